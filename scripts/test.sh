@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing (plus Xvfb), builds the test build with AddressSanitizer and
+# UndefinedBehaviorSanitizer and the content, then runs every test through CTest under Xvfb with
+# a null audio device. Exits non-zero on any failure.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh" xvfb xauth
+
+build="$root/build-test"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON -DVM_TESTS=ON -DVM_BENCH=ON
+cmake --build "$build" --parallel "$(nproc)"
+
+export ALSOFT_DRIVERS=null
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+cd "$build"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" --timeout 300

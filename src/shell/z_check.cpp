@@ -1,0 +1,58 @@
+// The report of a failed internal check: error output, the crash log block and the log file.
+#include "shell/z_check.h"
+
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+
+#include "shell/build_constants.h"
+#include "shell/z_console.h"
+#include "shell/z_whale.h"
+
+namespace {
+std::string report_file_name(const std::string& file_text) {
+  size_t cut = file_text.find_last_of("/\\");
+  std::string name = cut == std::string::npos ? file_text : file_text.substr(cut + 1);
+  if (!name.empty()) name.pop_back();  // the closing double quote of the literal
+  return name;
+}
+
+// Where the crash log lives; empty until the configuration folder is known.
+std::string crash_log_path() {
+  if (whale_instance) return whale_instance->crash_log_path();
+  return {};
+}
+}  // namespace
+
+std::string assertion_exception_text(const std::string& file_text, const std::string& line_text,
+                                     const std::string& code_text) {
+  return "Assert exception. File: " + file_text + ", line: " + line_text + ", code: " + code_text;
+}
+
+void report_assertion(const std::string& file_text, const std::string& line_text, const std::string& code_text) {
+  const std::string line1 = " ----- Assertion triggered: " + code_text;
+  const std::string line2 = " ----- File: " + report_file_name(file_text) + " Line: " + line_text;
+  std::cerr << line1 << '\n' << line2 << '\n' << std::flush;
+
+  const std::string path = crash_log_path();
+  if (!path.empty()) {
+    if (std::FILE* f = std::fopen(path.c_str(), "a")) {
+      const std::string dashes(60, '-');
+      std::time_t now = std::time(nullptr);
+      std::fprintf(f, "\n\n%s\n%s%s\nversion: %s\ngit rev: %s\nsvn rev: %s\nbuild time: %s\n%s\n\n%s\n%s\n\n",
+                   dashes.c_str(), std::ctime(&now), dashes.c_str(), build::game_version, build::git_revision,
+                   build::build_number, build::build_date, dashes.c_str(), line1.c_str(), line2.c_str());
+      std::fclose(f);
+    }
+  }
+
+  if (whale_instance && whale_instance->console_ && whale_instance->console_->log_open()) {
+    whale_instance->console_->write_log_raw(line1);
+    whale_instance->console_->write_log_raw(line2);
+  }
+}
+
+void assertion_failed(const std::string& file_text, const std::string& line_text, const std::string& code_text) {
+  report_assertion(file_text, line_text, code_text);
+  throw std::runtime_error(assertion_exception_text(file_text, line_text, code_text));
+}

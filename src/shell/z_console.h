@@ -1,0 +1,108 @@
+// The console: the newest log lines for the on-screen window, the standard output echo, the log
+// file, and the command history. Message writers (z_message, z_warning, z_error) collect one line
+// on the stack and post it to the console when they are destroyed.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <list>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "shell/z_point.h"
+
+struct Log_Entry {
+  std::string text;
+  int type = 0;
+};
+
+class Z_Console {
+ public:
+  static constexpr int max_logs = 250;
+  static constexpr int max_commands = 32;
+
+  Z_Console();
+  virtual ~Z_Console();
+
+  // Appends one line; only the writers call it.
+  void add_log(const std::string& text, int type);
+
+  // Opens the log file in the configuration folder; always true.
+  bool init();
+  // Opens the log file at an explicit path (init uses the configuration folder).
+  bool open_log(const std::string& path);
+  bool log_open() const { return log_file_ != nullptr; }
+  // Writes a raw line to the log file only (assertion reports use it).
+  void write_log_raw(const std::string& line);
+
+  const std::list<Log_Entry>& logs() const { return logs_; }
+  int logs_count() const { return logs_count_; }
+
+  // Empties the list and writes commands.ini.
+  void shutdown();
+
+ private:
+  std::FILE* log_file_ = nullptr;
+  std::list<Log_Entry> logs_;
+  int logs_count_ = 0;
+  bool scroll_to_bottom_ = false;
+};
+
+// Base of the three writers. A literal is appended as it is; any other item is preceded by one
+// blank unless it is the first item or follows a literal.
+class Z_Console_Wr {
+ public:
+  explicit Z_Console_Wr(int type);
+  virtual ~Z_Console_Wr();
+  Z_Console_Wr(const Z_Console_Wr&) = delete;
+  Z_Console_Wr& operator=(const Z_Console_Wr&) = delete;
+
+  Z_Console_Wr& operator<<(const char* literal);
+  Z_Console_Wr& operator<<(const std::string& s);
+  Z_Console_Wr& operator<<(std::string_view s) { return *this << std::string(s); }
+  Z_Console_Wr& operator<<(char c);
+  Z_Console_Wr& operator<<(bool v) { return item(static_cast<int>(v)); }
+  Z_Console_Wr& operator<<(int v) { return item(v); }
+  Z_Console_Wr& operator<<(unsigned v) { return item(v); }
+  Z_Console_Wr& operator<<(long v) { return item(v); }
+  Z_Console_Wr& operator<<(unsigned long v) { return item(v); }
+  Z_Console_Wr& operator<<(long long v) { return item(v); }
+  Z_Console_Wr& operator<<(unsigned long long v) { return item(v); }
+  Z_Console_Wr& operator<<(short v) { return item(v); }
+  Z_Console_Wr& operator<<(unsigned short v) { return item(v); }
+  Z_Console_Wr& operator<<(float v) { return item(v); }
+  Z_Console_Wr& operator<<(double v) { return item(v); }
+  Z_Console_Wr& operator<<(const Z_Point& p);
+  Z_Console_Wr& operator<<(const Z_Grid_Point& p);
+
+  const std::string text() const { return text_.str(); }
+
+ protected:
+  template <typename T>
+  Z_Console_Wr& item(const T& v) {
+    separate();
+    text_ << v;
+    return *this;
+  }
+  void separate();
+
+  Z_Console* console_ = nullptr;
+  int type_ = 0;
+  std::ostringstream text_;
+  bool first_item_ = true;
+  bool after_literal_ = false;
+};
+
+class z_message : public Z_Console_Wr {
+ public:
+  z_message() : Z_Console_Wr(0) {}
+};
+class z_warning : public Z_Console_Wr {
+ public:
+  z_warning() : Z_Console_Wr(1) {}
+};
+class z_error : public Z_Console_Wr {
+ public:
+  z_error() : Z_Console_Wr(2) {}
+};
