@@ -30,3 +30,4 @@ struct Z_Grid_Point {
 
 // The unset value of ids and ring positions is -1.
 constexpr bool not_nil(int v) { return v != -1; }
+constexpr bool is_nil(int v) { return v == -1; }

@@ -3,8 +3,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/z_console.h"
+#include "shell/z_point.h"
+#include "shell/z_signals.h"
+#include "shell/z_var_manager.h"
 
 class Z_Whale {
  public:
@@ -14,10 +18,42 @@ class Z_Whale {
   // The crash log in the configuration folder; empty while the folder is unknown.
   std::string crash_log_path() const;
 
+  // Console commands: texts queued in commands_ run at the start of the next event.
+  void queue_command(const std::string& text) { commands_.push_back(text); }
+  // Runs every queued command; commands queued meanwhile wait for the next call.
+  void process_commands();
+  // Runs one command given as its words (never empty).
+  void execute_command(const std::vector<std::string>& command);
+  // Appends the sorted completion candidates for a prefix: registered names and the map commands.
+  void command_names(std::vector<std::string>& out, const std::string& prefix) const;
+
   std::unique_ptr<Z_Console> console_;
+  std::unique_ptr<Z_Var_Manager> var_manager_;
+  std::unique_ptr<Z_Signals> signals_;
 
   int argc_ = 0;
   char** argv_ = nullptr;
+
+  std::vector<std::string> running_commands_;
+  std::vector<std::string> commands_;
+  // Set by "exit": the window loop ends at the next event.
+  bool quit_ = false;
+  // Set as the last step of a successful start-up; variable rules read it.
+  bool initialized_ = false;
 };
 
 extern Z_Whale* whale_instance;
+
+// Map sizes given to "new_map" and "resize_map", in tiles. The upper bound keeps a typing slip from
+// asking for a map that cannot be allocated.
+inline constexpr int64_t min_map_side = 10;
+inline constexpr int64_t max_map_side = 1000;
+
+// The error line for a requested map size, or "" when both sides are within the bounds.
+std::string map_size_error(int64_t size_x, int64_t size_y);
+// The sizes of "new_map": false with the error line when a word does not parse or a side is out of bounds.
+bool new_map_size(const std::string& word_x, const std::string& word_y, Z_Point& size, std::string& error);
+// The size "resize_map" asks for a map of the given tile columns and rows: columns + change x,
+// rows - 2 + change y, summed in 64 bits; false with the error line otherwise.
+bool resized_map_size(Z_Point tiles, const std::string& change_x, const std::string& change_y, Z_Point& size,
+                      std::string& error);

@@ -1,0 +1,124 @@
+// The developer and modding console commands registered with the variable manager. Each handler
+// checks its conditions in order and answers the first failing one with one error line.
+#include <string>
+#include <vector>
+
+#include "game/tile_scene.h"
+#include "shell/z_console.h"
+#include "shell/z_settings_text.h"
+#include "shell/z_var.h"
+
+namespace {
+using Words = std::vector<std::string>;
+
+bool map_running() { return tscene() != nullptr; }
+bool editor_map_running() { return tscene() && tscene()->editor_; }
+
+bool refuse(const char* message) {
+  z_error() << message;
+  return false;
+}
+
+// The running map does not yet offer the storage, money, camera, monument and validation
+// operations these commands drive; until it does, a command that passed its checks stops here.
+bool map_operation_unavailable() { return false; }
+
+bool clear_storage(const Words&) {
+  if (!editor_map_running()) return refuse("You are not in the editor");
+  return map_operation_unavailable();
+}
+
+bool fill_warhouses(const Words& words) {
+  if (!editor_map_running()) return refuse("You are not in the editor");
+  int32_t kinds = 1000;
+  if (words.size() > 1 && !settings_text::read_int(words[1], kinds)) return refuse("Wrong format.");
+  if (kinds < 2) kinds = 1;
+  // Every goods name is checked before any warehouse is touched; no goods record is active yet.
+  if (words.size() > 2) return refuse("Cannot find active goods atom with provided name.");
+  return map_operation_unavailable();
+}
+
+bool update_water(const Words&) {
+  if (!editor_map_running()) return refuse("You are not in the editor");
+  return map_operation_unavailable();
+}
+
+bool add_money(const Words& words) {
+  if (!editor_map_running()) return refuse("You are not in the editor");
+  int32_t amount = 0;
+  if (words.size() != 2 || !settings_text::read_int(words[1], amount)) return refuse("Wrong format.");
+  // The game's money then becomes saturated_add(money, amount), so it never wraps around.
+  return map_operation_unavailable();
+}
+
+bool get_scene_offset(const Words&) {
+  if (!map_running()) return refuse("You are not in the scene");
+  return map_operation_unavailable();
+}
+
+bool set_scene_offset(const Words& words) {
+  if (!map_running()) return refuse("You are not in the scene");
+  int32_t x = 0, y = 0;
+  if (words.size() != 3 || !settings_text::read_int(words[1], x) || !settings_text::read_int(words[2], y))
+    return refuse("Wrong format.");
+  return map_operation_unavailable();
+}
+
+bool export_monument(const Words&) {
+  if (!map_running()) return refuse("You are not in the scene");
+  // Next: exactly one monument ("Multiple or none monumenets in the scene."), then exactly two
+  // words ("Usage: export_monument [mod_name] [template_name]").
+  return map_operation_unavailable();
+}
+
+bool map_validation(const Words&) {
+  if (!map_running()) return refuse("You are not in the scene");
+  return map_operation_unavailable();
+}
+
+bool buildings_price(const Words&) {
+  if (!map_running()) return refuse("You are not in the scene.");
+  return map_operation_unavailable();
+}
+
+bool recompute_pollamen(const Words&) {
+  if (!map_running()) return refuse("You are not in the scene.");
+  return map_operation_unavailable();
+}
+
+bool mod_command(const Words& words, const char* usage, const std::function<void(const std::string&)>& hook) {
+  if (words.size() != 2) return refuse(usage);
+  if (hook) hook(words[1]);
+  return true;
+}
+}  // namespace
+
+Z_Var c_clear_storage("c_clear_storage", clear_storage);
+Z_Var c_fill_warhouses("c_fill_warhouses", fill_warhouses);
+Z_Var c_update_water("c_update_water", update_water);
+Z_Var c_add_money("c_add_money", add_money);
+Z_Var c_get_scene_offset("c_get_scene_offset", get_scene_offset);
+Z_Var c_set_scene_offset("c_set_scene_offset", set_scene_offset);
+Z_Var c_export_monument("c_export_monument", export_monument);
+Z_Var c_map_validation("c_map_validation", map_validation);
+Z_Var c_buildings_price("c_buildings_price", buildings_price);
+Z_Var c_recompute_pollamen("c_recompute_pollamen", recompute_pollamen);
+Z_Var mod_init("mod_init",
+               [](const Words& w) { return mod_command(w, "Usage: mod_init [mod_name]", var_hooks.mod_init); });
+Z_Var mod_update("mod_update",
+                 [](const Words& w) { return mod_command(w, "Usage: mod_upate [mod_name]", var_hooks.mod_update); });
+Z_Var mod_upload("mod_upload",
+                 [](const Words& w) { return mod_command(w, "Usage: mod_upload [mod_name]", var_hooks.mod_upload); });
+Z_Var y_print_atlases("y_print_atlases", [](const Words&) {
+  if (var_hooks.print_atlases) var_hooks.print_atlases();
+  return true;
+});
+
+const std::vector<Z_Var*>& registered_commands() {
+  static const std::vector<Z_Var*> all = {
+      &c_clear_storage,    &c_fill_warhouses,  &c_update_water,   &c_add_money,       &c_get_scene_offset,
+      &c_set_scene_offset, &c_export_monument, &c_map_validation, &c_buildings_price, &c_recompute_pollamen,
+      &mod_init,           &mod_update,        &mod_upload,       &y_print_atlases,
+  };
+  return all;
+}
