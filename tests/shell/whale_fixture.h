@@ -1,0 +1,68 @@
+// A test application object with a console and the registered variables, so tests can run
+// console commands and read the logged lines. Every variable is back at its default afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/tile_scene.h"
+#include "shell/z_settings_text.h"
+#include "shell/z_var.h"
+#include "shell/z_var_manager.h"
+#include "shell/z_whale.h"
+
+inline void reset_all_variables() {
+  std::vector<Z_Var*> vars = registered_variables();
+  vars.push_back(&v_ui_scale);
+  for (Z_Var* v : vars) {
+    v->value_ = v->default_value_;
+    v->int_value_ = 0;
+    v->float_value_ = 0.0f;
+    if (v->type_ == Z_Var::type_int) settings_text::read_int(v->value_, v->int_value_);
+    if (v->type_ == Z_Var::type_float) settings_text::read_float(v->value_, v->float_value_);
+  }
+}
+
+class Whale_Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_all_variables();
+    whale_ = std::make_unique<Z_Whale>(0, nullptr);
+    whale_->console_ = std::make_unique<Z_Console>();
+    whale_->var_manager_ = std::make_unique<Z_Var_Manager>();
+    whale_->var_manager_->register_all();
+    whale_instance = whale_.get();
+  }
+
+  void TearDown() override {
+    Tile_Scene::instance_ = nullptr;
+    var_hooks = Z_Var_Hooks();
+    whale_->console_->shutdown();
+    whale_instance = nullptr;
+    whale_.reset();
+    reset_all_variables();
+  }
+
+  // The lines logged since the last call (the console keeps at most 250).
+  std::vector<std::string> lines() {
+    std::vector<std::string> out;
+    for (const auto& entry : whale_->console_->logs()) out.push_back(entry.text);
+    whale_->console_->shutdown();
+    return out;
+  }
+
+  // Queues the texts and runs them as the window loop would at the next event.
+  std::vector<std::string> run(const std::vector<std::string>& texts) {
+    lines();
+    for (const auto& t : texts) whale_->queue_command(t);
+    whale_->process_commands();
+    return lines();
+  }
+
+  std::unique_ptr<Z_Whale> whale_;
+};
+
+using Lines = std::vector<std::string>;
