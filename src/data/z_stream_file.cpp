@@ -18,7 +18,7 @@ bool Z_Stream_File::next_line() {
 
 std::string Z_Stream_File::read_word() {
   Z_ASSERT(current_line_ >= 0);
-  Z_ASSERT(current_line_ < static_cast<int>(parsed_words_.size()));
+  Z_ASSERT_AS(current_line_ < static_cast<int>(parsed_words_.size()), "current_line_ < parsed_words_.size()");
   auto& words = parsed_words_[static_cast<size_t>(current_line_)];
   if (words.empty()) return {};
   std::string word = std::move(words.back());

@@ -33,8 +33,8 @@ Z_Stream_Local::~Z_Stream_Local() {
 }
 
 bool Z_Stream_Local::open_write(const std::string& path) {
-  Z_ASSERT(!readable());
-  Z_ASSERT(!writable());
+  Z_ASSERT_AS(!readable(), "! readable()");
+  Z_ASSERT_AS(!writable(), "! writable()");
   clear_failed();
   if (!writer_.open(native_path(path))) {
     z_error() << "[Z_Stream_Local::open_write] Cannot open file for write [" << path << "]";
@@ -46,8 +46,8 @@ bool Z_Stream_Local::open_write(const std::string& path) {
 }
 
 bool Z_Stream_Local::open_read(const std::string& path) {
-  Z_ASSERT(!readable());
-  Z_ASSERT(!writable());
+  Z_ASSERT_AS(!readable(), "! readable()");
+  Z_ASSERT_AS(!writable(), "! writable()");
   clear_failed();
   std::string bytes;
   if (!load_file(path, bytes)) {

@@ -6,15 +6,15 @@
 #include "shell/z_check.h"
 
 void Z_Stream_Memory::open_write() {
-  Z_ASSERT(!readable());
-  Z_ASSERT(!writable());
+  Z_ASSERT_AS(!readable(), "! readable()");
+  Z_ASSERT_AS(!writable(), "! writable()");
   writable_ = true;
   clear_failed();
 }
 
 void Z_Stream_Memory::open_read() {
-  Z_ASSERT(!readable());
-  Z_ASSERT(!writable());
+  Z_ASSERT_AS(!readable(), "! readable()");
+  Z_ASSERT_AS(!writable(), "! writable()");
   readable_ = true;
   read_pos_ = 0;
   clear_failed();

@@ -6,9 +6,9 @@
 #include "shell/z_console.h"
 
 bool Z_Stream_Platform_Gog::open_write(const std::string& path) {
-  Z_ASSERT(!readable());
-  Z_ASSERT(!writable());
-  Z_ASSERT(!memory_);
+  Z_ASSERT_AS(!readable(), "! readable()");
+  Z_ASSERT_AS(!writable(), "! writable()");
+  Z_ASSERT_AS(!memory_, "! memory_");
   clear_failed();
   filename_ = path;
   memory_ = std::make_unique<Z_Stream_Memory>();
@@ -18,9 +18,9 @@ bool Z_Stream_Platform_Gog::open_write(const std::string& path) {
 }
 
 bool Z_Stream_Platform_Gog::open_read(const std::string& path) {
-  Z_ASSERT(!readable());
-  Z_ASSERT(!writable());
-  Z_ASSERT(!memory_);
+  Z_ASSERT_AS(!readable(), "! readable()");
+  Z_ASSERT_AS(!writable(), "! writable()");
+  Z_ASSERT_AS(!memory_, "! memory_");
   clear_failed();
   filename_ = path;
   memory_ = std::make_unique<Z_Stream_Memory>();
@@ -54,7 +54,7 @@ void Z_Stream_Platform_Gog::parse_words() {
 void Z_Stream_Platform_Gog::close() {
   Z_ASSERT(readable() || writable());
   Z_ASSERT(memory_);
-  Z_ASSERT(!filename_.empty());
+  Z_ASSERT_AS(!filename_.empty(), "! filename_.empty()");
   if (writable_) {
     const std::string& bytes = memory_->bytes();
     if (platform_sdk::storage()->write_file(filename_, bytes.data(), static_cast<uint32_t>(bytes.size()))) {

@@ -12,7 +12,7 @@ int program_main(int argc, char** argv) {
   // virtual call ends in std::terminate, which the crash filter already reports.
   al_set_app_name("Velmoria");
 
-  Z_ASSERT(!whale_instance);
+  Z_ASSERT_AS(!whale_instance, "! whale_instance");
   whale_instance = new Z_Whale(argc, argv);
   whale_instance->init();
   whale_instance->shutdown();

@@ -151,8 +151,8 @@ bool Z_Console::navigate_history(bool up, std::string& input) {
     input.clear();
     return true;
   }
-  Z_ASSERT(command_history_id_ >= 0);
-  Z_ASSERT(command_history_id_ < commands_count_);
+  Z_ASSERT_AS(command_history_id_ >= 0, "console->command_history_id_ >= 0");
+  Z_ASSERT_AS(command_history_id_ < commands_count_, "console->command_history_id_ < console->commands_count_");
   input = *std::next(command_history_.begin(), command_history_id_);
   return true;
 }

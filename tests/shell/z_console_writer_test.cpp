@@ -19,11 +19,14 @@ std::string text_of(F fill) {
 }
 
 const Writer_Case writer_cases[] = {
-    {"literal, string, literal", [] { return text_of([](Z_Console_Wr& w) { w << "Saving quicksave: " << std::string("q_1") << "..."; }); }, "Saving quicksave: q_1..."},
+    {"literal, string, literal",
+     [] { return text_of([](Z_Console_Wr& w) { w << "Saving quicksave: " << std::string("q_1") << "..."; }); },
+     "Saving quicksave: q_1..."},
     {"two integers", [] { return text_of([](Z_Console_Wr& w) { w << 1 << 2; }); }, "1 2"},
     {"string first", [] { return text_of([](Z_Console_Wr& w) { w << std::string("abc") << 5; }); }, "abc 5"},
     {"literal then two numbers", [] { return text_of([](Z_Console_Wr& w) { w << "n=" << 3 << 4; }); }, "n=3 4"},
-    {"points", [] { return text_of([](Z_Console_Wr& w) { w << Z_Point(1, -2) << Z_Grid_Point(3, 4); }); }, "ZP{1,-2} ZGP{3,4}"},
+    {"points", [] { return text_of([](Z_Console_Wr& w) { w << Z_Point(1, -2) << Z_Grid_Point(3, 4); }); },
+     "ZP{1,-2} ZGP{3,4}"},
     {"float default form", [] { return text_of([](Z_Console_Wr& w) { w << "f " << 1.0f / 3.0f; }); }, "f 0.333333"},
     {"empty", [] { return text_of([](Z_Console_Wr&) {}); }, ""},
 };
