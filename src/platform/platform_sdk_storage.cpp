@@ -12,6 +12,7 @@
 namespace platform_sdk {
 namespace {
 std::unique_ptr<Storage> g_storage;
+bool g_root_chosen = false;  // set_storage_root was called: keep that root, even an empty one
 constexpr const char* temp_suffix = ".~cloud_tmp";
 
 bool regular_file(const std::string& path, uint64_t* size = nullptr) {
@@ -102,13 +103,18 @@ void Storage::delete_file(const std::string& name) {
 }
 
 Storage* storage() {
-  if (!g_storage) {
+  // Without a configuration folder (the windowing library not up yet) the storage has no root;
+  // it is looked for again at the next use instead of staying rootless for the whole run.
+  if (!g_storage || (g_storage->root_folder().empty() && !g_root_chosen)) {
     const std::string config = Z_File_Device_Local::config_directory_path();
     g_storage = std::make_unique<Storage>(config.empty() ? std::string() : config + "cloud_storage/");
   }
   return g_storage.get();
 }
 
-void set_storage_root(const std::string& root_folder) { g_storage = std::make_unique<Storage>(root_folder); }
+void set_storage_root(const std::string& root_folder) {
+  g_storage = std::make_unique<Storage>(root_folder);
+  g_root_chosen = true;
+}
 
 }  // namespace platform_sdk
