@@ -1,10 +1,21 @@
-// Program entry: one application object through start-up, run and shut-down.
+// Program entry: the crash filter first, then one application object through start-up and
+// shut-down.
+#include <allegro5/allegro.h>
+
+#include "platform/crash_filter.h"
 #include "shell/z_check.h"
 #include "shell/z_whale.h"
 
 int program_main(int argc, char** argv) {
-  Z_ASSERT(!whale_instance);
+  install_crash_filter();
+  // The C run-time's pure-call and invalid-parameter hooks have no counterpart here: a pure
+  // virtual call ends in std::terminate, which the crash filter already reports.
+  al_set_app_name("Velmoria");
+
+  Z_ASSERT_AS(!whale_instance, "! whale_instance");
   whale_instance = new Z_Whale(argc, argv);
+  whale_instance->init();
+  whale_instance->shutdown();
   delete whale_instance;
   whale_instance = nullptr;
   return 0;

@@ -1,10 +1,14 @@
 // The report of a failed internal check: error output, the crash log block and the log file.
 #include "shell/z_check.h"
 
+#include <allegro5/allegro.h>
+
 #include <cstdio>
 #include <ctime>
 #include <iostream>
 
+#include "data/z_file_device_local.h"
+#include "data/z_text_utils.h"
 #include "shell/build_constants.h"
 #include "shell/z_console.h"
 #include "shell/z_whale.h"
@@ -17,10 +21,12 @@ std::string report_file_name(const std::string& file_text) {
   return name;
 }
 
-// Where the crash log lives; empty until the configuration folder is known.
+// Where the crash log lives; empty while the configuration folder cannot be known (before the
+// windowing library is up), in which case the crash log is skipped without a word.
 std::string crash_log_path() {
-  if (whale_instance) return whale_instance->crash_log_path();
-  return {};
+  if (!al_is_system_installed()) return {};
+  const std::string folder = Z_File_Device_Local::config_directory_path();
+  return folder.empty() ? std::string() : folder + "vm_crash.log";
 }
 }  // namespace
 
@@ -36,7 +42,7 @@ void report_assertion(const std::string& file_text, const std::string& line_text
 
   const std::string path = crash_log_path();
   if (!path.empty()) {
-    if (std::FILE* f = std::fopen(path.c_str(), "a")) {
+    if (std::FILE* f = std::fopen(native_path(path).c_str(), "a")) {
       const std::string dashes(60, '-');
       std::time_t now = std::time(nullptr);
       std::fprintf(f, "\n\n%s\n%s%s\nversion: %s\ngit rev: %s\nsvn rev: %s\nbuild time: %s\n%s\n\n%s\n%s\n\n",

@@ -24,5 +24,12 @@ std::string assertion_exception_text(const std::string& file_text, const std::st
     if (!(expr)) assertion_failed(Z_CHECK_STR(__FILE__), Z_CHECK_STR(__LINE__), #expr); \
   } while (0)
 
+// A check whose report names the expression as given in code_text (a literal), for checks whose
+// reported text must stay exactly as users and tools know it.
+#define Z_ASSERT_AS(expr, code_text)                                                         \
+  do {                                                                                       \
+    if (!(expr)) assertion_failed(Z_CHECK_STR(__FILE__), Z_CHECK_STR(__LINE__), code_text); \
+  } while (0)
+
 // A check that carries a message instead of an expression; it always fails.
 #define Z_ASSERT_MSG(msg) assertion_failed(Z_CHECK_STR(__FILE__), Z_CHECK_STR(__LINE__), msg)

@@ -1,10 +1,17 @@
 // Console lines, the standard output echo and the log file.
 #include "shell/z_console.h"
 
+#include <allegro5/allegro.h>
+#include <sys/stat.h>
+
 #include <ctime>
 #include <iostream>
 
+#include "data/z_file_device_local.h"
+#include "data/z_stream_local.h"
+#include "data/z_text_utils.h"
 #include "shell/z_check.h"
+#include "shell/z_file_write.h"
 #include "shell/z_whale.h"
 
 namespace {
@@ -52,8 +59,8 @@ bool Z_Console::open_log(const std::string& path) {
   if (!log_file_) return true;  // a log that cannot be opened is silent
   const std::string dashes(60, '-');
   std::time_t now = std::time(nullptr);
-  std::fprintf(log_file_, "\n\n%s\n%s\n%s%s\n%s\n\n", dashes.c_str(), dashes.c_str(), std::ctime(&now),
-               dashes.c_str(), dashes.c_str());
+  std::fprintf(log_file_, "\n\n%s\n%s\n%s%s\n%s\n\n", dashes.c_str(), dashes.c_str(), std::ctime(&now), dashes.c_str(),
+               dashes.c_str());
   std::fflush(log_file_);
   return true;
 }
@@ -65,9 +72,97 @@ void Z_Console::write_log_raw(const std::string& line) {
   std::fflush(log_file_);
 }
 
-bool Z_Console::init() { return true; }
+bool Z_Console::init() {
+  const std::string folder = Z_File_Device_Local::config_directory_path();
+  if (folder.empty()) return true;
+  // The first run has no configuration folder yet; make it so that its log is not lost.
+  al_make_directory(native_path(folder).c_str());
+  return open_log(folder + "vm_log.log");
+}
+
+bool Z_Console::init_window(Z_Point size, Z_Point pos) {
+  window_size_ = size;
+  window_pos_ = pos;
+  const std::string folder = Z_File_Device_Local::config_directory_path();
+  if (folder.empty()) return true;
+  const std::string path = folder + "commands.ini";
+  struct stat st {};
+  if (stat(native_path(path).c_str(), &st) != 0) {
+    history_read_ = true;  // nothing stored, nothing to lose
+    return true;
+  }
+  load_history(path);
+  return true;
+}
+
+void Z_Console::load_history(const std::string& path) {
+  Z_Stream_Local stream;
+  if (!stream.open_read(path)) return;
+  stream.parse_words();
+  command_history_.clear();
+  commands_count_ = 0;
+  command_history_id_ = -1;
+  while (commands_count_ < max_commands && stream.next_line()) {
+    const size_t words = stream.parsed_words_[static_cast<size_t>(stream.current_line_)].size();
+    std::string line;
+    bool has_word = false;
+    for (size_t i = 0; i < words; ++i) {
+      const std::string word = stream.read_word();
+      if (i > 0) line += ' ';
+      line += word;
+      has_word = has_word || !word.empty();
+    }
+    if (!has_word) continue;
+    command_history_.push_back(line);
+    ++commands_count_;
+  }
+  stream.close();
+  history_read_ = true;
+}
+
+bool Z_Console::save_history(const std::string& path) const {
+  std::string bytes;
+  for (const auto& entry : command_history_) bytes += entry + "\n";
+  return write_file_replacing(path, bytes, "Z_Console::shutdown");
+}
+
+bool Z_Console::submit_input(const std::string& text) {
+  command_history_id_ = -1;
+  if (text.empty() || text.front() == ' ') return false;
+  if (command_history_.empty() || command_history_.front() != text) {
+    if (commands_count_ == max_commands) {
+      command_history_.pop_back();
+      --commands_count_;
+    }
+    command_history_.push_front(text);
+    ++commands_count_;
+  }
+  return true;
+}
+
+bool Z_Console::navigate_history(bool up, std::string& input) {
+  if (command_history_.empty()) return false;
+  if (up) {
+    if (command_history_id_ < commands_count_ - 1) ++command_history_id_;
+  } else {
+    command_history_id_ = command_history_id_ <= 0 ? -1 : command_history_id_ - 1;
+  }
+  if (command_history_id_ == -1) {
+    input.clear();
+    return true;
+  }
+  Z_ASSERT_AS(command_history_id_ >= 0, "console->command_history_id_ >= 0");
+  Z_ASSERT_AS(command_history_id_ < commands_count_, "console->command_history_id_ < console->commands_count_");
+  input = *std::next(command_history_.begin(), command_history_id_);
+  return true;
+}
 
 void Z_Console::shutdown() {
+  // The history goes first: a failure to write it is logged, and the list must end empty.
+  if (history_read_) {
+    const std::string folder = Z_File_Device_Local::config_directory_path();
+    if (!folder.empty()) save_history(folder + "commands.ini");
+  }
   logs_.clear();
   logs_count_ = 0;
 }

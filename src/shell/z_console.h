@@ -23,30 +23,62 @@ class Z_Console {
   static constexpr int max_commands = 32;
 
   Z_Console();
+  // Requires the list to be empty (shutdown empties it).
   virtual ~Z_Console();
 
   // Appends one line; only the writers call it.
   void add_log(const std::string& text, int type);
 
-  // Opens the log file in the configuration folder; always true.
+  // Creates the configuration folder and opens "vm_log.log" in it; always true. A log that
+  // cannot be opened is silent.
   bool init();
-  // Opens the log file at an explicit path (init uses the configuration folder).
+  // Opens the log file at an explicit path and writes its header.
   bool open_log(const std::string& path);
   bool log_open() const { return log_file_ != nullptr; }
   // Writes a raw line to the log file only (assertion reports use it).
   void write_log_raw(const std::string& line);
 
+  // Stores the window geometry and reads commands.ini; always true.
+  bool init_window(Z_Point size, Z_Point pos);
+  // Reads a history file: its first 32 lines that hold a word, newest first. Replaces the history.
+  void load_history(const std::string& path);
+  // Writes the history, newest first, one entry a line; false (logged) when it failed.
+  bool save_history(const std::string& path) const;
+
+  // The Enter rule of the input line: an empty text or one that begins with a blank is not a
+  // command; any other text is entered into the history unless it equals the newest entry
+  // (dropping the oldest beyond 32). Always leaves the history position at -1. True when the
+  // text is to be queued as a command.
+  bool submit_input(const std::string& text);
+  // Up (older) or Down (newer) in the history; the input text becomes the entry shown, or the
+  // empty text past the newest. False, with the input unchanged, when the history is empty.
+  bool navigate_history(bool up, std::string& input);
+
   const std::list<Log_Entry>& logs() const { return logs_; }
   int logs_count() const { return logs_count_; }
+  const std::list<std::string>& command_history() const { return command_history_; }
+  int commands_count() const { return commands_count_; }
+  int command_history_id() const { return command_history_id_; }
+  Z_Point window_size() const { return window_size_; }
+  Z_Point window_pos() const { return window_pos_; }
+  bool scroll_to_bottom() const { return scroll_to_bottom_; }
+  void clear_scroll_to_bottom() { scroll_to_bottom_ = false; }
 
-  // Empties the list and writes commands.ini.
+  // Empties the list and writes commands.ini, but only when it was read in this run, so that a
+  // start-up that failed early does not wipe the stored history.
   void shutdown();
 
  private:
   std::FILE* log_file_ = nullptr;
+  Z_Point window_size_{-1, -1};
+  Z_Point window_pos_{-1, -1};
   std::list<Log_Entry> logs_;
   int logs_count_ = 0;
+  std::list<std::string> command_history_;
+  int commands_count_ = 0;
+  int command_history_id_ = -1;
   bool scroll_to_bottom_ = false;
+  bool history_read_ = false;
 };
 
 // Base of the three writers. A literal is appended as it is; any other item is preceded by one

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/z_file_device_local.h"
 #include "shell/z_console.h"
 #include "shell/z_point.h"
 #include "shell/z_signals.h"
@@ -15,8 +16,10 @@ class Z_Whale {
   Z_Whale(int argc, char** argv);
   virtual ~Z_Whale();
 
-  // The crash log in the configuration folder; empty while the folder is unknown.
-  std::string crash_log_path() const;
+  // Creates and starts the services in order; false at the first one that fails (logged).
+  bool init();
+  // Stops and saves what exists, in order; always true.
+  bool shutdown();
 
   // Console commands: texts queued in commands_ run at the start of the next event.
   void queue_command(const std::string& text) { commands_.push_back(text); }
@@ -27,7 +30,9 @@ class Z_Whale {
   // Appends the sorted completion candidates for a prefix: registered names and the map commands.
   void command_names(std::vector<std::string>& out, const std::string& prefix) const;
 
+  // Members are released in reverse order: the console goes last, so everything may log.
   std::unique_ptr<Z_Console> console_;
+  std::unique_ptr<Z_File_Device_Local> local_device_;
   std::unique_ptr<Z_Var_Manager> var_manager_;
   std::unique_ptr<Z_Signals> signals_;
 
@@ -42,6 +47,7 @@ class Z_Whale {
   bool initialized_ = false;
 };
 
+// The one application object; null before it is made and after it is deleted.
 extern Z_Whale* whale_instance;
 
 // Map sizes given to "new_map" and "resize_map", in tiles. The upper bound keeps a typing slip from

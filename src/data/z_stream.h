@@ -1,0 +1,57 @@
+// The stream every persistent byte passes through: saves, mission maps, progress, plans, clones
+// and the settings files. Values are written in one fixed little-endian encoding:
+//   bool 1 byte (0/1; any non-zero byte reads as true), char 1 byte, int 4 bytes two's complement,
+//   float 4 bytes IEEE-754 binary32, string = int byte count + the bytes, no terminator.
+// Reads are bounded: reading past the end, or a string count larger than what is left, marks the
+// stream failed and yields 0, false or "". The failure is sticky until the stream is opened again;
+// record readers ask failed() and refuse the file with a log line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class Z_Stream {
+ public:
+  virtual ~Z_Stream() = default;
+
+  virtual void close() = 0;
+  virtual bool readable() const = 0;
+  virtual bool writable() const = 0;
+
+  virtual void write_bool(bool v) = 0;
+  virtual void write_char(char v) = 0;
+  virtual void write_int(int v) = 0;
+  virtual void write_float(float v) = 0;
+  virtual void write_string(const std::string& v) = 0;
+
+  virtual bool read_bool() = 0;
+  virtual char read_char() = 0;
+  virtual int read_int() = 0;
+  virtual float read_float() = 0;
+  virtual std::string read_string() = 0;
+
+  // Bytes that can still be read; 0 when not open for reading.
+  virtual size_t bytes_left() const = 0;
+
+  // True after a read past the end, an oversized count or a failed write, until the next open.
+  bool failed() const { return failed_; }
+
+  // Reads the count of a list whose elements take at least min_element_bytes each. A negative
+  // count, or one whose elements cannot fit in what is left, fails the stream and gives 0, so a
+  // hostile count never makes a reader loop or allocate for elements that are not there.
+  int read_count(size_t min_element_bytes);
+
+  // The fixed encoding, for streams that keep their bytes themselves.
+  static void encode_int(int v, char out[4]);
+  static int decode_int(const char in[4]);
+  static void encode_float(float v, char out[4]);
+  static float decode_float(const char in[4]);
+
+ protected:
+  void set_failed() { failed_ = true; }
+  void clear_failed() { failed_ = false; }
+
+ private:
+  bool failed_ = false;
+};

@@ -1,0 +1,33 @@
+// Small text helpers shared by the loaders, the console, the streams and the interface: splitting
+// at a delimiter into trimmed tokens, trimming, the first non-blank position and UTF-8 widening.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The white space every trimming removes: blank, tab, line feed, carriage return, form feed,
+// vertical tab. Nothing else (no non-breaking space, no multi-byte character) counts.
+inline constexpr const char* z_white_space = " \t\n\r\f\v";
+
+bool is_white_space(char c);
+
+// Every token between delimiters, trimmed, empty ones included. An empty text gives no token and a
+// delimiter at the very end gives no empty last token; two adjacent delimiters give an empty one.
+std::vector<std::string> split(const std::string& text, char delimiter);
+// The tokens of split without the empty ones.
+std::vector<std::string> split_non_empty(const std::string& text, char delimiter);
+
+std::string trim_left(const std::string& text);
+std::string trim_right(const std::string& text);
+std::string trim(const std::string& text);
+
+// Index of the first character that is not white space; std::string::npos when there is none.
+size_t first_non_space(const std::string& text);
+
+// The text decoded from UTF-8 into UTF-16, up to the first NUL. A malformed sequence becomes
+// U+FFFD; code points above the Basic Multilingual Plane become surrogate pairs.
+std::u16string utf8_to_wide(const std::string& text);
+
+// The form of a UTF-8 path the file interfaces take. Linux takes the bytes as they are.
+inline const std::string& native_path(const std::string& utf8_path) { return utf8_path; }

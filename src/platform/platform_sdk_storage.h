@@ -1,0 +1,51 @@
+// Our stand-in for the gaming platform's cloud storage: cloud files are plain files in a folder
+// (by default "cloud_storage/" in the configuration folder), addressed by names such as
+// "GOG/save/x.zsf". Names from outside are checked before they become paths.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform_sdk {
+
+class Storage {
+ public:
+  // root_folder ends with "/"; an empty root makes every operation fail.
+  explicit Storage(std::string root_folder);
+
+  const std::string& root_folder() const { return root_; }
+
+  // Replaces the whole file (through a temporary file and a rename); false when it failed or the
+  // name was refused.
+  bool write_file(const std::string& name, const void* data, uint32_t size);
+  // Reads at most size bytes of the file into buffer; the number of bytes read, 0 on failure.
+  uint32_t read_file(const std::string& name, void* buffer, uint32_t size);
+  bool file_exists(const std::string& name);
+  // 0 for a missing file or a refused name.
+  uint32_t file_size(const std::string& name);
+  // The number of files; the listing is taken again at every call and sorted by name.
+  uint32_t file_count();
+  // The name of file index in the listing of the last file_count; empty when out of range.
+  std::string file_name(uint32_t index);
+  // Removes the file; nothing is reported.
+  void delete_file(const std::string& name);
+
+  // A name is refused when it is empty, begins with "/", holds a "\" or a NUL, has a component
+  // that is empty, "." or "..", or ends in the suffix of the storage's own temporary files.
+  static bool valid_name(const std::string& name);
+
+ private:
+  std::string path_of(const std::string& name) const { return root_ + name; }
+
+  std::string root_;
+  std::vector<std::string> listing_;
+};
+
+// The process's storage, made at first use with its root in the configuration folder.
+Storage* storage();
+// Moves the storage to another folder (tests, or a start-up that knows better); ends with "/".
+void set_storage_root(const std::string& root_folder);
+
+}  // namespace platform_sdk

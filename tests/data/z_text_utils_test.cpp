@@ -1,0 +1,57 @@
+// Splitting, trimming, the first non-blank position and UTF-8 widening.
+#include "data/z_text_utils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using Tokens = std::vector<std::string>;
+
+struct Split_Case {
+  const char* text;
+  Tokens all;        // split
+  Tokens non_empty;  // split_non_empty
+};
+
+const Split_Case split_cases[] = {
+    {"a, b ,c", {"a", "b", "c"}, {"a", "b", "c"}},
+    {"a,,b", {"a", "", "b"}, {"a", "b"}},
+    {"a,b,", {"a", "b"}, {"a", "b"}},
+    {",", {""}, {}},
+    {"", {}, {}},
+    {"a,   ", {"a", ""}, {"a"}},
+    {"\t x \t,y", {"x", "y"}, {"x", "y"}},
+    {" \f\v\r\n", {""}, {}},
+    // A non-breaking space is not white space and stays.
+    {"\xC2\xA0x ,y", {"\xC2\xA0x", "y"}, {"\xC2\xA0x", "y"}},
+};
+}  // namespace
+
+TEST(Text_Utils, split_table) {
+  for (const auto& c : split_cases) {
+    EXPECT_EQ(split(c.text, ','), c.all) << '"' << c.text << '"';
+    EXPECT_EQ(split_non_empty(c.text, ','), c.non_empty) << '"' << c.text << '"';
+  }
+}
+
+TEST(Text_Utils, trim_and_first_non_space) {
+  EXPECT_EQ(trim(" \t a b \r\n"), "a b");
+  EXPECT_EQ(trim_left("  a "), "a ");
+  EXPECT_EQ(trim_right("  a "), "  a");
+  EXPECT_EQ(trim(" \t "), "");
+  EXPECT_EQ(first_non_space(""), std::string::npos);
+  EXPECT_EQ(first_non_space(" \t \t"), std::string::npos);
+  EXPECT_EQ(first_non_space("  x"), 2u);
+}
+
+TEST(Text_Utils, utf8_to_wide) {
+  // One wide character per code point of the Basic Multilingual Plane: 1-, 2- and 3-byte forms.
+  EXPECT_EQ(utf8_to_wide("a\xC3\xA9\xE2\x82\xAC"), u"a\u00E9\u20AC");
+  // Above the plane a surrogate pair.
+  EXPECT_EQ(utf8_to_wide("\xF0\x9F\x98\x80"), u"\xD83D\xDE00");
+  // Malformed input becomes the replacement character and decoding goes on.
+  EXPECT_EQ(utf8_to_wide("\xFFx\xC3"), u"\uFFFDx\uFFFD");
+  EXPECT_EQ(utf8_to_wide("\xE2\x82x"), u"\uFFFDx");
+  // Stops at the first NUL.
+  EXPECT_EQ(utf8_to_wide(std::string("ab\0cd", 5)), u"ab");
+  EXPECT_EQ(utf8_to_wide(""), u"");
+}

@@ -1,0 +1,69 @@
+// An application object with only a console, installed as whale_instance while it lives, so that
+// a test can read the lines the code under test logged. Also starts the windowing library's
+// system (no display), which the user-folder paths need.
+#pragma once
+
+#include <allegro5/allegro.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/z_whale.h"
+#include "test_home.h"
+
+namespace vm_test {
+
+class Test_Whale {
+ public:
+  Test_Whale() : whale_(0, nullptr) {
+    al_init();
+    whale_.console_ = std::make_unique<Z_Console>();
+    whale_instance = &whale_;
+  }
+  ~Test_Whale() {
+    whale_.console_->shutdown();
+    whale_instance = nullptr;
+  }
+  Test_Whale(const Test_Whale&) = delete;
+  Test_Whale& operator=(const Test_Whale&) = delete;
+
+  Z_Whale& whale() { return whale_; }
+  Z_Console& console() { return *whale_.console_; }
+
+  // The texts of the lines in the console's list, oldest first.
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    for (const auto& e : whale_.console_->logs()) out.push_back(e.text);
+    return out;
+  }
+  bool has_line(const std::string& text) const {
+    const auto all = lines();
+    return std::find(all.begin(), all.end(), text) != all.end();
+  }
+  // Forgets the lines logged so far.
+  void clear() { whale_.console_->shutdown(); }
+
+ private:
+  Z_Whale whale_;
+};
+
+// Points HOME at a new empty folder for the life of the object (user folders start from nothing).
+class Fresh_Home {
+ public:
+  Fresh_Home() : old_(std::getenv("HOME") ? std::getenv("HOME") : ""), path_(make_temp_dir("home")) {
+    setenv("HOME", path_.c_str(), 1);
+  }
+  ~Fresh_Home() { setenv("HOME", old_.c_str(), 1); }
+  const std::string& path() const { return path_; }
+  std::string config() const { return path_ + "/KorrowinGames/Velmoria/"; }
+
+ private:
+  std::string old_;
+  std::string path_;
+};
+
+}  // namespace vm_test
