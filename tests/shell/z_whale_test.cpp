@@ -23,8 +23,11 @@ TEST(Whale, start_up_steps_and_log_file) {
                                                   "SVN revision: 4695",
                                                   "",
                                                   "Local files device initialization..."};
-  ASSERT_EQ(lines.size(), expected_head.size() + 5);
+  ASSERT_GE(lines.size(), expected_head.size() + 5);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected_head.size()), expected_head);
+  // After the five folder lines come the settings steps.
+  const std::vector<std::string> expected_tail = {"", "Vars loading...", "", "Controls loading..."};
+  EXPECT_EQ(std::vector<std::string>(lines.end() - expected_tail.size(), lines.end()), expected_tail);
   whale_instance->shutdown();
   EXPECT_TRUE(whale_instance->console_->logs().empty());
   delete whale_instance;

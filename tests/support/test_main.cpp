@@ -1,6 +1,7 @@
 // Entry of every test program: a fresh HOME, then GoogleTest.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "test_home.h"
@@ -10,6 +11,8 @@ void init_home();
 }
 
 int main(int argc, char** argv) {
+  // A test writing to a closed pipe (an X connection, a child) must fail its check, not die.
+  std::signal(SIGPIPE, SIG_IGN);
   vm_test::init_home();
   ::testing::InitGoogleTest(&argc, argv);
   int rc = RUN_ALL_TESTS();
