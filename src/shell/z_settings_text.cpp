@@ -8,38 +8,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "data/z_text_utils.h"
 #include "shell/z_console.h"
 
 namespace settings_text {
-namespace {
-const char* const white = " \t\n\r\f\v";
-
-std::string trim(const std::string& s) {
-  size_t first = s.find_first_not_of(white);
-  if (first == std::string::npos) return {};
-  size_t last = s.find_last_not_of(white);
-  return s.substr(first, last - first + 1);
-}
-}  // namespace
-
-std::vector<std::string> split(const std::string& text, char delimiter) {
-  std::vector<std::string> out;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t cut = text.find(delimiter, pos);
-    if (cut == std::string::npos) cut = text.size();
-    out.push_back(trim(text.substr(pos, cut - pos)));
-    pos = cut + 1;
-  }
-  return out;
-}
-
-std::vector<std::string> split_non_empty(const std::string& text, char delimiter) {
-  std::vector<std::string> out;
-  for (auto& token : split(text, delimiter))
-    if (!token.empty()) out.push_back(std::move(token));
-  return out;
-}
 
 std::vector<std::vector<std::string>> word_lines(const std::string& bytes) {
   std::vector<std::vector<std::string>> lines;
@@ -47,7 +19,7 @@ std::vector<std::vector<std::string>> word_lines(const std::string& bytes) {
   while (pos < bytes.size()) {
     size_t cut = bytes.find('\n', pos);
     if (cut == std::string::npos) cut = bytes.size();
-    lines.push_back(split(bytes.substr(pos, cut - pos), ' '));
+    lines.push_back(::split(bytes.substr(pos, cut - pos), ' '));
     pos = cut + 1;
   }
   return lines;

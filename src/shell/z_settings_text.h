@@ -1,4 +1,4 @@
-// Small text helpers of the settings files and the console: splitting into trimmed words, the
+// Small text helpers of the settings files and the console: word lines, the
 // C-library number readings every setting uses, and a bounded whole-file read.
 #pragma once
 
@@ -7,12 +7,6 @@
 #include <vector>
 
 namespace settings_text {
-
-// Tokens at each delimiter, trimmed of " \t\n\r\f\v"; empty tokens between two delimiters are
-// kept, a delimiter at the very end gives no empty last token.
-std::vector<std::string> split(const std::string& text, char delimiter);
-// The same with every empty token dropped.
-std::vector<std::string> split_non_empty(const std::string& text, char delimiter);
 
 // The file as lines (split at line feeds, a last line without one included), each line split at
 // single blanks like the console splits a command.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "data/z_text_utils.h"
 #include "game/tile_scene.h"
 #include "shell/z_console.h"
 #include "shell/z_settings_text.h"
@@ -121,8 +122,8 @@ bool rule_ewarp(Z_Var& v) {
 }
 
 bool rule_mods(Z_Var& v) {
-  for (const auto& part : settings_text::split_non_empty(v.value_, ',')) {
-    if (settings_text::split(part, ':').size() != 2) {
+  for (const auto& part : split_non_empty(v.value_, ',')) {
+    if (split(part, ':').size() != 2) {
       z_error() << "Wrong mod format '" << part << "'";
       return false;
     }
@@ -134,7 +135,7 @@ bool rule_resolution(Z_Var& v) {
   if (v.value_ == "unspec") return true;
   bool ok = v.value_.find(' ') == std::string::npos;
   if (ok) {
-    auto parts = settings_text::split(v.value_, 'x');
+    auto parts = split(v.value_, 'x');
     int32_t w = 0, h = 0;
     ok = parts.size() == 2 && settings_text::read_int(parts[0], w) && settings_text::read_int(parts[1], h) && w > 0 &&
          h > 0;

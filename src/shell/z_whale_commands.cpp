@@ -2,6 +2,7 @@
 // registered variables and commands, and the application's own commands.
 #include <algorithm>
 
+#include "data/z_text_utils.h"
 #include "game/tile_scene.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
@@ -65,7 +66,7 @@ void Z_Whale::process_commands() {
   commands_.clear();
   for (const std::string& text : running_commands_) {
     if (text.empty()) continue;
-    auto words = settings_text::split(text, ' ');
+    auto words = split(text, ' ');
     if (words.empty()) continue;
     // Commands the console issues for itself ("_complete") are not echoed.
     if (words[0].empty() || words[0][0] != '_') z_warning() << "> " << text;
