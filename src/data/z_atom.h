@@ -1,6 +1,28 @@
 // Z_Atom, the base of every definition record (a building kind, a goods kind, a mission, a
 // language...), and atom_cast, the checked downcast. Records are created by the definition loaders,
 // read their properties from a Z_Lua, are owned by a Z_Atom_System and linked by full name.
+//
+// A record class looks like this:
+//
+//   class A_Goods : public A_Goods_All {
+//    public:
+//     static constexpr int32_t type_id = AT_goods;  // every class names its own id
+//     A_Goods(Z_Atom_System* system, const std::string& name, int32_t type) : A_Goods_All(system, name, type) {}
+//     bool load(Z_Lua& lua) override {
+//       if (!A_Goods_All::load(lua)) return false;         // the parent first, down to Z_Atom::load
+//       if (!read(lua, "price", price_, &Z_Lua::get_positive_int)) return false;      // compulsory
+//       if (!read(lua, "weight", weight_, &Z_Lua::get_float, false)) return false;    // optional
+//       if (!read_reference(lua, "made_from", made_from_name_)) return false;
+//       return true;
+//     }
+//     bool link() override { return link_atom("made_from", made_from_name_, made_from_); }
+//     bool post_link() override {
+//       if (!A_Goods_All::post_link()) return false;        // the parent first, down to Z_Atom
+//       ...own checks, reported through system_->error_...
+//     }
+//   };
+//
+// and is made known to the loaders with register_atom_class<A_Goods>() (data/z_def_files.h).
 #pragma once
 
 #include <cstdint>

@@ -68,7 +68,7 @@ TEST(Atom, identity_index_and_short_name) {
   Registry reg;
   T_Build_All first(&reg, "base::x", AT_build_all);
   EXPECT_EQ(first.index_, 0);
-  for (int i = 0; i < 10; ++i) reg.add_atom<T_Build_All>("a" + std::to_string(i));
+  for (const char* name : {"a0", "a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9"}) reg.add_atom<T_Build_All>(name);
   T_Build_All eleventh(&reg, "base::y", AT_build_all);
   EXPECT_EQ(eleventh.index_, 10);
   EXPECT_EQ(reg.find_atom("a3")->index_, 3);
