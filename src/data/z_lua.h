@@ -1,0 +1,153 @@
+// The Lua definition reader: one sandboxed Lua state per definition file. It runs the library
+// scripts, the content sets' language and definition files, and then answers typed property reads
+// for the records the file defines. Definition files come from mods too, so the state gets only the
+// base, table, string, math and utf8 libraries, a require limited to Lua text files on the search
+// path set here, and names from outside reach Lua as values, never as source text.
+#pragma once
+
+#include <allegro5/color.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "shell/z_point.h"
+
+struct lua_State;
+class Z_Atom_System;
+
+// The result of every property read.
+enum Prop_Status : int32_t {
+  PS_ok = 0,
+  PS_missing = 1,       // the expression failed to compile or run, or gave nil
+  PS_wrong_format = 2,  // wrong type or shape
+  PS_wrong_range = 3,   // right shape, value out of range
+};
+
+// A frame range: the frames start..end of a file name pattern.
+struct Lua_Frame_Range {
+  int32_t end = 0;
+  int32_t start = 0;
+  std::string filename;
+};
+
+// One layer of a sprite masque: a frame range of a pattern, optionally cut into sub-rectangles
+// (four ints each, in the order written).
+struct Lua_Masque_Layer {
+  std::vector<std::vector<int32_t>> rects;
+  int32_t end = 0;
+  int32_t start = 0;
+  std::string filename;
+};
+
+// A text style: font file, size and three colours (slot 0 normal, 1 and 2 alternatives).
+struct Lua_Font_Record {
+  ALLEGRO_COLOR colours[3] = {};
+  int32_t size = 0;
+  std::string file;
+};
+
+// What a definition-file run needs from outside: the folder of each content set (ending in "/")
+// and the chosen language. The content singleton fills it from its set map and settings.
+struct Z_Def_Sources {
+  std::map<std::string, std::string> mode_paths;
+  std::string language = "english";
+  // Non-zero makes the definition loaders list texts without a translation.
+  bool locale_verbose = false;
+};
+
+class Z_Lua {
+ public:
+  // Where the two library scripts live, relative to the working folder.
+  static constexpr const char* lua_utils_path = "../../data/lua/lua_utils.lua";
+  static constexpr const char* lua_atoms_path = "../../data/lua/lua_atoms.lua";
+  static constexpr const char* fallback_language = "english";
+
+  // Makes a fresh state (luaL_newstate).
+  Z_Lua();
+  // Takes ownership of a state; a null state makes every run fail.
+  explicit Z_Lua(lua_State* state);
+  virtual ~Z_Lua();
+  Z_Lua(const Z_Lua&) = delete;
+  Z_Lua& operator=(const Z_Lua&) = delete;
+
+  // Runs the library scripts and every content set's copy of a definition file ("def/x.lua"),
+  // each after the set's language files. Reports a Lua failure through the registry.
+  bool load_def_file(const std::string& file, const std::vector<std::string>& mods, const Z_Def_Sources& sources,
+                     Z_Atom_System& registry);
+  // Runs the library scripts and one plain file (tutorials, guides, languages, mod descriptors).
+  bool load_file(const std::string& path, Z_Atom_System& registry);
+
+  // "LUA error: " and the error value on top of the stack, which is popped.
+  std::string pop_error();
+
+  // The values of a global table of texts. A missing global gives one empty text, a global that is
+  // not such a table gives two.
+  std::vector<std::string> get_string_table(const std::string& global);
+
+  // The keys of a record's table, the set that last wrote each property and, for list properties,
+  // the set that last wrote each element.
+  Prop_Status get_keys(const std::string& atom, std::vector<std::string>& out);
+  Prop_Status get_last(const std::string& atom, std::vector<std::pair<std::string, std::string>>& out);
+  Prop_Status get_last_array(const std::string& atom,
+                             std::vector<std::pair<std::string, std::vector<std::string>>>& out);
+
+  // Typed getters: (full record name, property path, output). The path follows
+  // "atom_data[name]." directly, so it may be a key or a longer suffix ("masque[1]"). They never
+  // report anything; single values are written only on PS_ok (get_positive_int also on
+  // PS_wrong_range), lists are emptied first and keep what was read before a failure.
+  bool exists(const std::string& atom, const std::string& path);
+  Prop_Status get_bool(const std::string& atom, const std::string& path, bool& out);
+  Prop_Status get_int(const std::string& atom, const std::string& path, int32_t& out);
+  Prop_Status get_positive_int(const std::string& atom, const std::string& path, int32_t& out);
+  Prop_Status get_float(const std::string& atom, const std::string& path, float& out);
+  Prop_Status get_string(const std::string& atom, const std::string& path, std::string& out);
+  Prop_Status get_int_pair(const std::string& atom, const std::string& path, Z_Point& out);
+  Prop_Status get_positive_int_pair(const std::string& atom, const std::string& path, Z_Point& out);
+  Prop_Status get_int_list(const std::string& atom, const std::string& path, std::vector<int32_t>& out);
+  Prop_Status get_positive_int_list(const std::string& atom, const std::string& path, std::vector<int32_t>& out);
+  Prop_Status get_float_list(const std::string& atom, const std::string& path, std::vector<float>& out);
+  Prop_Status get_bool_list(const std::string& atom, const std::string& path, std::vector<bool>& out);
+  Prop_Status get_bool_lists(const std::string& atom, const std::string& path, std::vector<std::vector<bool>>& out);
+  Prop_Status get_string_list(const std::string& atom, const std::string& path, std::vector<std::string>& out);
+  Prop_Status get_string_lists(const std::string& atom, const std::string& path,
+                               std::vector<std::vector<std::string>>& out);
+  Prop_Status get_int_pair_list(const std::string& atom, const std::string& path, std::vector<Z_Point>& out);
+  Prop_Status get_int_pair_lists(const std::string& atom, const std::string& path,
+                                 std::vector<std::vector<Z_Point>>& out);
+  Prop_Status get_string_pair_list(const std::string& atom, const std::string& path,
+                                   std::vector<std::pair<std::string, std::string>>& out);
+  Prop_Status get_string_pair_lists(const std::string& atom, const std::string& path,
+                                    std::vector<std::vector<std::pair<std::string, std::string>>>& out);
+  Prop_Status get_record_list(const std::string& atom, const std::string& path, std::vector<Lua_Masque_Layer>& out);
+  Prop_Status get_record_lists(const std::string& atom, const std::string& path,
+                               std::vector<std::vector<Lua_Masque_Layer>>& out);
+  Prop_Status get_pattern_range(const std::string& atom, const std::string& path, Lua_Frame_Range& out);
+  Prop_Status get_font_record(const std::string& atom, const std::string& path, Lua_Font_Record& out);
+  Prop_Status get_colour(const std::string& atom, const std::string& path, ALLEGRO_COLOR& out);
+  Prop_Status get_colour_list(const std::string& atom, const std::string& path, std::vector<ALLEGRO_COLOR>& out);
+
+  lua_State* state() const { return state_; }
+
+ private:
+  bool open_sandbox(Z_Atom_System& registry);
+  bool run_file(const std::string& path, Z_Atom_System& registry);
+  bool run_chunk(const char* text, Z_Atom_System& registry);
+  bool begin_mode(const std::string& mode, const std::string& folder, Z_Atom_System& registry);
+  bool fail(Z_Atom_System& registry);
+
+  // Evaluates atom_data[atom] followed by the suffix in protected mode and leaves the value on top
+  // of the stack; false (stack emptied) when the expression fails or gives nil.
+  bool push_value(const std::string& atom, const std::string& suffix);
+  bool push_property(const std::string& atom, const std::string& path) { return push_value(atom, "." + path); }
+  // Empties the stack and passes the status through.
+  Prop_Status done(Prop_Status status);
+
+  lua_State* state_ = nullptr;
+  bool sandboxed_ = false;
+  // Compiled accessors by suffix, kept in the Lua registry.
+  std::unordered_map<std::string, int> accessors_;
+};
