@@ -9,6 +9,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON -DVM_TESTS=ON -DVM_BENCH=ON
 cmake --build "$build" --parallel "$(nproc)"
+# The start-up content in data/, which the end-to-end runs read.
+targets="$(cmake --build "$build" --target help)"
+if grep -q '^content:' <<<"$targets"; then
+  cmake --build "$build" --target content
+fi
 
 export ALSOFT_DRIVERS=null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1"

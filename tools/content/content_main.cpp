@@ -13,10 +13,9 @@ int main(int argc, char** argv) {
   }
   content::Paths paths{argv[1], argv[2], argc == 4 ? argv[3] : "/usr/share/fonts/truetype/dejavu"};
   auto start = std::chrono::steady_clock::now();
-  bool ok = content::write_locale(paths);
-  ok = content::write_textures(paths) && ok;
-  ok = content::write_fonts(paths) && ok;
-  ok = content::write_audio(paths) && ok;
+  // The first part that fails ends the run: its sources need mending before anything else.
+  bool ok = content::write_locale(paths) && content::write_textures(paths) && content::write_fonts(paths) &&
+            content::write_audio(paths);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!ok) {
     std::cerr << "content: failed\n";
