@@ -7,9 +7,6 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVM_TESTS=OFF
 cmake --build "$root/build" --parallel "$(nproc)"
-if cmake --build "$root/build" --target help | grep -q '^content\b\|: content$\|content:'; then
-  cmake --build "$root/build" --target content
-fi
 
 cd "$root/build/bin"
 exec ./velmoria "$@"

@@ -1,0 +1,243 @@
+// Placeholder drawing and PNG output. The lettering is a 5 x 7 pixel font of the characters that
+// picture names use, so the tool needs no font library and no display.
+#include "content_image.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+
+#include "content_files.h"
+
+namespace content {
+namespace {
+
+constexpr int glyph_w = 5;
+constexpr int glyph_h = 7;
+constexpr int advance = 6;
+constexpr int line_h = 9;
+
+struct Glyph {
+  char c;
+  const char* rows[glyph_h];
+};
+
+const Glyph glyphs[] = {
+    {'a', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'b', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {'c', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
+    {'d', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
+    {'e', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {'f', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+    {'g', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
+    {'h', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'i', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'j', {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
+    {'k', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
+    {'l', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+    {'m', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'n', {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}},
+    {'o', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'p', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+    {'q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
+    {'r', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'s', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
+    {'t', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'u', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'v', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'w', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}},
+    {'x', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
+    {'y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
+    {'z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
+    {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
+    {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
+    {'3', {"#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."}},
+    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
+    {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
+    {'6', {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."}},
+    {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
+    {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
+    {'9', {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}},
+    {'_', {".....", ".....", ".....", ".....", ".....", ".....", "#####"}},
+    {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
+    {'.', {".....", ".....", ".....", ".....", ".....", ".##..", ".##.."}},
+    {'#', {".#.#.", ".#.#.", "#####", ".#.#.", "#####", ".#.#.", ".#.#."}},
+};
+
+const Glyph* glyph_of(char c) {
+  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (const auto& g : glyphs)
+    if (g.c == c) return &g;
+  return nullptr;
+}
+
+int text_width(const std::string& s) { return s.empty() ? 0 : static_cast<int>(s.size()) * advance - 1; }
+
+// Greedy line breaking after underscores; an empty result when a single piece is too wide.
+std::vector<std::string> break_label(const std::string& label, int max_width) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (size_t i = 0; i < label.size(); ++i) {
+    if (label[i] == '_') {
+      pieces.push_back(label.substr(start, i - start + 1));
+      start = i + 1;
+    }
+  }
+  if (start < label.size()) pieces.push_back(label.substr(start));
+  std::vector<std::string> lines;
+  for (const auto& p : pieces) {
+    if (!lines.empty() && text_width(lines.back() + p) <= max_width) {
+      lines.back() += p;
+    } else {
+      if (text_width(p) > max_width) return {};
+      lines.push_back(p);
+    }
+  }
+  return lines;
+}
+
+// libpng reports errors by a long jump back into this function, which holds no C++ objects.
+bool encode_png(png_structp png, png_infop info, std::FILE* f, int width, int height, const uint8_t* pixels) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, f);
+  png_set_compression_level(png, 1);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(pixels + size_t(y) * width * 4));
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+Canvas::Canvas(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * height * 4, 0) {}
+
+void Canvas::set(int x, int y, Rgba c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+  p[0] = c.r;
+  p[1] = c.g;
+  p[2] = c.b;
+  p[3] = c.a;
+}
+
+void Canvas::framed_rectangle(Rgba fill) {
+  int frame = (width_ < 12 || height_ < 12) ? 1 : 2;
+  Rgba edge = darker(fill, 0.5f);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      bool border = x < frame || y < frame || x >= width_ - frame || y >= height_ - frame;
+      set(x, y, border ? edge : fill);
+    }
+}
+
+void Canvas::framed_diamond(Rgba fill) {
+  Rgba edge = darker(fill, 0.5f);
+  float cx = width_ / 2.0f, cy = height_ / 2.0f;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      float d = std::fabs(x + 0.5f - cx) / cx + std::fabs(y + 0.5f - cy) / cy;
+      if (d > 1.0f) continue;
+      // About two pixels of frame along the slanted edges.
+      bool border = d > 1.0f - 2.0f / cy;
+      Rgba c = border ? edge : fill;
+      c.a = border ? 255 : 160;
+      set(x, y, c);
+    }
+}
+
+bool Canvas::centred_label(const std::string& label, Rgba ink, int margin) {
+  // Large pictures get larger lettering, up to four times, as long as it stays a modest part of
+  // the picture.
+  for (int scale = 4; scale >= 1; --scale) {
+    if (scale > 1 && glyph_h * scale * 4 > height_) continue;
+    int room_w = (width_ - 2 * margin) / scale;
+    int room_h = (height_ - 2 * margin) / scale;
+    if (room_w < glyph_w || room_h < glyph_h) continue;
+    std::vector<std::string> lines = break_label(label, room_w);
+    if (lines.empty()) continue;
+    int block_h = static_cast<int>(lines.size()) * line_h - (line_h - glyph_h);
+    if (block_h > room_h) continue;
+    int y0 = (height_ - block_h * scale) / 2;
+    for (size_t l = 0; l < lines.size(); ++l) {
+      int x0 = (width_ - text_width(lines[l]) * scale) / 2;
+      for (size_t i = 0; i < lines[l].size(); ++i) {
+        const Glyph* g = glyph_of(lines[l][i]);
+        if (!g) continue;
+        for (int gy = 0; gy < glyph_h * scale; ++gy)
+          for (int gx = 0; gx < glyph_w * scale; ++gx)
+            if (g->rows[gy / scale][gx / scale] == '#')
+              set(x0 + (int(i) * advance) * scale + gx, y0 + (int(l) * line_h) * scale + gy, ink);
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+bool Canvas::write_png(const std::string& path) const {
+  std::string tmp = path + ".tmp";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) {
+    fail("cannot write " + tmp);
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = png && info && encode_png(png, info, f, width_, height_, pixels_.data());
+  if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+  if (std::fclose(f) != 0) ok = false;
+  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    fail("cannot write " + path);
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+Rgba colour_for(const std::string& name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  float hue = float(h % 3600) / 10.0f;
+  float sat = 0.45f + float((h >> 12) % 40) / 100.0f;
+  float val = 0.55f + float((h >> 20) % 40) / 100.0f;
+  float c = val * sat;
+  float x = c * (1.0f - std::fabs(std::fmod(hue / 60.0f, 2.0f) - 1.0f));
+  float m = val - c;
+  float r = 0, g = 0, b = 0;
+  int sector = int(hue / 60.0f) % 6;
+  switch (sector) {
+    case 0:
+      r = c, g = x;
+      break;
+    case 1:
+      r = x, g = c;
+      break;
+    case 2:
+      g = c, b = x;
+      break;
+    case 3:
+      g = x, b = c;
+      break;
+    case 4:
+      r = x, b = c;
+      break;
+    default:
+      r = c, b = x;
+      break;
+  }
+  auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255.0f)); };
+  return {byte(r + m), byte(g + m), byte(b + m), 255};
+}
+
+Rgba darker(Rgba c, float factor) { return {uint8_t(c.r * factor), uint8_t(c.g * factor), uint8_t(c.b * factor), c.a}; }
+
+Rgba ink_for(Rgba bg) {
+  int luma = (299 * bg.r + 587 * bg.g + 114 * bg.b) / 1000;
+  return luma > 140 ? Rgba{20, 20, 20, 255} : Rgba{250, 250, 250, 255};
+}
+
+}  // namespace content

@@ -1,0 +1,77 @@
+// The English language file: every interface text from content/locale/english.txt, in the order
+// of the language record's members, with no text-style override and no dynamic texts yet.
+#include <map>
+
+#include "catalogues/catalogue_tables.h"
+#include "content_files.h"
+#include "content_generators.h"
+
+namespace content {
+namespace {
+
+// "\n" stands for a line break and "\\" for a backslash; anything else is kept.
+std::string unescape(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '\\')) {
+      out += text[i + 1] == 'n' ? '\n' : '\\';
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool write_locale(const Paths& paths) {
+  std::string source = paths.source + "/content/locale/english.txt";
+  std::vector<Table_Line> lines;
+  if (!read_table(source, true, lines)) return false;
+
+  std::map<std::string, int> index;
+  for (int i = 0; i < catalogue::locale_text_count; ++i) index[catalogue::locale_text_keys[i]] = i;
+
+  std::vector<std::string> texts(catalogue::locale_text_count);
+  std::vector<bool> given(catalogue::locale_text_count, false);
+  bool ok = true;
+  for (const auto& line : lines) {
+    std::string where = source + ":" + std::to_string(line.number);
+    if (line.fields.size() != 2) {
+      fail(where + ": expected a key, a tab and a text");
+      ok = false;
+      continue;
+    }
+    auto it = index.find(line.fields[0]);
+    if (it == index.end() || it->second == catalogue::LT_font_def_override) {
+      fail(where + ": unknown interface text " + line.fields[0]);
+      ok = false;
+    } else if (given[it->second]) {
+      fail(where + ": " + line.fields[0] + " is given twice");
+      ok = false;
+    } else if (line.fields[1].empty()) {
+      fail(where + ": " + line.fields[0] + " has no text");
+      ok = false;
+    } else {
+      given[it->second] = true;
+      texts[it->second] = unescape(line.fields[1]);
+    }
+  }
+  for (int i = catalogue::LT_font_def_override + 1; i < catalogue::locale_text_count; ++i) {
+    if (!given[i]) {
+      fail(source + ": no text for " + catalogue::locale_text_keys[i]);
+      ok = false;
+    }
+  }
+  if (!ok) return false;
+
+  std::string lua = lua_record_head("English interface texts.", english_record);
+  for (int i = catalogue::LT_font_def_override + 1; i < catalogue::locale_text_count; ++i)
+    lua += "  " + lua_field(catalogue::locale_text_keys[i]) + " = " + lua_quote(texts[i]) + ",\n";
+  lua += "  dynamic = {},\n";
+  lua += lua_record_tail();
+  return make_dirs(paths.out + "/locale") && write_file(paths.out + "/locale/english.lua", lua);
+}
+
+}  // namespace content
