@@ -212,6 +212,10 @@ class Allegro_Audio_Device final : public Audio_Device {
   }
 
   ALLEGRO_AUDIO_STREAM* stream(int slot) const { return streams_.at(static_cast<size_t>(slot)); }
+  Mixer_Gains mixer_gains() const {
+    auto gain = [](const ALLEGRO_MIXER* m) { return m ? al_get_mixer_gain(m) : 0.0f; };
+    return Mixer_Gains{gain(mixer_master_), gain(mixer_music_), gain(mixer_sounds_), gain(mixer_ambient_)};
+  }
   ALLEGRO_SAMPLE_INSTANCE* instance(int index) const {
     return index >= 0 && index < pool_size() ? instances_[static_cast<size_t>(index)] : nullptr;
   }
@@ -292,6 +296,8 @@ void Z_Audio_Player::shutdown() {
 ALLEGRO_AUDIO_STREAM* Z_Audio_Player::stream(int slot) const { return device_->stream(slot); }
 
 ALLEGRO_SAMPLE_INSTANCE* Z_Audio_Player::instance(int index) const { return device_->instance(index); }
+
+Mixer_Gains Z_Audio_Player::mixer_gains() const { return device_->mixer_gains(); }
 
 namespace {
 constexpr float tuning_label_width = 150.0f;

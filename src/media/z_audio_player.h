@@ -65,6 +65,8 @@ class Z_Audio_Player {
   ALLEGRO_AUDIO_STREAM* stream(int slot) const;
   // The effect pool's instance, or null.
   ALLEGRO_SAMPLE_INSTANCE* instance(int index) const;
+  // The gains the four mixers have now (all 0 before init).
+  Mixer_Gains mixer_gains() const;
 
  private:
   std::unique_ptr<Allegro_Audio_Device> device_;
