@@ -4,6 +4,7 @@
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -181,6 +182,21 @@ TEST_F(Audio_Player_Test, PlaysEffectsStreamsAndEndEventsOnTheNullDevice) {
     ALLEGRO_EVENT other{};
     other.type = ALLEGRO_EVENT_TIMER;
     EXPECT_THROW(player.stream_finished(&other), std::runtime_error);
+
+    // The frame update draws the tuning window between the music and the ambient steps.
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::GetIO().DisplaySize = ImVec2(800.0f, 600.0f);
+    unsigned char* pixels = nullptr;
+    int w = 0;
+    int h = 0;
+    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    v_show_audio_tuning.set("1");
+    ImGui::NewFrame();
+    player.update();
+    ImGui::Render();
+    ImGui::DestroyContext();
+    EXPECT_EQ(player.mix().gain_history().size(), 5u);
 
     player.shutdown();
     EXPECT_FALSE(player.initialised());
