@@ -1,14 +1,17 @@
 // The window on a real display (Xvfb in the test run): start-up from the settings, a few frames of
 // the loop, the quit signal, and a clean shut-down. Skipped when no display is available.
 #include <allegro5/allegro.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 
 #include "../support/log_capture.h"
 #include "../support/test_home.h"
 #include "media/z_scene.h"
+#include "shell/z_console_window.h"
 #include "shell/z_quit_signal.h"
 #include "shell/z_window.h"
 
@@ -23,6 +26,17 @@ struct Counting_Scene : Z_Scene {
   int updates = 0;
   int draws = 0;
 };
+
+// The GL driver is unloaded when the display goes; what it leaks would then be reported from an
+// unknown module that no suppression can name. Pinning the loaded driver keeps its name.
+void pin_gl_driver() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/x86_64-linux-gnu/dri", ec)) {
+    const std::string path = entry.path().string();
+    if (path.size() > 7 && path.compare(path.size() - 7, 7, "_dri.so") == 0)
+      dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+}
 
 struct Window_Display : ::testing::Test {
   void SetUp() override {
@@ -49,6 +63,7 @@ TEST_F(Window_Display, opens_the_display_runs_frames_and_shuts_down) {
   Z_Window window;
   ASSERT_TRUE(window.init(settings("640x480")));
   ASSERT_NE(window.display(), nullptr);
+  pin_gl_driver();
   EXPECT_EQ(window.display_size(), (Z_Point{640, 480}));
   EXPECT_EQ(al_get_display_width(window.display()), 640);
   EXPECT_EQ(al_get_display_height(window.display()), 480);
@@ -62,13 +77,23 @@ TEST_F(Window_Display, opens_the_display_runs_frames_and_shuts_down) {
   window.set_scene(std::move(scene));
   int events = 0;
   int console_draws = 0;
+  // The console window is drawn through Dear ImGui in every frame.
+  std::list<Log_Entry> logs = {{"plain", 0}, {"warned", 1}, {"failed", 2}};
+  std::list<std::string> history = {"v_warp 2"};
+  int count = 1, id = -1;
+  bool scroll = true;
+  Console_Window_State console{&logs, &history, &count, &id, &scroll, {500, 180}, {0, 150}};
   window.hooks_.before_event = [&] { ++events; };
-  window.hooks_.draw_console = [&] { ++console_draws; };
+  window.hooks_.draw_console = [&] {
+    ++console_draws;
+    draw_console_window(console, Console_Window_Actions{});
+  };
   window.hooks_.quit_requested = [&] { return counting->updates >= 3; };
   window.run();  // the 60 Hz timer brings the events
   EXPECT_EQ(counting->updates, 3);
   EXPECT_EQ(counting->draws, 3);
   EXPECT_EQ(console_draws, 3);
+  EXPECT_FALSE(scroll);
   EXPECT_GE(events, 4);
 
   window.destroy_scene();
