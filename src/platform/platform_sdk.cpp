@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/platform_sdk_storage.h"
 #include "shell/z_console.h"
 #include "shell/z_file_write.h"
 
@@ -54,7 +55,11 @@ std::string join_path(const std::string& folder, const std::string& name) {
 
 class Runtime {
  public:
-  explicit Runtime(const Init_Options& options) : config_path_(options.config_path) { load(); }
+  explicit Runtime(const Init_Options& options)
+      : storage_(options.config_path.empty() ? std::string() : join_path(options.config_path, storage_folder_name)),
+        config_path_(options.config_path) {
+    load();
+  }
 
   void queue(std::function<void()> answer) { queue_.push_back(std::move(answer)); }
 
@@ -84,6 +89,7 @@ class Runtime {
   Listener_Registrar registrar_;
   User user_;
   Stats stats_;
+  Storage storage_;
 
  private:
   void load() {
@@ -246,5 +252,6 @@ void process_data() {
 Listener_Registrar* listener_registrar() { return runtime ? &runtime->registrar_ : nullptr; }
 User* user() { return runtime ? &runtime->user_ : nullptr; }
 Stats* stats() { return runtime ? &runtime->stats_ : nullptr; }
+Storage* client_storage() { return runtime ? &runtime->storage_ : nullptr; }
 
 }  // namespace platform_sdk

@@ -143,7 +143,11 @@ bool initialized();
 void process_data();
 
 // Null while the library is not running.
+class Storage;
 Listener_Registrar* listener_registrar();
+// The cloud storage, in "cloud_storage/" of Init_Options::config_path (without a configuration
+// folder it has no root and refuses everything).
+Storage* client_storage();
 User* user();
 Stats* stats();
 

@@ -7,12 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "data/z_file_device_local.h"
+#include "platform/platform_sdk.h"
 
 namespace platform_sdk {
 namespace {
-std::unique_ptr<Storage> g_storage;
-bool g_root_chosen = false;  // set_storage_root was called: keep that root, even an empty one
+std::unique_ptr<Storage> g_chosen;  // set_storage_root was called: keep that root, even an empty one
 constexpr const char* temp_suffix = ".~cloud_tmp";
 
 bool regular_file(const std::string& path, uint64_t* size = nullptr) {
@@ -103,18 +102,12 @@ void Storage::delete_file(const std::string& name) {
 }
 
 Storage* storage() {
-  // Without a configuration folder (the windowing library not up yet) the storage has no root;
-  // it is looked for again at the next use instead of staying rootless for the whole run.
-  if (!g_storage || (g_storage->root_folder().empty() && !g_root_chosen)) {
-    const std::string config = Z_File_Device_Local::config_directory_path();
-    g_storage = std::make_unique<Storage>(config.empty() ? std::string() : config + "cloud_storage/");
-  }
-  return g_storage.get();
+  if (g_chosen) return g_chosen.get();
+  if (Storage* s = client_storage()) return s;
+  static Storage rootless{std::string()};
+  return &rootless;
 }
 
-void set_storage_root(const std::string& root_folder) {
-  g_storage = std::make_unique<Storage>(root_folder);
-  g_root_chosen = true;
-}
+void set_storage_root(const std::string& root_folder) { g_chosen = std::make_unique<Storage>(root_folder); }
 
 }  // namespace platform_sdk

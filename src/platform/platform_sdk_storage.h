@@ -1,6 +1,6 @@
 // Our stand-in for the gaming platform's cloud storage: cloud files are plain files in a folder
-// (by default "cloud_storage/" in the configuration folder), addressed by names such as
-// "GOG/save/x.zsf". Names from outside are checked before they become paths.
+// ("cloud_storage/" in the folder the platform client was started with), addressed by names such
+// as "GOG/save/x.zsf". Names from outside are checked before they become paths.
 #pragma once
 
 #include <cstdint>
@@ -43,9 +43,14 @@ class Storage {
   std::vector<std::string> listing_;
 };
 
-// The process's storage, made at first use with its root in the configuration folder.
+// The folder of the storage inside the client's configuration folder.
+constexpr const char* storage_folder_name = "cloud_storage/";
+
+// The storage of the running platform client; while the client is not running, a storage without
+// a root, on which every operation fails.
 Storage* storage();
-// Moves the storage to another folder (tests, or a start-up that knows better); ends with "/".
+// Puts the storage in another folder for the rest of the process, whether the client runs or not
+// (tests); ends with "/".
 void set_storage_root(const std::string& root_folder);
 
 }  // namespace platform_sdk

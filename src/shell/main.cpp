@@ -4,6 +4,7 @@
 
 #include "platform/crash_filter.h"
 #include "shell/z_check.h"
+#include "shell/z_quit_signal.h"
 #include "shell/z_whale.h"
 
 int program_main(int argc, char** argv) {
@@ -11,10 +12,12 @@ int program_main(int argc, char** argv) {
   // The C run-time's pure-call and invalid-parameter hooks have no counterpart here: a pure
   // virtual call ends in std::terminate, which the crash filter already reports.
   al_set_app_name("Velmoria");
+  // SIGTERM and SIGINT end the loop like "exit", so the shut-down still saves everything.
+  install_quit_signal_handlers();
 
   Z_ASSERT_AS(!whale_instance, "! whale_instance");
   whale_instance = new Z_Whale(argc, argv);
-  whale_instance->init();
+  if (whale_instance->init()) whale_instance->run();
   whale_instance->shutdown();
   delete whale_instance;
   whale_instance = nullptr;

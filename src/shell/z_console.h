@@ -40,6 +40,8 @@ class Z_Console {
 
   // Stores the window geometry and reads commands.ini; always true.
   bool init_window(Z_Point size, Z_Point pos);
+  // The console window, inside a Dear ImGui frame; nothing while v_console is 0.
+  void draw_window();
   // Reads a history file: its first 32 lines that hold a word, newest first. Replaces the history.
   void load_history(const std::string& path);
   // Writes the history, newest first, one entry a line; false (logged) when it failed.

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "shell/z_check.h"
+#include "shell/z_var.h"
+#include "shell/z_whale.h"
 
 namespace {
 // The input line's text; there is one console window in the program.
@@ -128,4 +130,20 @@ void draw_console_window(Console_Window_State& state, const Console_Window_Actio
     ImGui::SetKeyboardFocusHere(-1);
   }
   ImGui::End();
+}
+
+void Z_Console::draw_window() {
+  if (v_console.int_value_ == 0) return;
+  Console_Window_State state{
+      &logs_, &command_history_, &commands_count_, &command_history_id_, &scroll_to_bottom_, window_size_, window_pos_};
+  Console_Window_Actions actions;
+  actions.queue_command = [](const std::string& text) {
+    if (whale_instance) whale_instance->queue_command(text);
+  };
+  actions.command_names = [](const std::string& prefix) {
+    std::vector<std::string> names;
+    if (whale_instance) whale_instance->command_names(names, prefix);
+    return names;
+  };
+  draw_console_window(state, actions);
 }

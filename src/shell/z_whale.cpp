@@ -1,9 +1,24 @@
-// The application object: start-up and shut-down of the services it owns.
+// The application object's life: start-up of the services in their fixed order, the first scene
+// and the loop, and the shut-down that saves what exists. Scenes live in z_whale_scenes.cpp, saves
+// in z_whale_saves.cpp, console commands in z_whale_commands.cpp.
 #include "shell/z_whale.h"
 
 #include <allegro5/allegro.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
+#include "data/game_data.h"
+#include "data/mod_manager.h"
+#include "game/tile_scene.h"
+#include "media/z_audio_player.h"
+#include "media/z_scene.h"
+#include "menus/menu_hooks.h"
+#include "platform/platform_sdk.h"
 #include "shell/build_constants.h"
+#include "shell/platform_gog_manager.h"
+#include "shell/z_window.h"
 
 Z_Whale* whale_instance = nullptr;
 
@@ -11,56 +26,206 @@ Z_Whale::Z_Whale(int argc, char** argv) : argc_(argc), argv_(argv) {}
 
 Z_Whale::~Z_Whale() = default;
 
+namespace {
+// Every step line comes after one empty line.
+void step_line(const char* text) {
+  z_message();
+  z_message() << text;
+}
+}  // namespace
+
 bool Z_Whale::init() {
   console_ = std::make_unique<Z_Console>();
   local_device_ = std::make_unique<Z_File_Device_Local>();
 
   // Lines up to "Console initialization..." reach the list and standard output only: the log
   // file opens right after it.
-  z_message();
-  z_message() << "Allegro init initialization...";
+  step_line("Allegro init initialization...");
   if (!al_init()) {
     z_error() << "Cannot init al_init()";
     return false;
   }
 
-  z_message();
-  z_message() << "Console initialization...";
+  step_line("Console initialization...");
   console_->init();
   z_message() << "Game version: " << build::game_version;
   z_message() << "Git revision: " << build::git_revision;
   z_message() << "SVN revision: " << build::build_number;
 
-  z_message();
-  z_message() << "Local files device initialization...";
+  step_line("Local files device initialization...");
   if (!local_device_->init()) {
     z_error() << "Cannot init local files device.";
     return false;
   }
 
   const std::string config = Z_File_Device_Local::config_directory_path();
-  z_message();
-  z_message() << "Vars loading...";
+  step_line("Vars loading...");
   var_manager_ = std::make_unique<Z_Var_Manager>();
   var_manager_->register_all();
   var_manager_->load(config + "vars.ini");
 
-  z_message();
-  z_message() << "Controls loading...";
+  step_line("Controls loading...");
   signals_ = std::make_unique<Z_Signals>();
   if (!signals_->init(config + "controls.ini")) {
     z_error() << "Cannot init controls.";
     return false;
   }
+
+  // Our platform client needs no client identifier or secret; it keeps its files in the
+  // configuration folder. Its own outcome is not examined: only the manager decides.
+  step_line("Platform API initialization...");
+  platform_sdk::init({"", "", config});
+  platform_manager_ = std::make_unique<Platform_Gog_Manager>();
+  set_service_hooks();
+  if (!platform_manager_->init()) {
+    z_error() << "Cannot init Platform.";
+    return false;
+  }
+
+  step_line("Window initialization...");
+  window_ = std::make_unique<Z_Window>();
+  set_service_hooks();
+  Window_Settings settings;
+  settings.windowed = v_windowed.int_value_;
+  settings.vsync = v_vsync.int_value_;
+  settings.resolution = v_resolution.value_;
+  settings.store_resolution = [](const std::string& r) { v_resolution.set(r); };
+  settings.config_path = config;
+  if (!window_->init(settings)) {
+    z_error() << "Cannot init window.";
+    return false;
+  }
+
+  step_line("Console window initialization...");
+  if (!console_->init_window({500, window_->display_size().y - 300}, {0, 150})) {
+    z_error() << "Cannot init console.";
+    return false;
+  }
+
+  step_line("Platform files device initialization...");
+  platform_device_ = std::make_unique<Z_File_Device_Platform>();
+  if (!platform_device_->init()) {
+    z_error() << "Cannot init platform files device.";
+    return false;
+  }
+
+  // Without sound the game still runs; the player stays silent.
+  step_line("Audio player initialization...");
+  audio_player_ = std::make_unique<Z_Audio_Player>();
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  if (!audio_player_->init(window_->event_queue())) z_error() << "Cannot init audio player.";
+
+  z_message();
+  mod_manager_ = std::make_unique<Mod_Manager>();
+
+  step_line("Data initialization...");
+  game_data_ = std::make_unique<Game_Data>();
+  set_service_hooks();
+  if (!game_data_->init()) {
+    z_error() << "Cannot init game data.";
+    return false;
+  }
+
+  step_line("Save data initialization...");
+  init_save_slots();
+  load_missions_progress();
+  var_hooks.init_save_slots = [this] { init_save_slots(); };
+
+  z_message() << "Game initialized.";
+  initialized_ = true;
   return true;
 }
 
+void Z_Whale::set_service_hooks() {
+  const auto map_running = [] { return tscene() != nullptr; };
+  if (platform_manager_) {
+    platform_manager_->hooks_.map_running = map_running;
+    platform_manager_->hooks_.set_game_paused = [](bool paused) {
+      if (Tile_Scene* map = tscene()) map->set_paused(paused);
+    };
+    platform_manager_->hooks_.show_platform_data = [] { return v_show_platform_data.int_value_ != 0; };
+  }
+
+  // The per-frame services every scene update drives; each only once it exists.
+  Z_Scene::frame_services_ = [this] {
+    if (platform_manager_) platform_manager_->update();
+    if (audio_player_) audio_player_->update();
+    if (mod_manager_) mod_manager_->poll_upload();
+  };
+
+  menu_hooks.return_to_bottom = [this] { return_to_bottom_ = true; };
+  menu_hooks.loading_wait = [] { return v_loading_wait.int_value_ != 0; };
+  menu_hooks.take_menu_notice = [this] { return std::exchange(menu_notice_, notice_none); };
+  // The intro is still running when it ends, so the main menu is only requested here; the rules
+  // content is loaded right after the switch that shows the loading screen.
+  menu_hooks.intro_finished = [this] {
+    request_scene(request_main_menu, loading_never_waits);
+    load_rules_after_switch_ = true;
+  };
+  menu_hooks.queue_command = [this](const std::string& text) { queue_command(text); };
+
+  if (window_) {
+    window_->hooks_.before_event = [this] {
+      process_commands();
+      switch_scene();
+    };
+    window_->hooks_.quit_requested = [this] { return quit_; };
+    window_->hooks_.draw_console = [this] { console_->draw_window(); };
+    window_->hooks_.stream_finished = [this](ALLEGRO_EVENT* event) {
+      if (audio_player_) audio_player_->stream_finished(event);
+    };
+    window_->hooks_.set_audio_mode = [this](int mode) {
+      if (audio_player_) audio_player_->set_mode(mode);
+    };
+    window_->hooks_.may_confine_mouse = [] { return tscene() && !tscene()->escape_menu_open(); };
+  }
+}
+
+void Z_Whale::clear_service_hooks() {
+  Z_Scene::frame_services_ = nullptr;
+  menu_hooks = Menu_Hooks();
+  var_hooks.init_save_slots = nullptr;
+  if (window_) window_->hooks_ = Window_Hooks();
+  if (platform_manager_) platform_manager_->hooks_ = Platform_Hooks();
+}
+
+void Z_Whale::run() {
+  if (argc_ > 1) {
+    std::string joined;
+    for (int i = 1; i < argc_; ++i) joined += std::string(argv_[i]) + " ";
+    queue_command(joined.substr(1));
+  }
+  if (!commands_.empty() || v_skip_intro.int_value_ != 0) {
+    request_scene(request_main_menu, loading_never_waits);
+    load_rules_after_switch_ = true;
+  } else {
+    request_scene(request_intro);
+  }
+  switch_scene();
+  window_->run();
+}
+
 bool Z_Whale::shutdown() {
+  save_missions_progress();
+  if (audio_player_) audio_player_->shutdown();
+  // The scenes go while the console still takes lines: the loading screen logs as it goes.
+  if (window_ && window_->get_scene()) window_->destroy_scene();
+  if (window_ && window_->get_bottom_scene()) window_->destroy_bottom_scene();
+  if (game_data_) game_data_->clear();
+  mod_manager_.reset();
+  if (window_) window_->shutdown();
+  if (platform_manager_) {
+    platform_manager_->shutdown();
+    platform_manager_.reset();
+  }
+  platform_sdk::shutdown();
   if (local_device_) {
     const std::string config = Z_File_Device_Local::config_directory_path();
     if (signals_) signals_->save(config + "controls.ini");
     if (var_manager_) var_manager_->save(config + "vars.ini");
   }
+  clear_service_hooks();
+  // Nothing may be logged after this: the console's list must stay empty until it is destroyed.
   if (console_) console_->shutdown();
   return true;
 }

@@ -111,7 +111,7 @@ TEST_F(Var_Manager_Test, backup_and_restore) {
   v_editor_ships.set("0");
   manager().backup();
   v_editor_ships.set("1");
-  Tile_Scene map;
+  Tile_Scene map({1024, 768}, nullptr, false, 0.0f);
   Tile_Scene::instance_ = &map;
   manager().restore();
   EXPECT_EQ(v_editor_ships.int_value_, 1);

@@ -151,7 +151,7 @@ TEST_F(Var_Test, integer_with_trailing_text_keeps_the_text_and_reads_the_number)
 }
 
 TEST_F(Var_Test, editor_rule_follows_the_running_map) {
-  Tile_Scene map;
+  Tile_Scene map({1024, 768}, nullptr, false, 0.0f);
   Tile_Scene::instance_ = &map;
   lines();
   v_editor_ships.set("0");
@@ -239,7 +239,7 @@ TEST_F(Var_Test, accepted_values_call_their_service_hooks) {
 
   v_editor_employees.set("0");
   EXPECT_EQ(employees, 0);
-  Tile_Scene map;
+  Tile_Scene map({1024, 768}, nullptr, false, 0.0f);
   map.editor_ = true;
   Tile_Scene::instance_ = &map;
   v_editor_employees.set("1");

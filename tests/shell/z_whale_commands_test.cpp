@@ -157,7 +157,7 @@ TEST_F(Commands_Test, answers_with_no_map_running) {
 }
 
 TEST_F(Commands_Test, answers_on_a_running_map) {
-  Tile_Scene map;
+  Tile_Scene map({1024, 768}, nullptr, false, 0.0f);
   Tile_Scene::instance_ = &map;
   EXPECT_EQ(run({"save_map city"}), (Lines{"> save_map city", "You are not in the editor."}));
   EXPECT_EQ(run({"c_add_money 5"}), (Lines{"> c_add_money 5", "You are not in the editor"}));

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "../support/gl_driver.h"
 #include "../support/log_capture.h"
 #include "../support/test_home.h"
 #include "media/z_scene.h"
@@ -26,17 +27,6 @@ struct Counting_Scene : Z_Scene {
   int updates = 0;
   int draws = 0;
 };
-
-// The GL driver is unloaded when the display goes; what it leaks would then be reported from an
-// unknown module that no suppression can name. Pinning the loaded driver keeps its name.
-void pin_gl_driver() {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/x86_64-linux-gnu/dri", ec)) {
-    const std::string path = entry.path().string();
-    if (path.size() > 7 && path.compare(path.size() - 7, 7, "_dri.so") == 0)
-      dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-  }
-}
 
 struct Window_Display : ::testing::Test {
   void SetUp() override {
@@ -63,7 +53,7 @@ TEST_F(Window_Display, opens_the_display_runs_frames_and_shuts_down) {
   Z_Window window;
   ASSERT_TRUE(window.init(settings("640x480")));
   ASSERT_NE(window.display(), nullptr);
-  pin_gl_driver();
+  vm_test::pin_gl_driver();
   EXPECT_EQ(window.display_size(), (Z_Point{640, 480}));
   EXPECT_EQ(al_get_display_width(window.display()), 640);
   EXPECT_EQ(al_get_display_height(window.display()), 480);
