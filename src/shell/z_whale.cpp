@@ -3,6 +3,8 @@
 
 #include <allegro5/allegro.h>
 
+#include "data/game_data.h"
+#include "data/mod_manager.h"
 #include "shell/build_constants.h"
 
 Z_Whale* whale_instance = nullptr;
