@@ -175,18 +175,9 @@ bool Game_Data::load_mode(bool skip_mods) {
 
   add_built_in_terrain();
 
-  std::vector<std::string> sets = {"base"};
-  if (v_walker_size.value_ == "small") sets.push_back("base_walker66");
-  if (v_no_grid.int_value_ != 0) sets.push_back("base_nogrid");
-  if (v_no_carpet.int_value_ != 0) sets.push_back("base_nocarpet");
-  if (!skip_mods) {
-    // The first mod of the active list is loaded last, so it has the final word.
-    const std::vector<Mod_Entry>& mods = mod_manager().active_mods_;
-    for (auto it = mods.rbegin(); it != mods.rend(); ++it) {
-      sets.push_back(it->name);
-      mode_path_mapping_[it->name] = it->folder;
-    }
-  }
+  const std::vector<std::string> sets = mode_list(skip_mods);
+  if (!skip_mods)
+    for (const Mod_Entry& mod : mod_manager().active_mods_) mode_path_mapping_[mod.name] = mod.folder;
 
   bool defs_ok = load_defs(sets);
   bool links_ok = atom_system_.link_atoms();
@@ -197,6 +188,19 @@ bool Game_Data::load_mode(bool skip_mods) {
   for (A_Mn* mn : atoms_of<A_Mn>(atom_system_)) mn->collect_dependencies();
   log_texture_stats();
   return true;
+}
+
+std::vector<std::string> Game_Data::mode_list(bool skip_mods) const {
+  std::vector<std::string> sets = {"base"};
+  if (v_walker_size.value_ == "small") sets.push_back("base_walker66");
+  if (v_no_grid.int_value_ != 0) sets.push_back("base_nogrid");
+  if (v_no_carpet.int_value_ != 0) sets.push_back("base_nocarpet");
+  if (!skip_mods) {
+    // The first mod of the active list is loaded last, so it has the final word.
+    const std::vector<Mod_Entry>& mods = mod_manager().active_mods_;
+    for (auto it = mods.rbegin(); it != mods.rend(); ++it) sets.push_back(it->name);
+  }
+  return sets;
 }
 
 bool Game_Data::load_defs(const std::vector<std::string>& sets) {

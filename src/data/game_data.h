@@ -90,6 +90,9 @@ class Game_Data {
   bool load_mods();
   // One attempt: set list, built-in terrain records, the 62 definition files, links.
   bool load_mode(bool skip_mods);
+  // The content sets one attempt loads, in layering order: "base", the variant sets the settings
+  // choose, then (unless skipped) the active mods from the last to the first.
+  std::vector<std::string> mode_list(bool skip_mods) const;
   // Runs the 62 definition-file loaders over the sets, reporting progress after each file.
   bool load_defs(const std::vector<std::string>& sets);
   // Drops what belongs to the active content: mode atlases and textures, the goods and resident
