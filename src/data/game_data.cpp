@@ -34,7 +34,7 @@ std::vector<T*> atoms_of(const Z_Atom_System& system) {
 }  // namespace
 
 Game_Data::Game_Data() {
-  Z_ASSERT(!instance_);
+  Z_ASSERT_AS(!instance_, "! instance_");
   instance_ = this;
   register_definition_classes();
   var_hooks.print_atlases = [this] { print_atlases(); };
@@ -183,7 +183,7 @@ bool Game_Data::load_mode(bool skip_mods) {
   bool links_ok = atom_system_.link_atoms();
   if (!defs_ok || !links_ok) return false;
 
-  Z_ASSERT(!atom_system_.has_load_errors());
+  Z_ASSERT_AS(!atom_system_.has_load_errors(), "! atom_system_.has_load_errors()");
   link_masque_vars();
   for (A_Mn* mn : atoms_of<A_Mn>(atom_system_)) mn->collect_dependencies();
   log_texture_stats();

@@ -58,6 +58,9 @@ bool Z_Whale::init() {
 }
 
 bool Z_Whale::shutdown() {
+  // The content goes before the mod manager: mod records live in the manager's registries.
+  if (game_data_) game_data_->clear();
+  mod_manager_.reset();
   if (local_device_) {
     const std::string config = Z_File_Device_Local::config_directory_path();
     if (signals_) signals_->save(config + "controls.ini");
