@@ -58,7 +58,7 @@ bool Z_Whale::init() {
 }
 
 bool Z_Whale::shutdown() {
-  // The content goes before the mod manager: mod records live in the manager's registries.
+  // The content is emptied before the mod manager goes, the reverse of their start-up.
   if (game_data_) game_data_->clear();
   mod_manager_.reset();
   if (local_device_) {
