@@ -92,7 +92,9 @@ class Z_Zoom_Texture : public Z_Texture {
 
 // Checks of a crop or erase rectangle {x1, y1, x2, y2} (x2 and y2 exclusive) against the picture
 // it applies to. Definitions give these rectangles, so the registry runs the check when it
-// registers a region and reports anything but ok as a definition error.
+// registers a region and reports anything but ok as a definition error. The values are taken
+// 64 bits wide, as Lua gives them, so that no value wraps before it is judged; a rectangle that is
+// ok lies inside the picture, so its corners and its size fit in an int.
 enum class Region_Check {
   ok,
   empty,    // x1 >= x2 or y1 >= y2
