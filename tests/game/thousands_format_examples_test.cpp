@@ -1,5 +1,5 @@
 // The integer-format examples: the rows themselves (count, order, the telling rows, the sign and
-// separator rules they follow). The formatter lives with the locale record and is checked there.
+// separator rules they follow). The formatter runs over every row in the catalogue tests.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,0 +1,46 @@
+// The developer console window drawn with Dear ImGui: the newest log lines in their colours and an
+// input line with history (Up, Down) and completion (Tab). The console owns the lines and the
+// history; this file draws them and holds the editing rules, which are testable on their own.
+#pragma once
+
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "shell/z_console.h"
+#include "shell/z_point.h"
+
+// The console's state the window reads and edits.
+struct Console_Window_State {
+  const std::list<Log_Entry>* logs = nullptr;
+  std::list<std::string>* command_history = nullptr;  // newest first
+  int* commands_count = nullptr;
+  int* command_history_id = nullptr;  // -1: the input is the user's own text
+  bool* scroll_to_bottom = nullptr;
+  Z_Point window_size{-1, -1};
+  Z_Point window_pos{-1, -1};
+};
+
+// What the window asks of the application.
+struct Console_Window_Actions {
+  std::function<void(const std::string&)> queue_command;
+  // Every variable, command and application command name that begins with the text, sorted.
+  std::function<std::vector<std::string>(const std::string&)> command_names;
+};
+
+constexpr int console_input_capacity = 127;
+
+// Draws the window (the caller skips it while the console is switched off).
+void draw_console_window(Console_Window_State& state, const Console_Window_Actions& actions);
+
+// Enter: queues the text unless it is empty or begins with a blank, and puts it at the front of
+// the history unless it equals the newest entry; the history keeps at most 32 entries.
+void console_submit(Console_Window_State& state, const Console_Window_Actions& actions, const std::string& text);
+
+// Up (older) or Down (newer) through the history; the text the input line then shows.
+std::string console_history_step(Console_Window_State& state, bool up);
+
+// Tab: the input's new text, or, when no completion helps, "_complete " + input is queued and the
+// input stays as it was.
+std::string console_complete(const Console_Window_Actions& actions, const std::string& input);

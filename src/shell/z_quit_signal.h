@@ -1,0 +1,10 @@
+// SIGTERM and SIGINT ask the game to leave the way the "exit" command does, so settings and
+// progress are still written. The handler only sets a flag; the window loop reads it.
+#pragma once
+
+// Installs the handler for SIGTERM and SIGINT.
+void install_quit_signal_handlers();
+// Whether a quit signal has arrived.
+bool quit_signal_received();
+// Forgets an earlier signal (tests).
+void reset_quit_signal();
