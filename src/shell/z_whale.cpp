@@ -153,6 +153,13 @@ void Z_Whale::set_service_hooks() {
     if (mod_manager_) mod_manager_->poll_upload();
   };
 
+  if (game_data_) {
+    game_data_->loading_progress_ = [this](float fraction) {
+      if (window_ && window_->get_scene()) window_->set_loading_progress(fraction);
+    };
+    game_data_->set_menu_notice_ = [this](int notice) { menu_notice_ = notice; };
+  }
+
   menu_hooks.return_to_bottom = [this] { return_to_bottom_ = true; };
   menu_hooks.loading_wait = [] { return v_loading_wait.int_value_ != 0; };
   menu_hooks.take_menu_notice = [this] { return std::exchange(menu_notice_, notice_none); };
@@ -187,6 +194,10 @@ void Z_Whale::clear_service_hooks() {
   var_hooks.init_save_slots = nullptr;
   if (window_) window_->hooks_ = Window_Hooks();
   if (platform_manager_) platform_manager_->hooks_ = Platform_Hooks();
+  if (game_data_) {
+    game_data_->loading_progress_ = nullptr;
+    game_data_->set_menu_notice_ = nullptr;
+  }
 }
 
 void Z_Whale::run() {

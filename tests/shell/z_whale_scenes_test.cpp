@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/game_data.h"
+#include "data/mod_manager.h"
 #include "menus/menu_hooks.h"
 #include "menus/menu_intro.h"
 #include "menus/menu_loading_scene.h"
@@ -17,6 +18,7 @@ class Scene_Switch : public Whale_Test {
   void SetUp() override {
     Whale_Test::SetUp();
     whale_->window_ = std::make_unique<Z_Window>();
+    whale_->mod_manager_ = std::make_unique<Mod_Manager>();
     whale_->game_data_ = std::make_unique<Game_Data>();
     whale_->set_service_hooks();
   }
@@ -27,6 +29,7 @@ class Scene_Switch : public Whale_Test {
     whale_->clear_service_hooks();
     whale_->game_data_->clear();
     whale_->game_data_.reset();
+    whale_->mod_manager_.reset();
     Whale_Test::TearDown();
   }
   Z_Window& window() { return *whale_->window_; }

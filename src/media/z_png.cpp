@@ -1,0 +1,172 @@
+// The RGBA PNG writer and the PNG header reader.
+#include "media/z_png.h"
+
+#include <array>
+#include <csetjmp>
+#include <cstring>
+
+#include "shell/z_check.h"
+#include "shell/z_console.h"
+
+Z_png_Writer::Z_png_Writer(const std::string& path, Z_Point size) : path_(path), size_(size) {}
+
+Z_png_Writer::~Z_png_Writer() {
+  if (fp_) std::fclose(fp_);
+  fp_ = nullptr;
+  if (png_) png_destroy_write_struct(&png_, info_ ? &info_ : nullptr);
+  png_ = nullptr;
+  info_ = nullptr;
+}
+
+void Z_png_Writer::on_png_error(png_structp png, png_const_charp message) {
+  auto* self = static_cast<Z_png_Writer*>(png_get_error_ptr(png));
+  if (self) self->png_message_ = message ? message : "";
+  png_longjmp(png, 1);
+}
+
+void Z_png_Writer::on_png_warning(png_structp, png_const_charp) {}
+
+bool Z_png_Writer::init() {
+  Z_ASSERT(!fp_);
+  Z_ASSERT(!png_);
+  fp_ = std::fopen(path_.c_str(), "wb");
+  if (!fp_) {
+    z_error() << "[Z_png_Writer::init] Cannot open file [" << path_ << "].";
+    return false;
+  }
+  png_ =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, this, &Z_png_Writer::on_png_error, &Z_png_Writer::on_png_warning);
+  if (!png_) {
+    z_error() << "[Z_png_Writer::init] 'png_create_write_struct' failed because of [" << png_message_ << "]";
+    return false;
+  }
+  info_ = png_create_info_struct(png_);
+  if (!info_) {
+    z_error() << "[Z_png_Writer::init] 'png_create_info_struct' failed.";
+    return false;
+  }
+  // Nothing with a destructor lives between here and the libpng calls below, so the long jump
+  // skips no clean-up.
+  if (setjmp(png_jmpbuf(png_))) {
+    z_error() << "[Z_png_Writer::init] 'setjmp' failed.";
+    return false;
+  }
+  png_init_io(png_, fp_);
+  png_set_compression_level(png_, -1);
+  png_set_IHDR(png_, info_, static_cast<png_uint_32>(size_.x), static_cast<png_uint_32>(size_.y), 8,
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png_, info_);
+  png_set_packing(png_);
+  const size_t row_bytes = png_get_rowbytes(png_, info_);
+
+  data_.assign(static_cast<size_t>(size_.y), std::vector<png_byte>(row_bytes, 0));
+  row_pointers_.resize(data_.size());
+  for (size_t y = 0; y < data_.size(); ++y) row_pointers_[y] = data_[y].data();
+  return true;
+}
+
+void Z_png_Writer::set_pixel(Z_Point pos, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  Z_ASSERT(!data_.empty());
+  Z_ASSERT(pos.x >= 0 && pos.x < size_.x && pos.y >= 0 && pos.y < size_.y);
+  png_byte* p = data_[static_cast<size_t>(pos.y)].data() + static_cast<size_t>(pos.x) * 4;
+  p[0] = r;
+  p[1] = g;
+  p[2] = b;
+  p[3] = a;
+}
+
+void Z_png_Writer::set_row(int y, const uint8_t* rgba) {
+  Z_ASSERT(!data_.empty());
+  Z_ASSERT(y >= 0 && y < size_.y);
+  std::memcpy(data_[static_cast<size_t>(y)].data(), rgba, static_cast<size_t>(size_.x) * 4);
+}
+
+bool Z_png_Writer::write() {
+  Z_ASSERT(fp_ && png_ && info_ && !data_.empty());
+  if (setjmp(png_jmpbuf(png_))) {
+    std::fclose(fp_);
+    fp_ = nullptr;
+    z_error() << "[Z_png_Writer::write] Cannot write file [" << path_ << "] because of [" << png_message_ << "].";
+    return false;
+  }
+  png_write_image(png_, row_pointers_.data());
+  png_write_end(png_, nullptr);
+
+  // The last bytes reach the disk only when the stream is flushed; a full disk shows up here.
+  bool ok = std::fflush(fp_) == 0 && !std::ferror(fp_);
+  ok = std::fclose(fp_) == 0 && ok;
+  fp_ = nullptr;
+  if (!ok) z_error() << "[Z_png_Writer::write] Cannot write file [" << path_ << "].";
+  return ok;
+}
+
+namespace {
+uint32_t crc32_of(const uint8_t* data, size_t n) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+uint32_t read_be32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// The bit depths libpng accepts for each colour type.
+bool valid_depth(uint8_t colour_type, uint8_t depth) {
+  switch (colour_type) {
+    case 0:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6:
+      return depth == 8 || depth == 16;
+    default:
+      return false;
+  }
+}
+
+struct File_Closer {
+  std::FILE* f;
+  ~File_Closer() {
+    if (f) std::fclose(f);
+  }
+};
+}  // namespace
+
+std::optional<Z_Point> png_header_size(const std::string& path) {
+  static constexpr uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  static constexpr uint8_t iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  // libpng refuses larger pictures by default; those are left to the full load, which fails.
+  static constexpr uint32_t max_side = 1000000;
+
+  File_Closer file{std::fopen(path.c_str(), "rb")};
+  if (!file.f) return std::nullopt;
+  uint8_t head[33];
+  if (std::fread(head, 1, sizeof head, file.f) != sizeof head) return std::nullopt;
+  if (std::memcmp(head, signature, 8) != 0) return std::nullopt;
+  if (read_be32(head + 8) != 13 || std::memcmp(head + 12, "IHDR", 4) != 0) return std::nullopt;
+  if (crc32_of(head + 12, 17) != read_be32(head + 29)) return std::nullopt;
+  const uint32_t width = read_be32(head + 16);
+  const uint32_t height = read_be32(head + 20);
+  const uint8_t depth = head[24], colour_type = head[25];
+  if (width == 0 || height == 0 || width > max_side || height > max_side) return std::nullopt;
+  if (!valid_depth(colour_type, depth) || head[26] != 0 || head[27] != 0 || head[28] > 1) return std::nullopt;
+
+  // A file cut short loses its IEND chunk; only a complete-looking file is trusted.
+  uint8_t tail[12];
+  if (std::fseek(file.f, -12, SEEK_END) != 0) return std::nullopt;
+  if (std::fread(tail, 1, sizeof tail, file.f) != sizeof tail) return std::nullopt;
+  if (std::memcmp(tail, iend, 12) != 0) return std::nullopt;
+  return Z_Point(static_cast<int32_t>(width), static_cast<int32_t>(height));
+}

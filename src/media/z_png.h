@@ -1,0 +1,55 @@
+// PNG files: the RGBA writer behind atlas dumps and screenshots, and the header reader that learns
+// a picture's size without decoding it.
+#pragma once
+
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/z_point.h"
+
+// Writes one 8-bit RGBA PNG file. Used once: construct, init, set every pixel (or row), write.
+// libpng reports errors by a long jump; every function that calls libpng arms its own jump
+// target, so a failure never jumps into a frame that has returned.
+class Z_png_Writer {
+ public:
+  Z_png_Writer(const std::string& path, Z_Point size);
+  virtual ~Z_png_Writer();
+  Z_png_Writer(const Z_png_Writer&) = delete;
+  Z_png_Writer& operator=(const Z_png_Writer&) = delete;
+
+  // Opens the file and prepares libpng and the row buffers; false after one error line.
+  bool init();
+  // Stores one pixel; init must have succeeded and the position lie inside the picture.
+  void set_pixel(Z_Point pos, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+  // Copies a whole row of size.x RGBA pixels (4 bytes each, in r, g, b, a order).
+  void set_row(int y, const uint8_t* rgba);
+  // Writes the rows, ends the file and closes it; false after one error line when libpng or the
+  // file system fails (a full disk included).
+  bool write();
+
+  const std::string& path() const { return path_; }
+  Z_Point size() const { return size_; }
+
+ private:
+  static void on_png_error(png_structp png, png_const_charp message);
+  static void on_png_warning(png_structp png, png_const_charp message);
+
+  std::string path_;
+  Z_Point size_;
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+  std::FILE* fp_ = nullptr;
+  std::vector<std::vector<png_byte>> data_;
+  std::vector<png_bytep> row_pointers_;
+  std::string png_message_;
+};
+
+// The size stored in a PNG file's header, or nothing when the file is not a PNG whose header can
+// be trusted: it must start with the signature and a well-formed IHDR chunk (checksum included)
+// and end with an IEND chunk, so that a truncated file is left to a full load.
+std::optional<Z_Point> png_header_size(const std::string& path);

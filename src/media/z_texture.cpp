@@ -1,0 +1,546 @@
+// Filling and drawing textures: picture loads, text renderers, zoom regions and the draw family.
+#include "media/z_texture.h"
+
+#include <allegro5/allegro_primitives.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+#include "media/z_font.h"
+#include "media/z_png.h"
+#include "shell/z_check.h"
+#include "shell/z_console.h"
+
+namespace {
+std::unordered_map<std::string, Z_Point>& size_cache() {
+  static std::unordered_map<std::string, Z_Point> cache;
+  return cache;
+}
+
+// Loads a picture into a memory bitmap whatever the caller's bitmap flags: only its size or its
+// pixels for a copy are wanted, never a texture on the graphics card.
+ALLEGRO_BITMAP* load_memory_bitmap(const std::string& path) {
+  const int flags = al_get_new_bitmap_flags();
+  al_set_new_bitmap_flags((flags & ~ALLEGRO_VIDEO_BITMAP) | ALLEGRO_MEMORY_BITMAP);
+  ALLEGRO_BITMAP* bmp = al_load_bitmap(path.c_str());
+  al_set_new_bitmap_flags(flags);
+  return bmp;
+}
+
+const char* white_space = " \t\n\r\f\v";
+
+// Comma-separated tokens, trimmed; empty tokens kept, no empty token after a final comma.
+std::vector<std::string> split_commas(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    std::string token = text.substr(start, end - start);
+    size_t first = token.find_first_not_of(white_space);
+    if (first == std::string::npos) {
+      token.clear();
+    } else {
+      token.erase(0, first);
+      token.erase(token.find_last_not_of(white_space) + 1);
+    }
+    out.push_back(token);
+    start = end + 1;
+  }
+  return out;
+}
+
+// Region text is written by the texture registry, so a token that is not an int is a fault of
+// our own code.
+int region_int(const std::string& token) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < token.size() && (token[i] == '-' || token[i] == '+')) negative = token[i++] == '-';
+  Z_ASSERT(i < token.size());
+  int64_t value = 0;
+  for (; i < token.size(); ++i) {
+    Z_ASSERT(token[i] >= '0' && token[i] <= '9');
+    value = value * 10 + (token[i] - '0');
+    Z_ASSERT(value <= int64_t{2147483648});
+  }
+  if (negative) value = -value;
+  Z_ASSERT(value >= INT32_MIN && value <= INT32_MAX);
+  return static_cast<int>(value);
+}
+
+struct Text_Line {
+  int offset = 0;  // byte offset in the laid-out text
+  int size = 0;    // bytes
+};
+
+struct Layout_Context {
+  const char* base = nullptr;
+  int total = 0;
+  int expected = 0;
+  std::vector<Text_Line> lines;
+};
+
+bool collect_line(int, const ALLEGRO_USTR* line, void* extra) {
+  auto* ctx = static_cast<Layout_Context*>(extra);
+  const int size = static_cast<int>(al_ustr_size(line));
+  int offset = ctx->expected;
+  // Allegro hands out lines that point into the text; an empty line may point elsewhere, and then
+  // it sits where the running count says.
+  const char* p = al_cstr(line);
+  if (size > 0 && p >= ctx->base && p + size <= ctx->base + ctx->total) offset = static_cast<int>(p - ctx->base);
+  ctx->lines.push_back({offset, size});
+  ctx->expected = offset + size + 1;
+  return true;
+}
+
+std::vector<Text_Line> layout_lines(const ALLEGRO_FONT* font, const ALLEGRO_USTR* text, int width) {
+  Layout_Context ctx;
+  ctx.base = al_cstr(text);
+  ctx.total = static_cast<int>(al_ustr_size(text));
+  al_do_multiline_ustr(font, static_cast<float>(width), text, collect_line, &ctx);
+  return ctx.lines;
+}
+
+struct Ustr_Holder {
+  ALLEGRO_USTR* u;
+  explicit Ustr_Holder(const std::string& s) : u(al_ustr_new_from_buffer(s.data(), s.size())) {}
+  ~Ustr_Holder() { al_ustr_free(u); }
+};
+
+ALLEGRO_BITMAP* create_bitmap_checked(Z_Point size) {
+  if (size.x < 0 || size.y < 0) return nullptr;
+  return al_create_bitmap(size.x, size.y);
+}
+
+void clear_bitmap(ALLEGRO_BITMAP* bmp) {
+  al_set_target_bitmap(bmp);
+  al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+}
+}  // namespace
+
+void reset_target_to_backbuffer() {
+  if (ALLEGRO_DISPLAY* display = al_get_current_display())
+    al_set_target_backbuffer(display);
+  else
+    al_set_target_bitmap(nullptr);
+}
+
+Z_Texture::~Z_Texture() = default;
+
+Z_Point Z_Texture::preload(const std::string& path) {
+  auto& cache = size_cache();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  std::optional<Z_Point> size = png_header_size(path);
+  if (!size) {
+    if (ALLEGRO_BITMAP* bmp = load_memory_bitmap(path)) {
+      size = Z_Point(al_get_bitmap_width(bmp), al_get_bitmap_height(bmp));
+      al_destroy_bitmap(bmp);
+    }
+  }
+  if (!size) {
+    z_error() << "[Z_Texture::preload] Cannot load texture [" << path << "]";
+    return {-1, -1};
+  }
+  cache.emplace(path, *size);
+  return *size;
+}
+
+void Z_Texture::clear_size_cache() { size_cache().clear(); }
+
+void Z_Texture::set_as_target() {
+  Z_ASSERT(bitmap_);
+  al_set_target_bitmap(bitmap_);
+}
+
+// ---- flat textures ----
+
+Z_Flat_Texture::~Z_Flat_Texture() {
+  if (bitmap_) al_destroy_bitmap(bitmap_);
+  bitmap_ = nullptr;
+}
+
+bool Z_Flat_Texture::load(const std::string& path) {
+  Z_ASSERT(!bitmap_);
+  bitmap_ = al_load_bitmap(path.c_str());
+  if (!bitmap_) {
+    z_error() << "[Z_Flat_Texture::load] Cannot load texture [" << path << "]";
+    return false;
+  }
+  return true;
+}
+
+bool Z_Flat_Texture::load_scaled(ALLEGRO_BITMAP* target, const std::string& path, float factor) {
+  Z_ASSERT(!bitmap_);
+  bitmap_ = target;
+  ALLEGRO_BITMAP* picture = al_load_bitmap(path.c_str());
+  if (!picture) {
+    z_error() << "[Z_Flat_Texture::load] Cannot load texture [" << path << "]";
+    return false;
+  }
+  const float w = static_cast<float>(al_get_bitmap_width(target));
+  const float h = static_cast<float>(al_get_bitmap_height(target));
+  al_set_target_bitmap(target);
+  if (!(factor == 1.0f))
+    al_draw_scaled_bitmap(picture, 0, 0, w / factor, h / factor, 0, 0, w, h, 0);
+  else
+    al_draw_bitmap(picture, 0, 0, 0);
+  reset_target_to_backbuffer();
+  al_destroy_bitmap(picture);
+  return true;
+}
+
+bool Z_Flat_Texture::set_bitmap(ALLEGRO_BITMAP* bitmap) {
+  Z_ASSERT(!bitmap_);
+  bitmap_ = bitmap;
+  return true;
+}
+
+bool Z_Flat_Texture::create(Z_Point size) {
+  Z_ASSERT(!bitmap_);
+  bitmap_ = create_bitmap_checked(size);
+  if (!bitmap_) {
+    z_error() << "Cannot create texture [" << size << "]";
+    return false;
+  }
+  clear_bitmap(bitmap_);
+  reset_target_to_backbuffer();
+  return true;
+}
+
+bool Z_Flat_Texture::create_text(const std::string& text, const ALLEGRO_FONT* font, ALLEGRO_COLOR colour) {
+  Z_ASSERT(!bitmap_);
+  Z_ASSERT(font);
+  const Z_Point size(al_get_text_width(font, text.c_str()), al_get_font_line_height(font));
+  bitmap_ = create_bitmap_checked(size);
+  if (!bitmap_) {
+    z_error() << "Cannot create texture for text [" << text << "]";
+    return false;
+  }
+  // A new bitmap's pixels are undefined on some drivers; the text goes onto transparent black.
+  clear_bitmap(bitmap_);
+  al_draw_text(font, colour, 0, 0, 0, text.c_str());
+  reset_target_to_backbuffer();
+  return true;
+}
+
+bool Z_Flat_Texture::create_text_with_style(const std::string& text, const Z_Font_Style& style) {
+  return create_text(text, style.font_, style.colors_[0]);
+}
+
+bool Z_Flat_Texture::create_text_height(const std::string& text, const ALLEGRO_FONT* font, ALLEGRO_COLOR colour,
+                                        int height) {
+  Z_ASSERT(!bitmap_);
+  Z_ASSERT(font);
+  bitmap_ = create_bitmap_checked({al_get_text_width(font, text.c_str()), height});
+  if (!bitmap_) {
+    z_error() << "Cannot create texture for text [" << text << "]";
+    return false;
+  }
+  clear_bitmap(bitmap_);
+  const int y = -((al_get_font_line_height(font) - height) / 2);
+  al_draw_text(font, colour, 0, static_cast<float>(y), 0, text.c_str());
+  reset_target_to_backbuffer();
+  return true;
+}
+
+bool Z_Flat_Texture::create_multiline_text(const std::string& text, const Z_Font_Style& style, int width) {
+  Z_ASSERT(!bitmap_);
+  Z_ASSERT(style.font_);
+  const ALLEGRO_FONT* font = style.font_;
+
+  // The markers leave the text; each keeps the byte position it had in the copy.
+  std::string copy;
+  std::deque<int> markers;
+  copy.reserve(text.size());
+  for (char c : text) {
+    if (c == '^')
+      markers.push_back(static_cast<int>(copy.size()));
+    else
+      copy.push_back(c);
+  }
+
+  Ustr_Holder ucopy(copy);
+  const std::vector<Text_Line> lines = layout_lines(font, ucopy.u, width);
+  const int line_height = al_get_font_line_height(font);
+  bitmap_ = create_bitmap_checked({width, line_height * static_cast<int>(lines.size())});
+  if (!bitmap_) {
+    z_error() << "Cannot create texture for text [" << copy << "]";
+    return false;
+  }
+  clear_bitmap(bitmap_);
+
+  int colour = 0;
+  auto toggle_markers_at = [&](int pos) {
+    // Two markers in a row toggle twice; every marker at this position is used up.
+    while (!markers.empty() && markers.front() == pos) {
+      colour ^= 1;
+      markers.pop_front();
+    }
+  };
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const Text_Line& line = lines[n];
+    const float y = static_cast<float>(static_cast<int>(n) * line_height);
+    // Markers on white space that the layout dropped between lines still toggle.
+    while (!markers.empty() && markers.front() < line.offset) {
+      colour ^= 1;
+      markers.pop_front();
+    }
+    float x = 0;
+    int segment_start = line.offset;
+    auto draw_segment = [&](int end) {
+      if (end <= segment_start) return;
+      ALLEGRO_USTR_INFO info;
+      const ALLEGRO_USTR* part = al_ref_ustr(&info, ucopy.u, segment_start, end);
+      al_draw_ustr(font, style.colors_[colour], x, y, 0, part);
+      x += static_cast<float>(al_get_ustr_width(font, part));
+      segment_start = end;
+    };
+    int pos = line.offset;
+    const int line_end = line.offset + line.size;
+    while (pos < line_end) {
+      if (!markers.empty() && markers.front() == pos) {
+        draw_segment(pos);
+        toggle_markers_at(pos);
+      }
+      int next = pos;
+      al_ustr_next(ucopy.u, &next);
+      if (next <= pos || next > line_end) next = line_end;
+      pos = next;
+    }
+    draw_segment(line_end);
+    toggle_markers_at(line_end);
+  }
+  reset_target_to_backbuffer();
+  return true;
+}
+
+bool Z_Flat_Texture::create_styled_text(const std::string& text, const Z_Font_Style& style, int width) {
+  Z_ASSERT(!bitmap_);
+  Z_ASSERT(style.font_);
+  Ustr_Holder utext(text);
+  const size_t count = layout_lines(style.font_, utext.u, width).size();
+  bitmap_ = create_bitmap_checked({width, al_get_font_line_height(style.font_) * static_cast<int>(count)});
+  if (!bitmap_) {
+    z_error() << "Cannot create texture for text [" << text << "]";
+    return false;
+  }
+  clear_bitmap(bitmap_);
+  al_draw_multiline_text(style.font_, style.colors_[0], static_cast<float>(width / 2), 0, static_cast<float>(width), 0,
+                         ALLEGRO_ALIGN_CENTRE, text.c_str());
+  reset_target_to_backbuffer();
+  return true;
+}
+
+bool Z_Flat_Texture::create_styled_text_justified(const std::string& text, const Z_Font_Style& style, int width) {
+  Z_ASSERT(!bitmap_);
+  Z_ASSERT(style.font_);
+  Ustr_Holder utext(text);
+  const std::vector<Text_Line> lines = layout_lines(style.font_, utext.u, width);
+  const int line_height = al_get_font_line_height(style.font_);
+  bitmap_ = create_bitmap_checked({width, line_height * static_cast<int>(lines.size())});
+  if (!bitmap_) {
+    z_error() << "Cannot create texture for text [" << text << "]";
+    return false;
+  }
+  clear_bitmap(bitmap_);
+  for (size_t n = 0; n < lines.size(); ++n) {
+    ALLEGRO_USTR_INFO info;
+    const ALLEGRO_USTR* line = al_ref_ustr(&info, utext.u, lines[n].offset, lines[n].offset + lines[n].size);
+    const float y = static_cast<float>(static_cast<int>(n) * line_height);
+    if (n + 1 < lines.size())
+      al_draw_justified_ustr(style.font_, style.colors_[0], 0, static_cast<float>(width), y,
+                             static_cast<float>(width) * 0.35f, 0, line);
+    else
+      al_draw_ustr(style.font_, style.colors_[0], 0, y, 0, line);
+  }
+  reset_target_to_backbuffer();
+  return true;
+}
+
+void Z_Flat_Texture::draw_text_into(const std::string& text, const ALLEGRO_FONT* font, ALLEGRO_COLOR colour) {
+  Z_ASSERT(bitmap_);
+  Z_ASSERT(font);
+  clear_bitmap(bitmap_);
+  al_draw_text(font, colour, 0, 0, 0, text.c_str());
+  reset_target_to_backbuffer();
+}
+
+Z_Point Z_Flat_Texture::size() const {
+  Z_ASSERT(bitmap_);
+  return {al_get_bitmap_width(bitmap_), al_get_bitmap_height(bitmap_)};
+}
+
+void Z_Flat_Texture::draw_scaled(Z_Point pos, float sx, float sy) const {
+  const float w = static_cast<float>(al_get_bitmap_width(bitmap_));
+  const float h = static_cast<float>(al_get_bitmap_height(bitmap_));
+  al_draw_scaled_bitmap(bitmap_, 0.5f, 0.5f, w - 1, h - 1, static_cast<float>(pos.x), static_cast<float>(pos.y), w * sx,
+                        h * sy, 0);
+}
+
+void Z_Flat_Texture::draw_stretched_width(Z_Point pos, float sx) const {
+  const float w = static_cast<float>(al_get_bitmap_width(bitmap_));
+  const float h = static_cast<float>(al_get_bitmap_height(bitmap_));
+  al_draw_scaled_bitmap(bitmap_, 0.5f, 0, w - 1, h, static_cast<float>(pos.x), static_cast<float>(pos.y), w * sx, h, 0);
+}
+
+void Z_Flat_Texture::draw_stretched_height(Z_Point pos, float sy) const {
+  const float w = static_cast<float>(al_get_bitmap_width(bitmap_));
+  const float h = static_cast<float>(al_get_bitmap_height(bitmap_));
+  al_draw_scaled_bitmap(bitmap_, 0, 0.5f, w, h - 1, static_cast<float>(pos.x), static_cast<float>(pos.y), w, h * sy, 0);
+}
+
+void Z_Flat_Texture::draw_clipped(Z_Point pos, int top, int bottom) const {
+  const int w = al_get_bitmap_width(bitmap_);
+  const int h = al_get_bitmap_height(bitmap_);
+  if (pos.y >= bottom || pos.y + h <= top) return;
+  if (pos.y >= top && pos.y + h <= bottom) {
+    al_draw_bitmap(bitmap_, static_cast<float>(pos.x), static_cast<float>(pos.y), 0);
+    return;
+  }
+  const int cut = std::max(top - pos.y, 0);
+  const int end = std::min(bottom, pos.y + h);
+  al_draw_bitmap_region(bitmap_, 0, static_cast<float>(cut), static_cast<float>(w),
+                        static_cast<float>(end - cut - pos.y), static_cast<float>(pos.x),
+                        static_cast<float>(pos.y + cut), 0);
+}
+
+void Z_Flat_Texture::draw_scaled_clipped(Z_Point pos, float sx, float sy, int top, int bottom) const {
+  const float w = static_cast<float>(al_get_bitmap_width(bitmap_));
+  const float h = static_cast<float>(al_get_bitmap_height(bitmap_));
+  const float y = static_cast<float>(pos.y);
+  const float b = h * sy + y;
+  if (y >= static_cast<float>(bottom) || static_cast<float>(top) >= b) return;
+  if (y >= static_cast<float>(top) && b <= static_cast<float>(bottom)) {
+    draw_scaled(pos, sx, sy);
+    return;
+  }
+  const float cut = std::max(static_cast<float>(top) - y, 0.0f);
+  const float end = std::min(b, static_cast<float>(bottom));
+  const float v = end - (y + cut);
+  al_draw_scaled_bitmap(bitmap_, 0.5f, cut / sy + 0.5f, w - 1, v / sy - 1, static_cast<float>(pos.x), y + cut, w * sx,
+                        v, 0);
+}
+
+void Z_Flat_Texture::draw_stretched_width_clipped(Z_Point pos, float sx, int top, int bottom) const {
+  const int w = al_get_bitmap_width(bitmap_);
+  const int h = al_get_bitmap_height(bitmap_);
+  if (pos.y >= bottom || pos.y + h <= top) return;
+  if (pos.y >= top && pos.y + h <= bottom) {
+    draw_stretched_width(pos, sx);
+    return;
+  }
+  const int cut = std::max(top - pos.y, 0);
+  const int v = std::min(bottom, pos.y + h) - (pos.y + cut);
+  al_draw_scaled_bitmap(bitmap_, 0.5f, static_cast<float>(cut) + 0.5f, static_cast<float>(w - 1),
+                        static_cast<float>(v - 1), static_cast<float>(pos.x), static_cast<float>(pos.y + cut),
+                        static_cast<float>(w) * sx, static_cast<float>(v), 0);
+}
+
+void Z_Flat_Texture::draw_stretched_height_clipped(Z_Point pos, float sy, int top, int bottom) const {
+  const float w = static_cast<float>(al_get_bitmap_width(bitmap_));
+  const float h = static_cast<float>(al_get_bitmap_height(bitmap_));
+  const float y = static_cast<float>(pos.y);
+  const float b = h * sy + y;
+  if (y >= static_cast<float>(bottom) || static_cast<float>(top) >= b) return;
+  if (y >= static_cast<float>(top) && b <= static_cast<float>(bottom)) {
+    draw_stretched_height(pos, sy);
+    return;
+  }
+  const float cut = std::max(static_cast<float>(top) - y, 0.0f);
+  const float v = std::min(b, static_cast<float>(bottom)) - (y + cut);
+  al_draw_scaled_bitmap(bitmap_, 0, cut / sy + 0.5f, w, v / sy - 1, static_cast<float>(pos.x), y + cut, w, v, 0);
+}
+
+// ---- zoom textures ----
+
+Z_Zoom_Texture::~Z_Zoom_Texture() {
+  if (bitmap_) al_destroy_bitmap(bitmap_);
+  bitmap_ = nullptr;
+}
+
+bool Z_Zoom_Texture::load(ALLEGRO_BITMAP* target, const std::string& path) {
+  const size_t marker = path.find(region_marker);
+  if (marker != std::string::npos)
+    return load_regions(target, path.substr(0, marker),
+                        path.substr(marker + std::char_traits<char>::length(region_marker)));
+  Z_ASSERT(!bitmap_);
+  bitmap_ = target;
+  ALLEGRO_BITMAP* picture = al_load_bitmap(path.c_str());
+  if (!picture) {
+    z_error() << "[Z_Zoom_Texture::load] Cannot load texture [" << path << "]";
+    return false;
+  }
+  al_set_target_bitmap(target);
+  al_draw_bitmap(picture, 0, 0, 0);
+  reset_target_to_backbuffer();
+  al_destroy_bitmap(picture);
+  return true;
+}
+
+bool Z_Zoom_Texture::load_regions(ALLEGRO_BITMAP* target, const std::string& path, const std::string& region_text) {
+  Z_ASSERT(!bitmap_);
+  bitmap_ = target;
+  const std::vector<std::string> tokens = split_commas(region_text);
+  Z_ASSERT(!tokens.empty());
+  const int mode = region_int(tokens[0]);
+  // The list is checked before the picture is read, so a malformed list fails the same way
+  // whether or not the file exists.
+  if (mode != 0)
+    Z_ASSERT(tokens.size() == 5);
+  else
+    Z_ASSERT(tokens.size() % 4 == 1);
+  std::vector<int> values;
+  for (size_t i = 1; i < tokens.size(); ++i) values.push_back(region_int(tokens[i]));
+
+  ALLEGRO_BITMAP* picture = al_load_bitmap(path.c_str());
+  if (!picture) {
+    z_error() << "[Z_Zoom_Texture::load] Cannot load texture [" << path << "]";
+    return false;
+  }
+  if (mode != 0) {
+    const int x1 = values[0], y1 = values[1], x2 = values[2], y2 = values[3];
+    const bool fits =
+        int64_t{x2} - x1 == al_get_bitmap_width(target) && int64_t{y2} - y1 == al_get_bitmap_height(target);
+    if (!fits) al_destroy_bitmap(picture);
+    Z_ASSERT(fits);
+    al_set_target_bitmap(target);
+    al_draw_bitmap_region(picture, static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2 - x1),
+                          static_cast<float>(y2 - y1), 0, 0, 0);
+  } else {
+    al_set_target_bitmap(target);
+    al_draw_bitmap(picture, 0, 0, 0);
+    // Under (add, zero, inverse alpha) an opaque rectangle leaves zero behind: full transparency.
+    ALLEGRO_STATE state;
+    al_store_state(&state, ALLEGRO_STATE_BLENDER);
+    al_set_blender(ALLEGRO_ADD, ALLEGRO_ZERO, ALLEGRO_INVERSE_ALPHA);
+    for (size_t i = 0; i + 3 < values.size(); i += 4)
+      al_draw_filled_rectangle(static_cast<float>(values[i]), static_cast<float>(values[i + 1]),
+                               static_cast<float>(values[i + 2]), static_cast<float>(values[i + 3]),
+                               al_map_rgba(0, 0, 0, 255));
+    al_restore_state(&state);
+  }
+  reset_target_to_backbuffer();
+  al_destroy_bitmap(picture);
+  return true;
+}
+
+bool Z_Zoom_Texture::allocate(Z_Point size) {
+  Z_ASSERT(!bitmap_);
+  bitmap_ = create_bitmap_checked(size);
+  if (!bitmap_) {
+    z_error() << "Cannot allocate texture [" << size << "]";
+    return false;
+  }
+  return true;
+}
+
+Region_Check check_region_rect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Z_Point picture_size) {
+  if (x1 >= x2 || y1 >= y2) return Region_Check::empty;
+  if (x1 < 0 || y1 < 0 || x2 > picture_size.x || y2 > picture_size.y) return Region_Check::outside;
+  return Region_Check::ok;
+}
+
+bool has_region_marker(const std::string& name) { return name.find(region_marker) != std::string::npos; }

@@ -1,0 +1,50 @@
+// Shared set-up of the media tests: Allegro with its add-ons, a captured console, small pictures
+// written to the temporary home, and pixel readers.
+#pragma once
+
+#include <allegro5/allegro.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/z_whale.h"
+
+namespace vm_test {
+inline constexpr const char* dejavu_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// al_init and the image, font, TTF and primitives add-ons, once per program.
+void init_allegro();
+// Makes every new bitmap a memory bitmap (tests that need no display).
+void use_memory_bitmaps();
+
+// Keeps the OpenGL driver modules loaded until the program ends. The driver leaks a little, and
+// once it is unloaded the leak checker can no longer tell those leaks from ours.
+void keep_gl_driver_loaded();
+
+// An application object whose console collects the log lines of one test.
+class Log_Capture {
+ public:
+  Log_Capture();
+  ~Log_Capture();
+  std::vector<std::string> errors() const;
+  std::vector<std::string> lines() const;
+
+ private:
+  std::unique_ptr<Z_Whale> whale_;
+  Z_Whale* previous_ = nullptr;
+};
+
+using Rgba = std::array<uint8_t, 4>;
+// A pixel as stored in the bitmap (premultiplied alpha, as Allegro keeps it).
+Rgba pixel(ALLEGRO_BITMAP* bmp, int x, int y);
+// A memory bitmap filled by a function of the position.
+ALLEGRO_BITMAP* make_bitmap(int w, int h, const std::function<Rgba(int x, int y)>& colour);
+// Saves a bitmap made by make_bitmap as a picture file (the extension chooses the format).
+void save_picture(const std::string& path, int w, int h, const std::function<Rgba(int x, int y)>& colour);
+// A picture whose pixel (x, y) is (x, y, 100, 255): every pixel tells where it came from.
+Rgba coded(int x, int y);
+}  // namespace vm_test

@@ -1,0 +1,117 @@
+// Textures and atlas pages on the graphics card: the same operations with a display, as the game
+// runs them. Needs an X display (the test script runs under Xvfb).
+#include <allegro5/allegro.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+
+#include "../support/test_home.h"
+#include "media/z_font.h"
+#include "media/z_texture_atlas.h"
+#include "media_test_support.h"
+
+using namespace vm_test;
+
+namespace {
+class Display_Media : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    init_allegro();
+    al_set_new_display_flags(ALLEGRO_WINDOWED);
+    display_ = al_create_display(320, 240);
+    ASSERT_NE(display_, nullptr);
+    keep_gl_driver_loaded();
+    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+    dir_ = make_temp_dir("display");
+  }
+  void TearDown() override {
+    if (display_) al_destroy_display(display_);
+  }
+  bool target_is_backbuffer() const { return al_get_target_bitmap() == al_get_backbuffer(display_); }
+
+  ALLEGRO_DISPLAY* display_ = nullptr;
+  std::string dir_;
+};
+}  // namespace
+
+TEST_F(Display_Media, atlas_pages_on_the_card_fill_and_print) {
+  const int max = al_get_display_option(display_, ALLEGRO_MAX_BITMAP_SIZE);
+  ASSERT_GT(max, 0);
+  EXPECT_EQ(Z_Texture_Atlas::capped_side(max * 2), max);
+  EXPECT_EQ(Z_Texture_Atlas::capped_side(64), 64);
+
+  save_picture(dir_ + "/a.png", 20, 10, coded);
+  save_picture(dir_ + "/b.png", 30, 30, coded);
+  {
+    Z_Texture_Atlas atlas;
+    atlas.set_size(64);
+    atlas.add_request(0, dir_ + "/a.png", {20, 10});
+    atlas.add_request(1, dir_ + "/b.png__R__0,0,0,5,5", {30, 30});
+    std::vector<std::unique_ptr<Z_Zoom_Texture>> table(2);
+    ASSERT_TRUE(atlas.fill_zoom(table, 0, -1, {}));
+    EXPECT_TRUE(target_is_backbuffer());
+    ASSERT_EQ(atlas.pages().size(), 1u);
+    EXPECT_TRUE(al_get_bitmap_flags(atlas.pages()[0]) & ALLEGRO_VIDEO_BITMAP);
+    EXPECT_EQ(pixel(table[0]->bitmap_, 19, 9), coded(19, 9));
+    EXPECT_EQ(pixel(table[1]->bitmap_, 4, 4)[3], 0);
+    EXPECT_EQ(pixel(table[1]->bitmap_, 5, 5), coded(5, 5));
+
+    atlas.print_bitmaps(dir_ + "/ta_z");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir_ + "/ta_z0.png").c_str()));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> data(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, data.data(), 0, nullptr));
+    ASSERT_EQ(image.width, 64u);
+    // Picture a (20 wide) is placed first, at the top left corner.
+    const size_t at = (9 * 64 + 19) * 4;
+    EXPECT_EQ(std::vector<uint8_t>(data.begin() + at, data.begin() + at + 4), (std::vector<uint8_t>{19, 9, 100, 255}));
+    table.clear();
+  }
+}
+
+TEST_F(Display_Media, text_and_created_textures_end_on_the_back_buffer) {
+  Z_Font_Cache cache;
+  Z_Font_Style style;
+  style.font_ = Z_Font::load(cache, dejavu_path, 18);
+  ASSERT_NE(style.font_, nullptr);
+  style.colors_ = {al_map_rgb(255, 0, 0), al_map_rgb(0, 0, 255), al_map_rgb(0, 255, 0)};
+  {
+    Z_Flat_Texture blank;
+    ASSERT_TRUE(blank.create({8, 8}));
+    EXPECT_TRUE(target_is_backbuffer());
+    EXPECT_EQ(pixel(blank.bitmap_, 7, 7), (Rgba{0, 0, 0, 0}));
+
+    Z_Flat_Texture text;
+    ASSERT_TRUE(text.create_multiline_text("^Blue^ red", style, 200));
+    EXPECT_TRUE(target_is_backbuffer());
+    EXPECT_TRUE(al_get_bitmap_flags(text.bitmap_) & ALLEGRO_VIDEO_BITMAP);
+    int blue = 0, red = 0;
+    for (int y = 0; y < text.size().y; ++y)
+      for (int x = 0; x < text.size().x; ++x) {
+        Rgba p = pixel(text.bitmap_, x, y);
+        if (p[3] < 64) continue;
+        blue += p[2] > p[0];
+        red += p[0] > p[2];
+      }
+    EXPECT_GT(blue, 0);
+    EXPECT_GT(red, 0);
+
+    // Clipped draws onto the back buffer keep only the rows of the band.
+    al_set_target_backbuffer(display_);
+    al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+    blank.draw_text_into("x", style.font_, al_map_rgb(255, 255, 255));
+    Z_Flat_Texture square;
+    ASSERT_TRUE(square.set_bitmap(make_bitmap(10, 10, [](int, int) { return Rgba{0, 255, 0, 255}; })));
+    al_set_target_backbuffer(display_);
+    square.draw_clipped({20, 20}, 25, 100);
+    EXPECT_EQ(pixel(al_get_backbuffer(display_), 22, 24)[1], 0);
+    EXPECT_EQ(pixel(al_get_backbuffer(display_), 22, 25)[1], 255);
+    EXPECT_EQ(pixel(al_get_backbuffer(display_), 22, 29)[1], 255);
+    EXPECT_EQ(pixel(al_get_backbuffer(display_), 22, 30)[1], 0);
+  }
+  cache.clear();
+}
