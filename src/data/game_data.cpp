@@ -281,6 +281,7 @@ bool Game_Data::fill_atlases() { return true; }
 void Game_Data::release_start_up_media() {}
 Built_In_Masque Game_Data::make_built_in_surface_masque(const std::string&) { return {}; }
 void Game_Data::link_masque_vars() {}
+bool Game_Data::fill_mode_atlases(const std::vector<Z_Atom*>&, bool) { return true; }
 void Game_Data::release_mode_textures() {}
 void Game_Data::forget_mode_textures() {}
 Texture_Stats Game_Data::texture_stats() const { return {}; }

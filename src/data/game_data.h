@@ -119,6 +119,9 @@ class Game_Data {
   Built_In_Masque make_built_in_surface_masque(const std::string& texture_name);
   // Turns the pending masque links into chained masque parts, then forgets them.
   void link_masque_vars();
+  // Scene switch: builds the mode atlas pages for the textures of the active records, showing
+  // the progress on the loading screen when asked.
+  bool fill_mode_atlases(const std::vector<Z_Atom*>& atoms, bool show_progress);
   // Destroys the mode atlas pages and every built mode texture; ids and meta entries stay.
   void release_mode_textures();
   // Forgets every mode texture id, masque and masque link (the mods were skipped).

@@ -7,6 +7,8 @@
 
 #include "data/z_file_device.h"
 
+class A_Mn_Template;
+
 class Z_File_Device_Local final : public Z_File_Device {
  public:
   Z_File_Device_Local() = default;
@@ -22,6 +24,8 @@ class Z_File_Device_Local final : public Z_File_Device {
   std::unique_ptr<Z_Stream_File> open_read(const std::string& path) override;
   std::unique_ptr<Z_Stream_File> open_write(const std::string& path) override;
   void remove_file(const std::string& path) override;
+  // A read stream on one rotation's plan file of a monument template, or none.
+  std::unique_ptr<Z_Stream_File> template_data_path(const A_Mn_Template& plan, int rotation);
 
   // The documents folder ending with "/"; empty (with a log line) when there is none, including
   // before the windowing library is initialised.

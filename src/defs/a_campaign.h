@@ -2,8 +2,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/z_atom.h"
+
+class A_Mission;
 
 class A_Campaign : public Z_Atom {
  public:
@@ -11,4 +14,9 @@ class A_Campaign : public Z_Atom {
   A_Campaign(Z_Atom_System* system, const std::string& name, int32_t type);
   ~A_Campaign() override;
   bool load(Z_Lua& lua) override;
+  bool link() override;
+
+  // The missions in play order; a mission may be listed twice.
+  std::vector<A_Mission*> missions_;
+  std::vector<std::string> missions_names_;
 };

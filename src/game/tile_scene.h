@@ -55,6 +55,12 @@ class Tile_Scene : public Z_Scene {
   virtual bool escape_menu_open() const { return false; }
   // Whether the record is in use by this map; decided per kind of record.
   virtual bool uses_atom(const Z_Atom* atom) const;
+  // What "resize_map" carries into the new map: every grid corner, the buildings other than
+  // monument sites and nature grids, and each field's or pasture's shrine.
+  virtual void fill_resize_lists(Resize_Grids& grids, Resize_Builds& builds, Resize_Parents& parents) const;
+  // The leading sections of the map record, the part the application checks when a save is
+  // opened: mission, active records, content sets of the used ones, goods table, residents count.
+  void save_content_sections(Z_Stream& stream) const;
 
   // Stops being the running map.
   void reset() override;

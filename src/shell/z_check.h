@@ -19,15 +19,15 @@ std::string assertion_exception_text(const std::string& file_text, const std::st
                                    const std::string& code_text);
 
 // The file text is the source path as written inside a string literal: quoted, backslashes doubled.
-#define Z_ASSERT(expr)                                                           \
-  do {                                                                           \
+#define Z_ASSERT(expr)                                                                  \
+  do {                                                                                  \
     if (!(expr)) assertion_failed(Z_CHECK_STR(__FILE__), Z_CHECK_STR(__LINE__), #expr); \
   } while (0)
 
 // A check whose report names the expression as given in code_text (a literal), for checks whose
 // reported text must stay exactly as users and tools know it.
-#define Z_ASSERT_AS(expr, code_text)                                                         \
-  do {                                                                                       \
+#define Z_ASSERT_AS(expr, code_text)                                                        \
+  do {                                                                                      \
     if (!(expr)) assertion_failed(Z_CHECK_STR(__FILE__), Z_CHECK_STR(__LINE__), code_text); \
   } while (0)
 

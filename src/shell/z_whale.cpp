@@ -166,7 +166,7 @@ void Z_Whale::set_service_hooks() {
   // The intro is still running when it ends, so the main menu is only requested here; the rules
   // content is loaded right after the switch that shows the loading screen.
   menu_hooks.intro_finished = [this] {
-    request_scene(request_main_menu, loading_never_waits);
+    request_scene(code_main_menu, loading_never_waits);
     load_rules_after_switch_ = true;
   };
   menu_hooks.queue_command = [this](const std::string& text) { queue_command(text); };
@@ -207,10 +207,10 @@ void Z_Whale::run() {
     queue_command(joined.substr(1));
   }
   if (!commands_.empty() || v_skip_intro.int_value_ != 0) {
-    request_scene(request_main_menu, loading_never_waits);
+    request_scene(code_main_menu, loading_never_waits);
     load_rules_after_switch_ = true;
   } else {
-    request_scene(request_intro);
+    request_scene(code_intro);
   }
   switch_scene();
   window_->run();

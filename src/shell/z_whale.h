@@ -32,21 +32,21 @@ class Z_Window;
 
 // The scene request codes.
 enum Scene_Request : int32_t {
-  request_none = 0,
-  request_saved_game = 1,
-  request_mission_map = 2,
-  request_new_map = 3,
-  request_main_menu = 4,
-  request_intro = 5,
-  request_campaigns = 6,
-  request_missions = 7,
-  request_mission = 8,
-  request_epilogue = 9,
-  request_load_screen = 10,
-  request_save_screen = 11,
-  request_settings = 12,
-  request_mod_manager = 13,
-  request_credits = 14,
+  code_none = 0,
+  code_saved_game = 1,
+  code_mission_map = 2,
+  code_new_map = 3,
+  code_main_menu = 4,
+  code_intro = 5,
+  code_campaigns = 6,
+  code_missions = 7,
+  code_mission = 8,
+  code_epilogue = 9,
+  code_load_screen = 10,
+  code_save_screen = 11,
+  code_settings = 12,
+  code_mod_manager = 13,
+  code_credits = 14,
 };
 
 // The loading screen a request asks for.
@@ -158,7 +158,7 @@ class Z_Whale {
   char** argv_ = nullptr;
 
   // ---- Scene request state (the menus set several of these directly) ----
-  int32_t request_ = request_none;
+  int32_t request_ = code_none;
   int32_t loading_mode_ = loading_none;
   bool return_to_bottom_ = false;
   Z_Point new_map_size_{-1, -1};

@@ -2,12 +2,15 @@
 // registered variables and commands, and the application's own commands.
 #include <algorithm>
 
+#include "data/game_data.h"
 #include "data/z_text_utils.h"
+#include "defs/a_mission.h"
 #include "game/tile_scene.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
 #include "shell/z_settings_text.h"
 #include "shell/z_whale.h"
+#include "shell/z_window.h"
 
 namespace {
 // Application commands offered for completion ("_complete", "load", "save" and "exit" are not).
@@ -25,6 +28,31 @@ std::string join_from(const std::vector<std::string>& words, size_t first) {
 }
 
 bool empty_or_city(const std::string& word) { return word == "empty" || word == "city"; }
+
+// A save name typed in a command becomes a file name: only the characters a player may type
+// into a name, and at least one of them.
+bool safe_save_name(const std::string& name) {
+  if (name.empty()) return false;
+  for (char c : name)
+    if (!name_chars().count(std::string(1, c))) return false;
+  return true;
+}
+
+// The mission of a command among all records, or null with the command's message.
+A_Mission* find_mission(const std::string& name) {
+  Z_Atom* atom = Game_Data::instance_ ? Game_Data::instance_->atom_system_.find_atom(name) : nullptr;
+  if (!atom) {
+    z_error() << "Cannot find mission atom.";
+    return nullptr;
+  }
+  if (atom->atom_type() != AT_mission) {
+    z_error() << "Mission atom is of the wrong type.";
+    return nullptr;
+  }
+  return static_cast<A_Mission*>(atom);
+}
+
+const char* const unsafe_save_name = "Save name must be one word of letters, digits, '_' and '-'.";
 }  // namespace
 
 std::string map_size_error(int64_t size_x, int64_t size_y) {
@@ -115,10 +143,20 @@ void Z_Whale::execute_command(const std::vector<std::string>& command) {
       z_error() << "Usage: new_map [mission_atom] [size_x] [size_y]";
       return;
     }
-    // No mission record is loaded yet. With the content registry this looks the mission up among
-    // all records ("Cannot find mission atom.", "Mission atom is of the wrong type."), checks the
-    // sizes with new_map_size, and requests the new map.
-    z_error() << "Cannot find mission atom.";
+    A_Mission* mission = find_mission(command[1]);
+    if (!mission) return;
+    Z_Point size;
+    std::string error;
+    if (!new_map_size(command[2], command[3], size, error)) {
+      z_error() << error;
+      return;
+    }
+    request_ = code_new_map;
+    loading_mode_ = loading_may_wait;
+    new_map_size_ = size;
+    request_atom_ = mission;
+    requested_atoms_.clear();
+    collect_mission_atoms(requested_atoms_, mission);
   } else if (name == "resize_map") {
     if (words < 3) {
       z_error() << "Usage: resize_map [size_x_change] [size_y_change]";
@@ -128,11 +166,19 @@ void Z_Whale::execute_command(const std::vector<std::string>& command) {
       z_error() << "You are not in the editor.";
       return;
     }
-    // With the map's tile columns and rows, resized_map_size gives the new size; then the grid
-    // corners and buildings are carried over and "new_map <mission> <x> <y> -f" is queued.
-    int32_t dx = 0, dy = 0;
-    if (!settings_text::read_int(command[1], dx) || !settings_text::read_int(command[2], dy))
-      z_error() << "Offset in the wrong format.";
+    Tile_Scene* map = tscene();
+    Z_Point size;
+    std::string error;
+    if (!resized_map_size(map->tiles_, command[1], command[2], size, error)) {
+      z_error() << error;
+      return;
+    }
+    Z_ASSERT_AS(resize_grids_.empty(), "resize_grids_.empty()");
+    Z_ASSERT_AS(resize_builds_.empty(), "resize_builds_.empty()");
+    Z_ASSERT_AS(resize_parents_.empty(), "resize_parents_.empty()");
+    map->fill_resize_lists(resize_grids_, resize_builds_, resize_parents_);
+    queue_command("new_map " + (map->mission_ ? map->mission_->name() : std::string()) + " " + std::to_string(size.x) +
+                  " " + std::to_string(size.y) + " -f");
   } else if (name == "edit_map" || name == "preview_map") {
     if (words != 3) {
       z_error() << "Usage: edit_map [mission_atom] [empty OR city]";
@@ -142,8 +188,8 @@ void Z_Whale::execute_command(const std::vector<std::string>& command) {
       z_error() << "[empty/city] param wrong format.";
       return;
     }
-    // No mission record is loaded yet; with the content registry this starts the mission.
-    z_error() << "Cannot find mission atom.";
+    if (A_Mission* mission = find_mission(command[1]))
+      start_mission(mission, command[2] == "city", name == "edit_map", normal_difficulty);
   } else if (name == "save_map") {
     if (words != 2) {
       z_error() << "Usage: save_map [empty OR city]";
@@ -157,25 +203,29 @@ void Z_Whale::execute_command(const std::vector<std::string>& command) {
       z_error() << "You are not in the editor.";
       return;
     }
-    // Writing the mission file comes with the saves.
+    write_mission_file(command[1] == "city");
   } else if (name == "quickload") {
-    // Loading the newest quick save comes with the saves.
+    quickload();
   } else if (name == "load") {
     if (words != 2) {
       z_error() << "Usage: load [filename without extension].";
       return;
     }
-    // Opening the save comes with the saves.
+    if (!safe_save_name(command[1])) {
+      z_error() << unsafe_save_name;
+      return;
+    }
+    open_save_file(command[1], device_local);
   } else if (name == "save") {
     if (words != 2) {
       z_error() << "Usage: save [filename without extension].";
       return;
     }
-    if (!tscene()) {
-      z_error() << "You are not in the scene.";
+    if (!safe_save_name(command[1])) {
+      z_error() << unsafe_save_name;
       return;
     }
-    // Writing the save of the running map comes with the saves.
+    save_game(command[1], device_local);
   } else if (name == "exit") {
     quit_ = true;
   } else {

@@ -1,11 +1,20 @@
 // Saves of the application object: the devices, the numbered rings of quick and automatic saves,
 // and the missions progress file, kept as the union of the local and the cloud copy.
+#include <allegro5/allegro.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
+#include "data/game_data.h"
 #include "data/z_file_device.h"
+#include "data/z_map_paths.h"
+#include "data/z_stream_local.h"
+#include "data/z_text_utils.h"
+#include "defs/a_mission.h"
+#include "game/tile_scene.h"
 #include "shell/build_constants.h"
 #include "shell/platform_manager.h"
 #include "shell/z_check.h"
@@ -54,6 +63,176 @@ int32_t Z_Whale::quick_auto_device_type() {
   const bool cloud = platform_manager_ && platform_device_ && platform_manager_->storage_supported() &&
                      v_quick_auto_cloud.int_value_ != 0;
   return cloud ? device_platform : device_local;
+}
+
+namespace {
+// The header every save and mission map begins with; the map record follows.
+void write_save_header(Z_Stream& stream) {
+  stream.write_int(supported_map_version);
+  stream.write_string(build::game_version);
+  stream.write_int(static_cast<int>(std::time(nullptr)));
+}
+
+// Reads the header of an opened save or mission map; false (logged) when the version is another
+// one or the header is cut short.
+bool read_save_header(Z_Stream& stream, const std::string& path) {
+  const bool version_ok = check_map_version(stream);
+  if (version_ok) {
+    stream.read_string();  // game version
+    stream.read_int();     // save time
+  }
+  if (stream.failed()) {
+    z_error() << "[Z_Whale] Cannot read save header [" << path << "].";
+    return false;
+  }
+  return version_ok;
+}
+
+// The language's text of an interface key for a message on the map; until languages are read,
+// the form a missing text takes.
+std::string interface_text(const char* key) { return std::string("@") + key; }
+}  // namespace
+
+bool Z_Whale::save_game(const std::string& name, int32_t device_type) {
+  Tile_Scene* map = tscene();
+  if (!map) {
+    z_error() << "You are not in the scene.";
+    return false;
+  }
+  Z_File_Device* device = get_device(device_type);
+  if (!device) return false;
+  std::unique_ptr<Z_Stream_File> stream = device->open_write(device->save_directory_path() + name + save_extension);
+  if (!stream) return false;
+  write_save_header(*stream);
+  map->save(*stream);
+  stream->close();
+  // A write that failed leaves the old file where it was; the stream has said why.
+  if (stream->failed()) {
+    z_error() << "Save file [" << name << "] could not be written.";
+    return false;
+  }
+  z_warning() << "Save file [" << name << "] for mission [" << (map->mission_ ? map->mission_->name() : "")
+              << "] saved.";
+  return true;
+}
+
+bool Z_Whale::write_mission_file(bool city) {
+  Tile_Scene* map = tscene();
+  Z_ASSERT(map && map->mission_);
+  const std::string folder = mission_map_path(*map->mission_);
+  const std::string file = mission_file_name(*map->mission_, city);
+  if (folder.empty() || file.empty()) return false;
+  if (!al_make_directory(native_path(folder).c_str())) {
+    z_error() << "[Z_File_Device_Local::write_mission_file] Cannot create directory structure for mission map file.";
+    return false;
+  }
+  Z_Stream_Local stream;
+  if (!stream.open_write(file)) return false;
+  write_save_header(stream);
+  map->save(stream);
+  stream.close();
+  if (stream.failed()) {
+    z_error() << "Map file [" << (city ? "city" : "empty") << "] could not be written.";
+    return false;
+  }
+  z_message() << "Map file [" << (city ? "city" : "empty") << "] for mission [" << map->mission_->name() << "] saved.";
+  return true;
+}
+
+bool Z_Whale::open_save_file(const std::string& name, int32_t device_type) {
+  Z_File_Device* device = get_device(device_type);
+  if (!device) return false;
+  const std::string path = device->save_directory_path() + name + save_extension;
+  std::unique_ptr<Z_Stream_File> stream = device->open_read(path);
+  if (stream && !read_save_header(*stream, path)) {
+    stream->close();
+    return false;
+  }
+  if (!read_scene_stream(std::move(stream))) return false;
+  request_ = code_saved_game;
+  loading_mode_ = loading_may_wait;
+  return true;
+}
+
+bool Z_Whale::start_mission(A_Mission* mission, bool city, bool editor, float difficulty) {
+  Z_ASSERT(mission);
+  const std::string file = mission_file_name(*mission, city);
+  if (file.empty()) return false;
+  std::unique_ptr<Z_Stream_File> stream = local_device_->open_read(file);
+  if (stream && !read_save_header(*stream, file)) {
+    stream->close();
+    return false;
+  }
+  if (!read_scene_stream(std::move(stream))) return false;
+  Z_ASSERT_AS((!editor) || (difficulty == normal_difficulty), "(! editor) || (difficulty == NORMAL_DIFF)");
+  request_ = code_mission_map;
+  request_arg_ = editor ? 1 : 0;
+  request_difficulty_ = difficulty;
+  loading_mode_ = loading_may_wait;
+  return true;
+}
+
+bool Z_Whale::read_scene_stream(std::unique_ptr<Z_Stream_File> stream) {
+  if (!stream) {
+    z_error() << "[Z_Whale] Cannot open tile scene file stream.";
+    return false;
+  }
+  const std::string name = stream->read_string();
+  if (stream->failed()) {
+    z_error() << "[Z_Whale] Cannot read the mission name of the tile scene file.";
+    stream->close();
+    return false;
+  }
+  Z_Atom* atom = game_data_ ? game_data_->atom_system_.find_atom(name) : nullptr;
+  if (!atom || atom->atom_type() != AT_mission) {
+    z_error() << "[Z_Whale] Cannot find mission atom [" << name << "]";
+    stream->close();
+    return false;
+  }
+  A_Mission* mission = static_cast<A_Mission*>(atom);
+  request_atom_ = mission;
+  if (scene_stream_) scene_stream_->close();
+  scene_stream_ = std::move(stream);
+  requested_atoms_.clear();
+  collect_mission_atoms(requested_atoms_, mission);
+  return true;
+}
+
+void Z_Whale::quicksave() {
+  Z_ASSERT_AS(not_nil(quicksave_next_id_), "not_nil(quicksave_next_id_)");
+  if (!tscene()) {
+    z_error() << "You are not in the scene.";
+    return;
+  }
+  const std::string name = build::quicksave_prefix + std::to_string(quicksave_next_id_);
+  z_warning() << "Saving quicksave: " << name << "...";
+  if (!save_game(name, quick_auto_device_type())) return;
+  quicksave_last_id_ = quicksave_next_id_;
+  quicksave_next_id_ = ring_next(quicksave_last_id_, v_quicksave_count.int_value_);
+  tscene()->show_message(interface_text("hudm_quicksave"));
+}
+
+void Z_Whale::autosave() {
+  Z_ASSERT_AS(not_nil(autosave_next_id_), "not_nil(autosave_next_id_)");
+  if (!tscene()) {
+    z_error() << "You are not in the scene.";
+    return;
+  }
+  const std::string name = build::autosave_prefix + std::to_string(autosave_next_id_);
+  z_warning() << "Saving autosave: " << name << "...";
+  if (!save_game(name, quick_auto_device_type())) return;
+  autosave_next_id_ = ring_next(autosave_next_id_, v_autosave_count.int_value_);
+  tscene()->show_message(interface_text("hudm_autosave"));
+}
+
+void Z_Whale::quickload() {
+  if (quicksave_last_id_ == -1) {
+    z_error() << "[Z_Whale::quickload] No valid quicksave position.";
+    return;
+  }
+  const std::string name = build::quicksave_prefix + std::to_string(quicksave_last_id_);
+  z_warning() << "Loading quicksave: " << name << "...";
+  open_save_file(name, quick_auto_device_type());
 }
 
 void Z_Whale::init_save_slots() {

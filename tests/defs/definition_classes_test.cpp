@@ -12,6 +12,7 @@
 #include "defs/a_campaign.h"
 #include "defs/a_description.h"
 #include "defs/a_goods_all.h"
+#include "defs/a_menu.h"
 #include "defs/a_grid.h"
 #include "defs/a_mn.h"
 #include "defs/a_resident.h"
@@ -69,23 +70,23 @@ TEST(Definition_Classes, families_follow_the_type_table) {
 TEST(Definition_Classes, a_kind_that_reads_nothing_yet_loads_links_and_warns) {
   Log_Capture log;
   register_definition_classes();
-  const std::string folder = vm_test::make_temp_dir("campaigns") + "/";
-  put_file(folder + "def/campaign.lua",
-           "atom 'c.first' { missions = { 'm.one', 'm.two' }, name = '@campaign.first' }\n"
+  const std::string folder = vm_test::make_temp_dir("menus") + "/";
+  put_file(folder + "def/menu.lua",
+           "atom 'c.first' { entries = { 'm.one', 'm.two' }, name = '@menu.first' }\n"
            "atom 'c.second' { }\n");
   Z_Def_Sources sources;
   sources.mode_paths["fix"] = folder;
   Registry reg;
-  const Def_File& row = def_files()[3];
-  ASSERT_EQ(row.type, AT_campaign);
+  const Def_File& row = def_files()[5];
+  ASSERT_EQ(row.type, AT_menu);
   EXPECT_TRUE(load_def_file_step(reg, row, {"fix"}, sources));
   ASSERT_EQ(reg.atoms_.size(), 2u);
-  EXPECT_NE(dynamic_cast<A_Campaign*>(reg.find_atom("fix::c.first")), nullptr);
+  EXPECT_NE(dynamic_cast<A_Menu*>(reg.find_atom("fix::c.first")), nullptr);
   EXPECT_TRUE(reg.link_atoms());
   EXPECT_TRUE(log.errors().empty());
   const auto warnings = log.lines(1);
   ASSERT_EQ(warnings.size(), 2u);
-  for (const char* key : {"missions", "name"}) {
+  for (const char* key : {"entries", "name"}) {
     const std::string line =
         std::string("[Z_Atom::post_link] Unknwon member [") + key + "] defined in atom [fix::c.first].";
     EXPECT_NE(std::find(warnings.begin(), warnings.end(), line), warnings.end()) << line;

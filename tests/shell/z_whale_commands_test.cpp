@@ -117,6 +117,12 @@ const Answer_Case application_answers[] = {
     {"load a b", "Usage: load [filename without extension]."},
     {"save", "Usage: save [filename without extension]."},
     {"save slot", "You are not in the scene."},
+    {"save ../slot", "Save name must be one word of letters, digits, '_' and '-'."},
+    {"load ../x", "Save name must be one word of letters, digits, '_' and '-'."},
+    {"load sub/x", "Save name must be one word of letters, digits, '_' and '-'."},
+    {"load a.b", "Save name must be one word of letters, digits, '_' and '-'."},
+    {"quickload", "[Z_Whale::quickload] No valid quicksave position."},
+    {"quickload now", "[Z_Whale::quickload] No valid quicksave position."},
     {"frobnicate", "unknown command"},
 };
 
@@ -174,7 +180,7 @@ TEST_F(Commands_Test, answers_on_a_running_map) {
       {"c_fill_warhouses x", "Wrong format."},
       {"c_fill_warhouses 0 base::nothing", "Cannot find active goods atom with provided name."},
       {"resize_map a 0", "Offset in the wrong format."},
-      {"save_map empty", ""},
+      {"resize_map 0 -100", "Result map size is too small. Each side must be > 10."},
   };
   expect_answers(std::begin(cases), std::end(cases), [this](const std::vector<std::string>& t) { return run(t); });
 }

@@ -52,16 +52,16 @@ ALLEGRO_EVENT key_down(int code) {
 }  // namespace
 
 TEST_F(Scene_Switch, intro_then_main_menu_behind_the_loading_screen) {
-  whale_->request_scene(request_intro);
+  whale_->request_scene(code_intro);
   whale_->switch_scene();
   ASSERT_TRUE(top_is<Menu_Intro>());
   EXPECT_EQ(window().get_bottom_scene(), nullptr);
-  EXPECT_EQ(whale_->request_, request_none);
+  EXPECT_EQ(whale_->request_, code_none);
 
   // The intro ends on its first update; it only records the request.
   window().get_scene()->update();
   EXPECT_TRUE(top_is<Menu_Intro>());
-  EXPECT_EQ(whale_->request_, request_main_menu);
+  EXPECT_EQ(whale_->request_, code_main_menu);
   EXPECT_EQ(whale_->loading_mode_, loading_never_waits);
   EXPECT_TRUE(whale_->load_rules_after_switch_);
 
@@ -104,7 +104,7 @@ TEST_F(Scene_Switch, loading_modes_of_the_main_menu) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << " " << c.loading_wait);
     v_loading_wait.set(std::to_string(c.loading_wait));
-    whale_->request_scene(request_main_menu, c.mode);
+    whale_->request_scene(code_main_menu, c.mode);
     whale_->switch_scene();
     if (c.mode == loading_none) {
       EXPECT_TRUE(top_is<Menu_Main_Scene>());
@@ -128,10 +128,10 @@ TEST_F(Scene_Switch, loading_modes_of_the_main_menu) {
 TEST_F(Scene_Switch, every_switch_clears_the_request_and_the_held_keys) {
   window().handle_event(key_down(ALLEGRO_KEY_LSHIFT));
   ASSERT_TRUE(window().is_key_held(ALLEGRO_KEY_LSHIFT));
-  whale_->request_scene(request_main_menu);
+  whale_->request_scene(code_main_menu);
   whale_->switch_scene();
   EXPECT_FALSE(window().is_key_held(ALLEGRO_KEY_LSHIFT));
-  EXPECT_EQ(whale_->request_, request_none);
+  EXPECT_EQ(whale_->request_, code_none);
 
   // Without a request nothing changes, and held keys stay.
   Z_Scene* menu = window().get_scene();
@@ -148,7 +148,7 @@ TEST_F(Scene_Switch, structural_misuse_is_a_failed_check) {
   whale_->return_to_bottom_ = false;
 
   // The intro with a loading screen would go over it.
-  whale_->request_scene(request_intro, loading_never_waits);
+  whale_->request_scene(code_intro, loading_never_waits);
   EXPECT_THROW(whale_->switch_scene(), std::runtime_error);
   lines();
 }
