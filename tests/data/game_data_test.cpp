@@ -3,6 +3,8 @@
 // and the shut-down clearing.
 #include "data/game_data.h"
 
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_primitives.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +31,9 @@ void reset_set_variables() {
 class Game_Data_Test : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Start-up builds the interface pictures into atlas pages (memory bitmaps without a display).
+    ASSERT_TRUE(al_init_image_addon());
+    ASSERT_TRUE(al_init_primitives_addon());
     reset_set_variables();
     whale().mod_manager_ = std::make_unique<Mod_Manager>();
     whale().game_data_ = std::make_unique<Game_Data>();
@@ -74,11 +79,12 @@ TEST_F(Game_Data_Test, start_up_with_the_installed_files) {
   EXPECT_EQ(Game_Data::instance_, &data());
   EXPECT_TRUE(data().init());
   EXPECT_TRUE(errors().empty());
-  const int total = line_index("Total non-mode atoms: 0");
+  // The interface-image record is the one start-up record while no language or style file exists.
+  const int total = line_index("Total non-mode atoms: 1");
   ASSERT_GE(total, 0);
   EXPECT_EQ(lines()[total + 1], "");
   EXPECT_GT(line_index("Loading mods configurations..."), total);
-  EXPECT_EQ(data().atom_system_.cut_mark_, 0);
+  EXPECT_EQ(data().atom_system_.cut_mark_, 1);
   EXPECT_TRUE(data().tutorials_.empty());
   EXPECT_EQ(v_active_mods.value_, ",");
   // A second content singleton is a programming error.
@@ -110,7 +116,7 @@ TEST_F(Game_Data_Test, rules_content_of_the_base_set) {
   const ALLEGRO_COLOR black = data().red_surface_->average_color_;
   EXPECT_EQ(black.r + black.g + black.b, 0.0f);
   EXPECT_EQ(black.a, 1.0f);
-  EXPECT_EQ(data().atom_count(), 3);
+  EXPECT_EQ(data().atom_count(), 4);
 
   // Every fixed set has a folder, whether or not it was loaded.
   EXPECT_EQ(data().loaded_set_names(),
@@ -120,8 +126,10 @@ TEST_F(Game_Data_Test, rules_content_of_the_base_set) {
 
   const int stats = line_index("Textures stats");
   ASSERT_GE(stats, 0);
-  EXPECT_EQ(lines()[stats + 1], "Total flat textures count: 0");
-  EXPECT_EQ(lines().back(), "Total atoms: 3");
+  EXPECT_EQ(lines()[stats + 1], "Total flat textures count: " + std::to_string(data().flat_textures_.size()));
+  EXPECT_EQ(lines()[stats + 2], "Atlas flat bitmaps count: " + std::to_string(data().flat_atlas_.pages().size()));
+  EXPECT_EQ(lines()[stats + 10], "Total mode zoom textures count: 2");
+  EXPECT_EQ(lines().back(), "Total atoms: 4");
 }
 
 TEST_F(Game_Data_Test, content_set_list_follows_the_settings) {
@@ -191,14 +199,14 @@ TEST_F(Game_Data_Test, broken_mods_are_skipped_and_the_content_reloaded) {
   EXPECT_FALSE(data().atom_system_.has_load_errors());
   // Nothing of either mod survives, and the built-in records are there once more.
   EXPECT_EQ(data().atom_system_.find_atom("good::r"), nullptr);
-  EXPECT_EQ(data().atom_count(), 3);
+  EXPECT_EQ(data().atom_count(), 4);
   ASSERT_NE(data().empty_surface_, nullptr);
   EXPECT_EQ(data().atom_system_.find_atom("__empty_surface"), data().empty_surface_);
   const auto sets = data().loaded_set_names();
   EXPECT_EQ(std::count(sets.begin(), sets.end(), "good") + std::count(sets.begin(), sets.end(), "broken"), 0);
   // Both attempts reported their progress.
   EXPECT_EQ(progress_.size(), 124u);
-  EXPECT_EQ(lines().back(), "Total atoms: 3");
+  EXPECT_EQ(lines().back(), "Total atoms: 4");
 }
 
 TEST_F(Game_Data_Test, a_definition_error_in_a_mod_also_skips_the_mods) {
@@ -246,7 +254,9 @@ TEST_F(Game_Data_Test, unload_mode_drops_the_active_tables) {
 TEST_F(Game_Data_Test, console_hooks_and_shut_down) {
   ASSERT_TRUE(data().init());
   ASSERT_TRUE(data().load_mods());
-  EXPECT_EQ(var_hooks.registry_atom_count(), 3);
+  EXPECT_EQ(var_hooks.registry_atom_count(), 4);
+  // Without pages the dump writes no file into the working folder, only its two lines.
+  data().release_start_up_media();
   disk_.whale_.clear();
   y_print_atlases.command_callback_({"y_print_atlases"});
   EXPECT_EQ(lines(), (std::vector<std::string>{"Printing atlases...", "Atlases printed."}));
