@@ -214,6 +214,9 @@ class Game_Data {
   // The atlas hands every "_Z_" name to these with the texture whose bitmap is the reserved cell.
   bool generate_ui_texture(const std::string& name, Z_Flat_Texture& target);
   bool generate_texture(const std::string& name, Z_Zoom_Texture& target);
+  // The picture a "_Z_BUI" or "_Z_LUI" name shows: the first frame of the sprite's first
+  // alternative, whole and unscaled.
+  bool draw_masque_picture(int32_t masque, Z_Flat_Texture& target);
   // Registers the information markers of a footprint for a shrine or a house (a record whose type
   // inherits one of them counts as that kind) and returns the first id; made once per footprint
   // and kind.
@@ -308,8 +311,6 @@ class Game_Data {
   static Mod_Manager& mod_manager();
   // The hooks an atlas fill gets: the generated pictures and, when asked, the loading bar.
   Z_Atlas_Fill_Hooks fill_hooks(bool progress);
-  // The picture a "_Z_BUI" or "_Z_LUI" name shows: the first frame of the sprite, drawn unscaled.
-  bool draw_masque_picture(int32_t masque, Z_Flat_Texture& target);
 };
 
 // ---- Drawing of the generated pictures ----

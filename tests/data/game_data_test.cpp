@@ -117,6 +117,20 @@ TEST_F(Game_Data_Test, rules_content_of_the_base_set) {
   EXPECT_EQ(black.r + black.g + black.b, 0.0f);
   EXPECT_EQ(black.a, 1.0f);
   EXPECT_EQ(data().atom_count(), 4);
+  // The built-in surfaces show generated one-tile pictures.
+  ASSERT_EQ(data().mode_zoom_meta_.size(), 2u);
+  EXPECT_EQ(data().mode_zoom_meta_[0].size, Z_Point(104, 52));
+  EXPECT_EQ(data().empty_surface_->mode_zoom_ranges_, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
+  const Mode_Masque& pink = data().masques_[static_cast<size_t>(data().empty_surface_->masque_)];
+  EXPECT_EQ(pink.vars, std::vector<int>{0});
+  EXPECT_EQ(pink.size, Z_Point(104, 52));
+  EXPECT_EQ(pink.variant_count, 1);
+  EXPECT_EQ(pink.last, 0);
+  EXPECT_EQ(data().masque_vars_[1].first, 1);
+  EXPECT_EQ(data().masque_vars_[1].offset, Z_Point(-1, -1));
+  // The start-up tables are built: every interface picture has its texture.
+  EXPECT_EQ(std::count(data().flat_textures_.begin(), data().flat_textures_.end(), nullptr), 0);
+  EXPECT_EQ(std::count(data().zoom_textures_.begin(), data().zoom_textures_.end(), nullptr), 0);
 
   // Every fixed set has a folder, whether or not it was loaded.
   EXPECT_EQ(data().loaded_set_names(),
@@ -202,6 +216,15 @@ TEST_F(Game_Data_Test, broken_mods_are_skipped_and_the_content_reloaded) {
   EXPECT_EQ(data().atom_count(), 4);
   ASSERT_NE(data().empty_surface_, nullptr);
   EXPECT_EQ(data().atom_system_.find_atom("__empty_surface"), data().empty_surface_);
+  // The retry starts the mode tables afresh: the built-in tiles get ids 0 and 1 again.
+  ASSERT_EQ(data().mode_zoom_meta_.size(), 2u);
+  EXPECT_EQ(data().mode_zoom_meta_[0].name, "_Z_SUR,pink");
+  EXPECT_EQ(data().mode_zoom_meta_[1].name, "_Z_SUR,red");
+  EXPECT_EQ(data().masques_.size(), 2u);
+  EXPECT_EQ(data().masque_vars_.size(), 2u);
+  EXPECT_EQ(data().empty_surface_->masque_, 0);
+  EXPECT_EQ(data().red_surface_->masque_, 1);
+  EXPECT_EQ(data().red_surface_->mode_zoom_ranges_, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
   const auto sets = data().loaded_set_names();
   EXPECT_EQ(std::count(sets.begin(), sets.end(), "good") + std::count(sets.begin(), sets.end(), "broken"), 0);
   // Both attempts reported their progress.
