@@ -3,6 +3,8 @@
 
 #include <allegro5/allegro.h>
 
+#include "data/game_data.h"
+#include "data/mod_manager.h"
 #include "shell/build_constants.h"
 
 Z_Whale* whale_instance = nullptr;
@@ -56,6 +58,9 @@ bool Z_Whale::init() {
 }
 
 bool Z_Whale::shutdown() {
+  // The content is emptied before the mod manager goes, the reverse of their start-up.
+  if (game_data_) game_data_->clear();
+  mod_manager_.reset();
   if (local_device_) {
     const std::string config = Z_File_Device_Local::config_directory_path();
     if (signals_) signals_->save(config + "controls.ini");

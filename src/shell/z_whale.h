@@ -11,6 +11,9 @@
 #include "shell/z_signals.h"
 #include "shell/z_var_manager.h"
 
+class Game_Data;
+class Mod_Manager;
+
 class Z_Whale {
  public:
   Z_Whale(int argc, char** argv);
@@ -35,6 +38,10 @@ class Z_Whale {
   std::unique_ptr<Z_File_Device_Local> local_device_;
   std::unique_ptr<Z_Var_Manager> var_manager_;
   std::unique_ptr<Z_Signals> signals_;
+  // The content singleton, then the mod manager it asks for the mods: shut-down clears the content
+  // first and deletes the mod manager after it.
+  std::unique_ptr<Game_Data> game_data_;
+  std::unique_ptr<Mod_Manager> mod_manager_;
 
   int argc_ = 0;
   char** argv_ = nullptr;

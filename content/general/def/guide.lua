@@ -1,0 +1,7 @@
+-- Guides through the introductory missions, read once at start-up (not per content set):
+--   atom "guide.name" {
+--     data = { { { "tx", "dynamic.key" }, { "ta", "dynamic.key" }, { "im", "picture.png" }, { "co", "0" } } },
+--     buildings = { "guide.building.name" },
+--     tiles = { { 10, 12 } },
+--   }
+-- Every step needs at least one record; its last record is its condition. No guides yet.

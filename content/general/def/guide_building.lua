@@ -1,0 +1,3 @@
+-- Buildings the guide's steps ask for, read once at start-up (not per content set):
+--   atom "guide.building.name" { building = "base::short.name", positions = { { 10, 12 } } }
+-- No guide buildings yet.

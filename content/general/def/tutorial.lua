@@ -1,0 +1,8 @@
+-- Tutorial pages of the adviser's list, read once at start-up (not per content set):
+--   atom "tutorial.name" {
+--     name = "dynamic.text.key",
+--     data = { { "h1", "dynamic.key" }, { "h2", "dynamic.key" }, { "im", "picture.png" } },
+--     first_appearance = 1,            -- the introductory mission from which the page is new
+--     appearance_condition = "none",   -- or the trigger that shows it
+--   }
+-- No pages yet.

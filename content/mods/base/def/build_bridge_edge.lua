@@ -1,0 +1,3 @@
+-- The base set's records of type AT_build_bridge_edge (definition file 34 of 62). Each record is written
+--   atom "short.name" { key = value, ... }
+-- and text properties as "@key", with the texts in locale/<language>.lua. No records yet.

@@ -1,0 +1,3 @@
+-- The base set's records of type AT_hero_farmer (definition file 14 of 62). Each record is written
+--   atom "short.name" { key = value, ... }
+-- and text properties as "@key", with the texts in locale/<language>.lua. No records yet.

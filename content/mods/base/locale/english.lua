@@ -1,0 +1,2 @@
+-- English texts of the base set's definitions: locale { ["key"] = "Text", ... }.
+locale {}

@@ -1,0 +1,179 @@
+// The content singleton: owns the registry of every definition record and what is built from it
+// (the content sets and their folders, the built-in terrain records, the goods, resident and
+// tutorial tables), loads the start-up content at start and the rules content of the content sets
+// behind the first loading screen. Everything reaches it through Game_Data::instance_.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/z_atom_system.h"
+#include "data/z_lua.h"
+
+class A_Audio;
+class A_Font;
+class A_Goods_All;
+class A_Grid;
+class A_Locale;
+class A_Resident;
+class A_Surface;
+class A_Tutorial;
+class A_Ui_Texture;
+class Mod_Manager;
+
+// What a built-in picture got when it was registered: its mode zoom texture id and its masque.
+struct Built_In_Masque {
+  int32_t texture = -1;
+  int32_t masque = -1;
+};
+
+// The counts the statistics lines show: texture ids ever registered and atlas pages built.
+struct Texture_Stats {
+  int32_t flat_textures = 0;
+  int32_t flat_pages = 0;
+  int32_t zoom_textures = 0;
+  int32_t zoom_pages = 0;
+  int32_t mode_flat_textures = 0;
+  int32_t mode_flat_pages = 0;
+  int32_t mode_zoom_textures = 0;
+  int32_t mode_zoom_pages = 0;
+  int32_t masques = 0;
+};
+
+class Game_Data {
+ public:
+  // The installation's plain definition files read once at start-up.
+  static constexpr const char* tutorial_file = "../../data/general/def/tutorial.lua";
+  static constexpr const char* guide_file = "../../data/general/def/guide.lua";
+  static constexpr const char* guide_building_file = "../../data/general/def/guide_building.lua";
+
+  // The fixed content sets, in the order they are layered, and their folders.
+  struct Fixed_Set {
+    const char* name;
+    const char* folder;
+  };
+  static constexpr Fixed_Set fixed_sets[] = {
+      {"base", "../../data/mods/base/"},
+      {"base_walker66", "../../data/mods/base_walker66/"},
+      {"base_nogrid", "../../data/mods/base_nogrid/"},
+      {"base_nocarpet", "../../data/mods/base_nocarpet/"},
+  };
+
+  // The one object while it lives; null before and after.
+  static Game_Data* instance_;
+
+  // Registers itself as instance_ (a second object is a failed check), makes every definition
+  // class known to the loader and answers the console's atlas dump and record count.
+  Game_Data();
+  // The registry must be empty by now (clear empties it).
+  virtual ~Game_Data();
+  Game_Data(const Game_Data&) = delete;
+  Game_Data& operator=(const Game_Data&) = delete;
+
+  // ---- Start-up content ----
+  // Languages, interface images, text styles, sounds, tutorials and guides, the start-up atlases,
+  // then the mod search. False when any of it failed; every step still runs so that one start
+  // reports every error, except that an atlas that cannot be filled stops at once.
+  bool init();
+  // Empties the start-up content at shut-down; the registry deletes every record last.
+  void clear();
+  // Language records call it while linking for each interface text the current language lacks.
+  void add_missing_locale_key(const std::string& key);
+
+  // ---- Content sets (rules content) ----
+  // Loads the base set, the chosen variant sets and the active mods; when that fails, logs the
+  // mods as broken and loads once more without them. Called behind the loading screen.
+  bool load_mods();
+  // One attempt: set list, built-in terrain records, the 62 definition files, links.
+  bool load_mode(bool skip_mods);
+  // The content sets one attempt loads, in layering order: "base", the variant sets the settings
+  // choose, then (unless skipped) the active mods from the last to the first.
+  std::vector<std::string> mode_list(bool skip_mods) const;
+  // Runs the 62 definition-file loaders over the sets, reporting progress after each file.
+  bool load_defs(const std::vector<std::string>& sets);
+  // Drops what belongs to the active content: mode atlases and textures, the goods and resident
+  // tables and the registry's active list. Ids and records stay.
+  void unload_mode();
+  void log_texture_stats();
+  // Writes every atlas page as a PNG in the working folder (console command y_print_atlases).
+  void print_atlases();
+  // Every content set with a known folder, in name order.
+  std::vector<std::string> loaded_set_names() const;
+  // The folder of a content set; an unknown set is a failed check.
+  const std::string& mode_path(const std::string& set) const;
+  int32_t atom_count() const { return static_cast<int32_t>(atom_system_.atoms_.size()); }
+
+  // ---- Work of the picture side (textures, atlases, fonts, samples) ----
+  // Until the texture registry exists these answer as if nothing were registered.
+  // Start-up step 1: the page side of each atlas, capped by the display's largest bitmap.
+  bool set_atlas_sides();
+  // Start-up step 12: builds the start-up atlases from the start-up texture tables.
+  bool fill_atlases();
+  // Shut-down: start-up textures and atlases, fonts and sound samples.
+  void release_start_up_media();
+  // The generated one-tile picture of a built-in surface (104 x 52) and its one-variant masque.
+  Built_In_Masque make_built_in_surface_masque(const std::string& texture_name);
+  // Turns the pending masque links into chained masque parts, then forgets them.
+  void link_masque_vars();
+  // Destroys the mode atlas pages and every built mode texture; ids and meta entries stay.
+  void release_mode_textures();
+  // Forgets every mode texture id, masque and masque link (the mods were skipped).
+  void forget_mode_textures();
+  Texture_Stats texture_stats() const;
+  void print_atlas_pages();
+  // Whether the picture at a path can be loaded; logs the path when it cannot.
+  bool test_texture(const std::string& path);
+
+  // ---- Work of the catalogue records (languages, interface images, text styles, sounds) ----
+  // Until those records exist these load nothing and succeed.
+  bool find_languages();
+  bool load_languages();
+  void choose_languages();
+  bool load_ui_textures();
+  bool load_fonts();
+  bool load_audio();
+  void log_missing_locale_keys();
+  // The text of a dynamic key in the player's language; the key itself while no language exists.
+  std::string locale_dynamic_text(const std::string& key);
+
+  // ---- Hooks to parts made later (an empty hook does nothing) ----
+  // The loading screen's progress bar, 0 to 1.
+  std::function<void(float)> loading_progress_;
+  // The notice the main menu shows once (2: the active mods had errors).
+  std::function<void(int)> set_menu_notice_;
+
+  // Member order follows the life of the content: sets, registry, catalogue records, tables.
+  std::map<std::string, std::string> mode_path_mapping_;
+  bool mods_skipped_ = false;
+  Z_Atom_System atom_system_;
+  A_Locale* locale_ = nullptr;
+  A_Locale* default_locale_ = nullptr;
+  std::vector<std::string> languages_;
+  std::set<std::string> missing_locale_keys_;
+  A_Ui_Texture* ui_texture_atom_ = nullptr;
+  A_Surface* empty_surface_ = nullptr;
+  A_Surface* red_surface_ = nullptr;
+  A_Grid* red_grid_ = nullptr;
+  A_Font* font_atom_ = nullptr;
+  A_Audio* audio_atom_ = nullptr;
+  int32_t goods_only_count_ = 0;
+  std::vector<A_Goods_All*> all_goods_;
+  std::vector<A_Resident*> all_residents_;
+  std::vector<A_Tutorial*> tutorials_;
+
+ private:
+  // Start-up steps 8 and 9, and the link pass that ends step 9.
+  bool load_tutorials();
+  bool load_guides();
+  bool link_start_up_atoms();
+  // Load_mode steps 2 to 5.
+  void add_built_in_terrain();
+  // What the definition reader needs: each set's folder and the language settings.
+  Z_Def_Sources def_sources() const;
+  // The application's mod manager; its absence is a programming error.
+  static Mod_Manager& mod_manager();
+};
