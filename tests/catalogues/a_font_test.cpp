@@ -70,6 +70,14 @@ TEST_F(Font_Record, generated_fonts_file_loads_every_style) {
   ASSERT_TRUE(registry_.link_atoms());
   EXPECT_TRUE(lines_of(log_, '2').empty());
   EXPECT_FALSE(has_warning_containing(log_, "Unknwon member"));
+
+  // The large interface (scale 2) and the largest override (2.6) load the same file.
+  for (const char* scale : {"2", "2.6"}) {
+    v_ui_scale.set(scale);
+    Test_Registry large;
+    EXPECT_TRUE(large.load_atom<A_Font>(fonts_file)) << scale;
+  }
+  EXPECT_TRUE(lines_of(log_, '2').empty());
 }
 
 TEST_F(Font_Record, colours_are_taken_in_the_order_listed_and_repeated_when_left_out) {
