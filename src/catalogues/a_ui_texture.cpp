@@ -3,7 +3,6 @@
 #include "catalogues/a_ui_texture.h"
 
 #include "data/game_data.h"
-#include "data/z_def_files.h"
 #include "shell/z_check.h"
 
 namespace {
@@ -128,5 +127,3 @@ bool A_Ui_Texture::load_image(Z_Lua& lua, int row, std::vector<std::string>& pat
   }
   return true;
 }
-
-void register_ui_texture_class() { register_atom_class<A_Ui_Texture>(); }

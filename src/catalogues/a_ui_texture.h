@@ -63,6 +63,3 @@ class A_Ui_Texture : public Z_Atom {
   // A getter's status other than ok, reported for the row's key.
   bool report_status(Prop_Status status, const std::string& key);
 };
-
-// Makes the record class known to the loader for its type id.
-void register_ui_texture_class();

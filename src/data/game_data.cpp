@@ -1,9 +1,8 @@
 // The content singleton's life: start-up content, the content-set load with its fallback without
-// mods, the per-scene unload, and the statistics. The picture and catalogue steps are separate
-// members so that those parts can fill them without touching the order here.
+// mods, the per-scene unload, and the statistics. The steps of the texture registry and of the
+// catalogue records live in their own files (game_data_textures, game_data_generated,
+// game_data_catalogues); the order of start-up is kept here.
 #include "data/game_data.h"
-
-#include <filesystem>
 
 #include "catalogues/a_ui_texture.h"
 #include "data/mod_manager.h"
@@ -38,7 +37,8 @@ Game_Data::Game_Data() {
   Z_ASSERT_AS(!instance_, "! instance_");
   instance_ = this;
   register_definition_classes();
-  register_ui_texture_class();
+  register_catalogue_classes();
+  set_catalogue_host(this);
   var_hooks.print_atlases = [this] { print_atlases(); };
   var_hooks.registry_atom_count = [this] { return atom_count(); };
   // Interface items find the start-up textures and sprite sizes by id through these.
@@ -62,6 +62,7 @@ Game_Data::~Game_Data() {
     return;
   }
   instance_ = nullptr;
+  if (catalogue_host() == this) set_catalogue_host(nullptr);
   var_hooks.print_atlases = nullptr;
   var_hooks.registry_atom_count = nullptr;
   texture_lookup = {};
@@ -81,9 +82,9 @@ bool Game_Data::init() {
   result = find_languages() && result;
   result = load_languages() && result;
   choose_languages();
-  result = load_ui_textures() && result;
-  result = load_fonts() && result;
-  result = load_audio() && result;
+  result = load_ui_textures(result) && result;
+  result = load_fonts(result) && result;
+  result = load_audio(result) && result;
   result = load_tutorials() && result;
   result = load_guides() && result;
   log_missing_locale_keys();
@@ -122,7 +123,9 @@ void Game_Data::clear() {
   default_locale_ = nullptr;
   release_start_up_media();
   ui_texture_atom_ = nullptr;
+  fonts_.clear();
   font_atom_ = nullptr;
+  audio_samples_.clear();
   audio_atom_ = nullptr;
   // The borrowed lists would dangle once the registry is empty.
   empty_surface_ = nullptr;
@@ -288,13 +291,3 @@ void Game_Data::print_atlases() {
   print_atlas_pages();
   z_message() << "Atlases printed.";
 }
-
-// ---- Catalogue records: filled with the language, interface-image, style and sound records ----
-
-bool Game_Data::find_languages() { return true; }
-bool Game_Data::load_languages() { return true; }
-void Game_Data::choose_languages() {}
-bool Game_Data::load_fonts() { return true; }
-bool Game_Data::load_audio() { return true; }
-void Game_Data::log_missing_locale_keys() {}
-std::string Game_Data::locale_dynamic_text(const std::string& key) { return key; }

@@ -1,8 +1,9 @@
 // Pictures the content draws itself when an atlas builds them ("_Z_" names: building and
 // house-level pictures, surface tiles, information markers), the footprint frame they are cut
-// from, and the small id tables of goods, residents and sound samples.
+// from, and the id tables of goods and residents.
 #include <allegro5/allegro_primitives.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "catalogues/a_ui_texture.h"
@@ -214,7 +215,7 @@ void draw_footprint_frame(Z_Texture& target, const Z_Texture& source, Z_Point fo
   reset_target_to_backbuffer();
 }
 
-// ---- Goods, residents, samples ----
+// ---- Goods and residents ----
 
 int32_t Game_Data::index_goods(A_Goods_All* goods) {
   Z_ASSERT(goods);
@@ -241,17 +242,4 @@ Z_Flat_Texture* Game_Data::goods_texture(int32_t id) const {
 A_Resident* Game_Data::resident(int32_t id) const {
   Z_ASSERT_AS(id >= 0 && static_cast<size_t>(id) < all_residents_.size(), "id < all_residents_.size()");
   return all_residents_[static_cast<size_t>(id)];
-}
-
-int32_t Game_Data::add_audio_sample(const std::string& path) {
-  auto sample = std::make_unique<Z_Sample>();
-  // A machine without audio still keeps the holder, with no sample in it, so every id is valid.
-  if (!sample->load(path, al_is_audio_installed())) return -1;
-  audio_samples_.push_back(std::move(sample));
-  return static_cast<int32_t>(audio_samples_.size()) - 1;
-}
-
-Z_Sample* Game_Data::audio_sample(int32_t sid) const {
-  Z_ASSERT_AS(sid >= 0 && static_cast<size_t>(sid) < audio_samples_.size(), "sid < audio_samples_.size()");
-  return audio_samples_[static_cast<size_t>(sid)].get();
 }

@@ -56,9 +56,9 @@ void drop_textures(std::vector<std::unique_ptr<T>>& table) {
 
 // ---- The interface-image record (start-up step 5) ----
 
-bool Game_Data::load_ui_textures() {
+bool Game_Data::load_ui_textures(bool ok_so_far) {
   const bool ok = atom_system_.load_atom<A_Ui_Texture>(A_Ui_Texture::definition_file);
-  if (ok) {
+  if (ok && ok_so_far) {
     std::vector<A_Ui_Texture*> ui_atoms;
     for (const auto& atom : atom_system_.atoms_)
       if (atom->atom_inherits(AT_ui_texture)) ui_atoms.push_back(static_cast<A_Ui_Texture*>(atom.get()));
@@ -485,8 +485,6 @@ void Game_Data::release_start_up_media() {
   flat_atlas_.clear();
   // The mode textures live on the display too; ids and meta entries stay for the destructor.
   release_mode_textures();
-  font_cache_.clear();
-  audio_samples_.clear();
 }
 
 Built_In_Masque Game_Data::make_built_in_surface_masque(const std::string& texture_name) {

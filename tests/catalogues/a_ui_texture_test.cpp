@@ -135,7 +135,7 @@ TEST_F(Ui_Texture_Record, the_generated_definition_loads_every_image) {
 }
 
 TEST_F(Ui_Texture_Record, start_up_step_keeps_the_record) {
-  EXPECT_TRUE(data_.load_ui_textures());
+  EXPECT_TRUE(data_.load_ui_textures(true));
   ASSERT_NE(data_.ui_texture_atom_, nullptr);
   EXPECT_EQ(data_.ui_texture_atom_->name(), record_name);
   EXPECT_EQ(data_.info_marker_paths().ghost, sources + "info_ghost.png");

@@ -3,8 +3,10 @@
 // picture; the built-in surface tiles are drawn at the first content switch. Needs an X display
 // (the test script runs under Xvfb).
 #include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_primitives.h>
+#include <allegro5/allegro_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,6 +44,8 @@ class Game_Data_Display : public ::testing::Test {
     ASSERT_TRUE(al_init());
     ASSERT_TRUE(al_init_image_addon());
     ASSERT_TRUE(al_init_primitives_addon());
+    ASSERT_TRUE(al_init_font_addon());
+    ASSERT_TRUE(al_init_ttf_addon());
     al_set_new_display_flags(ALLEGRO_WINDOWED);
     display_ = al_create_display(320, 240);
     ASSERT_NE(display_, nullptr);
@@ -61,10 +65,11 @@ class Game_Data_Display : public ::testing::Test {
   }
   Z_Whale& whale() { return disk_.whale_.whale(); }
   Game_Data& data() { return *whale().game_data_; }
+  // Error lines other than those of samples that cannot load without an audio player.
   std::vector<std::string> errors() {
     std::vector<std::string> out;
     for (const auto& e : disk_.whale_.console().logs())
-      if (e.type == 2) out.push_back(e.text);
+      if (e.type == 2 && e.text.find("because audio is not initialized.") == std::string::npos) out.push_back(e.text);
     return out;
   }
 
