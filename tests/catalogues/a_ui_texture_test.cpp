@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "data/game_data.h"
+#include "data/z_def_files.h"
 #include "shell/z_var.h"
 #include "support/log_capture.h"
 #include "support/test_home.h"
@@ -135,10 +136,18 @@ TEST_F(Ui_Texture_Record, the_generated_definition_loads_every_image) {
 }
 
 TEST_F(Ui_Texture_Record, start_up_step_keeps_the_record) {
+  // The content makes the class known to the loaders for its type id.
+  EXPECT_EQ(atom_factory(AT_ui_texture), &make_atom<A_Ui_Texture>);
   EXPECT_TRUE(data_.load_ui_textures(true));
   ASSERT_NE(data_.ui_texture_atom_, nullptr);
   EXPECT_EQ(data_.ui_texture_atom_->name(), record_name);
   EXPECT_EQ(data_.info_marker_paths().ghost, sources + "info_ghost.png");
+
+  // After an earlier failed step the record loads but is not kept.
+  data_.ui_texture_atom_ = nullptr;
+  data_.atom_system_.clear();
+  EXPECT_TRUE(data_.load_ui_textures(false));
+  EXPECT_EQ(data_.ui_texture_atom_, nullptr);
 }
 
 TEST_F(Ui_Texture_Record, flat_pictures_are_shared_by_file_zoom_pictures_are_not) {
