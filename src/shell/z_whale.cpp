@@ -158,6 +158,12 @@ void Z_Whale::set_service_hooks() {
       if (window_ && window_->get_scene()) window_->set_loading_progress(fraction);
     };
     game_data_->set_menu_notice_ = [this](int notice) { menu_notice_ = notice; };
+    game_data_->audio_ready_ = [this] { return audio_player_ && audio_player_->initialised(); };
+    game_data_->set_audio_params_ = [this](const Audio_Mix_Params& params, const Audio_Tracks& tracks) {
+      if (!audio_player_) return;
+      audio_player_->set_mix_params(params);
+      audio_player_->set_tracks(tracks);
+    };
   }
 
   menu_hooks.return_to_bottom = [this] { return_to_bottom_ = true; };
@@ -197,6 +203,8 @@ void Z_Whale::clear_service_hooks() {
   if (game_data_) {
     game_data_->loading_progress_ = nullptr;
     game_data_->set_menu_notice_ = nullptr;
+    game_data_->audio_ready_ = nullptr;
+    game_data_->set_audio_params_ = nullptr;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "catalogues/a_locale.h"
 #include "data/game_data.h"
 #include "data/z_file_device.h"
 #include "data/z_map_paths.h"
@@ -88,9 +89,12 @@ bool read_save_header(Z_Stream& stream, const std::string& path) {
   return version_ok;
 }
 
-// The language's text of an interface key for a message on the map; until languages are read,
-// the form a missing text takes.
-std::string interface_text(const char* key) { return std::string("@") + key; }
+// The player's language's text for a message on the map; "@" and the key while no language is
+// loaded, as a language shows a text it lacks.
+std::string interface_text(std::string A_Locale::*text, const char* key) {
+  const A_Locale* locale = Game_Data::instance_ ? Game_Data::instance_->locale_ : nullptr;
+  return locale ? locale->*text : std::string("@") + key;
+}
 }  // namespace
 
 bool Z_Whale::save_game(const std::string& name, int32_t device_type) {
@@ -209,7 +213,7 @@ void Z_Whale::quicksave() {
   if (!save_game(name, quick_auto_device_type())) return;
   quicksave_last_id_ = quicksave_next_id_;
   quicksave_next_id_ = ring_next(quicksave_last_id_, v_quicksave_count.int_value_);
-  tscene()->show_message(interface_text("hudm_quicksave"));
+  tscene()->show_message(interface_text(&A_Locale::hudm_quicksave, "hudm_quicksave"));
 }
 
 void Z_Whale::autosave() {
@@ -222,7 +226,7 @@ void Z_Whale::autosave() {
   z_warning() << "Saving autosave: " << name << "...";
   if (!save_game(name, quick_auto_device_type())) return;
   autosave_next_id_ = ring_next(autosave_next_id_, v_autosave_count.int_value_);
-  tscene()->show_message(interface_text("hudm_autosave"));
+  tscene()->show_message(interface_text(&A_Locale::hudm_autosave, "hudm_autosave"));
 }
 
 void Z_Whale::quickload() {

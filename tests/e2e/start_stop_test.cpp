@@ -102,6 +102,8 @@ TEST(Game_Start_Stop, exit_runs_every_step_in_order_and_writes_every_file) {
   log_order.insert(log_order.end(), step_lines.begin() + 2, step_lines.end());
   log_order.insert(log_order.end(), {"Game initialized.", "<WARNING> > exit "});
   EXPECT_TRUE(lines_in_order(log, log_order, &missing)) << missing;
+  EXPECT_GT(find_line(log, "<WARNING> Allegro audio instalation..."), find_line(log, "Window initialization..."));
+  EXPECT_EQ(find_line(log, "<ERROR> Cannot init audio player."), -1);
 
   expect_settings_written(home);
   EXPECT_TRUE(vm_test::file_exists(home.config() + "commands.ini"));

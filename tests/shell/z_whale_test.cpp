@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "data/game_data.h"
 #include "media/z_audio_player.h"
@@ -44,7 +45,7 @@ TEST(Whale, start_up_run_and_shut_down) {
   whale_instance = new Z_Whale(2, argv);
   Z_Whale& whale = *whale_instance;
   ASSERT_TRUE(whale.init());
-  vm_test::pin_gl_driver();
+  vm_test::keep_gl_driver_loaded();
   EXPECT_TRUE(whale.initialized_);
   ASSERT_TRUE(whale.window_ && whale.platform_manager_ && whale.platform_device_ && whale.audio_player_ &&
               whale.game_data_ && whale.mod_manager_);

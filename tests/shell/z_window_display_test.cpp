@@ -1,7 +1,6 @@
 // The window on a real display (Xvfb in the test run): start-up from the settings, a few frames of
 // the loop, the quit signal, and a clean shut-down. Skipped when no display is available.
 #include <allegro5/allegro.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -53,7 +52,7 @@ TEST_F(Window_Display, opens_the_display_runs_frames_and_shuts_down) {
   Z_Window window;
   ASSERT_TRUE(window.init(settings("640x480")));
   ASSERT_NE(window.display(), nullptr);
-  vm_test::pin_gl_driver();
+  vm_test::keep_gl_driver_loaded();
   EXPECT_EQ(window.display_size(), (Z_Point{640, 480}));
   EXPECT_EQ(al_get_display_width(window.display()), 640);
   EXPECT_EQ(al_get_display_height(window.display()), 480);
