@@ -18,6 +18,7 @@
 #include "shell/z_var_manager.h"
 
 class A_Campaign;
+class A_Description_Epilogue;
 class A_Grid;
 class A_Grid_Nature;
 class A_Mission;
@@ -104,7 +105,7 @@ class Z_Whale {
   void request_campaigns(int32_t mode);
   void request_missions(A_Campaign* campaign, int32_t mode);
   void request_mission(A_Mission* mission);
-  void request_epilogue(Z_Atom* epilogue);
+  void request_epilogue(A_Description_Epilogue* epilogue);
   // Codes that need no content: the main menu, the intro, the load, save, settings, mod manager
   // and credits screens.
   void request_scene(int32_t code, int32_t loading_mode = loading_none);

@@ -72,7 +72,7 @@ void Z_Whale::request_mission(A_Mission* mission) {
   if (Z_Atom* atom = game_data_->atom_system_.find_atom(mission->name())) requested_atoms_.push_back(atom);
 }
 
-void Z_Whale::request_epilogue(Z_Atom* epilogue) {
+void Z_Whale::request_epilogue(A_Description_Epilogue* epilogue) {
   request_scene(code_epilogue);
   request_atom_ = epilogue;
   if (Z_Atom* atom = game_data_->atom_system_.find_atom(epilogue->name())) requested_atoms_.push_back(atom);
