@@ -174,7 +174,8 @@ void Z_Scene::run_clock() {
       clock_origin_ = 0.0;
       tick_counter_ = static_cast<int>(count);
     } else {
-      clock_origin_ = count * step;
+      // Half a step back, so that the restart runs its one tick whatever the rounding.
+      clock_origin_ = now - 0.5 * step;
       tick_counter_ = 0;
     }
   }
