@@ -153,3 +153,21 @@ void fill_ui_assets(const std::function<const Z_Flat_Texture*(int w, int h, Rgba
 }
 
 }  // namespace vm_test
+
+namespace vm_test {
+Canvas::Canvas(int w, int h)
+    : bitmap_(make_bitmap(w, h,
+                          [](int, int) {
+                            return Rgba{0, 0, 0, 0};
+                          })),
+      previous_(al_get_target_bitmap()) {
+  al_set_target_bitmap(bitmap_);
+}
+
+Canvas::~Canvas() {
+  al_set_target_bitmap(previous_);
+  al_destroy_bitmap(bitmap_);
+}
+
+void Canvas::clear() { al_clear_to_color(al_map_rgba(0, 0, 0, 0)); }
+}  // namespace vm_test

@@ -119,3 +119,20 @@ class Ui_Test : public ::testing::Test {
 void fill_ui_assets(const std::function<const Z_Flat_Texture*(int w, int h, Rgba colour)>& make);
 
 }  // namespace vm_test
+
+namespace vm_test {
+// A memory bitmap made the drawing target while it lives, cleared to transparent black.
+class Canvas {
+ public:
+  Canvas(int w, int h);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  Rgba at(int x, int y) const { return pixel(bitmap_, x, y); }
+  void clear();
+
+ private:
+  ALLEGRO_BITMAP* bitmap_;
+  ALLEGRO_BITMAP* previous_;
+};
+}  // namespace vm_test
