@@ -85,6 +85,8 @@ void Z_Ui_Input_Text::focus_gained() {
 void Z_Ui_Input_Text::focus_lost() {
   set_caret_visible(false);
   if (text_.empty()) text_item_->set_text(hint_);
+  // The box answers the mouse over what it shows; the hint came back after the caret went.
+  update_bounds();
 }
 
 void Z_Ui_Input_Text::focus_tick() {

@@ -63,7 +63,8 @@ Z_Pulse_Rgb pulse_rgb(int frame_counter) {
   const int m = frame_counter % 30;
   const int p = m < 15 ? m : 30 - m;
   const float x = static_cast<float>(p) / 15.0f;
-  return {0, static_cast<int>((1.0f - x) * 55.0f + x * 166.0f), static_cast<int>((1.0f - x) * 255.0f + x * 255.0f)};
+  // Blue blends 255 with 255; written out, float rounding would give 254 at some frames.
+  return {0, static_cast<int>((1.0f - x) * 55.0f + x * 166.0f), 255};
 }
 
 void Z_Pulse_Scene_Item::draw() {
