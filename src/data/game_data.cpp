@@ -37,6 +37,8 @@ Game_Data::Game_Data() {
   Z_ASSERT_AS(!instance_, "! instance_");
   instance_ = this;
   register_definition_classes();
+  register_catalogue_classes();
+  set_catalogue_host(this);
   var_hooks.print_atlases = [this] { print_atlases(); };
   var_hooks.registry_atom_count = [this] { return atom_count(); };
 }
@@ -48,6 +50,7 @@ Game_Data::~Game_Data() {
     return;
   }
   instance_ = nullptr;
+  if (catalogue_host() == this) set_catalogue_host(nullptr);
   var_hooks.print_atlases = nullptr;
   var_hooks.registry_atom_count = nullptr;
 }
@@ -67,8 +70,8 @@ bool Game_Data::init() {
   result = load_languages() && result;
   choose_languages();
   result = load_ui_textures() && result;
-  result = load_fonts() && result;
-  result = load_audio() && result;
+  result = load_fonts(result) && result;
+  result = load_audio(result) && result;
   result = load_tutorials() && result;
   result = load_guides() && result;
   log_missing_locale_keys();
@@ -107,7 +110,9 @@ void Game_Data::clear() {
   default_locale_ = nullptr;
   release_start_up_media();
   ui_texture_atom_ = nullptr;
+  fonts_.clear();
   font_atom_ = nullptr;
+  audio_samples_.clear();
   audio_atom_ = nullptr;
   // The borrowed lists would dangle once the registry is empty.
   empty_surface_ = nullptr;
@@ -294,13 +299,6 @@ bool Game_Data::test_texture(const std::string& path) {
   return false;
 }
 
-// ---- Catalogue records: filled with the language, interface-image, style and sound records ----
+// ---- Interface images: filled with the interface-image record ----
 
-bool Game_Data::find_languages() { return true; }
-bool Game_Data::load_languages() { return true; }
-void Game_Data::choose_languages() {}
 bool Game_Data::load_ui_textures() { return true; }
-bool Game_Data::load_fonts() { return true; }
-bool Game_Data::load_audio() { return true; }
-void Game_Data::log_missing_locale_keys() {}
-std::string Game_Data::locale_dynamic_text(const std::string& key) { return key; }

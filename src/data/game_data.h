@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "catalogues/catalogue_host.h"
 #include "data/z_atom_system.h"
 #include "data/z_lua.h"
+#include "media/z_font.h"
+#include "media/z_sample.h"
 
 class A_Audio;
 class A_Font;
@@ -24,6 +28,8 @@ class A_Surface;
 class A_Tutorial;
 class A_Ui_Texture;
 class Mod_Manager;
+struct Audio_Mix_Params;
+struct Audio_Tracks;
 
 // What a built-in picture got when it was registered: its mode zoom texture id and its masque.
 struct Built_In_Masque {
@@ -44,7 +50,9 @@ struct Texture_Stats {
   int32_t masques = 0;
 };
 
-class Game_Data {
+// The content is also the host of the catalogue records: they find the languages, the text-style
+// record, the font cache and the sample table through it.
+class Game_Data : public Catalogue_Host {
  public:
   // The installation's plain definition files read once at start-up.
   static constexpr const char* tutorial_file = "../../data/general/def/tutorial.lua";
@@ -70,7 +78,7 @@ class Game_Data {
   // class known to the loader and answers the console's atlas dump and record count.
   Game_Data();
   // The registry must be empty by now (clear empties it).
-  virtual ~Game_Data();
+  ~Game_Data() override;
   Game_Data(const Game_Data&) = delete;
   Game_Data& operator=(const Game_Data&) = delete;
 
@@ -129,22 +137,49 @@ class Game_Data {
   bool test_texture(const std::string& path);
 
   // ---- Work of the catalogue records (languages, interface images, text styles, sounds) ----
-  // Until those records exist these load nothing and succeed.
+  // Start-up step 2: the names of the language files in the installation.
   bool find_languages();
+  // Step 3: the chosen language's file, then the default language's when it is another one; a
+  // file that does not exist is skipped.
   bool load_languages();
+  // Step 4: the current and the default language; the built-in empty one when none loaded.
   void choose_languages();
   bool load_ui_textures();
-  bool load_fonts();
-  bool load_audio();
+  // Step 6: the style file the current language names (else the default one). The record is kept
+  // only when every earlier step succeeded.
+  bool load_fonts(bool ok_so_far);
+  // Step 7: the sound record; when every step so far succeeded it is kept and its mixing values
+  // and tracks go to the audio player.
+  bool load_audio(bool ok_so_far);
+  // Step 10: the texts the current language lacks, when v_locale_verbose asks for them.
   void log_missing_locale_keys();
   // The text of a dynamic key in the player's language; the key itself while no language exists.
   std::string locale_dynamic_text(const std::string& key);
+
+  // ---- Sound samples ----
+  // Loads a sample file into the sample table; a file that cannot be loaded (or a silent machine)
+  // is logged and still gets an id, so the result is never -1.
+  int32_t add_audio_sample(const std::string& path) override;
+  // The sample holder of an id; the id must be one add_audio_sample gave.
+  Z_Sample* audio_sample(int32_t sid);
+
+  // ---- Catalogue host ----
+  const A_Locale* current_locale() const override { return locale_; }
+  const A_Locale* default_locale() const override { return default_locale_; }
+  const A_Font* font_record() const override { return font_atom_; }
+  void add_missing_text(const std::string& key) override { add_missing_locale_key(key); }
+  Z_Font_Cache& font_cache() override { return fonts_; }
+  bool audio_stream_exists(const std::string& path) override;
 
   // ---- Hooks to parts made later (an empty hook does nothing) ----
   // The loading screen's progress bar, 0 to 1.
   std::function<void(float)> loading_progress_;
   // The notice the main menu shows once (2: the active mods had errors).
   std::function<void(int)> set_menu_notice_;
+  // Whether the audio player is ready; samples and music files are opened only then.
+  std::function<bool()> audio_ready_;
+  // Hands the sound record's mixing values and tracks to the audio player.
+  std::function<void(const Audio_Mix_Params&, const Audio_Tracks&)> set_audio_params_;
 
   // Member order follows the life of the content: sets, registry, catalogue records, tables.
   std::map<std::string, std::string> mode_path_mapping_;
@@ -159,7 +194,11 @@ class Game_Data {
   A_Surface* red_surface_ = nullptr;
   A_Grid* red_grid_ = nullptr;
   A_Font* font_atom_ = nullptr;
+  // Every font opened so far, one per file and pixel size; the text styles borrow them.
+  Z_Font_Cache fonts_;
   A_Audio* audio_atom_ = nullptr;
+  // Sound samples by sample id.
+  std::vector<std::unique_ptr<Z_Sample>> audio_samples_;
   int32_t goods_only_count_ = 0;
   std::vector<A_Goods_All*> all_goods_;
   std::vector<A_Resident*> all_residents_;

@@ -30,6 +30,7 @@ class Game_Data_Test : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_set_variables();
+    init_text_addons();
     whale().mod_manager_ = std::make_unique<Mod_Manager>();
     whale().game_data_ = std::make_unique<Game_Data>();
     data().loading_progress_ = [this](float p) { progress_.push_back(p); };
@@ -73,12 +74,15 @@ class Game_Data_Test : public ::testing::Test {
 TEST_F(Game_Data_Test, start_up_with_the_installed_files) {
   EXPECT_EQ(Game_Data::instance_, &data());
   EXPECT_TRUE(data().init());
-  EXPECT_TRUE(errors().empty());
-  const int total = line_index("Total non-mode atoms: 0");
+  // Without an audio player the samples stay empty, one line each; nothing else is an error.
+  const auto error_lines = errors();
+  EXPECT_EQ(error_lines.size(), 9u);
+  for (const auto& line : error_lines) EXPECT_NE(line.find("because audio is not initialized."), std::string::npos);
+  const int total = line_index("Total non-mode atoms: " + std::to_string(data().atom_count()));
   ASSERT_GE(total, 0);
   EXPECT_EQ(lines()[total + 1], "");
   EXPECT_GT(line_index("Loading mods configurations..."), total);
-  EXPECT_EQ(data().atom_system_.cut_mark_, 0);
+  EXPECT_EQ(data().atom_system_.cut_mark_, data().atom_count());
   EXPECT_TRUE(data().tutorials_.empty());
   EXPECT_EQ(v_active_mods.value_, ",");
   // A second content singleton is a programming error.
@@ -88,6 +92,7 @@ TEST_F(Game_Data_Test, start_up_with_the_installed_files) {
 
 TEST_F(Game_Data_Test, rules_content_of_the_base_set) {
   ASSERT_TRUE(data().init());
+  const int start_up = data().atom_count();
   disk_.whale_.clear();
   EXPECT_TRUE(data().load_mods());
   EXPECT_FALSE(data().mods_skipped_);
@@ -110,7 +115,7 @@ TEST_F(Game_Data_Test, rules_content_of_the_base_set) {
   const ALLEGRO_COLOR black = data().red_surface_->average_color_;
   EXPECT_EQ(black.r + black.g + black.b, 0.0f);
   EXPECT_EQ(black.a, 1.0f);
-  EXPECT_EQ(data().atom_count(), 3);
+  EXPECT_EQ(data().atom_count(), start_up + 3);
 
   // Every fixed set has a folder, whether or not it was loaded.
   EXPECT_EQ(data().loaded_set_names(),
@@ -121,7 +126,7 @@ TEST_F(Game_Data_Test, rules_content_of_the_base_set) {
   const int stats = line_index("Textures stats");
   ASSERT_GE(stats, 0);
   EXPECT_EQ(lines()[stats + 1], "Total flat textures count: 0");
-  EXPECT_EQ(lines().back(), "Total atoms: 3");
+  EXPECT_EQ(lines().back(), "Total atoms: " + std::to_string(start_up + 3));
 }
 
 TEST_F(Game_Data_Test, content_set_list_follows_the_settings) {
@@ -159,6 +164,7 @@ TEST_F(Game_Data_Test, active_mods_are_layered_last_to_first) {
   for (const char* name : {"a", "b", "c"}) mod_with_def(name, "campaign.lua", "atom 'r' {}\n");
   v_active_mods.value_ = ",local:a,local:b,local:c,";
   ASSERT_TRUE(data().init());
+  disk_.whale_.clear();
   ASSERT_TRUE(data().load_mods());
   EXPECT_TRUE(errors().empty());
   Z_Atom* a = data().atom_system_.find_atom("a::r");
@@ -177,6 +183,7 @@ TEST_F(Game_Data_Test, broken_mods_are_skipped_and_the_content_reloaded) {
   mod_with_def("broken", "mission.lua", "atom 'm' {\n");
   v_active_mods.value_ = ",local:broken,local:good,";
   ASSERT_TRUE(data().init());
+  const int start_up = data().atom_count();
   disk_.whale_.clear();
   EXPECT_TRUE(data().load_mods());
 
@@ -191,14 +198,14 @@ TEST_F(Game_Data_Test, broken_mods_are_skipped_and_the_content_reloaded) {
   EXPECT_FALSE(data().atom_system_.has_load_errors());
   // Nothing of either mod survives, and the built-in records are there once more.
   EXPECT_EQ(data().atom_system_.find_atom("good::r"), nullptr);
-  EXPECT_EQ(data().atom_count(), 3);
+  EXPECT_EQ(data().atom_count(), start_up + 3);
   ASSERT_NE(data().empty_surface_, nullptr);
   EXPECT_EQ(data().atom_system_.find_atom("__empty_surface"), data().empty_surface_);
   const auto sets = data().loaded_set_names();
   EXPECT_EQ(std::count(sets.begin(), sets.end(), "good") + std::count(sets.begin(), sets.end(), "broken"), 0);
   // Both attempts reported their progress.
   EXPECT_EQ(progress_.size(), 124u);
-  EXPECT_EQ(lines().back(), "Total atoms: 3");
+  EXPECT_EQ(lines().back(), "Total atoms: " + std::to_string(start_up + 3));
 }
 
 TEST_F(Game_Data_Test, a_definition_error_in_a_mod_also_skips_the_mods) {
@@ -245,8 +252,9 @@ TEST_F(Game_Data_Test, unload_mode_drops_the_active_tables) {
 
 TEST_F(Game_Data_Test, console_hooks_and_shut_down) {
   ASSERT_TRUE(data().init());
+  const int start_up = data().atom_count();
   ASSERT_TRUE(data().load_mods());
-  EXPECT_EQ(var_hooks.registry_atom_count(), 3);
+  EXPECT_EQ(var_hooks.registry_atom_count(), start_up + 3);
   disk_.whale_.clear();
   y_print_atlases.command_callback_({"y_print_atlases"});
   EXPECT_EQ(lines(), (std::vector<std::string>{"Printing atlases...", "Atlases printed."}));

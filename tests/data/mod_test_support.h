@@ -2,6 +2,9 @@
 // writers of a mod's descriptor and definition files.
 #pragma once
 
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +18,14 @@
 #include "support/test_whale.h"
 
 namespace mod_test {
+
+// The font add-ons the start-up text styles need (the window starts them in the game); bitmaps in
+// memory, so no display is needed.
+inline void init_text_addons() {
+  ASSERT_TRUE(al_init_font_addon());
+  ASSERT_TRUE(al_init_ttf_addon());
+  al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+}
 
 inline void put_file(const std::string& path, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
