@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "media/z_item_tooltip.h"
 #include "media/z_scene.h"
 #include "media/z_texture.h"
 #include "shell/z_check.h"
@@ -89,6 +90,12 @@ Z_Ui_Item::~Z_Ui_Item() {
 bool Z_Ui_Item::has_tooltip() const {
   // The text panels have nothing to show without their text.
   return tooltip_type_ != 0 && !(tooltip_type_ <= 3 && tooltip_text_.empty());
+}
+
+std::unique_ptr<Z_Tooltip_Item> Z_Ui_Item::create_tooltip(Z_Point p) {
+  // An item with a tooltip must say which kind.
+  Z_ASSERT_AS(tooltip_type_ != 0, "Wrong type.");
+  return build_item_tooltip(*this, p);
 }
 
 void Z_Ui_Item::set_tooltip(const std::string& text) {
@@ -188,13 +195,13 @@ void Z_Ui_Item::show_child(Z_Ui_Item* child, bool keep_bounds) {
 }
 
 void Z_Ui_Item::set_child_position(Z_Ui_Item* child, Z_Point relative) {
-  Z_ASSERT(find_in(children_, child) != children_.end());
+  Z_ASSERT_AS(find_in(children_, child) != children_.end(), "it != children_.end()");
   child->move(position_ + align_offset_ + relative - child->position_);
   update_bounds();
 }
 
 void Z_Ui_Item::move_child(Z_Ui_Item* child, Z_Point delta) {
-  Z_ASSERT(find_in(children_, child) != children_.end());
+  Z_ASSERT_AS(find_in(children_, child) != children_.end(), "it != children_.end()");
   child->move(delta);
   update_bounds();
 }

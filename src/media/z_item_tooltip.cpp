@@ -147,12 +147,12 @@ void tooltip_add_text(Z_Tooltip_Item& tooltip, const std::string& text, const Z_
   tooltip.add_child(std::move(item));
 }
 
-std::unique_ptr<Z_Tooltip_Item> Z_Ui_Item::create_tooltip(Z_Point p) {
-  const int type = tooltip_type_;
-  Z_ASSERT_AS(type != 0, "Wrong type.");
+std::unique_ptr<Z_Tooltip_Item> build_item_tooltip(Z_Ui_Item& item, Z_Point p) {
+  const int type = item.tooltip_type_;
+  const std::string& argument = item.tooltip_text_;
   const float s = ui_scale();
-  const Z_Point at = type == 7 ? Z_Point{static_cast<int>(static_cast<float>(bounds_.left) + 5.0f * s), 0} : p;
-  auto tooltip = std::make_unique<Z_Tooltip_Item>(at, this);
+  const Z_Point at = type == 7 ? Z_Point{static_cast<int>(static_cast<float>(item.bounds_.left) + 5.0f * s), 0} : p;
+  auto tooltip = std::make_unique<Z_Tooltip_Item>(at, &item);
   Z_Tooltip_Item& t = *tooltip;
   const Z_Ui_Assets& a = ui_assets;
 
@@ -174,10 +174,10 @@ std::unique_ptr<Z_Tooltip_Item> Z_Ui_Item::create_tooltip(Z_Point p) {
   switch (type) {
     case 1:
     case 2:
-      tooltip_add_text(t, tooltip_text_);
+      tooltip_add_text(t, argument);
       break;
     case 3:
-      for (const std::string& piece : split(tooltip_text_, '\n')) plain(piece);
+      for (const std::string& piece : split(argument, '\n')) plain(piece);
       break;
     case 4:
       t.image_placeholders_["$ACCEPTS$"] = a.ware_local_active;
@@ -196,7 +196,7 @@ std::unique_ptr<Z_Tooltip_Item> Z_Ui_Item::create_tooltip(Z_Point p) {
       marked(a.warehouse_tooltip_icon_c_4);
       break;
     case 6:
-      t.text_placeholders_["$CREATED$"] = tooltip_text_;
+      t.text_placeholders_["$CREATED$"] = argument;
       t.text_placeholders_["$CURRENT$"] = build::game_version;
       plain(a.tooltip_ls_incompatible_save_1);
       marked(a.tooltip_ls_incompatible_save_2);
@@ -219,7 +219,7 @@ std::unique_ptr<Z_Tooltip_Item> Z_Ui_Item::create_tooltip(Z_Point p) {
       marked(a.tooltip_carav_route_flag_5);
       break;
     case 10:
-      tooltip_add_text(t, a.tooltip_adva_header_user_limit + "^" + tooltip_text_ + "^", a.tooltip_trade_limit);
+      tooltip_add_text(t, a.tooltip_adva_header_user_limit + "^" + argument + "^", a.tooltip_trade_limit);
       break;
     case 7:
     case 11:
@@ -228,7 +228,7 @@ std::unique_ptr<Z_Tooltip_Item> Z_Ui_Item::create_tooltip(Z_Point p) {
     case 14:
     case 15:
     case 16:
-      if (game_tooltip_builder) game_tooltip_builder(t, *this);
+      if (game_tooltip_builder) game_tooltip_builder(t, item);
       break;
     default:
       break;  // 17 and above: an empty panel

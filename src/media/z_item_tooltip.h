@@ -49,6 +49,10 @@ class Z_Tooltip_Item : public Z_Ui_Item {
 // width test always uses the tooltip style's font; the text is drawn in the given style.
 void tooltip_add_text(Z_Tooltip_Item& tooltip, const std::string& text, const Z_Font_Style* style = nullptr);
 
+// The tooltip of a UI item by its type and argument, placed against the pointer at p. The item's
+// create_tooltip checks the type first.
+std::unique_ptr<Z_Tooltip_Item> build_item_tooltip(Z_Ui_Item& item, Z_Point p);
+
 // The tokens of a marked text: {true, "$NAME$"} for a placeholder, {false, text} for plain text.
 std::vector<std::pair<bool, std::string>> split_marked_text(const std::string& text);
 
