@@ -204,9 +204,10 @@ void Z_Scene::update() {
   if (focused_item_) focused_item_->focus_tick();
   if (frame_services_) frame_services_();
 
-  // The game draws its own cursor; the system one shows only over Dear ImGui's windows.
+  // The game draws its own cursor; the system one shows only over Dear ImGui's windows, and
+  // stays while the scene has no cursor image of its own (the interface images are not loaded).
   if (ALLEGRO_DISPLAY* display = al_get_current_display()) {
-    if (imgui_wants_mouse()) {
+    if (imgui_wants_mouse() || !cursor_ || !cursor_->bitmap_) {
       al_show_mouse_cursor(display);
     } else {
       al_hide_mouse_cursor(display);
