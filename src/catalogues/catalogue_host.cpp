@@ -4,6 +4,7 @@
 #include "catalogues/a_audio.h"
 #include "catalogues/a_font.h"
 #include "catalogues/a_locale.h"
+#include "catalogues/a_ui_texture.h"
 #include "data/z_def_files.h"
 
 namespace {
@@ -22,4 +23,5 @@ void register_catalogue_classes() {
   register_atom_class<A_Locale>();
   register_atom_class<A_Font>();
   register_atom_class<A_Audio>();
+  register_atom_class<A_Ui_Texture>();
 }

@@ -37,5 +37,6 @@ Catalogue_Host* catalogue_host();
 // Installs a host (null to remove it); returns the one installed before.
 Catalogue_Host* set_catalogue_host(Catalogue_Host* host);
 
-// Makes the language, text-style and sound record classes known to the definition loaders.
+// Makes the language, text-style, sound and interface-image record classes known to the definition
+// loaders.
 void register_catalogue_classes();

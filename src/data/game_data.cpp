@@ -1,10 +1,10 @@
 // The content singleton's life: start-up content, the content-set load with its fallback without
-// mods, the per-scene unload, and the statistics. The picture and catalogue steps are separate
-// members so that those parts can fill them without touching the order here.
+// mods, the per-scene unload, and the statistics. The steps of the texture registry and of the
+// catalogue records live in their own files (game_data_textures, game_data_generated,
+// game_data_catalogues); the order of start-up is kept here.
 #include "data/game_data.h"
 
-#include <filesystem>
-
+#include "catalogues/a_ui_texture.h"
 #include "data/mod_manager.h"
 #include "data/z_def_files.h"
 #include "defs/a_goods_all.h"
@@ -41,9 +41,21 @@ Game_Data::Game_Data() {
   set_catalogue_host(this);
   var_hooks.print_atlases = [this] { print_atlases(); };
   var_hooks.registry_atom_count = [this] { return atom_count(); };
+  // Interface items find the start-up textures and sprite sizes by id through these.
+  texture_lookup.flat = [this](int id) -> const Z_Flat_Texture* {
+    return id >= 0 && static_cast<size_t>(id) < flat_textures_.size() ? flat_textures_[static_cast<size_t>(id)].get()
+                                                                      : nullptr;
+  };
+  texture_lookup.zoom = [this](int id) -> const Z_Texture* {
+    return id >= 0 && static_cast<size_t>(id) < zoom_textures_.size() ? zoom_textures_[static_cast<size_t>(id)].get()
+                                                                      : nullptr;
+  };
+  texture_lookup.mode_zoom_size = [this](int id) { return mode_zoom_meta(id); };
 }
 
 Game_Data::~Game_Data() {
+  // Textures are sub-bitmaps of the atlas pages, which the members below would destroy first.
+  release_start_up_media();
   // A destructor must not throw: a wrong instance is reported and left alone.
   if (instance_ != this) {
     report_assertion(Z_CHECK_STR(__FILE__), Z_CHECK_STR(__LINE__), "instance_ == this");
@@ -53,6 +65,7 @@ Game_Data::~Game_Data() {
   if (catalogue_host() == this) set_catalogue_host(nullptr);
   var_hooks.print_atlases = nullptr;
   var_hooks.registry_atom_count = nullptr;
+  texture_lookup = {};
 }
 
 Mod_Manager& Game_Data::mod_manager() {
@@ -69,7 +82,7 @@ bool Game_Data::init() {
   result = find_languages() && result;
   result = load_languages() && result;
   choose_languages();
-  result = load_ui_textures() && result;
+  result = load_ui_textures(result) && result;
   result = load_fonts(result) && result;
   result = load_audio(result) && result;
   result = load_tutorials() && result;
@@ -278,27 +291,3 @@ void Game_Data::print_atlases() {
   print_atlas_pages();
   z_message() << "Atlases printed.";
 }
-
-// ---- Picture side: filled with the texture registry ----
-
-bool Game_Data::set_atlas_sides() { return true; }
-bool Game_Data::fill_atlases() { return true; }
-void Game_Data::release_start_up_media() {}
-Built_In_Masque Game_Data::make_built_in_surface_masque(const std::string&) { return {}; }
-void Game_Data::link_masque_vars() {}
-void Game_Data::release_mode_textures() {}
-void Game_Data::forget_mode_textures() {}
-Texture_Stats Game_Data::texture_stats() const { return {}; }
-void Game_Data::print_atlas_pages() {}
-
-// Until pictures can be decoded, a picture that exists as a file counts as loadable.
-bool Game_Data::test_texture(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec)) return true;
-  z_error() << "[Game_Data::test_texture] Cannot preload texture: [" << path << "]";
-  return false;
-}
-
-// ---- Interface images: filled with the interface-image record ----
-
-bool Game_Data::load_ui_textures() { return true; }

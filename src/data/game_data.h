@@ -10,13 +10,18 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "catalogues/catalogue_host.h"
 #include "data/z_atom_system.h"
 #include "data/z_lua.h"
 #include "media/z_font.h"
+#include "media/z_masque_var.h"
 #include "media/z_sample.h"
+#include "media/z_texture_atlas.h"
 
 class A_Audio;
 class A_Font;
@@ -35,6 +40,38 @@ struct Audio_Tracks;
 struct Built_In_Masque {
   int32_t texture = -1;
   int32_t masque = -1;
+};
+
+// A registered picture: its name (a file path, a path followed by region text, or a generated
+// "_Z_" name) and the size of the bitmap to build.
+struct Texture_Meta {
+  std::string name;
+  Z_Point size;
+};
+
+// A crop or erase rectangle {x1, y1, x2, y2}, x2 and y2 exclusive. The unset rectangle is the
+// empty bounding box.
+struct Texture_Rect {
+  int32_t x1 = INT32_MAX;
+  int32_t y1 = INT32_MAX;
+  int32_t x2 = INT32_MIN;
+  int32_t y2 = INT32_MIN;
+
+  bool is_set() const { return x1 != INT32_MAX || y1 != INT32_MAX || x2 != INT32_MIN || y2 != INT32_MIN; }
+};
+
+// The marker pictures a generated information texture is drawn from: entry n of a colour's list is
+// the marker for index n; gray and ghost are single pictures.
+struct Info_Marker_Paths {
+  std::vector<std::string> red, green, yellow, blue;
+  std::string gray, ghost;
+};
+
+// One piece of a footprint frame: the lattice point (i, k) it stands on and the 3 x 3 cell (c, r)
+// of the source picture it shows.
+struct Footprint_Piece {
+  Z_Point lattice;
+  Z_Point cell;
 };
 
 // The counts the statistics lines show: texture ids ever registered and atlas pages built.
@@ -58,6 +95,8 @@ class Game_Data : public Catalogue_Host {
   static constexpr const char* tutorial_file = "../../data/general/def/tutorial.lua";
   static constexpr const char* guide_file = "../../data/general/def/guide.lua";
   static constexpr const char* guide_building_file = "../../data/general/def/guide_building.lua";
+  // Where the pictures of the interface-image record and its animations live.
+  static constexpr const char* ui_sources_folder = "../../data/ui/sources/";
 
   // The fixed content sets, in the order they are layered, and their folders.
   struct Fixed_Set {
@@ -115,26 +154,87 @@ class Game_Data : public Catalogue_Host {
   const std::string& mode_path(const std::string& set) const;
   int32_t atom_count() const { return static_cast<int32_t>(atom_system_.atoms_.size()); }
 
-  // ---- Work of the picture side (textures, atlases, fonts, samples) ----
-  // Until the texture registry exists these answer as if nothing were registered.
+  // ---- Texture registry (start-up tables, mode tables, sprites) ----
+  // Registration never loads a picture: it learns the size (from the file, or as given) and hands
+  // out the next id of the table; the bitmaps are built later into atlas pages. Each returns -1
+  // after logging when the picture cannot be read.
+  int32_t meta_zoom_texture(const std::string& path);
+  // The stored size is the picture's size times v_ui_scale, truncated.
+  int32_t meta_flat_texture(const std::string& path);
+  int32_t meta_mode_flat_texture(const std::string& file, const std::string& set);
+  // A picture of a content set, whole, with the rectangles of the list erased, or cut to the one
+  // rectangle. A rectangle that is empty or leaves the picture, or a file name holding the region
+  // marker, is refused (-1) and *wrong_range is set, so that the caller reports the property.
+  int32_t meta_mode_zoom_texture(const std::string& file, const std::string& set, const Texture_Rect& rect,
+                                 const std::vector<Texture_Rect>& rects, bool* wrong_range = nullptr);
+  // Generated pictures: registered with the size given, drawn when the atlas builds them.
+  int32_t add_mode_zoom_texture(const std::string& name, Z_Point size);
+  int32_t add_mode_flat_texture(const std::string& name, Z_Point size);
+  // Whether the picture at a path can be read (a record keeps the path and loads it itself later).
+  bool test_texture(const std::string& path);
+
+  // A sprite of a content set from its layer list: the masque index, shared by every record that
+  // gives the same layers and scheme, or -1 after a definition error was reported for the record.
+  int32_t load_mode_texture(const std::vector<Lua_Masque_Layer>& layers, int32_t scheme, Z_Atom& record,
+                            const std::string& key);
+  // Registers every frame of every variant of one layer (variant by variant, frames consecutive).
+  bool meta_mode_zoom_variants(const std::vector<std::string>& frames, size_t layer, const Texture_Rect& rect,
+                               const std::vector<Texture_Rect>& rects, const std::vector<std::string>& variants,
+                               int32_t scheme, Z_Atom& record, const std::string& key);
+  // The variant texts of a scheme: 0 plain, 1 sixteen neighbour variants, 2 those with "_water"
+  // and "_wet" forms, 3 irrigation bridges, 4 four frame groups; none for any other scheme.
+  static std::vector<std::string> variant_texts(int32_t scheme);
+  // An animated interface image: its frames registered in the start-up zoom or flat table; the UI
+  // masque index, or -1 after a definition error was reported.
+  int32_t load_ui_source(const Lua_Frame_Range& range, bool zoom, const std::string& record, const std::string& key);
+
+  Z_Point zoom_meta(int32_t id) const;
+  Z_Point flat_meta(int32_t id) const;
+  Z_Point mode_zoom_meta(int32_t id) const;
+  const Ui_Masque& table_record(int32_t id) const;
+
+  // ---- Atlases ----
   // Start-up step 1: the page side of each atlas, capped by the display's largest bitmap.
   bool set_atlas_sides();
-  // Start-up step 12: builds the start-up atlases from the start-up texture tables.
+  // Start-up step 12: builds every start-up texture into the start-up atlases.
   bool fill_atlases();
-  // Shut-down: start-up textures and atlases, fonts and sound samples.
+  // A scene switch: builds the mode textures the records use, with one progress bar over both
+  // fills when asked.
+  bool fill_mode_atlases(const std::vector<Z_Atom*>& records, bool show_progress);
+  // Shut-down: start-up textures and atlases and the mode textures, while the display still
+  // exists.
   void release_start_up_media();
   // The generated one-tile picture of a built-in surface (104 x 52) and its one-variant masque.
   Built_In_Masque make_built_in_surface_masque(const std::string& texture_name);
   // Turns the pending masque links into chained masque parts, then forgets them.
   void link_masque_vars();
-  // Destroys the mode atlas pages and every built mode texture; ids and meta entries stay.
+  // Destroys every built mode texture and the mode atlas pages; ids and meta entries stay.
   void release_mode_textures();
   // Forgets every mode texture id, masque and masque link (the mods were skipped).
   void forget_mode_textures();
   Texture_Stats texture_stats() const;
   void print_atlas_pages();
-  // Whether the picture at a path can be loaded; logs the path when it cannot.
-  bool test_texture(const std::string& path);
+
+  // ---- Generated pictures ----
+  // The atlas hands every "_Z_" name to these with the texture whose bitmap is the reserved cell.
+  bool generate_ui_texture(const std::string& name, Z_Flat_Texture& target);
+  bool generate_texture(const std::string& name, Z_Zoom_Texture& target);
+  // The picture a "_Z_BUI" or "_Z_LUI" name shows: the first frame of the sprite's first
+  // alternative, whole and unscaled.
+  bool draw_masque_picture(int32_t masque, Z_Flat_Texture& target);
+  // Registers the information markers of a footprint for a shrine or a house (a record whose type
+  // inherits one of them counts as that kind) and returns the first id; made once per footprint
+  // and kind.
+  int32_t make_info_textures(Z_Point size, int32_t type);
+  // The marker pictures of the interface-image record (none while it is not loaded).
+  Info_Marker_Paths info_marker_paths() const;
+
+  // ---- Goods and residents ----
+  int32_t index_goods(A_Goods_All* goods);
+  A_Goods_All* goods(int32_t id) const;
+  // The built mode flat texture of a goods kind's shadowed icon (null while not built).
+  Z_Flat_Texture* goods_texture(int32_t id) const;
+  A_Resident* resident(int32_t id) const;
 
   // ---- Work of the catalogue records (languages, interface images, text styles, sounds) ----
   // Start-up step 2: the names of the language files in the installation.
@@ -144,7 +244,8 @@ class Game_Data : public Catalogue_Host {
   bool load_languages();
   // Step 4: the current and the default language; the built-in empty one when none loaded.
   void choose_languages();
-  bool load_ui_textures();
+  // Step 5: the interface-image record; kept only when every earlier step succeeded.
+  bool load_ui_textures(bool ok_so_far);
   // Step 6: the style file the current language names (else the default one). The record is kept
   // only when every earlier step succeeded.
   bool load_fonts(bool ok_so_far);
@@ -181,6 +282,28 @@ class Game_Data : public Catalogue_Host {
   // Hands the sound record's mixing values and tracks to the audio player.
   std::function<void(const Audio_Mix_Params&, const Audio_Tracks&)> set_audio_params_;
 
+  // Texture tables: an id indexes a table's textures and its meta list, which have equal length.
+  // Textures are sub-bitmaps of atlas pages, so they are always released before their pages.
+  std::vector<std::unique_ptr<Z_Zoom_Texture>> zoom_textures_;
+  std::vector<Texture_Meta> zoom_meta_;
+  Z_Texture_Atlas zoom_atlas_;
+  std::vector<std::unique_ptr<Z_Flat_Texture>> flat_textures_;
+  std::vector<Texture_Meta> flat_meta_;
+  Z_Texture_Atlas flat_atlas_;
+  std::vector<Ui_Masque> ui_masques_;
+  std::vector<std::unique_ptr<Z_Zoom_Texture>> mode_zoom_textures_;
+  std::vector<Texture_Meta> mode_zoom_meta_;
+  Z_Texture_Atlas mode_zoom_atlas_;
+  std::vector<std::unique_ptr<Z_Flat_Texture>> mode_flat_textures_;
+  std::vector<Texture_Meta> mode_flat_meta_;
+  Z_Texture_Atlas mode_flat_atlas_;
+  std::vector<Mode_Masque> masques_;
+  // Chained parts point into this list, so nothing is appended once the links are made (they are
+  // made after the whole rules content has loaded).
+  std::vector<Z_Masque_Var> masque_vars_;
+  std::vector<std::pair<int32_t, int32_t>> masque_links_;
+  std::unordered_map<std::string, int32_t> masque_cache_;
+
   // Member order follows the life of the content: sets, registry, catalogue records, tables.
   std::map<std::string, std::string> mode_path_mapping_;
   bool mods_skipped_ = false;
@@ -203,6 +326,8 @@ class Game_Data : public Catalogue_Host {
   std::vector<A_Goods_All*> all_goods_;
   std::vector<A_Resident*> all_residents_;
   std::vector<A_Tutorial*> tutorials_;
+  // (width, height, shrine or house type) of a footprint -> first id of its information markers.
+  std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> info_texture_cache_;
 
  private:
   // Start-up steps 8 and 9, and the link pass that ends step 9.
@@ -213,6 +338,25 @@ class Game_Data : public Catalogue_Host {
   void add_built_in_terrain();
   // What the definition reader needs: each set's folder and the language settings.
   Z_Def_Sources def_sources() const;
+  // The hooks an atlas fill gets: the generated pictures and, when asked, the loading bar.
+  Z_Atlas_Fill_Hooks fill_hooks(bool progress);
   // The application's mod manager; its absence is a programming error.
   static Mod_Manager& mod_manager();
 };
+
+// ---- Drawing of the generated pictures ----
+// One diamond filling a 104 x 52 tile picture; the corners stay as they were.
+bool draw_tile_diamond(Z_Texture& target, ALLEGRO_COLOR colour);
+// An information marker of a footprint: the colour's picture n (none for an unknown colour, the
+// gray picture for "gray"), then, for every colour but gray, the ghost picture over it. A picture
+// that cannot be loaded is left out.
+bool draw_info_marker(Z_Texture& target, Z_Point footprint, int32_t n, const std::string& colour,
+                      const Info_Marker_Paths& paths);
+// The same with the pictures of the content's interface-image record.
+bool draw_info_marker(Z_Texture& target, Z_Point footprint, int32_t n, const std::string& colour);
+// The pieces of a footprint frame of w x h tiles, in drawing order.
+std::vector<Footprint_Piece> footprint_pieces(Z_Point footprint);
+// Where a piece's top-left corner goes in a target of the given height, for a source cell height.
+Z_Point footprint_piece_position(Z_Point lattice, Z_Point footprint, int32_t target_height, int32_t cell_height);
+// Draws the outline of a footprint into the target from a source cut into 3 x 3 equal cells.
+void draw_footprint_frame(Z_Texture& target, const Z_Texture& source, Z_Point footprint);

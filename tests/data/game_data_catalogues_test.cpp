@@ -1,6 +1,9 @@
 // The start-up steps that load the catalogue records, run in a small installation of their own: the
-// test works from <temp>/build/bin, whose "../../data" holds copies of the generated language, style
-// and sound files (which a test may replace) and links to the generated fonts, sounds and scripts.
+// test works from <temp>/build/bin, whose "../../data" holds copies of the generated language, style,
+// sound and interface-image files (which a test may replace) and links to the generated fonts,
+// pictures, sounds and scripts.
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_primitives.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,6 +28,9 @@ class Catalogue_Start_Up : public ::testing::Test {
  protected:
   void SetUp() override {
     init_text_addons();
+    // Start-up builds the interface pictures into atlas pages (memory bitmaps without a display).
+    ASSERT_TRUE(al_init_image_addon());
+    ASSERT_TRUE(al_init_primitives_addon());
     installed_ = fs::absolute("../../data");
     previous_cwd_ = fs::current_path();
     root_ = vm_test::make_temp_dir("install");
@@ -33,10 +39,11 @@ class Catalogue_Start_Up : public ::testing::Test {
     fs::create_directories(data_ + "locale");
     fs::create_directories(data_ + "ui/def");
     fs::create_directories(data_ + "audio/def");
-    for (const char* linked : {"lua", "general", "mods", "ui/fonts", "audio/resources"})
+    for (const char* linked : {"lua", "general", "mods", "ui/fonts", "ui/sources", "audio/resources"})
       fs::create_directory_symlink(installed_ / linked, data_ + linked);
     fs::copy_file(installed_ / "locale/english.lua", data_ + "locale/english.lua");
     fs::copy_file(installed_ / "ui/def/fonts.lua", data_ + "ui/def/fonts.lua");
+    fs::copy_file(installed_ / "ui/def/textures.lua", data_ + "ui/def/textures.lua");
     fs::copy_file(installed_ / "audio/def/audio.lua", data_ + "audio/def/audio.lua");
     fs::current_path(root_ + "/build/bin");
 

@@ -3,6 +3,8 @@
 // and the shut-down clearing.
 #include "data/game_data.h"
 
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_primitives.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +33,9 @@ class Game_Data_Test : public ::testing::Test {
   void SetUp() override {
     reset_set_variables();
     init_text_addons();
+    // Start-up builds the interface pictures into atlas pages (memory bitmaps without a display).
+    ASSERT_TRUE(al_init_image_addon());
+    ASSERT_TRUE(al_init_primitives_addon());
     whale().mod_manager_ = std::make_unique<Mod_Manager>();
     whale().game_data_ = std::make_unique<Game_Data>();
     data().loading_progress_ = [this](float p) { progress_.push_back(p); };
@@ -116,6 +121,21 @@ TEST_F(Game_Data_Test, rules_content_of_the_base_set) {
   EXPECT_EQ(black.r + black.g + black.b, 0.0f);
   EXPECT_EQ(black.a, 1.0f);
   EXPECT_EQ(data().atom_count(), start_up + 3);
+  // The built-in surfaces show generated one-tile pictures.
+  ASSERT_EQ(data().mode_zoom_meta_.size(), 2u);
+  EXPECT_EQ(data().mode_zoom_meta_[0].size, Z_Point(104, 52));
+  EXPECT_EQ(data().empty_surface_->mode_zoom_ranges_, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
+  const Mode_Masque& pink = data().masques_[static_cast<size_t>(data().empty_surface_->masque_)];
+  EXPECT_EQ(pink.vars, std::vector<int>{0});
+  EXPECT_EQ(pink.size, Z_Point(104, 52));
+  EXPECT_EQ(pink.variant_count, 1);
+  EXPECT_EQ(pink.last, 0);
+  EXPECT_EQ(data().masque_vars_[1].first, 1);
+  EXPECT_EQ(data().masque_vars_[1].offset, Z_Point(-1, -1));
+  // The start-up tables are built: every interface picture has its texture.
+  ASSERT_NE(data().ui_texture_atom_, nullptr);
+  EXPECT_EQ(std::count(data().flat_textures_.begin(), data().flat_textures_.end(), nullptr), 0);
+  EXPECT_EQ(std::count(data().zoom_textures_.begin(), data().zoom_textures_.end(), nullptr), 0);
 
   // Every fixed set has a folder, whether or not it was loaded.
   EXPECT_EQ(data().loaded_set_names(),
@@ -125,7 +145,9 @@ TEST_F(Game_Data_Test, rules_content_of_the_base_set) {
 
   const int stats = line_index("Textures stats");
   ASSERT_GE(stats, 0);
-  EXPECT_EQ(lines()[stats + 1], "Total flat textures count: 0");
+  EXPECT_EQ(lines()[stats + 1], "Total flat textures count: " + std::to_string(data().flat_textures_.size()));
+  EXPECT_EQ(lines()[stats + 2], "Atlas flat bitmaps count: " + std::to_string(data().flat_atlas_.pages().size()));
+  EXPECT_EQ(lines()[stats + 10], "Total mode zoom textures count: 2");
   EXPECT_EQ(lines().back(), "Total atoms: " + std::to_string(start_up + 3));
 }
 
@@ -201,6 +223,15 @@ TEST_F(Game_Data_Test, broken_mods_are_skipped_and_the_content_reloaded) {
   EXPECT_EQ(data().atom_count(), start_up + 3);
   ASSERT_NE(data().empty_surface_, nullptr);
   EXPECT_EQ(data().atom_system_.find_atom("__empty_surface"), data().empty_surface_);
+  // The retry starts the mode tables afresh: the built-in tiles get ids 0 and 1 again.
+  ASSERT_EQ(data().mode_zoom_meta_.size(), 2u);
+  EXPECT_EQ(data().mode_zoom_meta_[0].name, "_Z_SUR,pink");
+  EXPECT_EQ(data().mode_zoom_meta_[1].name, "_Z_SUR,red");
+  EXPECT_EQ(data().masques_.size(), 2u);
+  EXPECT_EQ(data().masque_vars_.size(), 2u);
+  EXPECT_EQ(data().empty_surface_->masque_, 0);
+  EXPECT_EQ(data().red_surface_->masque_, 1);
+  EXPECT_EQ(data().red_surface_->mode_zoom_ranges_, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
   const auto sets = data().loaded_set_names();
   EXPECT_EQ(std::count(sets.begin(), sets.end(), "good") + std::count(sets.begin(), sets.end(), "broken"), 0);
   // Both attempts reported their progress.
@@ -255,6 +286,8 @@ TEST_F(Game_Data_Test, console_hooks_and_shut_down) {
   const int start_up = data().atom_count();
   ASSERT_TRUE(data().load_mods());
   EXPECT_EQ(var_hooks.registry_atom_count(), start_up + 3);
+  // Without pages the dump writes no file into the working folder, only its two lines.
+  data().release_start_up_media();
   disk_.whale_.clear();
   y_print_atlases.command_callback_({"y_print_atlases"});
   EXPECT_EQ(lines(), (std::vector<std::string>{"Printing atlases...", "Atlases printed."}));

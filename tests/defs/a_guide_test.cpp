@@ -135,7 +135,8 @@ TEST(A_Guide, link_and_post_link_failures) {
        {"Wrong format of property [data] in the atom [::g].", "Cannot post link atom [::g]."}},
       {"a picture that does not load",
        guide_text_with("{ { { 'im', 'no_such_picture.png' } } }"),
-       {"[Game_Data::test_texture] Cannot preload texture: [" + picture + "]",
+       {"[Z_Texture::preload] Cannot load texture [" + picture + "]",
+        "[Game_Data::test_texture] Cannot preload texture: [" + picture + "]",
         "Cannot check mode flat texture [" + picture + "] in the atom [::g].", "Cannot post link atom [::g]."}},
   };
   for (const Case& c : cases) {
@@ -189,7 +190,8 @@ TEST(A_Tutorial, refused_pages) {
       {"a missing picture",
        "atom 't' { name = 'n', data = { { 'im', 'missing.png' } }, first_appearance = 1 }",
        true,
-       {"[Game_Data::test_texture] Cannot preload texture: [" + picture + "]",
+       {"[Z_Texture::preload] Cannot load texture [" + picture + "]",
+        "[Game_Data::test_texture] Cannot preload texture: [" + picture + "]",
         "Cannot check mode flat texture [" + picture + "] in the atom [::t].", "Cannot post link atom [::t]."}},
       {"a first appearance of 0",
        "atom 't' { name = 'n', data = {}, first_appearance = 0 }",

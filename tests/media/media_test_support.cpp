@@ -5,9 +5,7 @@
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_primitives.h>
 #include <allegro5/allegro_ttf.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include "media/z_texture.h"
 
@@ -21,20 +19,6 @@ void init_allegro() {
   ASSERT_TRUE(al_init_ttf_addon());
   ASSERT_TRUE(al_init_primitives_addon());
   done = true;
-}
-
-void keep_gl_driver_loaded() {
-  std::vector<std::string> names;
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void* data) {
-        const std::string name = info->dlpi_name ? info->dlpi_name : "";
-        if (name.find("/dri/") != std::string::npos || name.find("libLLVM") != std::string::npos ||
-            name.find("libgallium") != std::string::npos)
-          static_cast<std::vector<std::string>*>(data)->push_back(name);
-        return 0;
-      },
-      &names);
-  for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 void use_memory_bitmaps() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/z_whale.h"
+#include "support/gl_driver.h"
 
 namespace vm_test {
 inline constexpr const char* dejavu_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -20,10 +21,6 @@ inline constexpr const char* dejavu_path = "/usr/share/fonts/truetype/dejavu/Dej
 void init_allegro();
 // Makes every new bitmap a memory bitmap (tests that need no display).
 void use_memory_bitmaps();
-
-// Keeps the OpenGL driver modules loaded until the program ends. The driver leaks a little, and
-// once it is unloaded the leak checker can no longer tell those leaks from ours.
-void keep_gl_driver_loaded();
 
 // An application object whose console collects the log lines of one test.
 class Log_Capture {
