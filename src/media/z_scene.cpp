@@ -9,8 +9,10 @@
 #include <chrono>
 #include <cmath>
 
+#include "media/z_audio_player.h"
 #include "media/z_item_scene.h"
 #include "media/z_item_tooltip.h"
+#include "media/z_sample.h"
 #include "media/z_texture.h"
 #include "shell/z_check.h"
 #include "shell/z_signals.h"
@@ -66,9 +68,13 @@ Z_Scene* ui_top_scene() { return ui_services.window ? ui_services.window->get_sc
 Z_Scene* ui_bottom_scene() { return ui_services.window ? ui_services.window->get_bottom_scene() : nullptr; }
 
 void play_ui_sample(const Z_Sample* sample) {
-  if (!ui_services.play_sample) return;
   const Z_Scene* top = ui_top_scene();
-  ui_services.play_sample(sample, top ? top->tick_counter_ : -1);
+  const int id = top ? top->tick_counter_ : -1;
+  if (ui_services.play_sample) {
+    ui_services.play_sample(sample, id);
+  } else if (ui_services.audio_player) {
+    ui_services.audio_player->play_sample(sample, id);
+  }
 }
 
 Z_Scene::Z_Scene(Z_Point size) : size_(size), cursor_(ui_assets.cursor_base) {}

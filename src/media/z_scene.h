@@ -16,17 +16,20 @@
 class Z_Scene;
 class Z_Scene_Item;
 class Z_Tooltip_Item;
+class Z_Audio_Player;
 class Z_Window;
 
-// What the toolkit reaches of the application. The application sets the window when it exists
-// (set_ui_window); tests replace the clock, the pointer and the sound output.
+// What the toolkit reaches of the application. The window registers itself when its display
+// opens and the audio player when it is made; tests replace the clock, the pointer and the sound
+// output.
 struct Z_Ui_Services {
   Z_Window* window = nullptr;
+  Z_Audio_Player* audio_player = nullptr;
   // Seconds of a steady clock; al_get_time when empty.
   std::function<double()> clock;
   // The pointer on the display; the window's when empty.
   std::function<Z_Point()> mouse_position;
-  // Interface sounds: the audio player's play_sample with the top scene's tick count as the id.
+  // Interface sounds in place of the audio player's play_sample (for tests).
   std::function<void(const Z_Sample*, int)> play_sample;
 };
 extern Z_Ui_Services ui_services;

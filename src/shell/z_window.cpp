@@ -131,6 +131,7 @@ Z_Window::~Z_Window() {
     }
     delete_in_slot(*slot);
   }
+  if (ui_services.window == this) set_ui_window(nullptr);
 }
 
 // The slot stays filled while the scene's destructor runs, so that items the scene owns outside
@@ -224,6 +225,8 @@ bool Z_Window::init(const Window_Settings& settings) {
 
   al_clear_to_color(al_map_rgb(0, 0, 0));
   al_flip_display();
+  // Interface items reach the scenes, the held keys and the pointer through it from now on.
+  set_ui_window(this);
   return true;
 }
 
@@ -238,6 +241,7 @@ bool Z_Window::init_imgui() {
 void Z_Window::shutdown() {
   if (scene_) Z_ASSERT_MSG("! scene_");
   if (bottom_scene_) Z_ASSERT_MSG("! bottom_scene_");
+  if (ui_services.window == this) set_ui_window(nullptr);
   if (imgui_ready_) {
     ImGui_ImplAllegro5_Shutdown();
     ImGui::DestroyContext();

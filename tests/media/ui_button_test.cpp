@@ -2,6 +2,7 @@
 // hover look, presses that end elsewhere, double clicks, and the interface sounds with the tick id.
 #include <gtest/gtest.h>
 
+#include "media/z_audio_player.h"
 #include "media/z_item_button.h"
 #include "media/z_item_factory.h"
 #include "media/z_sample.h"
@@ -175,4 +176,17 @@ TEST_F(Buttons, labels_and_pictures_decorate_every_state) {
   EXPECT_THROW(b->add_state_texture(5, nullptr), std::runtime_error);
   EXPECT_THROW(b->add_state_textures(5, mark, nullptr, mark), std::runtime_error);
   EXPECT_THROW(b->add_state_textures(5, mark, mark, nullptr), std::runtime_error);
+}
+
+TEST_F(Buttons, without_a_test_hook_sounds_go_to_the_audio_player) {
+  ui_services.play_sample = nullptr;
+  {
+    Z_Audio_Player player;
+    EXPECT_EQ(ui_services.audio_player, &player);
+    three_look_button({100, 100});
+    click(110, 110);  // a player that was never started stays silent
+  }
+  EXPECT_EQ(ui_services.audio_player, nullptr);
+  click(110, 110);
+  EXPECT_EQ(listener_.keys.size(), 2u);
 }
