@@ -5,6 +5,7 @@
 #include "data/game_data.h"
 
 #include "catalogues/a_ui_texture.h"
+#include "catalogues/ui_assets_handover.h"
 #include "data/mod_manager.h"
 #include "data/z_def_files.h"
 #include "defs/a_goods_all.h"
@@ -15,6 +16,7 @@
 #include "defs/a_surface.h"
 #include "defs/a_tutorial.h"
 #include "defs/definition_classes.h"
+#include "media/z_item.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
 #include "shell/z_var.h"
@@ -66,6 +68,7 @@ Game_Data::~Game_Data() {
   var_hooks.print_atlases = nullptr;
   var_hooks.registry_atom_count = nullptr;
   texture_lookup = {};
+  ui_assets = {};
 }
 
 Mod_Manager& Game_Data::mod_manager() {
@@ -96,6 +99,8 @@ bool Game_Data::init() {
     z_error() << "[Game_Data::init] Cannot fill atlases.";
     return false;
   }
+  // The toolkit draws and plays its own images, styles, texts and sounds from here on.
+  hand_over_ui_assets(*this);
   // Everything loaded so far survives a reload of the content sets.
   atom_system_.set_cut_mark();
   mod_manager().load_mods();
@@ -119,6 +124,7 @@ bool Game_Data::load_guides() {
 bool Game_Data::link_start_up_atoms() { return atom_system_.link_atoms(); }
 
 void Game_Data::clear() {
+  ui_assets = {};
   locale_ = nullptr;
   default_locale_ = nullptr;
   release_start_up_media();

@@ -51,6 +51,16 @@ bool walk(lua_State* L, int table, F f) {
   return true;
 }
 
+// A table of tables: every element must be a table, read into a new inner list by read(L, index, list).
+template <class T, class Read>
+bool read_nested(lua_State* L, std::vector<std::vector<T>>& out, Read read) {
+  return walk(L, 1, [&](int, int element) {
+    if (!lua_istable(L, element)) return false;
+    out.emplace_back();
+    return read(L, element, out.back());
+  });
+}
+
 // The same colour values as al_map_rgba, without needing the library to be set up.
 ALLEGRO_COLOR map_rgba(int r, int g, int b, int a) {
   return ALLEGRO_COLOR{static_cast<float>(r / 255.0), static_cast<float>(g / 255.0), static_cast<float>(b / 255.0),
@@ -338,11 +348,7 @@ Prop_Status Z_Lua::get_bool_lists(const std::string& atom, const std::string& pa
   if (!push_property(atom, path)) return done(PS_missing);
   lua_State* L = state_;
   if (!lua_istable(L, 1)) return done(PS_wrong_format);
-  bool ok = walk(L, 1, [&](int, int element) {
-    if (!lua_istable(L, element)) return false;
-    out.emplace_back();
-    return read_bools(L, element, out.back());
-  });
+  bool ok = read_nested(L, out, [](lua_State* l, int i, auto& v) { return read_bools(l, i, v); });
   return done(ok ? PS_ok : PS_wrong_format);
 }
 
@@ -359,11 +365,7 @@ Prop_Status Z_Lua::get_string_lists(const std::string& atom, const std::string& 
   if (!push_property(atom, path)) return done(PS_missing);
   lua_State* L = state_;
   if (!lua_istable(L, 1)) return done(PS_wrong_format);
-  bool ok = walk(L, 1, [&](int, int element) {
-    if (!lua_istable(L, element)) return false;
-    out.emplace_back();
-    return read_texts(L, element, out.back(), false);
-  });
+  bool ok = read_nested(L, out, [](lua_State* l, int i, auto& v) { return read_texts(l, i, v, false); });
   return done(ok ? PS_ok : PS_wrong_format);
 }
 
@@ -380,11 +382,7 @@ Prop_Status Z_Lua::get_int_pair_lists(const std::string& atom, const std::string
   if (!push_property(atom, path)) return done(PS_missing);
   lua_State* L = state_;
   if (!lua_istable(L, 1)) return done(PS_wrong_format);
-  bool ok = walk(L, 1, [&](int, int element) {
-    if (!lua_istable(L, element)) return false;
-    out.emplace_back();
-    return read_int_pairs(L, element, out.back());
-  });
+  bool ok = read_nested(L, out, [](lua_State* l, int i, auto& v) { return read_int_pairs(l, i, v); });
   return done(ok ? PS_ok : PS_wrong_format);
 }
 
@@ -402,11 +400,7 @@ Prop_Status Z_Lua::get_string_pair_lists(const std::string& atom, const std::str
   if (!push_property(atom, path)) return done(PS_missing);
   lua_State* L = state_;
   if (!lua_istable(L, 1)) return done(PS_wrong_format);
-  bool ok = walk(L, 1, [&](int, int element) {
-    if (!lua_istable(L, element)) return false;
-    out.emplace_back();
-    return read_string_pairs(L, element, out.back());
-  });
+  bool ok = read_nested(L, out, [](lua_State* l, int i, auto& v) { return read_string_pairs(l, i, v); });
   return done(ok ? PS_ok : PS_wrong_format);
 }
 

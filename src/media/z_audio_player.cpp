@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "media/z_scene.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
 #include "shell/z_var.h"
@@ -245,9 +246,14 @@ class Allegro_Audio_Device final : public Audio_Device {
 Z_Audio_Player::Z_Audio_Player() : device_(std::make_unique<Allegro_Audio_Device>()), mix_(*device_) {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   var_hooks.apply_volumes = [this] { apply_volumes(); };
+  // Buttons play their sounds through the one player.
+  if (!ui_services.audio_player) ui_services.audio_player = this;
 }
 
-Z_Audio_Player::~Z_Audio_Player() { var_hooks.apply_volumes = nullptr; }
+Z_Audio_Player::~Z_Audio_Player() {
+  var_hooks.apply_volumes = nullptr;
+  if (ui_services.audio_player == this) ui_services.audio_player = nullptr;
+}
 
 bool Z_Audio_Player::init(ALLEGRO_EVENT_QUEUE* events) {
   if (!device_->create(events)) return false;

@@ -129,8 +129,16 @@ Z_Window::~Z_Window() {
       (*slot)->reset();
     } catch (const std::exception&) {
     }
-    slot->reset();
+    delete_in_slot(*slot);
   }
+  if (ui_services.window == this) set_ui_window(nullptr);
+}
+
+// The slot stays filled while the scene's destructor runs, so that items the scene owns outside
+// its lists still find it when they die.
+void Z_Window::delete_in_slot(std::unique_ptr<Z_Scene>& slot) {
+  delete slot.get();
+  (void)slot.release();
 }
 
 bool Z_Window::init(const Window_Settings& settings) {
@@ -217,6 +225,8 @@ bool Z_Window::init(const Window_Settings& settings) {
 
   al_clear_to_color(al_map_rgb(0, 0, 0));
   al_flip_display();
+  // Interface items reach the scenes, the held keys and the pointer through it from now on.
+  set_ui_window(this);
   return true;
 }
 
@@ -231,6 +241,7 @@ bool Z_Window::init_imgui() {
 void Z_Window::shutdown() {
   if (scene_) Z_ASSERT_MSG("! scene_");
   if (bottom_scene_) Z_ASSERT_MSG("! bottom_scene_");
+  if (ui_services.window == this) set_ui_window(nullptr);
   if (imgui_ready_) {
     ImGui_ImplAllegro5_Shutdown();
     ImGui::DestroyContext();
@@ -281,6 +292,8 @@ Z_Point Z_Window::mouse_position() const {
 }
 
 Window_Event_Result Z_Window::handle_event(const ALLEGRO_EVENT& event) {
+  // Items removed by the scene's handlers die when the whole event has been handled.
+  Z_Dispatch_Scope scope;
   Z_Scene* scene = scene_.get();
   switch (event.type) {
     case ALLEGRO_EVENT_KEY_DOWN: {
@@ -399,7 +412,10 @@ void Z_Window::draw_frame() {
     ImGui_ImplAllegro5_NewFrame();
     ImGui::NewFrame();
   }
-  if (scene_) scene_->update();
+  {
+    Z_Dispatch_Scope scope;
+    if (scene_) scene_->update();
+  }
   al_clear_to_color(al_map_rgb(0, 0, 0));
   al_hold_bitmap_drawing(true);
   if (scene_) scene_->draw();
@@ -426,13 +442,13 @@ void Z_Window::set_bottom_scene(std::unique_ptr<Z_Scene> scene) {
 void Z_Window::destroy_scene() {
   Z_ASSERT(scene_);
   scene_->reset();
-  scene_.reset();
+  delete_in_slot(scene_);
 }
 
 void Z_Window::destroy_bottom_scene() {
   Z_ASSERT(bottom_scene_);
   bottom_scene_->reset();
-  bottom_scene_.reset();
+  delete_in_slot(bottom_scene_);
 }
 
 std::unique_ptr<Z_Scene> Z_Window::release_scene() { return std::move(scene_); }

@@ -89,6 +89,8 @@ class Z_Window {
   void clear_held_codes() { held_codes_.clear(); }
   const std::unordered_set<int>& held_codes() const { return held_codes_; }
 
+  // The pointer on the display; the last mouse event's position when no mouse is installed.
+  Z_Point mouse_position() const;
   Z_Point display_size() const { return display_size_; }
   ALLEGRO_DISPLAY* display() const { return display_; }
   ALLEGRO_EVENT_QUEUE* event_queue() const { return event_queue_; }
@@ -98,7 +100,7 @@ class Z_Window {
 
  private:
   bool init_imgui();
-  Z_Point mouse_position() const;
+  static void delete_in_slot(std::unique_ptr<Z_Scene>& slot);
 
   ALLEGRO_DISPLAY* display_ = nullptr;
   ALLEGRO_EVENT_QUEUE* event_queue_ = nullptr;

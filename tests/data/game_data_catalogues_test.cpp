@@ -17,6 +17,7 @@
 #include "data/game_data.h"
 #include "data/mod_manager.h"
 #include "media/z_audio_mix.h"
+#include "media/z_item.h"
 #include "mod_test_support.h"
 
 using namespace mod_test;
@@ -147,8 +148,17 @@ TEST_F(Catalogue_Start_Up, english_alone_is_the_current_language_and_every_recor
   EXPECT_EQ(tracks_.menu_track, audio->menu_track_);
   EXPECT_EQ(tracks_.ambient_tracks[ambient_nature], audio->nature_tracks_);
 
+  // The toolkit's own images, styles, texts and sounds are handed over; clearing takes them back.
+  EXPECT_NE(ui_assets.cursor_base, nullptr);
+  EXPECT_NE(ui_assets.popup_background_tooltip, nullptr);
+  EXPECT_EQ(ui_assets.tooltip, &content().font_atom_->tooltip);
+  EXPECT_EQ(ui_assets.tooltip_adva_header_user_limit, english.tooltip_adva_header_user_limit);
+  EXPECT_EQ(ui_assets.release_generic, content().audio_sample(audio->release_generic_));
+
   EXPECT_EQ(content().locale_dynamic_text("guide.none"), "guide.none");
   content().clear();
+  EXPECT_EQ(ui_assets.cursor_base, nullptr);
+  EXPECT_EQ(ui_assets.tooltip, nullptr);
   EXPECT_TRUE(content().fonts_.fonts_.empty());
   EXPECT_TRUE(content().audio_samples_.empty());
   EXPECT_EQ(content().font_atom_, nullptr);

@@ -129,5 +129,8 @@ TEST_F(Window_Display, quit_signal_ends_the_loop_at_the_next_event) {
   window.run();  // with the flag set the loop is not entered at all
   EXPECT_EQ(events, 2);
   reset_quit_signal();
+  // The interface items find the window from its start to its shut-down.
+  EXPECT_EQ(ui_services.window, &window);
   window.shutdown();
+  EXPECT_EQ(ui_services.window, nullptr);
 }
