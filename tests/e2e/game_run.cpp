@@ -70,7 +70,8 @@ Game_Run::Game_Run(const Game_Home& home, const std::vector<std::string>& args, 
     close(fds[1]);
     const int err = open(errors_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err >= 0) dup2(err, STDERR_FILENO);
-    if (chdir(bin_dir.c_str()) != 0) _exit(126);
+    const std::string& folder = home.working_folder.empty() ? bin_dir : home.working_folder;
+    if (chdir(folder.c_str()) != 0) _exit(126);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

@@ -17,6 +17,9 @@ struct Game_Home {
   // The configuration folder, ending with "/".
   std::string config() const { return path + "/KorrowinGames/Velmoria/"; }
   std::string cloud() const { return config() + "cloud_storage/"; }
+  // The game's working folder when not empty (its data is then "../../data" from there); the
+  // installation's build*/bin otherwise.
+  std::string working_folder;
 };
 
 class Game_Run {
