@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "game_run.h"
+#include "support/start_up_steps.h"
 #include "support/test_home.h"
 #include "support/text_lines.h"
 
@@ -16,20 +17,7 @@ using vm_e2e::Game_Home;
 using vm_e2e::Game_Run;
 using vm_e2e::lines_in_order;
 
-const std::vector<std::string> step_lines = {
-    "Allegro init initialization...",
-    "Console initialization...",
-    "Local files device initialization...",
-    "Vars loading...",
-    "Controls loading...",
-    "Platform API initialization...",
-    "Window initialization...",
-    "Console window initialization...",
-    "Platform files device initialization...",
-    "Audio player initialization...",
-    "Data initialization...",
-    "Save data initialization...",
-};
+const std::vector<std::string>& step_lines = vm_test::start_up_step_lines;
 
 bool starts_with(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 

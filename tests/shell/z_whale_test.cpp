@@ -15,6 +15,7 @@
 #include "shell/platform_manager.h"
 #include "shell/z_window.h"
 #include "support/gl_driver.h"
+#include "support/start_up_steps.h"
 #include "support/test_home.h"
 #include "support/test_whale.h"
 #include "support/text_lines.h"
@@ -60,24 +61,13 @@ TEST(Whale, start_up_run_and_shut_down) {
   EXPECT_EQ(whale.quicksave_last_id_, -1);
 
   const auto lines = console_lines();
-  const char* steps[] = {"Allegro init initialization...",
-                         "Console initialization...",
-                         "Local files device initialization...",
-                         "Vars loading...",
-                         "Controls loading...",
-                         "Platform API initialization...",
-                         "Window initialization...",
-                         "Console window initialization...",
-                         "Platform files device initialization...",
-                         "Audio player initialization...",
-                         "Data initialization...",
-                         "Save data initialization...",
-                         "Game initialized."};
+  std::vector<std::string> steps = vm_test::start_up_step_lines;
+  steps.push_back("Game initialized.");
   int previous = -1;
-  for (const char* step : steps) {
+  for (const std::string& step : steps) {
     const int at = index_of(lines, step);
     ASSERT_GT(at, previous) << step;
-    if (std::string(step) != "Game initialized.") {
+    if (step != "Game initialized.") {
       EXPECT_EQ(lines[at - 1], "") << step;
     }
     previous = at;
