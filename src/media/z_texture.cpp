@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/z_text_utils.h"
 #include "media/z_font.h"
 #include "media/z_png.h"
 #include "shell/z_check.h"
@@ -28,29 +29,6 @@ ALLEGRO_BITMAP* load_memory_bitmap(const std::string& path) {
   ALLEGRO_BITMAP* bmp = al_load_bitmap(path.c_str());
   al_set_new_bitmap_flags(flags);
   return bmp;
-}
-
-const char* white_space = " \t\n\r\f\v";
-
-// Comma-separated tokens, trimmed; empty tokens kept, no empty token after a final comma.
-std::vector<std::string> split_commas(const std::string& text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(',', start);
-    if (end == std::string::npos) end = text.size();
-    std::string token = text.substr(start, end - start);
-    size_t first = token.find_first_not_of(white_space);
-    if (first == std::string::npos) {
-      token.clear();
-    } else {
-      token.erase(0, first);
-      token.erase(token.find_last_not_of(white_space) + 1);
-    }
-    out.push_back(token);
-    start = end + 1;
-  }
-  return out;
 }
 
 // Region text is written by the texture registry, so a token that is not an int is a fault of
@@ -483,7 +461,7 @@ bool Z_Zoom_Texture::load(ALLEGRO_BITMAP* target, const std::string& path) {
 bool Z_Zoom_Texture::load_regions(ALLEGRO_BITMAP* target, const std::string& path, const std::string& region_text) {
   Z_ASSERT(!bitmap_);
   bitmap_ = target;
-  const std::vector<std::string> tokens = split_commas(region_text);
+  const std::vector<std::string> tokens = split(region_text, ',');
   Z_ASSERT(!tokens.empty());
   const int mode = region_int(tokens[0]);
   // The list is checked before the picture is read, so a malformed list fails the same way
