@@ -115,8 +115,7 @@ Menu_Main_Scene::Menu_Main_Scene(Z_Point size) : Z_Scene(size) {
     button->h_align_ = align_centre;
     button->add_state_textures(2, menu_flat_image(link_images[k][0]), menu_flat_image(link_images[k][1]),
                                menu_flat_image(link_images[k][2]));
-    const int down = scaled(40.0f, s);
-    button->add_label(links[k].caption, styles->menu_main_social, {0, down}, {1, down + 1});
+    button->add_label(links[k].caption, styles->menu_main_social, {0, scaled(40.0f, s)}, {1, scaled(41.0f, s)});
     button->action_.id = k;
     button->click_listener_ = this;
     button->click_handler_ = action_handler<Menu_Main_Scene, &Menu_Main_Scene::open_link>();

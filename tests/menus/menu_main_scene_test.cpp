@@ -59,9 +59,12 @@ TEST_F(Main_Menu, layout_at_scale_one_and_two) {
           item->position_.y > 900)
         labels.push_back(item.get());
     ASSERT_EQ(labels.size(), 3u);
+    const char* versions[] = {"Version: 1.0.9g", "Git: 9c2ebef2ef", "SVN: 4695"};
     for (int k = 0; k < 3; ++k) {
-      EXPECT_EQ(labels[static_cast<size_t>(k)]->bounds_.left, 20 * s);
-      EXPECT_EQ(labels[static_cast<size_t>(k)]->bounds_.top, 1080 - 70 * s + 20 * s * k);
+      const Z_Bounds b = labels[static_cast<size_t>(k)]->bounds_;
+      EXPECT_EQ(b.left, 20 * s);
+      EXPECT_EQ(b.top, 1080 - 70 * s + 20 * s * k);
+      EXPECT_EQ(b.width(), al_get_text_width(styles().menu_main_version.font_, versions[k]));
     }
   }
 }
