@@ -12,10 +12,6 @@
 #include "shell/z_var.h"
 #include "shell/z_whale.h"
 
-namespace {
-int scaled(float length, float s) { return static_cast<int>(length * s); }
-}  // namespace
-
 Menu_Authors::Menu_Authors(Z_Point size, A_Description_Epilogue* epilogue) : Z_Scene(size), epilogue_(epilogue) {}
 
 void Menu_Authors::init() {
@@ -24,20 +20,14 @@ void Menu_Authors::init() {
   const float s = v_ui_scale.float_value();
 
   if (auto background = load_scaled_picture(images->mbo_bg)) {
-    const Z_Point own = background->size();
-    auto item = std::make_unique<Z_Ui_Scaled_Item>(Z_Point{size_.x / 2, size_.y / 2});
-    item->h_align_ = align_centre;
-    item->v_align_ = align_centre;
-    const float scale = own.y > 0 ? static_cast<float>(size_.y) / static_cast<float>(own.y) : 1.0f;
-    item->scale_x_ = scale;
-    item->scale_y_ = scale;
-    item->add_texture(std::move(background), {0, 0});
-    add_ui_item(std::move(item));
+    const float scale = static_cast<float>(size_.y) / static_cast<float>(background->size().y);
+    add_ui_item(make_centred_picture({size_.x / 2, size_.y / 2}, std::move(background), scale));
   }
 
-  auto board = make_owning_texture_item({size_.x / 2 - scaled(630.0f, s), size_.y / 2 - scaled(390.0f, s)},
-                                        load_scaled_picture(images->auth_board));
-  auto close = std::make_unique<Z_Button>(Z_Point{scaled(1198.0f, s), scaled(64.0f, s)});
+  auto board =
+      make_owning_texture_item({size_.x / 2 - scaled_length(630.0f, s), size_.y / 2 - scaled_length(390.0f, s)},
+                               load_scaled_picture(images->auth_board));
+  auto close = std::make_unique<Z_Button>(Z_Point{scaled_length(1198.0f, s), scaled_length(64.0f, s)});
   close->add_state_textures(2, menu_flat_image(images->popup_close), menu_flat_image(images->popup_close_h),
                             menu_flat_image(images->popup_close_p));
   close->click_listener_ = this;
@@ -61,11 +51,8 @@ void Menu_Authors::init() {
         {texts->menu_auth_audio, styles->menu_authors, 930, 550},
     };
     for (const Line& line : lines) {
-      auto item = make_text_item({scaled(line.x, s), scaled(line.y, s)}, line.text, line.style);
-      item->h_align_ = align_centre;
-      item->v_align_ = align_centre;
-      item->update_bounds();
-      board->add_child(std::move(item));
+      board->add_child(
+          centre_item(make_text_item({scaled_length(line.x, s), scaled_length(line.y, s)}, line.text, line.style)));
     }
   }
   board_ = add_ui_item(std::move(board));

@@ -2,6 +2,7 @@
 #include "menus/menu_content.h"
 
 #include "data/game_data.h"
+#include "media/z_item_advanced.h"
 #include "media/z_item_factory.h"
 #include "media/z_masque_var.h"
 #include "media/z_texture.h"
@@ -26,4 +27,23 @@ std::unique_ptr<Z_Flat_Texture> load_plain_picture(const std::string& path) {
 std::unique_ptr<Z_Flat_Texture> load_scaled_picture(const std::string& path) {
   if (path.empty()) return nullptr;
   return create_string_ui_tex(path);
+}
+
+int scaled_length(float length, float scale) { return static_cast<int>(length * scale); }
+
+std::unique_ptr<Z_Ui_Item> centre_item(std::unique_ptr<Z_Ui_Item> item) {
+  item->h_align_ = align_centre;
+  item->v_align_ = align_centre;
+  item->update_bounds();
+  return item;
+}
+
+std::unique_ptr<Z_Ui_Item> make_centred_picture(Z_Point centre, std::unique_ptr<Z_Flat_Texture> picture, float scale) {
+  auto item = std::make_unique<Z_Ui_Scaled_Item>(centre);
+  item->h_align_ = align_centre;
+  item->v_align_ = align_centre;
+  item->scale_x_ = scale;
+  item->scale_y_ = scale;
+  item->add_texture(std::move(picture), {0, 0});
+  return item;
 }

@@ -20,16 +20,9 @@
 Menu_Intro::Menu_Intro(Z_Point size) : Z_Scene(size) {
   if (const A_Ui_Texture* images = menu_images()) {
     if (auto logo = load_plain_picture(images->intro_logo)) {
-      const Z_Point own = logo->size();
-      auto item = std::make_unique<Z_Ui_Scaled_Item>(Z_Point{size.x / 2, size.y / 2});
-      item->h_align_ = align_centre;
-      item->v_align_ = align_centre;
       // The logo's width follows the display's height, so it looks the same on wide screens.
-      const float scale = own.x > 0 ? 0.4f * static_cast<float>(size.y) / static_cast<float>(own.x) : 1.0f;
-      item->scale_x_ = scale;
-      item->scale_y_ = scale;
-      item->add_texture(std::move(logo), {0, 0});
-      add_ui_item(std::move(item));
+      const float scale = 0.4f * static_cast<float>(size.y) / static_cast<float>(logo->size().x);
+      add_ui_item(make_centred_picture({size.x / 2, size.y / 2}, std::move(logo), scale));
     }
   }
   auto overlay = std::make_unique<Z_Flat_Texture>();

@@ -13,10 +13,6 @@
 #include "shell/z_console.h"
 #include "shell/z_var.h"
 
-namespace {
-int scaled(float length, float factor) { return static_cast<int>(length * factor); }
-}  // namespace
-
 Menu_Loading_Scene::Menu_Loading_Scene(Z_Point size, bool wait_for_key) : Z_Scene(size), wait_for_key_(wait_for_key) {
   const float s = v_ui_scale.float_value();
   if (const A_Ui_Texture* images = menu_images()) {
@@ -42,27 +38,23 @@ Menu_Loading_Scene::Menu_Loading_Scene(Z_Point size, bool wait_for_key) : Z_Scen
       static_cast<int>((static_cast<float>(size.x) - static_cast<float>(background.x) * background_scale_) * 0.5f);
 
   const Z_Point bar = texture_size(bar_.get());
-  bar_pos_ = {(size.x - bar.x) / 2, size.y - scaled(170.0f, background_scale_)};
-  progress_pos_ = bar_pos_ + Z_Point{scaled(55.0f, s), scaled(24.0f, s)};
+  bar_pos_ = {(size.x - bar.x) / 2, size.y - scaled_length(170.0f, background_scale_)};
+  progress_pos_ = bar_pos_ + Z_Point{scaled_length(55.0f, s), scaled_length(24.0f, s)};
   left_end_pos_ = progress_pos_;
-  right_end_pos_ = bar_pos_ + Z_Point{scaled(557.0f, s), scaled(24.0f, s)};
+  right_end_pos_ = bar_pos_ + Z_Point{scaled_length(557.0f, s), scaled_length(24.0f, s)};
   const Z_Point label = texture_size(label_.get());
-  label_pos_ = Z_Point{size.x / 2, bar_pos_.y - scaled(2.0f, s)} - Z_Point{label.x / 2, label.y / 2};
+  label_pos_ = Z_Point{size.x / 2, bar_pos_.y - scaled_length(2.0f, s)} - Z_Point{label.x / 2, label.y / 2};
 
   if (wait_for_key_ && v_loading_wait.int_value_ != 0 && styles && texts && styles->menu_loading.font_) {
-    auto hint = make_text_item({size.x / 2, bar_pos_.y - scaled(2.0f, s)}, texts->menu_loading_press_any_key,
-                               styles->menu_loading);
-    hint->h_align_ = align_centre;
-    hint->v_align_ = align_centre;
-    hint->update_bounds();
-    add_ui_item(std::move(hint));
+    add_ui_item(centre_item(make_text_item({size.x / 2, bar_pos_.y - scaled_length(2.0f, s)},
+                                           texts->menu_loading_press_any_key, styles->menu_loading)));
   }
   start_time_ = ui_now();
 }
 
 Menu_Loading_Scene::~Menu_Loading_Scene() { z_warning() << "Loading time: " << ui_now() - start_time_; }
 
-int Menu_Loading_Scene::fill_width() const { return scaled(530.0f, v_ui_scale.float_value()); }
+int Menu_Loading_Scene::fill_width() const { return scaled_length(530.0f, v_ui_scale.float_value()); }
 
 void Menu_Loading_Scene::draw_bar(float fraction) const {
   if (background_ && background_->bitmap_)

@@ -28,15 +28,6 @@ namespace {
 constexpr int button_popup_ok = 6;
 constexpr int button_popup_second = 7;
 
-int scaled(float length, float s) { return static_cast<int>(length * s); }
-
-std::unique_ptr<Z_Ui_Item> centred(std::unique_ptr<Z_Ui_Item> item) {
-  item->h_align_ = align_centre;
-  item->v_align_ = align_centre;
-  item->update_bounds();
-  return item;
-}
-
 // A one-state button of the label in the style's second colour, the third under the pointer and,
 // pressed, the third moved right and down by the scale.
 std::unique_ptr<Z_Button> popup_button(Z_Point centre, const std::string& label, const Z_Font_Style& style, int nudge) {
@@ -57,15 +48,9 @@ Menu_Main_Scene::Menu_Main_Scene(Z_Point size) : Z_Scene(size) {
 
   if (images) {
     if (auto background = load_plain_picture(images->main_background)) {
-      const Z_Point own = background->size();
-      auto item = std::make_unique<Z_Ui_Scaled_Item>(Z_Point{size.x / 2, size.y / 2});
-      item->h_align_ = align_centre;
-      item->v_align_ = align_centre;
-      const float scale = own.y > 0 ? static_cast<float>(size.y) / static_cast<float>(own.y) : 1.0f;
-      item->scale_x_ = scale;
-      item->scale_y_ = scale;
-      item->add_texture(std::move(background), {0, 0});
-      add_ui_item(std::move(item));
+      // The picture fills the display's height and keeps its aspect.
+      const float scale = static_cast<float>(size.y) / static_cast<float>(background->size().y);
+      add_ui_item(make_centred_picture({size.x / 2, size.y / 2}, std::move(background), scale));
     }
     if (auto logo = load_plain_picture(images->main_logo)) {
       auto item = std::make_unique<Z_Ui_Item>(Z_Point{size.x / 2, 80});
@@ -96,7 +81,7 @@ Menu_Main_Scene::Menu_Main_Scene(Z_Point size) : Z_Scene(size) {
                                   std::string("SVN: ") + build::build_number};
   for (int k = 0; k < 3; ++k) {
     const int y = static_cast<int>(static_cast<float>(size.y) - 70.0f * s + static_cast<float>(k) * 20.0f * s);
-    add_ui_item(make_text_item({scaled(20.0f, s), y}, versions[k], styles->menu_main_version));
+    add_ui_item(make_text_item({scaled_length(20.0f, s), y}, versions[k], styles->menu_main_version));
   }
 
   if (!images) return;
@@ -110,12 +95,13 @@ Menu_Main_Scene::Menu_Main_Scene(Z_Point size) : Z_Scene(size) {
       {images->main_modding, images->main_modding_h, images->main_modding_p},
   };
   for (int k = 0; k < link_count; ++k) {
-    const Z_Point at{size.x - scaled(70.0f * static_cast<float>(k + 1), s), size.y - scaled(100.0f, s)};
+    const Z_Point at{size.x - scaled_length(70.0f * static_cast<float>(k + 1), s), size.y - scaled_length(100.0f, s)};
     auto button = std::make_unique<Z_Button>(at);
     button->h_align_ = align_centre;
     button->add_state_textures(2, menu_flat_image(link_images[k][0]), menu_flat_image(link_images[k][1]),
                                menu_flat_image(link_images[k][2]));
-    button->add_label(links[k].caption, styles->menu_main_social, {0, scaled(40.0f, s)}, {1, scaled(41.0f, s)});
+    button->add_label(links[k].caption, styles->menu_main_social, {0, scaled_length(40.0f, s)},
+                      {1, scaled_length(41.0f, s)});
     button->action_.id = k;
     button->click_listener_ = this;
     button->click_handler_ = action_handler<Menu_Main_Scene, &Menu_Main_Scene::open_link>();
@@ -185,21 +171,25 @@ Z_Button* Menu_Main_Scene::open_popup(const std::string& title, const std::strin
   auto panel =
       make_owning_texture_item({(size_.x - panel_size.x) / 2, (size_.y - panel_size.y) / 2}, std::move(panel_picture));
   if (images)
-    panel->add_child(make_texture_item({scaled(460.0f, s), scaled(24.0f, s)}, menu_flat_image(images->merr_mark)));
+    panel->add_child(
+        make_texture_item({scaled_length(460.0f, s), scaled_length(24.0f, s)}, menu_flat_image(images->merr_mark)));
   Z_Button* second = nullptr;
   if (styles && texts) {
     const Z_Font_Style& style = styles->menu_main_modi;
-    panel->add_child(centred(make_text_item({scaled(245.0f, s), scaled(36.0f, s)}, title, style)));
-    panel->add_child(make_wrapped_text_item({scaled(30.0f, s), scaled(70.0f, s)}, text, style, scaled(430.0f, s)));
+    panel->add_child(centre_item(make_text_item({scaled_length(245.0f, s), scaled_length(36.0f, s)}, title, style)));
+    panel->add_child(make_wrapped_text_item({scaled_length(30.0f, s), scaled_length(70.0f, s)}, text, style,
+                                            scaled_length(430.0f, s)));
     const int nudge = static_cast<int>(s);
     const int ok_x = second_label.empty() ? 250 : 120;
-    auto ok = popup_button({scaled(static_cast<float>(ok_x), s), scaled(266.0f, s)}, texts->mmpo_ok, style, nudge);
+    auto ok = popup_button({scaled_length(static_cast<float>(ok_x), s), scaled_length(266.0f, s)}, texts->mmpo_ok,
+                           style, nudge);
     ok->action_.id = button_popup_ok;
     ok->click_listener_ = this;
     ok->click_handler_ = action_handler<Menu_Main_Scene, &Menu_Main_Scene::on_button>();
     panel->add_child(std::move(ok));
     if (!second_label.empty())
-      second = panel->add_child_as(popup_button({scaled(330.0f, s), scaled(266.0f, s)}, second_label, style, nudge));
+      second = panel->add_child_as(
+          popup_button({scaled_length(330.0f, s), scaled_length(266.0f, s)}, second_label, style, nudge));
   }
   root->add_child(std::move(panel));
   popup_ = add_ui_item(std::move(root));
