@@ -17,6 +17,8 @@ class Scene_Switch : public Whale_Test {
  protected:
   void SetUp() override {
     Whale_Test::SetUp();
+    // The application starts the windowing library first; the intro makes a bitmap.
+    ASSERT_TRUE(al_init());
     whale_->window_ = std::make_unique<Z_Window>();
     whale_->mod_manager_ = std::make_unique<Mod_Manager>();
     whale_->game_data_ = std::make_unique<Game_Data>();
