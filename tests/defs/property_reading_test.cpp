@@ -321,3 +321,138 @@ TEST_F(Property_Reading, pictures_that_do_not_load_are_reported) {
     reg().clear_load_errors();
   }
 }
+
+namespace {
+Reader masque(int32_t kind) {
+  return [kind](T_Probe& p, Z_Lua& lua) { return p.read_masque(lua, "masque", p.id, kind); };
+}
+Reader masque_list(int32_t kind) {
+  return [kind](T_Probe& p, Z_Lua& lua) { return p.read_masque_list(lua, "masques", p.ids, kind); };
+}
+}  // namespace
+
+TEST_F(Property_Reading, sprites_register_their_frames_and_variants) {
+  for (int f = 1; f <= 3; ++f) picture("base", "a_" + std::to_string(f) + ".png");
+  for (int v = 0; v < 16; ++v) {
+    std::string bits;
+    for (int bit = 3; bit >= 0; --bit) bits.push_back((v >> bit) & 1 ? '1' : '0');
+    picture("base", "road_" + bits + ".png");
+  }
+  T_Probe::reader = masque(0);
+  def("base", "probe.lua",
+      "atom 'x' { masque = { { 'a_#.png', 3 } } }\n"
+      "atom 'y' { masque = { { 'a_#.png', 1, 3 } } }\n"
+      "atom 'z' { masque = { { 'a_#.png', 2, 3 } } }\n");
+  ASSERT_TRUE(load_probes("probe.lua")) << (log_.errors().empty() ? "" : log_.errors()[0]);
+  T_Probe* x = probe("base::x");
+  ASSERT_EQ(data().mode_zoom_meta_.size(), 5u);
+  for (int f = 0; f < 3; ++f)
+    EXPECT_EQ(data().mode_zoom_meta_[f].name, folder("base") + "a_" + std::to_string(f + 1) + ".png");
+  EXPECT_EQ(x->mode_zoom_ranges_, (std::vector<std::pair<int32_t, int32_t>>{{0, 2}}));
+  // Equal layers share one sprite; another frame range is another sprite.
+  EXPECT_EQ(probe("base::y")->id, x->id);
+  EXPECT_EQ(probe("base::y")->mode_zoom_ranges_, x->mode_zoom_ranges_);
+  EXPECT_NE(probe("base::z")->id, x->id);
+  EXPECT_EQ(x->atom_hash(), expected_crc("base::x", AT_goods));
+
+  // Sixteen neighbour variants, the highest bit first.
+  reg().clear();
+  T_Probe::reader = masque(1);
+  def("base", "probe.lua", "atom 'r' { masque = { { 'road_?.png' } } }\n");
+  ASSERT_TRUE(load_probes("probe.lua")) << (log_.errors().empty() ? "" : log_.errors()[0]);
+  ASSERT_EQ(data().mode_zoom_meta_.size(), 21u);
+  EXPECT_EQ(data().mode_zoom_meta_[5].name, folder("base") + "road_0000.png");
+  EXPECT_EQ(data().mode_zoom_meta_[6].name, folder("base") + "road_0001.png");
+  EXPECT_EQ(data().mode_zoom_meta_[7].name, folder("base") + "road_0010.png");
+  EXPECT_EQ(data().mode_zoom_meta_[20].name, folder("base") + "road_1111.png");
+  EXPECT_EQ(probe("base::r")->mode_zoom_ranges_, (std::vector<std::pair<int32_t, int32_t>>{{5, 20}}));
+}
+
+TEST_F(Property_Reading, a_list_of_sprites_finds_the_writer_of_every_layer) {
+  picture("base", "a_1.png");
+  picture("base", "b.png");
+  picture("other", "c.png");
+  picture("other", "d.png");
+  T_Probe::reader = masque_list(0);
+  // One sprite of two layers: the list has one element but its sprite two layers.
+  def("base", "probe.lua",
+      "atom 'x' { masques = { { { 'a_#.png' }, { 'b.png' } } } }\n"
+      "atom 'y' { masques = { { { 'a_#.png' } }, { { 'b.png' } } } }\n");
+  // A second set adds a two-layer sprite to a record that had none.
+  def("other", "probe.lua",
+      "atom 'base::y' { masques = {} }\natom_append 'base::y' { masques = { { { 'c.png' }, { 'd.png' } } } }\n");
+  ASSERT_TRUE(load_probes("probe.lua", {"base", "other"})) << (log_.errors().empty() ? "" : log_.errors()[0]);
+  EXPECT_EQ(probe("base::x")->ids.size(), 1u);
+  ASSERT_EQ(probe("base::y")->ids.size(), 1u);
+  EXPECT_EQ(data().mode_zoom_meta_.back().name, folder("other") + "d.png");
+}
+
+TEST_F(Property_Reading, bad_sprites_are_reported_and_the_next_file_is_still_read) {
+  struct Case {
+    const char* name;
+    Reader reader;
+    const char* file;
+    std::vector<std::string> errors;
+  };
+  const std::string x_failed = "Cannot load atom [base::x].";
+  const std::string no_masque = "Cannot create masque [masque] in the atom [base::x].";
+  const std::string masque_format = "Wrong format of property [masque] in the atom [base::x].";
+  const std::vector<Case> cases = {
+      {"two frames without the frame mark",
+       masque(0),
+       "atom 'x' { masque = { { 'm.png', 1, 2 } } }",
+       {"Texture [masque] does not contain replace characted '#' in the atom [base::x].", no_masque, x_failed}},
+      {"neighbour variants without the variant mark",
+       masque(1),
+       "atom 'x' { masque = { { 'road.png' } } }",
+       {"Texture [road.png] does not contain replace characted '?' in the atom [base::x].", no_masque, x_failed}},
+      {"four frame groups of six frames",
+       masque(4),
+       "atom 'x' { masque = { { 'w_#.png', 6 } } }",
+       {masque_format, no_masque, x_failed}},
+      {"a layer of 20000 frames",
+       masque(0),
+       "atom 'x' { masque = { { 'w_#.png', 20000 } } }",
+       {"Wrong range of property [masque] in the atom [base::x].", no_masque, x_failed}},
+      {"a third number", masque(0), "atom 'x' { masque = { { 'w_#.png', 1, 2, 3 } } }", {masque_format, x_failed}},
+      {"a five-number rectangle",
+       masque(0),
+       "atom 'x' { masque = { { 'w.png', { 0, 0, 1, 1, 1 } } } }",
+       {masque_format, x_failed}},
+      {"a frame below 0", masque(0), "atom 'x' { masque = { { 'w_#.png', -2, 3 } } }", {masque_format, x_failed}},
+      {"an empty sprite", masque(0), "atom 'x' { masque = {} }", {masque_format, x_failed}},
+      {"an empty list of sprites",
+       masque_list(0),
+       "atom 'x' { masques = {} }",
+       {"Wrong format of property [masques] in the atom [base::x].", x_failed}},
+      {"a record without writers",
+       masque(0),
+       "atom_names[#atom_names + 1] = 'base::x'\natom_data['base::x'] = { masque = { { 'w_#.png', 3 } } }\n",
+       {"[Z_Atom::last_touch] Cannot find last touch mode for property [masque] in atom [base::x].", x_failed}},
+      {"a writer that is no content set",
+       masque(0),
+       "atom_names[#atom_names + 1] = 'base::x'\n"
+       "atom_data['base::x'] = { masque = { { 'w.png' } }, __last = { masque = 'nowhere' },"
+       " __last_array = { masque = { 'nowhere' } } }\n",
+       {"[Z_Atom::last_touch] Unknown content set [nowhere] for property [masque] in atom [base::x].", x_failed}},
+  };
+  picture("base", "w.png");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.clear();
+    reg().clear();
+    T_Probe::reader = c.reader;
+    def("base", "probe.lua", std::string(c.file) + "\natom 'after' { masque = { { 'w.png' } } }\n");
+    def("base", "next.lua", "atom 'next' { masque = { { 'w.png' } } }\n");
+    EXPECT_FALSE(load_probes("probe.lua"));
+    EXPECT_EQ(log_.errors(), c.errors);
+    EXPECT_TRUE(reg().has_load_errors());
+    EXPECT_EQ(probe("base::x"), nullptr);
+    // The rest of the file is not read; the next file is.
+    EXPECT_EQ(probe("base::after"), nullptr);
+    T_Probe::reader = masque(0);
+    EXPECT_TRUE(load_probes("next.lua"));
+    EXPECT_NE(probe("base::next"), nullptr);
+    reg().clear_load_errors();
+  }
+}
