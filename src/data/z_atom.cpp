@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "data/game_data.h"
 #include "data/z_atom_system.h"
+#include "data/z_text_utils.h"
 #include "shell/z_console.h"
 
 bool Z_Atom_Load_Order::operator()(const Z_Atom* a, const Z_Atom* b) const {
@@ -142,6 +144,111 @@ bool Z_Atom::read_reference_list(Z_Lua& lua, const std::string& key, std::vector
   }
   hash_.add_strings(values);
   out = std::move(values);
+  return true;
+}
+
+bool Z_Atom::read_reference_unhashed(Z_Lua& lua, const std::string& key, std::string& out, bool compulsory) {
+  const uint32_t before = hash_.value();
+  const bool ok = read_reference(lua, key, out, compulsory);
+  hash_.set_value(before);
+  return ok;
+}
+
+bool Z_Atom::read_text_key(Z_Lua& lua, const std::string& key, std::string& out, bool hashed, bool compulsory) {
+  mark_read(key);
+  std::string value;
+  Prop_Status status = lua.get_string(name_, key, value);
+  if (status != PS_ok) return check_status(status, key, compulsory);
+  if (hashed) hash_.add_string(value);
+  if (value.size() >= 2 && value[0] == '@' && value[1] == '@') {
+    // A second marker starts a note for the translators, which the key does not keep.
+    const std::vector<std::string> pieces = split_non_empty(value, '@');
+    if (pieces.size() == 2) value = "@@" + pieces[0];
+  } else if (value.empty() || value[0] != '@') {
+    system_->error_wrong_format(name_, key);
+    return false;
+  }
+  out = value.substr(1);
+  return true;
+}
+
+bool Z_Atom::read_masque(Z_Lua& lua, const std::string& key, int32_t& out, int32_t scheme, bool compulsory) {
+  mark_read(key);
+  std::vector<Lua_Masque_Layer> layers;
+  Prop_Status status = lua.get_record_list(name_, key, layers);
+  if (status != PS_ok) return check_status(status, key, compulsory);
+  Game_Data* data = Game_Data::instance_;
+  Z_ASSERT(data);
+  const int32_t id = data->load_mode_texture(layers, scheme, *this, key);
+  if (load_failed_) return false;
+  if (is_nil(id)) {
+    system_->error_create_masque(name_, key);
+    return false;
+  }
+  mode_zoom_ranges_.push_back(masque_texture_range(data->masques_[static_cast<size_t>(id)], data->masque_vars_));
+  out = id;
+  return true;
+}
+
+bool Z_Atom::read_mode_flat_texture(Z_Lua& lua, const std::string& key, int32_t& out, bool compulsory) {
+  mark_read(key);
+  std::string value;
+  Prop_Status status = lua.get_string(name_, key, value);
+  if (status != PS_ok) return check_status(status, key, compulsory);
+  const std::string set = last_touch(key);
+  if (load_failed_) return false;
+  Z_ASSERT(Game_Data::instance_);
+  const int32_t id = Game_Data::instance_->meta_mode_flat_texture(value, set);
+  if (is_nil(id)) {
+    system_->error_create_mode_flat_texture(name_, value);
+    return false;
+  }
+  mode_flat_ids_.push_back(id);
+  out = id;
+  return true;
+}
+
+namespace {
+// One picture of a content set in the mode zoom table, whole; -1 after the record's report.
+int32_t meta_zoom_picture(Z_Atom& atom, const std::string& value, const std::string& set) {
+  Z_ASSERT(Game_Data::instance_);
+  const int32_t id = Game_Data::instance_->meta_mode_zoom_texture(value, set, Texture_Rect{}, {});
+  if (is_nil(id)) {
+    atom.system_->error_create_mode_zoom_texture(atom.name(), value);
+    return -1;
+  }
+  atom.mode_zoom_ranges_.emplace_back(id, id);
+  return id;
+}
+}  // namespace
+
+bool Z_Atom::read_mode_zoom_texture(Z_Lua& lua, const std::string& key, int32_t& out, bool compulsory) {
+  mark_read(key);
+  std::string value;
+  Prop_Status status = lua.get_string(name_, key, value);
+  if (status != PS_ok) return check_status(status, key, compulsory);
+  const std::string set = last_touch(key);
+  if (load_failed_) return false;
+  const int32_t id = meta_zoom_picture(*this, value, set);
+  if (is_nil(id)) return false;
+  out = id;
+  return true;
+}
+
+bool Z_Atom::read_mode_zoom_textures(Z_Lua& lua, const std::string& key, std::vector<int32_t>& out, bool compulsory) {
+  mark_read(key);
+  std::vector<std::string> values;
+  Prop_Status status = lua.get_string_list(name_, key, values);
+  if (status != PS_ok) return check_status(status, key, compulsory);
+  out.clear();
+  if (values.empty()) return true;
+  const std::string set = last_touch(key);
+  if (load_failed_) return false;
+  for (const std::string& value : values) {
+    const int32_t id = meta_zoom_picture(*this, value, set);
+    if (is_nil(id)) return false;
+    out.push_back(id);
+  }
   return true;
 }
 

@@ -102,6 +102,20 @@ class Z_Atom {
   bool read_reference(Z_Lua& lua, const std::string& key, std::string& out, bool compulsory = true);
   // A list of references, each element qualified with the set that last wrote it.
   bool read_reference_list(Z_Lua& lua, const std::string& key, std::vector<std::string>& out, bool compulsory = true);
+  // A text key: "@key" is stored as "key" and "@@key" (with or without "@note" behind) as "@key";
+  // any other value is a wrong format. Only a fingerprinted text key changes atom_hash.
+  bool read_text_key(Z_Lua& lua, const std::string& key, std::string& out, bool hashed = false, bool compulsory = true);
+  // A reference that does not count in the fingerprint.
+  bool read_reference_unhashed(Z_Lua& lua, const std::string& key, std::string& out, bool compulsory = true);
+  // A sprite: its layer list registered with the content singleton under the placement kind; the
+  // sprite id is stored (-1 stays when an optional key is absent) and its textures join
+  // mode_zoom_ranges_. Sprites never count in the fingerprint.
+  bool read_masque(Z_Lua& lua, const std::string& key, int32_t& out, int32_t scheme, bool compulsory = true);
+  // A picture of the writing content set in the mode flat or zoom table; the id is stored and
+  // remembered for the atlas fill. Pictures never count in the fingerprint.
+  bool read_mode_flat_texture(Z_Lua& lua, const std::string& key, int32_t& out, bool compulsory = true);
+  bool read_mode_zoom_texture(Z_Lua& lua, const std::string& key, int32_t& out, bool compulsory = true);
+  bool read_mode_zoom_textures(Z_Lua& lua, const std::string& key, std::vector<int32_t>& out, bool compulsory = true);
   // Reports a getter status other than PS_ok for the key (missing only when compulsory); returns
   // whether the load may go on.
   bool check_status(Prop_Status status, const std::string& key, bool compulsory);
