@@ -326,3 +326,26 @@ TEST_F(Building_Records, fingerprints) {
   const uint32_t edge = hash_of("build_bridge_edge.lua", atom("edge", building(1, 1)), "edge");
   EXPECT_NE(hash_of("build_bridge_edge.lua", atom("edge", building(1, 1, ", height = 2")), "edge"), edge);
 }
+
+TEST_F(Building_Records, shrine_kinds_get_markers_for_each_turned_footprint) {
+  def("build_shrine.lua", atom("temple", building(2, 3, ", masque_SE = { { 'b260.png' } }")));
+  def("build_market.lua", atom("stall", building(3, 2, ", masque_SE = { { 'b260.png' } }")));
+  ASSERT_TRUE(load()) << error_list();
+  auto* temple = find<A_Build_Shrine>("temple");
+  auto* stall = find<A_Build_Market>("stall");
+  // Rotations 1 and 3 turn the footprint, so a 2 x 3 shrine has two runs of 34 markers, and a
+  // 3 x 2 market shares them the other way round.
+  const int32_t upright = temple->info_texture(0);
+  const int32_t turned = temple->info_texture(1);
+  // The market is loaded first, so its runs come first.
+  EXPECT_EQ(upright - turned, 34);
+  EXPECT_EQ(temple->info_texture(2), upright);
+  EXPECT_EQ(temple->info_texture(3), turned);
+  EXPECT_EQ(stall->info_texture(0), turned);
+  EXPECT_EQ(stall->info_texture(1), upright);
+  EXPECT_EQ(data().mode_zoom_meta_[static_cast<size_t>(upright)].name, "_Z_INFO,red,2,3,0");
+  EXPECT_EQ(data().mode_zoom_meta_[static_cast<size_t>(turned + 33)].name, "_Z_INFO,gray,3,2,0");
+  EXPECT_EQ(data().mode_zoom_meta(upright), Z_Point(260, 211));
+  const auto& ranges = temple->mode_zoom_ranges_;
+  EXPECT_NE(std::find(ranges.begin(), ranges.end(), std::make_pair(turned, turned + 33)), ranges.end());
+}
