@@ -51,7 +51,7 @@ class Storage_And_House_Records : public Record_Set {
 
 TEST_F(Storage_And_House_Records, warehouses) {
   def("goods_goods.lua", atom("grain", goods("'s.png', 's.png', 's.png'")) + atom("clay", goods("'s.png'")) +
-                             atom("wood", goods("'s.png', 's.png', 's.png', 's.png', 's.png'")));
+                             atom("wood", goods("'s.png', 's.png'")));
   def("goods_service.lua", atom("water", service_body));
   def("build_warehouse.lua",
       atom("store", building(1, 1,
@@ -76,7 +76,8 @@ TEST_F(Storage_And_House_Records, warehouses) {
   auto* water = find<A_Service>("water");
   auto* site = find<A_Build_Mn_Warehouse>("site");
   ASSERT_TRUE(activate({grain, clay, wood, water, store, site})) << error_list();
-  // Per goods id; the last listing of a goods wins.
+  // Per goods id; the last listing of a goods wins, though only the first was checked against the
+  // two storage pictures of the wood.
   EXPECT_EQ(store->capacity_by_goods_, (std::vector<int32_t>{3, 0, 5}));
   EXPECT_EQ(site->capacity_by_goods_, (std::vector<int32_t>{0, 40, 60}));
   // Without the clay the ids move, and the tables with them.
@@ -88,8 +89,7 @@ TEST_F(Storage_And_House_Records, warehouses) {
   const uint32_t before = store->atom_hash();
   reset();
   SetUp();
-  def("goods_goods.lua", atom("grain", goods("'s.png', 's.png', 's.png'")) +
-                             atom("wood", goods("'s.png', 's.png', 's.png', 's.png', 's.png'")));
+  def("goods_goods.lua", atom("grain", goods("'s.png', 's.png', 's.png'")) + atom("wood", goods("'s.png', 's.png'")));
   def("build_warehouse.lua",
       atom("store", building(1, 1,
                              ", positions = { {9, 9}, {3, 4} }, storage_goods = { 'wood', 'grain', 'wood' }, "
