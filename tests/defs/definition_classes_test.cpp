@@ -12,8 +12,8 @@
 #include "defs/a_campaign.h"
 #include "defs/a_description.h"
 #include "defs/a_goods_all.h"
-#include "defs/a_menu.h"
 #include "defs/a_grid.h"
+#include "defs/a_menu.h"
 #include "defs/a_mn.h"
 #include "defs/a_resident.h"
 #include "defs/a_ship_all.h"
@@ -119,6 +119,5 @@ TEST(Definition_Classes, built_in_terrain_and_table_ids_start_unset) {
   EXPECT_EQ(resident.id(), -1);
 
   A_Mn mn(&reg, "x::mn", AT_mn);
-  mn.collect_dependencies();
-  EXPECT_TRUE(mn.dependencies_.empty());
+  EXPECT_TRUE(mn.monument_dependencies_.empty());
 }
