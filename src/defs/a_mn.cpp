@@ -11,35 +11,33 @@
 #include "defs/a_mn_group.h"
 #include "defs/a_mn_piece.h"
 #include "defs/a_spread.h"
-#include "defs/kit_readers.h"
 
 A_Mn::A_Mn(Z_Atom_System* system, const std::string& name, int32_t type) : Z_Atom(system, name, type) {}
 A_Mn::~A_Mn() = default;
 
 bool A_Mn::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
-  if (!kit_read::text_key(*this, lua, "name", name_key_)) return false;
+  if (!read_text_key(lua, "name", name_key_)) return false;
   if (!read_reference(lua, "menu_parent", menu_parent_name_)) return false;
   if (!read_reference(lua, "warehouse", warehouse_name_)) return false;
   if (!read(lua, "minimap_color", minimap_color_, &Z_Lua::get_colour, false)) return false;
-  if (!kit_read::mode_flat_texture(*this, lua, "menu_icon", menu_icon_)) return false;
-  if (!kit_read::path(*this, lua, "finished_image", finished_image_)) return false;
-  if (!kit_read::text_key(*this, lua, "finished_name", finished_name_)) return false;
-  if (!kit_read::text_key(*this, lua, "finished_text", finished_text_)) return false;
+  if (!read_mode_flat_texture(lua, "menu_icon", menu_icon_)) return false;
+  if (!read_path(lua, "finished_image", finished_image_)) return false;
+  if (!read_text_key(lua, "finished_name", finished_name_)) return false;
+  if (!read_text_key(lua, "finished_text", finished_text_)) return false;
   if (!read_reference(lua, "category", category_name_)) return false;
   if (!read_reference_list(lua, "floors", floors_names_)) return false;
   if (!read_reference_list(lua, "specials", specials_names_)) return false;
   if (!read_reference_list(lua, "details", details_names_)) return false;
-  if (!kit_read::masque(*this, lua, "construction_masque", construction_masque_)) return false;
-  if (!kit_read::masque(*this, lua, "dust_masque", dust_masque_)) return false;
+  if (!read_masque(lua, "construction_masque", construction_masque_, 0)) return false;
+  if (!read_masque(lua, "dust_masque", dust_masque_, 0)) return false;
   if (!read_reference(lua, "amenity", amenity_name_, false)) return false;
   if (!read_unhashed(lua, "colors_real", colors_real_, &Z_Lua::get_colour_list, false)) return false;
   if (!read_unhashed(lua, "colors_icon", colors_icon_, &Z_Lua::get_colour_list, false)) return false;
   // The size -> level table only steers what the window offers; a saved monument does not depend
   // on it, so it stays out of the fingerprint.
-  const uint32_t before = hash_.value();
-  if (!read_reference_list(lua, "allowed_size2height_atoms", allowed_size2height_atoms_names_, false)) return false;
-  hash_.set_value(before);
+  if (!read_reference_list_unhashed(lua, "allowed_size2height_atoms", allowed_size2height_atoms_names_, false))
+    return false;
   return read_unhashed(lua, "allowed_size2height_values", allowed_size2height_values_, &Z_Lua::get_int_list, false);
 }
 
@@ -51,7 +49,7 @@ bool A_Mn::link() {
   if (!link_atoms("floors", floors_names_, floors_)) return false;
   if (!link_atoms("specials", specials_names_, specials_)) return false;
   if (!link_atoms("details", details_names_, details_)) return false;
-  if (!link_atom("amenity", amenity_name_, amenity_, false)) return false;
+  if (!link_optional("amenity", amenity_name_, amenity_)) return false;
   return link_atoms("allowed_size2height_atoms", allowed_size2height_atoms_names_, allowed_size2height_atoms_);
 }
 

@@ -3,7 +3,6 @@
 
 #include "data/z_atom_system.h"
 #include "defs/a_mn_group.h"
-#include "defs/kit_readers.h"
 
 A_Mn_Category::A_Mn_Category(Z_Atom_System* system, const std::string& name, int32_t type)
     : Z_Atom(system, name, type) {}
@@ -11,14 +10,14 @@ A_Mn_Category::~A_Mn_Category() = default;
 
 bool A_Mn_Category::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
-  if (!kit_read::text_key(*this, lua, "name", name_key_)) return false;
+  if (!read_text_key(lua, "name", name_key_)) return false;
   if (!read(lua, "max_size", max_size_, &Z_Lua::get_positive_int_pair)) return false;
   if (!read(lua, "min_size", min_size_, &Z_Lua::get_positive_int_pair)) return false;
   if (!read(lua, "objective_parts", objective_parts_, &Z_Lua::get_positive_int)) return false;
   if (!read(lua, "objective_height", objective_height_, &Z_Lua::get_positive_int)) return false;
   if (!read_reference_list(lua, "objective_piece_groups", objective_piece_groups_names_, false)) return false;
   if (!read(lua, "objective_piece_amount", objective_piece_amount_, &Z_Lua::get_positive_int_list, false)) return false;
-  return kit_read::mode_flat_texture(*this, lua, "prestige_icon", prestige_icon_);
+  return read_mode_flat_texture(lua, "prestige_icon", prestige_icon_);
 }
 
 bool A_Mn_Category::link() {

@@ -3,7 +3,6 @@
 
 #include "data/z_atom_system.h"
 #include "defs/a_mn_group.h"
-#include "defs/kit_readers.h"
 
 A_Mn_Detail::A_Mn_Detail(Z_Atom_System* system, const std::string& name, int32_t type) : Z_Atom(system, name, type) {}
 A_Mn_Detail::~A_Mn_Detail() = default;
@@ -22,10 +21,10 @@ Z_Point A_Mn_Detail::origin(int rotation) const {
 bool A_Mn_Detail::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
   // No rotation stands in for another: every sprite must be drawn for its own view.
-  if (!kit_read::masque(*this, lua, "masque", masque_)) return false;
-  if (!kit_read::masque(*this, lua, "masque_SE", masque_SE_)) return false;
-  if (!kit_read::masque(*this, lua, "masque_SW", masque_SW_)) return false;
-  if (!kit_read::masque(*this, lua, "masque_NW", masque_NW_)) return false;
+  int32_t* by_rotation[4] = {&masque_, &masque_SE_, &masque_SW_, &masque_NW_};
+  if (!read_rotations("masque",
+                      [&](const std::string& key, int r) { return read_masque(lua, key, *by_rotation[r], 0); }))
+    return false;
   if (!read_unhashed(lua, "fixed_rotation", fixed_rotation_, &Z_Lua::get_bool)) return false;
   if (!read(lua, "origin", origin_, &Z_Lua::get_int_pair_list)) return false;
   return read_reference(lua, "group_detail", group_detail_name_);

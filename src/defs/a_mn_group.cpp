@@ -3,7 +3,6 @@
 
 #include "data/z_atom_system.h"
 #include "defs/a_goods_all.h"
-#include "defs/kit_readers.h"
 
 namespace {
 constexpr const char* group_type_names[] = {"floor_size", "floor_variant", "piece_special", "detail"};
@@ -15,8 +14,8 @@ A_Mn_Group::~A_Mn_Group() = default;
 
 bool A_Mn_Group::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
-  if (!kit_read::text_key(*this, lua, "name", name_key_)) return false;
-  if (!kit_read::mode_flat_texture(*this, lua, "icon", icon_)) return false;
+  if (!read_text_key(lua, "name", name_key_)) return false;
+  if (!read_mode_flat_texture(lua, "icon", icon_)) return false;
   if (!read_reference_list(lua, "part_price_goods", part_price_goods_names_, false)) return false;
   if (!read(lua, "part_price_amount", part_price_amount_, &Z_Lua::get_positive_int_list, false)) return false;
 

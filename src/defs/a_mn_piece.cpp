@@ -5,7 +5,6 @@
 #include "data/z_atom_system.h"
 #include "defs/a_mn_group.h"
 #include "defs/a_mn_piece_part.h"
-#include "defs/kit_readers.h"
 
 A_Mn_Piece::A_Mn_Piece(Z_Atom_System* system, const std::string& name, int32_t type) : Z_Atom(system, name, type) {}
 A_Mn_Piece::~A_Mn_Piece() = default;
@@ -62,7 +61,7 @@ A_Mn_Piece_Part* A_Mn_Piece::part_at(Z_Point local) const {
 
 bool A_Mn_Piece::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
-  if (!kit_read::reference_grid(*this, lua, "parts", parts_names_, true, true)) return false;
+  if (!read_reference_lists(lua, "parts", parts_names_)) return false;
   if (!read(lua, "height", height_, &Z_Lua::get_positive_int)) return false;
   if (!read_reference(lua, "snap_side", snap_side_name_, false)) return false;
   if (!read_reference(lua, "snap_side_opposite", snap_side_opposite_name_, false)) return false;
@@ -71,19 +70,10 @@ bool A_Mn_Piece::load(Z_Lua& lua) {
 
 bool A_Mn_Piece::link() {
   if (!Z_Atom::link()) return false;
-  parts_.clear();
-  for (auto& row_names : parts_names_) {
-    auto& row = parts_.emplace_back();
-    for (std::string& name : row_names) {
-      A_Mn_Piece_Part* part = nullptr;
-      if (!link_atom("parts", name, part)) return false;
-      row.push_back(part);
-    }
-  }
-  parts_names_.clear();
-  if (!link_atom("snap_side", snap_side_name_, snap_side_, false)) return false;
-  if (!link_atom("snap_side_opposite", snap_side_opposite_name_, snap_side_opposite_, false)) return false;
-  return link_atom("group_special", group_special_name_, group_special_, false);
+  if (!link_atom_lists("parts", parts_names_, parts_)) return false;
+  if (!link_optional("snap_side", snap_side_name_, snap_side_)) return false;
+  if (!link_optional("snap_side_opposite", snap_side_opposite_name_, snap_side_opposite_)) return false;
+  return link_optional("group_special", group_special_name_, group_special_);
 }
 
 bool A_Mn_Piece::post_link() {

@@ -6,12 +6,10 @@
 #include "data/z_atom_system.h"
 #include "defs/a_mn_detail.h"
 #include "defs/a_mn_group.h"
-#include "defs/kit_readers.h"
 
 namespace {
 // A part is one tile: its picture may be no wider than a tile.
 constexpr int32_t max_part_width = 104;
-constexpr const char* rotation_suffixes[4] = {"", "_SE", "_SW", "_NW"};
 }  // namespace
 
 A_Mn_Piece_Part::A_Mn_Piece_Part(Z_Atom_System* system, const std::string& name, int32_t type)
@@ -37,16 +35,18 @@ Z_Point A_Mn_Piece_Part::detail_slot(int rotation, size_t slot) const {
 
 bool A_Mn_Piece_Part::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
-  for (int r = 0; r < 4; ++r)
-    if (!kit_read::masque(*this, lua, std::string("masque") + rotation_suffixes[r], masques_[r])) return false;
-  for (int r = 0; r < 4; ++r)
-    if (!kit_read::masque(*this, lua, std::string("color_a_masque") + rotation_suffixes[r], color_a_masques_[r], false))
-      return false;
-  for (int r = 0; r < 4; ++r)
-    if (!kit_read::masque(*this, lua, std::string("color_b_masque") + rotation_suffixes[r], color_b_masques_[r], false))
-      return false;
+  if (!read_rotations("masque", [&](const std::string& key, int r) { return read_masque(lua, key, masques_[r], 0); }))
+    return false;
+  if (!read_rotations("color_a_masque", [&](const std::string& key, int r) {
+        return read_masque(lua, key, color_a_masques_[r], 0, false);
+      }))
+    return false;
+  if (!read_rotations("color_b_masque", [&](const std::string& key, int r) {
+        return read_masque(lua, key, color_b_masques_[r], 0, false);
+      }))
+    return false;
   // Nothing of a part reaches a saved game, so none of its keys is fingerprinted.
-  if (!kit_read::reference_grid(*this, lua, "detail_atoms", detail_atoms_names_, false, false)) return false;
+  if (!read_reference_lists_unhashed(lua, "detail_atoms", detail_atoms_names_, false)) return false;
   if (!read_unhashed(lua, "detail_slots", detail_slots_, &Z_Lua::get_int_pair_lists, false)) return false;
   if (!read_unhashed(lua, "detail_uppers", detail_uppers_, &Z_Lua::get_bool_list, false)) return false;
   return read_unhashed(lua, "detail_pins_hidden", detail_pins_hidden_, &Z_Lua::get_bool_lists, false);
@@ -54,17 +54,7 @@ bool A_Mn_Piece_Part::load(Z_Lua& lua) {
 
 bool A_Mn_Piece_Part::link() {
   if (!Z_Atom::link()) return false;
-  detail_atoms_.clear();
-  for (auto& slot_names : detail_atoms_names_) {
-    auto& slot = detail_atoms_.emplace_back();
-    for (std::string& name : slot_names) {
-      A_Mn_Detail* detail = nullptr;
-      if (!link_atom("detail_atoms", name, detail)) return false;
-      slot.push_back(detail);
-    }
-  }
-  detail_atoms_names_.clear();
-  return true;
+  return link_atom_lists("detail_atoms", detail_atoms_names_, detail_atoms_);
 }
 
 bool A_Mn_Piece_Part::post_link() {
@@ -73,7 +63,7 @@ bool A_Mn_Piece_Part::post_link() {
   for (int r = 0; r < 4; ++r) {
     const auto& masque = data.masques_[static_cast<size_t>(masques_[r])];
     if (masque.size.x > max_part_width) {
-      system_->error_masque_width(name_, std::string("masque") + rotation_suffixes[r]);
+      system_->error_masque_width(name_, rotation_key("masque", r));
       return false;
     }
   }

@@ -5,7 +5,6 @@
 #include "data/z_file_device_local.h"
 #include "defs/a_menu.h"
 #include "defs/a_mn.h"
-#include "defs/kit_readers.h"
 #include "shell/z_whale.h"
 
 A_Mn_Template::A_Mn_Template(Z_Atom_System* system, const std::string& name, int32_t type)
@@ -14,11 +13,11 @@ A_Mn_Template::~A_Mn_Template() = default;
 
 bool A_Mn_Template::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
-  if (!kit_read::text_key(*this, lua, "name", name_key_)) return false;
+  if (!read_text_key(lua, "name", name_key_)) return false;
   if (!read_reference(lua, "menu_parent", menu_parent_name_)) return false;
   if (!read_reference(lua, "monument", monument_name_)) return false;
   if (!read(lua, "template_name", template_name_, &Z_Lua::get_string)) return false;
-  return kit_read::mode_flat_texture(*this, lua, "menu_icon", menu_icon_);
+  return read_mode_flat_texture(lua, "menu_icon", menu_icon_);
 }
 
 bool A_Mn_Template::link() {
