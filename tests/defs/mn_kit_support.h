@@ -26,10 +26,19 @@ using Files = std::map<std::string, std::string>;
 // The records the kit refers to but does not own: goods, a build-menu entry, a site store and a
 // spread profile.
 inline Files neighbours() {
+  std::string goods;
+  for (const char* name : {"goods.stone", "goods.wood", "goods.clay"})
+    goods += std::string("atom '") + name +
+             "' { name = '@g', icon = 'icon.png', icon_shadow = 'icon.png', icon_shadow_40 = 'icon.png',"
+             " full_transport_walker = 'walker.carrier', empty_transport_walker = 'walker.carrier',"
+             " storage_textures = {} }\n";
   return {
-      {"goods_goods.lua", "atom 'goods.stone' {}\natom 'goods.wood' {}\natom 'goods.clay' {}\n"},
+      {"walker.lua", "atom 'walker.carrier' { masque = { { 'walker_#.png', 8 } } }\n"},
+      {"goods_goods.lua", goods},
       {"menu.lua", "atom 'menu.mn' {}\n"},
-      {"build_mn_warehouse.lua", "atom 'store' {}\n"},
+      {"build_mn_warehouse.lua",
+       "atom 'store' { name = '@store', size = { 1, 1 }, masque = { { 'ground.png' } },"
+       " storage_goods = { 'goods.stone' }, storage_capacity = { 10 } }\n"},
       {"spread.lua", "atom 'spread.mn' {}\n"},
   };
 }
@@ -190,6 +199,7 @@ class Kit_Load {
     for (int r = 0; r < 4; ++r) write_picture(dir + "d" + std::to_string(r) + ".png", 10 + r, 12);
     write_picture(dir + "ground.png", 104, 52);
     for (int i = 1; i <= 3; ++i) write_picture(dir + "dust_" + std::to_string(i) + ".png", 104, 52);
+    for (int i = 1; i <= 8; ++i) write_picture(dir + "walker_" + std::to_string(i) + ".png", 12, 20);
   }
 
   data_test::Log_Capture log_;
