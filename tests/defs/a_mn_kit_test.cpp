@@ -198,6 +198,14 @@ TEST(Mn_Kit, broken_snippets_are_refused_with_their_lines) {
            ", part_price_goods = { 'goods.stone', 'goods.wood', 'goods.clay' }, part_price_amount = { 1, 2 },"
            " type = 'detail' }\n",
        "Arrays [part_price_goods] and [part_price_amount] must have the same size int the atom [base::mng.bad]."},
+      {"a service as price goods",
+       "monument_group.lua",
+       "atom 'mng.bad' { " + group_keys +
+           ", part_price_goods = { 'water' }, part_price_amount = { 1 }, type = 'detail' }\n",
+       "Cannot link wrong type atom [part_price_goods -> base::water] in the atom [base::mng.bad].",
+       {{"goods_service.lua",
+         "atom 'water' { name = '@w', icon = 'icon.png', icon_shadow = 'icon.png',"
+         " icon_shadow_40 = 'icon.png' }\n"}}},
       {"group without an icon", "monument_group.lua", "atom 'mng.bad' { name = '@g', type = 'detail' }\n",
        "Missing compulsory property [icon] in the atom [base::mng.bad]."},
       // Details and parts.
