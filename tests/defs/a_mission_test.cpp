@@ -1,6 +1,6 @@
-// Missions, campaigns and monument templates as far as the application reads them: a mission's
-// description, terrain content sets and map-file set, its campaign, and a template's monument and
-// plan name, read from definition files and linked.
+// Missions and campaigns as far as the application reads them: a mission's description, terrain
+// content sets and map-file set, its campaign, and a template's monument and plan name, read from
+// definition files and linked.
 #include "defs/a_mission.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "defs/a_mn_template.h"
 #include "defs/definition_classes.h"
 #include "defs_test_support.h"
+#include "mn_kit_support.h"
 
 using namespace defs_test;
 
@@ -32,27 +33,24 @@ bool load_set(Registry& reg, const std::vector<std::pair<std::string, std::strin
 }  // namespace
 
 TEST(Mission_Fields, read_linked_and_found_in_their_campaign) {
-  Log_Capture log;
-  Registry reg;
-  ASSERT_TRUE(load_set(reg,
-                       {
-                           {"description_mission.lua", "atom 'm1.text' {}\natom 'm3.text' {}\n"},
-                           {"mission.lua",
-                            "atom 'm1' { description = 'm1.text', base_mods = { 'base', 'fix' } }\n"
-                            "atom 'm2' { description = 'fix::m1.text', base_mods = {}, map_mod_override = 'maps' }\n"
-                            "atom 'm3' { description = 'm3.text', base_mods = { 'base' } }\n"},
-                           {"campaign.lua",
-                            "atom 'first' { missions = { 'm2', 'm1', 'm2' } }\n"
-                            "atom 'second' { missions = { 'm1' } }\n"},
-                           {"monument.lua", "atom 'pyramid' {}\n"},
-                           {"monument_template.lua", "atom 'steps' { monument = 'pyramid', template_name = 'st' }\n"},
-                       }))
-      << (log.errors().empty() ? "" : log.errors().front());
-  auto* m1 = atom_cast<A_Mission>(reg.find_atom("fix::m1"));
-  auto* m2 = atom_cast<A_Mission>(reg.find_atom("fix::m2"));
-  auto* m3 = atom_cast<A_Mission>(reg.find_atom("fix::m3"));
+  // The missions sit beside a whole monument kit, whose template the application reads too.
+  mn_kit::Files files = mn_kit::base_kit();
+  files["description_mission.lua"] = "atom 'm1.text' {}\natom 'm3.text' {}\n";
+  files["mission.lua"] =
+      "atom 'm1' { description = 'm1.text', base_mods = { 'base', 'fix' } }\n"
+      "atom 'm2' { description = 'fix::m1.text', base_mods = {}, map_mod_override = 'maps' }\n"
+      "atom 'm3' { description = 'm3.text', base_mods = { 'base' } }\n";
+  files["campaign.lua"] =
+      "atom 'first' { missions = { 'm2', 'm1', 'm2' } }\n"
+      "atom 'second' { missions = { 'm1' } }\n";
+  mn_kit::Kit_Load kit;
+  ASSERT_TRUE(kit.load({{"fix", files, {{"mn.x/steps", mn_kit::plans_of("fix::mn.x")}}}}))
+      << (kit.errors().empty() ? "" : kit.errors().front());
+  auto* m1 = kit.find<A_Mission>("fix::m1");
+  auto* m2 = kit.find<A_Mission>("fix::m2");
+  auto* m3 = kit.find<A_Mission>("fix::m3");
   ASSERT_TRUE(m1 && m2 && m3);
-  EXPECT_EQ(m1->description_, reg.find_atom("fix::m1.text"));
+  EXPECT_EQ(m1->description_, kit.atom("fix::m1.text"));
   EXPECT_EQ(m2->description_, m1->description_);
   EXPECT_EQ(m1->base_mods_, (std::vector<std::string>{"base", "fix"}));
   EXPECT_TRUE(m1->map_mod_override_.empty());
@@ -60,15 +58,15 @@ TEST(Mission_Fields, read_linked_and_found_in_their_campaign) {
   EXPECT_TRUE(m1->links_.count(m1->description_));
 
   // A mission belongs to the first campaign loaded that lists it; a listed twice stays twice.
-  auto* first = atom_cast<A_Campaign>(reg.find_atom("fix::first"));
+  auto* first = kit.find<A_Campaign>("fix::first");
   EXPECT_EQ(first->missions_, (std::vector<A_Mission*>{m2, m1, m2}));
   EXPECT_EQ(m1->campaign(), first);
   EXPECT_EQ(m2->campaign(), first);
   EXPECT_EQ(m3->campaign(), nullptr);
 
-  auto* plan = atom_cast<A_Mn_Template>(reg.find_atom("fix::steps"));
-  EXPECT_EQ(plan->monument_, reg.find_atom("fix::pyramid"));
-  EXPECT_EQ(plan->template_name_, "st");
+  auto* plan = kit.find<A_Mn_Template>("fix::mnt.x");
+  EXPECT_EQ(plan->monument_, kit.atom("fix::mn.x"));
+  EXPECT_EQ(plan->template_name_, "steps");
 }
 
 TEST(Mission_Fields, missing_and_wrong_references_are_reported) {
