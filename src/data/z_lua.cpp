@@ -420,9 +420,9 @@ bool Z_Lua::load_def_file(const std::string& file, const std::vector<std::string
   if (!run_file(lua_atoms_path, registry)) return false;
   const std::string& language = sources.language;
   const std::string fallback = fallback_language;
-  Z_ASSERT(!mods.empty());
+  Z_ASSERT_AS(!mods.empty(), "! mods.empty()");
   for (const auto& mode : mods) {
-    Z_ASSERT(!mode.empty());
+    Z_ASSERT_AS(!mode.empty(), "! mode.empty()");
     auto it = sources.mode_paths.find(mode);
     Z_ASSERT(it != sources.mode_paths.end());
     const std::string& folder = it->second;
