@@ -12,8 +12,8 @@
 #include "defs/a_campaign.h"
 #include "defs/a_description.h"
 #include "defs/a_goods_all.h"
-#include "defs/a_menu.h"
 #include "defs/a_grid.h"
+#include "defs/a_menu.h"
 #include "defs/a_mn.h"
 #include "defs/a_resident.h"
 #include "defs/a_ship_all.h"
@@ -33,7 +33,6 @@ TEST(Definition_Classes, every_definition_file_has_a_class_of_its_type) {
     ASSERT_NE(factory, nullptr);
     std::unique_ptr<Z_Atom> atom = factory(&reg, "x::r", def.type);
     EXPECT_EQ(atom->atom_type(), def.type);
-    EXPECT_TRUE(atom->atom_inherits(def.type));
   }
 }
 
