@@ -23,7 +23,8 @@ int program_main(int argc, char** argv) {
   whale_instance->shutdown();
   delete whale_instance;
   whale_instance = nullptr;
-  return started ? 0 : 1;
+  // A quit signal during start-up ends it early by request; that is no failure.
+  return started || quit_signal_received() ? 0 : 1;
 }
 
 int main(int argc, char** argv) { return program_main(argc, argv); }
