@@ -84,11 +84,11 @@ TEST(Game_Content_Start, start_up_and_rules_content_load_without_error_lines) {
   }
 }
 
-TEST(Game_Content_Start, broken_text_style_file_ends_start_up_cleanly) {
+TEST(Game_Content_Start, broken_text_style_file_ends_start_up_with_a_failure_status) {
   Game_Home home;
   home.working_folder = installation_with_fonts("atom_names = { '::fonts' \n");
   Game_Run run(home, {"-exit"});
-  ASSERT_EQ(run.finish(), 0) << run.errors();
+  ASSERT_EQ(run.finish(), 1) << run.errors();
   const auto& lines = run.lines();
   EXPECT_GE(find_line(lines, "<ERROR> Cannot init game data."), 0);
   EXPECT_EQ(find_line(lines, "Game initialized."), -1);
