@@ -11,7 +11,7 @@ A_Grass::~A_Grass() = default;
 bool A_Grass::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
   return interim::unhashed(*this, [&] {
-    if (!interim::read_masque_list(*this, lua, "masques", 0, masques_)) return false;
+    if (!interim::read_masque_list(*this, lua, "masques", masques_, 0)) return false;
     return read(lua, "transition", transition_, &Z_Lua::get_int_pair);
   });
 }

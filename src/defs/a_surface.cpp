@@ -52,7 +52,7 @@ bool A_Surface::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
   return interim::unhashed(*this, [&] {
     if (!read_reference(lua, "grid", grid_name_)) return false;
-    if (!interim::read_masque(*this, lua, "masque", 0, masque_)) return false;
+    if (!interim::read_masque(*this, lua, "masque", masque_, 0)) return false;
     if (!read_reference(lua, "transition_grid", transition_grid_name_, false)) return false;
     // The corner pattern matters only for a transition, so it is compulsory only there.
     if (lua.exists(name_, "transition_type") || !transition_grid_name_.empty()) {

@@ -42,7 +42,7 @@ bool register_masque(Z_Atom& atom, const std::vector<Lua_Masque_Layer>& layers, 
 
 }  // namespace
 
-bool read_masque(Z_Atom& atom, Z_Lua& lua, const std::string& key, int32_t scheme, int32_t& out, bool compulsory) {
+bool read_masque(Z_Atom& atom, Z_Lua& lua, const std::string& key, int32_t& out, int32_t scheme, bool compulsory) {
   atom.mark_read(key);
   std::vector<Lua_Masque_Layer> layers;
   const Prop_Status status = lua.get_record_list(atom.name(), key, layers);
@@ -50,7 +50,7 @@ bool read_masque(Z_Atom& atom, Z_Lua& lua, const std::string& key, int32_t schem
   return register_masque(atom, layers, key, scheme, out);
 }
 
-bool read_masque_list(Z_Atom& atom, Z_Lua& lua, const std::string& key, int32_t scheme, std::vector<int32_t>& out,
+bool read_masque_list(Z_Atom& atom, Z_Lua& lua, const std::string& key, std::vector<int32_t>& out, int32_t scheme,
                       bool compulsory) {
   atom.mark_read(key);
   std::vector<std::vector<Lua_Masque_Layer>> sprites;

@@ -18,10 +18,10 @@ bool read_text_key(Z_Atom& atom, Z_Lua& lua, const std::string& key, std::string
 
 // One sprite of the given placement kind: its masque id, and its texture range added to the
 // record's ranges. A sprite that cannot be registered is reported as such.
-bool read_masque(Z_Atom& atom, Z_Lua& lua, const std::string& key, int32_t scheme, int32_t& out,
+bool read_masque(Z_Atom& atom, Z_Lua& lua, const std::string& key, int32_t& out, int32_t scheme,
                  bool compulsory = true);
 // A list of sprites, each registered under the key, ids appended in list order.
-bool read_masque_list(Z_Atom& atom, Z_Lua& lua, const std::string& key, int32_t scheme, std::vector<int32_t>& out,
+bool read_masque_list(Z_Atom& atom, Z_Lua& lua, const std::string& key, std::vector<int32_t>& out, int32_t scheme,
                       bool compulsory = true);
 
 // The width in pixels of a registered sprite.
