@@ -3,17 +3,14 @@
 
 #include "data/z_atom_system.h"
 #include "defs/a_surface.h"
-#include "defs/interim_readers.h"
 
 A_Grass::A_Grass(Z_Atom_System* system, const std::string& name, int32_t type) : Z_Atom(system, name, type) {}
 A_Grass::~A_Grass() = default;
 
 bool A_Grass::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
-  return interim::unhashed(*this, [&] {
-    if (!interim::read_masque_list(*this, lua, "masques", masques_, 0)) return false;
-    return read(lua, "transition", transition_, &Z_Lua::get_int_pair);
-  });
+  if (!read_masque_list(lua, "masques", masques_, 0)) return false;
+  return read_unhashed(lua, "transition", transition_, &Z_Lua::get_int_pair);
 }
 
 bool A_Grass::post_link() {

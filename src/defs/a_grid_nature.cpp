@@ -3,7 +3,6 @@
 
 #include "data/z_atom_system.h"
 #include "defs/a_build_all.h"
-#include "defs/interim_readers.h"
 
 A_Grid_Nature::A_Grid_Nature(Z_Atom_System* system, const std::string& name, int32_t type)
     : Z_Atom(system, name, type) {}
@@ -11,8 +10,8 @@ A_Grid_Nature::~A_Grid_Nature() = default;
 
 bool A_Grid_Nature::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
-  if (!interim::read_text_key(*this, lua, "name", name_key_)) return false;
-  return interim::unhashed(*this, [&] { return read_reference_list(lua, "pieces", pieces_names_); });
+  if (!read_text_key(lua, "name", name_key_)) return false;
+  return read_reference_list_unhashed(lua, "pieces", pieces_names_);
 }
 
 bool A_Grid_Nature::link() { return link_atoms("pieces", pieces_names_, pieces_); }

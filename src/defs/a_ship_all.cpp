@@ -3,23 +3,20 @@
 #include "defs/a_ship_all.h"
 
 #include "data/z_atom_system.h"
-#include "defs/interim_readers.h"
 
 A_Ship_Skin::A_Ship_Skin(Z_Atom_System* system, const std::string& name, int32_t type) : Z_Atom(system, name, type) {}
 A_Ship_Skin::~A_Ship_Skin() = default;
 
 bool A_Ship_Skin::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
-  return interim::unhashed(*this, [&] {
-    const std::pair<const char*, int32_t*> sprites[] = {
-        {"masque_N", &masque_north_},       {"masque_NE", &masque_north_east_}, {"masque_E", &masque_east_},
-        {"masque_SE", &masque_south_east_}, {"masque_S", &masque_south_},       {"masque_SW", &masque_south_west_},
-        {"masque_W", &masque_west_},        {"masque_NW", &masque_north_west_},
-    };
-    for (const auto& [key, out] : sprites)
-      if (!interim::read_masque(*this, lua, key, *out, 0)) return false;
-    return read(lua, "offsets", offsets_, &Z_Lua::get_int_pair_list);
-  });
+  const std::pair<const char*, int32_t*> sprites[] = {
+      {"masque_N", &masque_north_},       {"masque_NE", &masque_north_east_}, {"masque_E", &masque_east_},
+      {"masque_SE", &masque_south_east_}, {"masque_S", &masque_south_},       {"masque_SW", &masque_south_west_},
+      {"masque_W", &masque_west_},        {"masque_NW", &masque_north_west_},
+  };
+  for (const auto& [key, out] : sprites)
+    if (!read_masque(lua, key, *out, 0)) return false;
+  return read_unhashed(lua, "offsets", offsets_, &Z_Lua::get_int_pair_list);
 }
 
 bool A_Ship_Skin::post_link() {
@@ -66,12 +63,10 @@ A_Ship_All::~A_Ship_All() = default;
 
 bool A_Ship_All::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
-  return interim::unhashed(*this, [&] {
-    if (!read_reference(lua, "skin_sea", skin_sea_name_)) return false;
-    if (!read_reference(lua, "skin_anchorage", skin_anchorage_name_)) return false;
-    if (!read(lua, "speed", speed_, &Z_Lua::get_float, false)) return false;
-    return read(lua, "speed_tolerance", speed_tolerance_, &Z_Lua::get_float, false);
-  });
+  if (!read_reference_unhashed(lua, "skin_sea", skin_sea_name_)) return false;
+  if (!read_reference_unhashed(lua, "skin_anchorage", skin_anchorage_name_)) return false;
+  if (!read_unhashed(lua, "speed", speed_, &Z_Lua::get_float, false)) return false;
+  return read_unhashed(lua, "speed_tolerance", speed_tolerance_, &Z_Lua::get_float, false);
 }
 
 bool A_Ship_All::link() {
@@ -98,8 +93,7 @@ A_Ship_Trade::~A_Ship_Trade() = default;
 
 bool A_Ship_Trade::load(Z_Lua& lua) {
   if (!A_Ship_All::load(lua)) return false;
-  return interim::unhashed(*this,
-                           [&] { return read(lua, "anchorage_time", anchorage_time_, &Z_Lua::get_positive_int); });
+  return read_unhashed(lua, "anchorage_time", anchorage_time_, &Z_Lua::get_positive_int);
 }
 
 A_Ship_Fishing::A_Ship_Fishing(Z_Atom_System* system, const std::string& name, int32_t type)
@@ -108,12 +102,10 @@ A_Ship_Fishing::~A_Ship_Fishing() = default;
 
 bool A_Ship_Fishing::load(Z_Lua& lua) {
   if (!A_Ship_All::load(lua)) return false;
-  return interim::unhashed(*this, [&] {
-    if (!read_reference(lua, "skin_fishing", skin_fishing_name_)) return false;
-    if (!read(lua, "sea_time", sea_time_, &Z_Lua::get_positive_int)) return false;
-    if (!read(lua, "anchorage_time", anchorage_time_, &Z_Lua::get_positive_int)) return false;
-    return read(lua, "fishing_range", fishing_range_, &Z_Lua::get_positive_int);
-  });
+  if (!read_reference_unhashed(lua, "skin_fishing", skin_fishing_name_)) return false;
+  if (!read_unhashed(lua, "sea_time", sea_time_, &Z_Lua::get_positive_int)) return false;
+  if (!read_unhashed(lua, "anchorage_time", anchorage_time_, &Z_Lua::get_positive_int)) return false;
+  return read_unhashed(lua, "fishing_range", fishing_range_, &Z_Lua::get_positive_int);
 }
 
 bool A_Ship_Fishing::link() {

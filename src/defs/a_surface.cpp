@@ -4,7 +4,6 @@
 #include "data/game_data.h"
 #include "defs/a_grass.h"
 #include "defs/a_grid.h"
-#include "defs/interim_readers.h"
 #include "media/z_texture.h"
 
 // Only fully opaque pixels count: the transparent margin of a diamond picture and its soft edge
@@ -50,17 +49,15 @@ A_Surface::~A_Surface() = default;
 
 bool A_Surface::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
-  return interim::unhashed(*this, [&] {
-    if (!read_reference(lua, "grid", grid_name_)) return false;
-    if (!interim::read_masque(*this, lua, "masque", masque_, 0)) return false;
-    if (!read_reference(lua, "transition_grid", transition_grid_name_, false)) return false;
-    // The corner pattern matters only for a transition, so it is compulsory only there.
-    if (lua.exists(name_, "transition_type") || !transition_grid_name_.empty()) {
-      if (!read(lua, "transition_type", transition_type_, &Z_Lua::get_positive_int)) return false;
-    }
-    if (!read_reference_list(lua, "grass", grass_names_, false)) return false;
-    return read_reference_list(lua, "grass_ending", grass_ending_names_, false);
-  });
+  if (!read_reference_unhashed(lua, "grid", grid_name_)) return false;
+  if (!read_masque(lua, "masque", masque_, 0)) return false;
+  if (!read_reference_unhashed(lua, "transition_grid", transition_grid_name_, false)) return false;
+  // The corner pattern matters only for a transition, so it is compulsory only there.
+  if (lua.exists(name_, "transition_type") || !transition_grid_name_.empty()) {
+    if (!read_unhashed(lua, "transition_type", transition_type_, &Z_Lua::get_positive_int)) return false;
+  }
+  if (!read_reference_list_unhashed(lua, "grass", grass_names_, false)) return false;
+  return read_reference_list_unhashed(lua, "grass_ending", grass_ending_names_, false);
 }
 
 namespace {

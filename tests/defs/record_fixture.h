@@ -72,6 +72,7 @@ class Record_Set : public ::testing::Test {
     return dynamic_cast<T*>(reg().find_atom("base::" + short_name));
   }
   std::vector<std::string> errors() const { return log_.errors(); }
+  int32_t masque_width(int32_t masque) const { return data_.masques_[static_cast<size_t>(masque)].size.x; }
 
   // The fingerprint of a record that fed nothing but its name and type.
   static uint32_t bare_hash(const std::string& name, int32_t type) {

@@ -5,7 +5,6 @@
 #include "defs/a_field_man.h"
 #include "defs/a_pasture_herd.h"
 #include "defs/a_ship_all.h"
-#include "defs/interim_readers.h"
 #include "record_fixture.h"
 
 using namespace defs_test;
@@ -51,7 +50,7 @@ TEST_F(Ships_Herds, a_skin_maps_directions_to_its_sprites_and_offsets) {
   EXPECT_NE(skin->masque(7), skin->masque(0));
   // The sprite of each direction is the picture of that direction (their widths differ).
   const int widths[] = {41, 42, 43, 44, 45, 46, 47, 40};  // NE, E, SE, S, SW, W, NW, N
-  for (int d = 0; d < 8; ++d) EXPECT_EQ(interim::masque_width(skin->masque(d)), widths[d]) << d;
+  for (int d = 0; d < 8; ++d) EXPECT_EQ(masque_width(skin->masque(d)), widths[d]) << d;
   EXPECT_EQ(skin->offset(3), (Z_Point{3, -3}));
   EXPECT_THROW(skin->masque(8), std::runtime_error);
   EXPECT_THROW(skin->masque(-1), std::runtime_error);
@@ -302,6 +301,6 @@ TEST_F(Ships_Herds, a_field_man_keeps_its_sprite_and_any_offset) {
   ASSERT_TRUE(link());
   A_Field_Man* man = atom<A_Field_Man>("man.a");
   EXPECT_EQ(man->offset_, (Z_Point{-4, 9}));
-  EXPECT_EQ(interim::masque_width(man->masque_), 10);
+  EXPECT_EQ(masque_width(man->masque_), 10);
   EXPECT_EQ(man->atom_hash(), bare_hash("base::man.a", AT_field_man));
 }

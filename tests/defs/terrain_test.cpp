@@ -159,7 +159,9 @@ TEST_F(Terrain, refusals_name_the_key_and_the_record) {
 }
 
 TEST_F(Terrain, a_nature_grid_needs_exactly_five_pieces) {
-  ASSERT_TRUE(load(AT_build_nature_grid, "build_nature_grid.lua", "for i = 1, 6 do atom('ng.' .. i) { } end\n"));
+  ASSERT_TRUE(
+      load(AT_build_nature_grid, "build_nature_grid.lua",
+           "for i = 1, 6 do atom('ng.' .. i) { name = '@ng', size = { 1, 1 }, masque = { { 'tile.png' } } } end\n"));
   for (int count : {4, 5, 6}) {
     SCOPED_TRACE(count);
     Log_Capture log;
