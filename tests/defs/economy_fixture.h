@@ -10,7 +10,7 @@
 namespace defs_test {
 
 class Economy : public Record_Set {
- protected:
+ public:
   void SetUp() override {
     Record_Set::SetUp();
     picture("icon.png", 20, 20);
