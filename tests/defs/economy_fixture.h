@@ -9,10 +9,10 @@
 
 namespace defs_test {
 
-class Economy : public Record_Set {
+class Economy : public Record_Files {
  public:
   void SetUp() override {
-    Record_Set::SetUp();
+    Record_Files::SetUp();
     picture("icon.png", 20, 20);
     for (int f = 1; f <= 4; ++f) picture("walk_" + std::to_string(f) + ".png", 10, 10);
     // Sprites as wide as footprints of 1 x 1, 2 x 1 (or 1 x 2), 2 x 2 and 3 x 2 tiles.

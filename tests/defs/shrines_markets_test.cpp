@@ -131,7 +131,7 @@ TEST_F(Economy, activation_builds_the_store_tables_by_goods_id) {
   A_Build_Shrine* s = atom<A_Build_Shrine>("s");
   set.push_back(s);
   ASSERT_TRUE(activate(set));
-  EXPECT_EQ(data_.goods_only_count_, 4);
+  EXPECT_EQ(data().goods_only_count_, 4);
   EXPECT_EQ(s->capacity_by_goods_, (std::vector<int32_t>{3, 0, 9, 0}));
   EXPECT_EQ(s->storage_goods_ids_, (std::vector<int32_t>{2, 0, 2}));
 
@@ -175,7 +175,7 @@ TEST_F(Economy, shrine_kinds_register_34_information_markers_per_footprint) {
       // Rotations 1 and 3 turn the footprint by a quarter.
       const Z_Point footprint = r % 2 == 0 ? row.size : Z_Point{row.size.y, row.size.x};
       const Z_Point marker{(footprint.x + footprint.y) * 52, (footprint.x + footprint.y) * 26 + 81};
-      for (int32_t k = 0; k < 34; ++k) EXPECT_EQ(data_.mode_zoom_meta(first + k), marker) << r << " " << k;
+      for (int32_t k = 0; k < 34; ++k) EXPECT_EQ(data().mode_zoom_meta(first + k), marker) << r << " " << k;
       const std::pair<int32_t, int32_t> range{first, first + 33};
       EXPECT_NE(std::find(b->mode_zoom_ranges_.begin(), b->mode_zoom_ranges_.end(), range), b->mode_zoom_ranges_.end());
     }
