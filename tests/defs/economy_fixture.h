@@ -14,6 +14,9 @@ class Economy : public Record_Files {
   void SetUp() override {
     Record_Files::SetUp();
     picture("icon.png", 20, 20);
+    // Each goods has an icon of its own width, so a panel shows which icon is which.
+    int width = 21;
+    for (const char* g : {"a", "b", "c", "d", "s"}) picture(std::string("icon_") + g + ".png", width++, 20);
     for (int f = 1; f <= 4; ++f) picture("walk_" + std::to_string(f) + ".png", 10, 10);
     // Sprites as wide as footprints of 1 x 1, 2 x 1 (or 1 x 2), 2 x 2 and 3 x 2 tiles.
     picture("w104.png", 104, 60);
@@ -38,13 +41,13 @@ class Economy : public Record_Files {
     ASSERT_TRUE(load(AT_resident, "resident.lua",
                      "atom 'res.r' { name = '@r', icon = 'icon.png', incoming = 'walker.w', leaving = 'walker.w' }\n"));
     std::string goods;
-    for (const char* g : {"goods.a", "goods.b", "goods.c", "goods.d"})
-      goods += std::string("atom '") + g +
-               "' { name = '@g', icon = 'icon.png', icon_shadow = 'icon.png', icon_shadow_40 = 'icon.png',"
+    for (const char* g : {"a", "b", "c", "d"})
+      goods += std::string("atom 'goods.") + g + "' { name = '@g', icon = 'icon_" + g +
+               ".png', icon_shadow = 'icon.png', icon_shadow_40 = 'icon.png',"
                " full_transport_walker = 'walker.w', empty_transport_walker = 'walker.w', storage_textures = {} }\n";
     ASSERT_TRUE(load(AT_goods, "goods_goods.lua", goods));
     ASSERT_TRUE(load(AT_service, "goods_service.lua",
-                     "atom 'service.s' { name = '@s', icon = 'icon.png', icon_shadow = 'icon.png',"
+                     "atom 'service.s' { name = '@s', icon = 'icon_s.png', icon_shadow = 'icon.png',"
                      " icon_shadow_40 = 'icon.png' }\n"));
     const std::string hero = "employees = 1, resident = 'res.r', portrait = 'icon.png', ";
     // a -> b, c -> d, b -> a: the last one uses what the first one makes.
