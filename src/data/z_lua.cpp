@@ -14,6 +14,7 @@
 
 #include "data/z_atom_system.h"
 #include "data/z_file_read.h"
+#include "data/z_lua_patterns.h"
 #include "shell/z_check.h"
 #include "shell/z_quit_signal.h"
 
@@ -102,6 +103,15 @@ int open_sandbox_libs(lua_State* L) {
   luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
   luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
   luaL_requiref(L, LUA_UTF8LIBNAME, luaopen_utf8, 1);
+  lua_settop(L, 0);
+
+  // The pattern functions count their work against the budget. Texts reach the string library
+  // through their metatable too; install in whatever table that leads to, should it differ.
+  lua_getglobal(L, LUA_STRLIBNAME);
+  install_lua_patterns(L);
+  lua_pushliteral(L, "");
+  if (lua_getmetatable(L, -1) && lua_getfield(L, -1, "__index") == LUA_TTABLE && !lua_rawequal(L, -1, -4))
+    install_lua_patterns(L);
   lua_settop(L, 0);
 
   lua_pushnil(L);
@@ -202,12 +212,16 @@ int bounded_panic(lua_State* L) {
   return 0;  // Lua aborts
 }
 
-// Counts instructions; past the budget (or on a quit signal) every further instruction fails, so a
-// file cannot catch the error and carry on looping.
-void count_hook(lua_State* L, lua_Debug*) {
+void spend(lua_State* L, long long instructions);
+
+void count_hook(lua_State* L, lua_Debug*) { spend(L, hook_step); }
+
+// Takes instructions from the budget; past it (or on a quit signal) every further instruction
+// fails, so a file cannot catch the error and carry on looping.
+void spend(lua_State* L, long long instructions) {
   Lua_Bounds* bounds = bounds_of(L);
   if (!bounds) return;
-  bounds->left -= hook_step;
+  bounds->left -= instructions;
   if (quit_signal_received()) bounds->quit = true;
   if (bounds->left >= 0 && !bounds->quit) return;
   lua_sethook(L, count_hook, LUA_MASKCOUNT, 1);
@@ -238,6 +252,8 @@ Z_Lua::Z_Lua(lua_State* state) : bounds_(std::make_unique<Lua_Bounds>()), state_
     lua_sethook(state_, count_hook, LUA_MASKCOUNT, hook_step);
   }
 }
+
+void Z_Lua::charge_instructions(lua_State* L, long long count) { spend(L, count); }
 
 long long Z_Lua::instructions_used() const {
   const long long used = instruction_budget - bounds_->left;

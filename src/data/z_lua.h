@@ -143,6 +143,10 @@ class Z_Lua {
   Prop_Status get_colour_list(const std::string& atom, const std::string& path, std::vector<ALLEGRO_COLOR>& out);
 
   lua_State* state() const { return state_; }
+  // Charges work done in C for a file (the text pattern functions) to the budget of the state
+  // running it. Past the budget, or on a quit signal, it raises the error the instruction hook
+  // raises; that unwinds with longjmp, so call it only where no C++ object waits for its destructor.
+  static void charge_instructions(lua_State* L, long long count);
   // Instructions run and bytes held so far (measurements and tests).
   long long instructions_used() const;
   size_t memory_used() const;
