@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -185,6 +186,23 @@ struct Lua_Bounds {
   int running = 0;
   long long left = Z_Lua::instruction_budget;
   bool quit = false;
+  // Time spent inside our calls, for the time ceiling: string work done in C (comparing or
+  // upper-casing texts of tens of megabytes) costs one instruction however long it takes.
+  std::chrono::steady_clock::duration ran{};
+  std::chrono::steady_clock::time_point started{};
+  bool timed_out = false;
+
+  void enter() {
+    if (running++ == 0) started = std::chrono::steady_clock::now();
+  }
+  void leave() {
+    if (--running == 0) ran += std::chrono::steady_clock::now() - started;
+  }
+  bool past_time_ceiling() const {
+    auto total = ran;
+    if (running > 0) total += std::chrono::steady_clock::now() - started;
+    return total > std::chrono::milliseconds(Z_Lua::time_ceiling_ms);
+  }
 };
 
 namespace {
@@ -214,7 +232,14 @@ int bounded_panic(lua_State* L) {
 
 void spend(lua_State* L, long long instructions);
 
-void count_hook(lua_State* L, lua_Debug*) { spend(L, hook_step); }
+void count_hook(lua_State* L, lua_Debug*) {
+  Lua_Bounds* bounds = bounds_of(L);
+  if (bounds && !bounds->timed_out && bounds->past_time_ceiling()) {
+    bounds->timed_out = true;
+    bounds->left = -1;
+  }
+  spend(L, hook_step);
+}
 
 // Takes instructions from the budget; past it (or on a quit signal) every further instruction
 // fails, so a file cannot catch the error and carry on looping.
@@ -225,11 +250,14 @@ void spend(lua_State* L, long long instructions) {
   if (quit_signal_received()) bounds->quit = true;
   if (bounds->left >= 0 && !bounds->quit) return;
   lua_sethook(L, count_hook, LUA_MASKCOUNT, 1);
-  luaL_error(L, bounds->quit ? "stopped by a quit signal" : "instruction budget exceeded");
+  luaL_error(L, bounds->quit        ? "stopped by a quit signal"
+                : bounds->timed_out ? "time ceiling exceeded"
+                                    : "instruction budget exceeded");
 }
 
 std::string bound_text(const Lua_Bounds& bounds, int status) {
   if (bounds.quit) return "stopped by a quit signal";
+  if (bounds.timed_out) return "time ceiling of " + std::to_string(Z_Lua::time_ceiling_ms / 1000) + " seconds exceeded";
   if (bounds.left < 0)
     return "instruction budget of " + std::to_string(Z_Lua::instruction_budget / 1'000'000) + " million exceeded";
   if (status == LUA_ERRMEM) return "memory ceiling of " + std::to_string(Z_Lua::memory_ceiling >> 20) + " MiB exceeded";
@@ -263,9 +291,9 @@ size_t Z_Lua::memory_used() const { return bounds_->used; }
 size_t Z_Lua::memory_peak() const { return bounds_->peak; }
 
 int Z_Lua::bounded_call(int args, int results, const std::string& what) {
-  ++bounds_->running;
+  bounds_->enter();
   int status = lua_pcall(state_, args, results, 0);
-  --bounds_->running;
+  bounds_->leave();
   if (status != LUA_OK) {
     const std::string bound = bound_text(*bounds_, status);
     if (!bound.empty()) {
@@ -294,9 +322,9 @@ int Z_Lua::load_text_file(const std::string& path) {
     start = eol == std::string::npos ? bytes.size() : eol;
   }
   const std::string chunk_name = "@" + path;
-  ++bounds_->running;
+  bounds_->enter();
   int status = luaL_loadbufferx(state_, bytes.data() + start, bytes.size() - start, chunk_name.c_str(), "t");
-  --bounds_->running;
+  bounds_->leave();
   if (status == LUA_ERRMEM) {
     lua_pop(state_, 1);
     const std::string text = path + ": " + bound_text(*bounds_, status);
@@ -346,9 +374,9 @@ int Z_Lua::require_module(lua_State* L) {
   find_module(name);
   if (!module_error_.empty()) return luaL_error(L, "%s", module_error_.c_str());
   lua_pushstring(L, module_path_.c_str());  // 3
-  ++bounds_->running;
+  bounds_->enter();
   const int status = luaL_loadbufferx(L, module_bytes_.data(), module_bytes_.size(), module_chunk_name_.c_str(), "t");
-  --bounds_->running;
+  bounds_->leave();
   module_bytes_.clear();
   module_bytes_.shrink_to_fit();
   if (status != LUA_OK)

@@ -75,6 +75,9 @@ class Z_Lua {
   // under a tenth of each.
   static constexpr long long instruction_budget = 50'000'000;
   static constexpr size_t memory_ceiling = size_t{64} << 20;
+  // Running time over everything the state runs, for the work that no instruction count sees.
+  // Tests shorten it.
+  static inline long long time_ceiling_ms = 10'000;
   // A Lua file larger than this is refused before it is read.
   static constexpr size_t max_file_bytes = size_t{16} << 20;
 

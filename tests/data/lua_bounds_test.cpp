@@ -98,6 +98,24 @@ TEST(Lua_Bounds, hostile_files_fail_alone) {
   }
 }
 
+// Comparing two long texts is one instruction however long memcmp takes, so only the running
+// time ends such a loop; the ceiling is shortened here so the case stays quick.
+TEST(Lua_Bounds, string_work_that_no_instruction_sees_ends_at_the_time_ceiling) {
+  const long long saved = Z_Lua::time_ceiling_ms;
+  Z_Lua::time_ceiling_ms = 300;
+  const Hostile_Set set = make_set("long_compares",
+                                   "atom 'x' { name = 'x' }\n"
+                                   "local a, b = string.rep('x', 8 * 2^20), string.rep('x', 8 * 2^20)\n"
+                                   "while true do local same = (a == b) end\n");
+  Log_Capture log;
+  Registry reg;
+  EXPECT_FALSE(reg.load_atoms<T_Thing>("def/things.lua", {"set"}, sources_of(set.folder)));
+  Z_Lua::time_ceiling_ms = saved;
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("time ceiling of 0 seconds exceeded"), std::string::npos) << log.errors()[0];
+  EXPECT_TRUE(reg.atoms_.empty());
+}
+
 // A named pipe in place of a definition file or a module is refused without being opened for good.
 TEST(Lua_Bounds, named_pipes_are_not_read) {
   struct Case {
