@@ -10,7 +10,9 @@ A_Campaign::~A_Campaign() = default;
 
 bool A_Campaign::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
-  return read_reference_list(lua, "missions", missions_names_) && read_reference(lua, "epilogue", epilogue_name_);
+  return read_text_key(lua, "title", title_) && read_text_key(lua, "description", description_) &&
+         read_path(lua, "title_map", title_map_) && read_reference_list(lua, "missions", missions_names_) &&
+         read_reference(lua, "epilogue", epilogue_name_);
 }
 
 bool A_Campaign::link() {

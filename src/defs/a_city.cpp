@@ -15,6 +15,7 @@ A_City::~A_City() = default;
 
 bool A_City::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
+  if (!read_text_key(lua, "name", name_key_)) return false;
   if (!read_unhashed(lua, "position", position_, &Z_Lua::get_int_pair)) return false;
   if (!read_unhashed(lua, "label_position", label_position_, &Z_Lua::get_int_pair)) return false;
   if (!read_unhashed(lua, "label_alignment", label_alignment_, &Z_Lua::get_int_pair)) return false;
@@ -25,20 +26,15 @@ bool A_City::load(Z_Lua& lua) {
   if (!read_reference_list(lua, "import_goods", import_goods_names_)) return false;
   if (!read(lua, "export_limits", export_limits_, &Z_Lua::get_positive_int_list)) return false;
   if (!read(lua, "import_limits", import_limits_, &Z_Lua::get_positive_int_list)) return false;
-  // Nothing after the limits is fingerprinted.
-  const uint32_t fingerprint = hash_.value();
-  const bool read_rest =
-      read_unhashed(lua, "export_prices", export_prices_, &Z_Lua::get_positive_int_list) &&
-      read_unhashed(lua, "import_prices", import_prices_, &Z_Lua::get_positive_int_list) &&
-      read_reference_list(lua, "open_trade_goods", open_trade_goods_names_, false) &&
-      read_unhashed(lua, "open_trade_count", open_trade_count_, &Z_Lua::get_positive_int_list, false) &&
-      read_unhashed(lua, "min_prestige", min_prestige_, &Z_Lua::get_positive_int, false) &&
-      read_unhashed(lua, "max_prestige", max_prestige_, &Z_Lua::get_positive_int, false) &&
-      read_reference(lua, "prestige_reached_event", prestige_reached_event_name_, false) &&
-      read_unhashed(lua, "trade_direction", trade_direction_name_, &Z_Lua::get_string) &&
-      read_reference(lua, "trade_ship", trade_ship_name_, false);
-  hash_.set_value(fingerprint);
-  return read_rest;
+  return read_unhashed(lua, "export_prices", export_prices_, &Z_Lua::get_positive_int_list) &&
+         read_unhashed(lua, "import_prices", import_prices_, &Z_Lua::get_positive_int_list) &&
+         read_reference_list_unhashed(lua, "open_trade_goods", open_trade_goods_names_, false) &&
+         read_unhashed(lua, "open_trade_count", open_trade_count_, &Z_Lua::get_positive_int_list, false) &&
+         read_unhashed(lua, "min_prestige", min_prestige_, &Z_Lua::get_positive_int, false) &&
+         read_unhashed(lua, "max_prestige", max_prestige_, &Z_Lua::get_positive_int, false) &&
+         read_reference_unhashed(lua, "prestige_reached_event", prestige_reached_event_name_, false) &&
+         read_unhashed(lua, "trade_direction", trade_direction_name_, &Z_Lua::get_string) &&
+         read_reference_unhashed(lua, "trade_ship", trade_ship_name_, false);
 }
 
 bool A_City::link() {
@@ -46,8 +42,8 @@ bool A_City::link() {
   if (!link_atoms("export_goods", export_goods_names_, export_goods_)) return false;
   if (!link_atoms("import_goods", import_goods_names_, import_goods_)) return false;
   if (!link_atoms("open_trade_goods", open_trade_goods_names_, open_trade_goods_)) return false;
-  if (!link_atom("prestige_reached_event", prestige_reached_event_name_, prestige_reached_event_, false)) return false;
-  return link_atom("trade_ship", trade_ship_name_, trade_ship_, false);
+  if (!link_optional("prestige_reached_event", prestige_reached_event_name_, prestige_reached_event_)) return false;
+  return link_optional("trade_ship", trade_ship_name_, trade_ship_);
 }
 
 bool A_City::post_link() {

@@ -11,15 +11,12 @@ A_Demand::~A_Demand() = default;
 
 bool A_Demand::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
-  const uint32_t identity = hash_.value();
-  const bool read_all = read_reference(lua, "demand_goods", demand_goods_name_) &&
-                        read_unhashed(lua, "demand_amount", demand_amount_, &Z_Lua::get_positive_int) &&
-                        read_unhashed(lua, "delay", delay_, &Z_Lua::get_positive_int) &&
-                        read_unhashed(lua, "duration", duration_, &Z_Lua::get_positive_int) &&
-                        read_reference(lua, "event", event_name_) &&
-                        read_reference(lua, "event_failed", event_failed_name_);
-  hash_.set_value(identity);
-  return read_all;
+  return read_reference_unhashed(lua, "demand_goods", demand_goods_name_) &&
+         read_unhashed(lua, "demand_amount", demand_amount_, &Z_Lua::get_positive_int) &&
+         read_unhashed(lua, "delay", delay_, &Z_Lua::get_positive_int) &&
+         read_unhashed(lua, "duration", duration_, &Z_Lua::get_positive_int) &&
+         read_reference_unhashed(lua, "event", event_name_) &&
+         read_reference_unhashed(lua, "event_failed", event_failed_name_);
 }
 
 bool A_Demand::link() {

@@ -10,6 +10,7 @@ A_Map::~A_Map() = default;
 
 bool A_Map::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
+  if (!read_path(lua, "map", map_)) return false;
   if (!read_reference(lua, "home", home_name_)) return false;
   return read_reference_list(lua, "cities", city_names_);
 }

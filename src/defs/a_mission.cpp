@@ -61,7 +61,7 @@ bool A_Mission::link() {
          link_atom("leaving_residents_event", leaving_residents_event_name_, leaving_residents_event_) &&
          link_atom("returning_residents_event", returning_residents_event_name_, returning_residents_event_) &&
          link_atom("no_path_residents_event", no_path_residents_event_name_, no_path_residents_event_) &&
-         link_atom("intro_event", intro_event_name_, intro_event_, false) &&
+         link_optional("intro_event", intro_event_name_, intro_event_) &&
          link_atoms("money_events", money_events_names_, money_events_) && link_atom("map", map_name_, map_) &&
          link_atom("prestige", prestige_name_, prestige_) && link_atoms("requests", requests_names_, requests_) &&
          link_atoms("demands", demands_names_, demands_) &&

@@ -11,16 +11,12 @@ A_Prestige::~A_Prestige() = default;
 
 bool A_Prestige::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
-  const uint32_t identity = hash_.value();
-  const bool read_all =
-      read_reference_list(lua, "monuments_atoms", monuments_atoms_names_) &&
-      read_unhashed(lua, "monuments_atoms_weights", monuments_atoms_weights_, &Z_Lua::get_float_list) &&
-      read_reference_list(lua, "population_atoms", population_atoms_names_) &&
-      read_unhashed(lua, "population_atoms_weights", population_atoms_weights_, &Z_Lua::get_float_list) &&
-      read_unhashed(lua, "revenue_weight", revenue_weight_, &Z_Lua::get_float) &&
-      read_unhashed(lua, "ui_bound", ui_bound_, &Z_Lua::get_positive_int);
-  hash_.set_value(identity);
-  return read_all;
+  return read_reference_list_unhashed(lua, "monuments_atoms", monuments_atoms_names_) &&
+         read_unhashed(lua, "monuments_atoms_weights", monuments_atoms_weights_, &Z_Lua::get_float_list) &&
+         read_reference_list_unhashed(lua, "population_atoms", population_atoms_names_) &&
+         read_unhashed(lua, "population_atoms_weights", population_atoms_weights_, &Z_Lua::get_float_list) &&
+         read_unhashed(lua, "revenue_weight", revenue_weight_, &Z_Lua::get_float) &&
+         read_unhashed(lua, "ui_bound", ui_bound_, &Z_Lua::get_positive_int);
 }
 
 bool A_Prestige::link() {
