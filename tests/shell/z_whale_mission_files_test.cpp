@@ -64,14 +64,15 @@ TEST_F(Mission_Files, console_answers_hold_for_missions_read_from_files) {
 
 TEST_F(Mission_Files, map_files_lie_in_the_campaign_folder_of_their_set) {
   Mission_Set set;
-  set.change("m2", {{"map_mod_override", "'x'"}});
+  set.change("m1", {{"map_mod_override", "'x'"}});
   load(set);
-  EXPECT_EQ(mission_map_path(*mission("base::m1")), folder_ + "maps/campaign/");
-  EXPECT_EQ(mission_file_name(*mission("base::m1"), true), folder_ + "maps/campaign/m1.city.zsf");
+  EXPECT_EQ(mission_map_path(*mission("base::m2")), folder_ + "maps/campaign/");
+  EXPECT_EQ(mission_file_name(*mission("base::m2"), true), folder_ + "maps/campaign/m2.city.zsf");
   EXPECT_EQ(mission_map_path(*mission("base::scenario")), folder_ + "maps/_scenarios/");
   lines();
-  EXPECT_EQ(mission_map_path(*mission("base::m2")), "");
-  EXPECT_EQ(lines(), (Lines{"[mission_map_path] Content set [x] of mission [base::m2] is not loaded."}));
+  // A set named for the map files that is not loaded gives no path.
+  EXPECT_EQ(mission_map_path(*mission("base::m1")), "");
+  EXPECT_EQ(lines(), (Lines{"[mission_map_path] Content set [x] of mission [base::m1] is not loaded."}));
 }
 
 TEST_F(Mission_Files, a_missions_map_needs_every_record_it_reaches) {
