@@ -12,9 +12,9 @@
 #include "defs/a_campaign.h"
 #include "defs/a_description.h"
 #include "defs/a_goods_all.h"
-#include "defs/a_menu.h"
 #include "defs/a_grid.h"
 #include "defs/a_mn.h"
+#include "defs/a_prestige.h"
 #include "defs/a_resident.h"
 #include "defs/a_ship_all.h"
 #include "defs/a_surface.h"
@@ -70,18 +70,18 @@ TEST(Definition_Classes, families_follow_the_type_table) {
 TEST(Definition_Classes, a_kind_that_reads_nothing_yet_loads_links_and_warns) {
   Log_Capture log;
   register_definition_classes();
-  const std::string folder = vm_test::make_temp_dir("menus") + "/";
-  put_file(folder + "def/menu.lua",
+  const std::string folder = vm_test::make_temp_dir("prestige") + "/";
+  put_file(folder + "def/prestige.lua",
            "atom 'c.first' { entries = { 'm.one', 'm.two' }, name = '@menu.first' }\n"
            "atom 'c.second' { }\n");
   Z_Def_Sources sources;
   sources.mode_paths["fix"] = folder;
   Registry reg;
-  const Def_File& row = def_files()[5];
-  ASSERT_EQ(row.type, AT_menu);
+  const Def_File& row = def_files()[59];
+  ASSERT_EQ(row.type, AT_prestige);
   EXPECT_TRUE(load_def_file_step(reg, row, {"fix"}, sources));
   ASSERT_EQ(reg.atoms_.size(), 2u);
-  EXPECT_NE(dynamic_cast<A_Menu*>(reg.find_atom("fix::c.first")), nullptr);
+  EXPECT_NE(dynamic_cast<A_Prestige*>(reg.find_atom("fix::c.first")), nullptr);
   EXPECT_TRUE(reg.link_atoms());
   EXPECT_TRUE(log.errors().empty());
   const auto warnings = log.lines(1);
