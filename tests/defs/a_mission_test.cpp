@@ -121,7 +121,7 @@ TEST(Mission_Set, links_without_an_error_line_and_holds_what_its_keys_say) {
   EXPECT_EQ(m1->demands_, (std::vector<A_Demand*>{set.get<A_Demand>("demand")}));
   EXPECT_EQ(m1->base_mods_, (std::vector<std::string>{"base"}));
   EXPECT_TRUE(m1->map_mod_override_.empty());
-  EXPECT_EQ(m1->allowed_buildings_, (std::vector<A_Build_All*>{set.get<A_Build_All>("road")}));
+  EXPECT_EQ(m1->allowed_buildings_, (std::vector<A_Build_All*>{set.get<A_Build_All>("statue")}));
   EXPECT_EQ(m1->allowed_monuments_, (std::vector<A_Mn*>{set.get<A_Mn>("obelisk")}));
   EXPECT_EQ(m1->allowed_templates_, (std::vector<A_Mn_Template*>{set.get<A_Mn_Template>("steps")}));
   EXPECT_EQ(m1->target_population_, 500);

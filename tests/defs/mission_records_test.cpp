@@ -314,7 +314,7 @@ TEST(Mission_Records, broken_records_give_their_lines) {
        {"Cannot link wrong type atom [description -> base::desc.end]" + in}},
       {"a monument among the allowed buildings",
        "mission.lua",
-       with(full_mission_keys(), {{"allowed_buildings", "{ 'road', 'obelisk' }"}}),
+       with(full_mission_keys(), {{"allowed_buildings", "{ 'statue', 'obelisk' }"}}),
        fails_link,
        {"Cannot link wrong type atom [allowed_buildings -> base::obelisk]" + in}},
       {"a missing prestige",

@@ -35,10 +35,19 @@ struct Record {
   Keys keys;
 };
 
-// Pictures the set's records name, relative to the set's folder.
-inline const std::vector<std::string>& pictures() {
-  static const std::vector<std::string> list = {"gfx/description.png", "gfx/victory.png", "gfx/event.png",
-                                                "gfx/trade_map.png", "gfx/campaign.png"};
+// Pictures the set's records name, relative to the set's folder, with their sizes: a one-tile
+// building's sprite is two tiles wide, and a walker has four frames.
+struct Picture {
+  const char* name;
+  int width;
+  int height;
+};
+inline const std::vector<Picture>& pictures() {
+  static const std::vector<Picture> list = {
+      {"gfx/description.png", 8, 8}, {"gfx/victory.png", 8, 8},    {"gfx/event.png", 8, 8},
+      {"gfx/trade_map.png", 8, 8},   {"gfx/campaign.png", 8, 8},   {"gfx/icon.png", 16, 16},
+      {"gfx/walker_1.png", 12, 20},  {"gfx/walker_2.png", 12, 20}, {"gfx/walker_3.png", 12, 20},
+      {"gfx/walker_4.png", 12, 20},  {"gfx/statue.png", 104, 60},  {"gfx/level.png", 104, 60}};
   return list;
 }
 
@@ -144,7 +153,7 @@ inline Keys plain_mission_keys(const std::string& description) {
           {"requests", "{}"},
           {"demands", "{}"},
           {"base_mods", "{ 'base' }"},
-          {"allowed_buildings", "{ 'road' }"},
+          {"allowed_buildings", "{ 'statue' }"},
           {"allowed_monuments", "{}"},
           {"allowed_templates", "{}"}};
 }
@@ -163,7 +172,7 @@ inline Keys full_mission_keys() {
           {"requests", "{ 'request' }"},
           {"demands", "{ 'demand' }"},
           {"base_mods", "{ 'base' }"},
-          {"allowed_buildings", "{ 'road' }"},
+          {"allowed_buildings", "{ 'statue' }"},
           {"allowed_monuments", "{ 'obelisk' }"},
           {"allowed_templates", "{ 'steps' }"},
           {"target_population", "500"},
@@ -209,12 +218,28 @@ class Mission_Set {
       add("event.lua", name, event_keys());
     add("event.lua", "ev.money", with(event_keys(), {{"params", "{ 500 }"}}));
     // Records of the other kinds, with what they read.
-    add("goods_goods.lua", "wheat", {});
-    add("goods_goods.lua", "fish", {});
-    add("goods_service.lua", "water", {});
-    add("resident.lua", "people", {});
-    add("house_level.lua", "hut", {});
-    add("build_path.lua", "road", {});
+    add("walker.lua", "walker", {{"masque", "{ { 'gfx/walker_#.png', 4 } }"}});
+    const Keys icons = {
+        {"icon", "'gfx/icon.png'"}, {"icon_shadow", "'gfx/icon.png'"}, {"icon_shadow_40", "'gfx/icon.png'"}};
+    Keys goods = {{"name", "'@goods'"}};
+    goods.insert(goods.end(), icons.begin(), icons.end());
+    Keys service = goods;
+    goods.insert(
+        goods.end(),
+        {{"full_transport_walker", "'walker'"}, {"empty_transport_walker", "'walker'"}, {"storage_textures", "{}"}});
+    add("goods_goods.lua", "wheat", goods);
+    add("goods_goods.lua", "fish", goods);
+    add("goods_service.lua", "water", service);
+    add("resident.lua", "people",
+        {{"name", "'@people'"}, {"icon", "'gfx/icon.png'"}, {"incoming", "'walker'"}, {"leaving", "'walker'"}});
+    add("house_level.lua", "hut",
+        {{"name", "'@hut'"},
+         {"residents", "4"},
+         {"stock", "{ 'wheat' }"},
+         {"masque", "{ { 'gfx/level.png' } }"},
+         {"shield", "'gfx/icon.png'"}});
+    add("build_passive.lua", "statue",
+        {{"name", "'@statue'"}, {"size", "{ 1, 1 }"}, {"masque", "{ { 'gfx/statue.png' } }"}});
     add("grid.lua", "grass", {});
     add("ship_trade.lua", "ship", {});
     add("monument_category.lua", "cat", {});
@@ -265,7 +290,7 @@ class Mission_Set {
     al_init();
     al_init_image_addon();
     std::filesystem::create_directories(folder + "gfx");
-    for (const auto& picture : pictures()) data_test::write_picture(folder + picture, 8, 8);
+    for (const Picture& p : pictures()) data_test::write_picture(folder + p.name, p.width, p.height);
     return folder;
   }
 

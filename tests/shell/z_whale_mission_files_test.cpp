@@ -104,7 +104,7 @@ TEST_F(Mission_Files, a_missions_map_needs_every_record_it_reaches) {
                            "base::ev.demand.failed",
                            "base::wheat",
                            "base::fish",
-                           "base::road",
+                           "base::statue",
                            "base::obelisk",
                            "base::steps",
                            "base::hut",
