@@ -157,7 +157,9 @@ TEST(Mn_Fingerprints, equal_crc32_of_the_bytes_they_cover) {
                             : atom == "base::mnt.x"   ? plan
                                                       : part;
     Files files = row.files;
-    files["menu.lua"] += "atom 'menu.other' {}\n";
+    files["menu.lua"] +=
+        "atom 'menu.other' { name = '@menu', icon_default = 'icon.png', icon_hover = 'icon.png',"
+        " icon_active = 'icon.png' }\n";
     files["monument.lua"] +=
         "atom 'mn.y' { name = '@m', menu_parent = 'menu.mn', warehouse = 'store', menu_icon = 'icon.png',\n"
         "  finished_image = 'finished.png', finished_name = '@a', finished_text = '@b', category = 'mnc.small',\n"

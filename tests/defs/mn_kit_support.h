@@ -35,11 +35,13 @@ inline Files neighbours() {
   return {
       {"walker.lua", "atom 'walker.carrier' { masque = { { 'walker_#.png', 8 } } }\n"},
       {"goods_goods.lua", goods},
-      {"menu.lua", "atom 'menu.mn' {}\n"},
+      {"menu.lua",
+       "atom 'menu.mn' { name = '@menu', icon_default = 'icon.png', icon_hover = 'icon.png',"
+       " icon_active = 'icon.png' }\n"},
       {"build_mn_warehouse.lua",
        "atom 'store' { name = '@store', size = { 1, 1 }, masque = { { 'ground.png' } },"
        " storage_goods = { 'goods.stone' }, storage_capacity = { 10 } }\n"},
-      {"spread.lua", "atom 'spread.mn' {}\n"},
+      {"spread.lua", "atom 'spread.mn' { a = 2, b = 2, c = 4, ui_power = 2 }\n"},
   };
 }
 
