@@ -328,16 +328,18 @@ TEST_F(Building_Records, fingerprints) {
 }
 
 TEST_F(Building_Records, shrine_kinds_get_markers_for_each_turned_footprint) {
-  def("build_shrine.lua", atom("temple", building(2, 3, ", masque_SE = { { 'b260.png' } }")));
-  def("build_market.lua", atom("stall", building(3, 2, ", masque_SE = { { 'b260.png' } }")));
+  const std::string shrine_keys =
+      ", masque_SE = { { 'b260.png' } }, max_heroes = 1, allowed_heroes = {}, initial_heroes = {},"
+      " shield = 'i.png', employment_index = 1";
+  def("build_shrine.lua", atom("stall", building(3, 2, shrine_keys)) + atom("temple", building(2, 3, shrine_keys)));
   ASSERT_TRUE(load()) << error_list();
   auto* temple = find<A_Build_Shrine>("temple");
-  auto* stall = find<A_Build_Market>("stall");
+  auto* stall = find<A_Build_Shrine>("stall");
   // Rotations 1 and 3 turn the footprint, so a 2 x 3 shrine has two runs of 34 markers, and a
-  // 3 x 2 market shares them the other way round.
+  // 3 x 2 one shares them the other way round.
   const int32_t upright = temple->info_texture(0);
   const int32_t turned = temple->info_texture(1);
-  // The market is loaded first, so its runs come first.
+  // The 3 x 2 shrine is loaded first, so its runs come first.
   EXPECT_EQ(upright - turned, 34);
   EXPECT_EQ(temple->info_texture(2), upright);
   EXPECT_EQ(temple->info_texture(3), turned);
