@@ -284,11 +284,6 @@ class Mission_Set {
   std::string write() const {
     const std::string folder = vm_test::make_temp_dir("mission_set") + "/";
     mn_kit::Files files = mn_kit::base_kit();
-    // The kit's build-menu entry and spread profile with the keys they read.
-    files["menu.lua"] =
-        "atom 'menu.mn' { name = '@menu.mn', icon_default = 'icon.png', icon_hover = 'icon.png',"
-        " icon_active = 'icon.png' }\n";
-    files["spread.lua"] = "atom 'spread.mn' { a = 1, b = 1, c = 4, ui_power = 1 }\n";
     for (const Record& r : records_) {
       std::string& text = files[r.file];
       text += "atom '" + r.name + "' {";
