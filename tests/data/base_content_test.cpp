@@ -9,6 +9,7 @@
 #include <allegro5/allegro_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -138,6 +139,32 @@ TEST_F(Base_Content, variant_sets_replace_the_pictures_they_are_chosen_for) {
     EXPECT_TRUE(contains(first_picture(surface->masque_), c.surface_set)) << first_picture(surface->masque_);
     EXPECT_TRUE(contains(first_picture(building->masque(0)), c.building_set)) << first_picture(building->masque(0));
   }
+}
+
+// A mod that points a base record at a picture it does not have is skipped as a whole, and the
+// base set loads again without it.
+TEST_F(Base_Content, a_mod_breaking_a_base_record_is_skipped) {
+  const std::string mod = disk_.user_mod("bad", mod_test::mod_lua("bad"));
+  mod_test::put_file(mod + "def/goods_goods.lua", "atom 'base::goods.wheat' { icon = 'nowhere.png' }\n");
+  v_active_mods.value_ = ",local:bad,";
+  ASSERT_TRUE(data().init());
+  disk_.whale_.clear();
+  EXPECT_TRUE(data().load_mods());
+  EXPECT_TRUE(data().mods_skipped_);
+  const auto all = errors();
+  const auto skip = std::find(all.begin(), all.end(), "--- Active mods contains errors. Skipping mods.");
+  ASSERT_NE(skip, all.end()) << ::testing::PrintToString(all);
+  EXPECT_NE(
+      std::find(all.begin(), skip, "[Game_Data::meta_mode_flat_texture] Cannot meta texture: [" + mod + "nowhere.png]"),
+      skip)
+      << ::testing::PrintToString(all);
+  // Nothing after the retry's start is an error, and the wheat shows its own icon again.
+  EXPECT_EQ(std::vector<std::string>(skip + 2, all.end()), std::vector<std::string>{});
+  auto* wheat = find<A_Goods>("base::goods.wheat");
+  ASSERT_NE(wheat, nullptr);
+  EXPECT_TRUE(
+      contains(data().mode_flat_meta_.at(static_cast<size_t>(wheat->icon_)).name, "/mods/base/gfx/goods/wheat.png"))
+      << data().mode_flat_meta_.at(static_cast<size_t>(wheat->icon_)).name;
 }
 
 // Each mission's records, collected as a new map collects them, fill the atlases and activate, at
