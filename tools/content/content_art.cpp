@@ -267,6 +267,67 @@ void ship(Canvas& c, Rgba fill, int d) {
           fill);
 }
 
+// A goods pictogram in the goods' colour, chosen by its name: an ear of wheat, a loaf, a jug, a
+// fish, a heap of stones, a flame; anything else a disc.
+void pictogram(Canvas& c, Rgba fill, const std::string& what) {
+  const float w = float(c.width()), h = float(c.height());
+  const Pt m{w / 2, h / 2};
+  if (what == "wheat") {
+    line(c, {m.x, h * 0.9f}, {m.x, h * 0.2f}, darker(fill, 0.6f), std::fmax(1.0f, w * 0.06f));
+    for (int i = 0; i < 4; ++i) {
+      const float y = h * (0.25f + 0.13f * i);
+      disc(c, {m.x - w * 0.1f, y}, w * 0.1f, h * 0.07f, fill);
+      disc(c, {m.x + w * 0.1f, y}, w * 0.1f, h * 0.07f, fill);
+    }
+  } else if (what == "bread") {
+    disc(c, {m.x, m.y + h * 0.05f}, w * 0.4f, h * 0.27f, fill);
+    for (int i = -1; i <= 1; ++i)
+      line(c, {m.x + i * w * 0.15f - w * 0.05f, m.y - h * 0.05f}, {m.x + i * w * 0.15f + w * 0.05f, m.y + h * 0.12f},
+           darker(fill, 0.6f), 1);
+  } else if (what == "milk") {
+    polygon(c, {{w * 0.3f, h * 0.35f}, {w * 0.7f, h * 0.35f}, {w * 0.72f, h * 0.88f}, {w * 0.28f, h * 0.88f}}, fill);
+    polygon(c, {{w * 0.4f, h * 0.12f}, {w * 0.6f, h * 0.12f}, {w * 0.6f, h * 0.36f}, {w * 0.4f, h * 0.36f}}, fill);
+  } else if (what == "fish") {
+    disc(c, {m.x - w * 0.08f, m.y}, w * 0.3f, h * 0.18f, fill);
+    polygon(c, {{w * 0.6f, m.y}, {w * 0.9f, m.y - h * 0.18f}, {w * 0.9f, m.y + h * 0.18f}}, fill);
+    c.set(int(w * 0.28f), int(m.y - h * 0.04f), outline);
+  } else if (what == "stone") {
+    polygon(c, {{w * 0.15f, h * 0.85f}, {w * 0.2f, h * 0.55f}, {w * 0.5f, h * 0.5f}, {w * 0.55f, h * 0.85f}}, fill);
+    polygon(c, {{w * 0.5f, h * 0.85f}, {w * 0.55f, h * 0.45f}, {w * 0.85f, h * 0.5f}, {w * 0.88f, h * 0.85f}},
+            darker(fill, 0.85f));
+    polygon(c, {{w * 0.3f, h * 0.5f}, {w * 0.38f, h * 0.2f}, {w * 0.68f, h * 0.25f}, {w * 0.65f, h * 0.5f}},
+            mix(fill, Rgba{255, 255, 255, 255}, 0.2f));
+  } else if (what == "faith") {
+    polygon(c, {{m.x, h * 0.1f}, {w * 0.75f, h * 0.6f}, {m.x, h * 0.9f}, {w * 0.25f, h * 0.6f}}, fill);
+    disc(c, {m.x, h * 0.62f}, w * 0.1f, h * 0.12f, Rgba{255, 230, 120, 255});
+  } else {
+    disc(c, m, w * 0.3f, h * 0.28f, fill);
+  }
+}
+
+// A tree: a trunk and a round crown on its tile; a rock: a grey boulder.
+void nature(Canvas& c, Rgba fill, bool tree, bool carpet) {
+  const float w = float(c.width()), h = float(c.height());
+  const float top = h - w / 2;
+  if (carpet) polygon(c, diamond(w, top, w * 0.2f), mix(fill, Rgba{120, 150, 90, 255}, 0.7f));
+  if (tree) {
+    polygon(
+        c, {{w * 0.46f, top + w * 0.27f}, {w * 0.54f, top + w * 0.27f}, {w * 0.54f, h * 0.45f}, {w * 0.46f, h * 0.45f}},
+        Rgba{100, 70, 40, 255});
+    disc(c, {w / 2, h * 0.35f}, w * 0.3f, h * 0.3f, fill);
+    disc(c, {w * 0.42f, h * 0.28f}, w * 0.1f, h * 0.08f, mix(fill, Rgba{255, 255, 255, 255}, 0.25f));
+  } else {
+    polygon(c,
+            {{w * 0.2f, top + w * 0.3f},
+             {w * 0.3f, top + w * 0.05f},
+             {w * 0.6f, top - w * 0.05f},
+             {w * 0.8f, top + w * 0.15f},
+             {w * 0.75f, top + w * 0.35f},
+             {w * 0.4f, top + w * 0.4f}},
+            fill);
+  }
+}
+
 std::vector<std::string> variants_of(const std::string& kind) {
   std::vector<std::string> digits;
   for (int n = 0; n < 16; ++n) {
@@ -466,6 +527,11 @@ bool write_art(const Paths& paths) {
         grass_tile(*c, a, count);
       } else if (kind == "building" || kind == "house" || kind == "piece") {
         building(*c, a, label, !set.no_carpet, kind == "house");
+      } else if (kind == "goods") {
+        c->framed_rectangle(mix(a, Rgba{255, 255, 255, 255}, 0.75f));
+        pictogram(*c, a, label);
+      } else if (kind == "tree" || kind == "rock") {
+        nature(*c, a, kind == "tree", !set.no_carpet);
       } else if (kind == "man") {
         figure(*c, a, 1, 0, false);
       } else if (kind == "field") {
