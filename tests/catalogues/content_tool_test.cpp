@@ -312,7 +312,9 @@ void check_set_pictures(const std::string& out) {
       path.replace(path.find('?'), 1, v);
       const Png_Size size = png_size(path);
       EXPECT_EQ(size.width, f.width) << path;
-      if (f.height) EXPECT_EQ(size.height, f.height) << path;
+      if (f.height) {
+        EXPECT_EQ(size.height, f.height) << path;
+      }
     }
   }
   for (int r = 0; r < 4; ++r) {
