@@ -527,6 +527,17 @@ bool write_art(const Paths& paths) {
         grass_tile(*c, a, count);
       } else if (kind == "building" || kind == "house" || kind == "piece") {
         building(*c, a, label, !set.no_carpet, kind == "house");
+      } else if (kind == "goods" && f.size() == 7) {
+        // A pile on a warehouse place: as many small pictograms as units, bottom row first.
+        const int size = std::min(w / 2, h / 2);
+        for (int n = 0; n < count; ++n) {
+          Canvas one(size, size);
+          pictogram(one, a, label);
+          const int x0 = (n % 2) * (w - size) + (n / 2) * size / 3, y0 = h - size - (n / 2) * size * 2 / 3;
+          for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+              if (one.get(x, y).a > 0) c->set(x0 + x, y0 + y, one.get(x, y));
+        }
       } else if (kind == "goods") {
         c->framed_rectangle(mix(a, Rgba{255, 255, 255, 255}, 0.75f));
         pictogram(*c, a, label);
