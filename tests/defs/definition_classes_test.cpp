@@ -1,6 +1,6 @@
 // The record classes behind the definition files: one per file, of the file's type, in the right
-// family; a record of a kind that reads nothing yet loads, links and warns about its keys; the
-// built-in terrain records' defaults.
+// family; a record with keys no reader takes loads, links and warns about them; the built-in
+// terrain records' defaults.
 #include "defs/definition_classes.h"
 
 #include <gtest/gtest.h>
@@ -67,13 +67,16 @@ TEST(Definition_Classes, families_follow_the_type_table) {
   EXPECT_THROW(atom_cast<A_Build_Agro>(static_cast<Z_Atom*>(&market)), std::runtime_error);
 }
 
-TEST(Definition_Classes, a_kind_that_reads_nothing_yet_loads_links_and_warns) {
+TEST(Definition_Classes, a_record_with_keys_no_reader_takes_loads_links_and_warns) {
   Log_Capture log;
   register_definition_classes();
   const std::string folder = vm_test::make_temp_dir("prestige") + "/";
+  const std::string weights =
+      "monuments_atoms = {}, monuments_atoms_weights = {}, population_atoms = {}, population_atoms_weights = {}, "
+      "revenue_weight = 0, ui_bound = 1";
   put_file(folder + "def/prestige.lua",
-           "atom 'c.first' { entries = { 'm.one', 'm.two' }, name = '@menu.first' }\n"
-           "atom 'c.second' { }\n");
+           "atom 'c.first' { " + weights + ", entries = { 'm.one', 'm.two' }, name = '@menu.first' }\n" +
+               "atom 'c.second' { " + weights + " }\n");
   Z_Def_Sources sources;
   sources.mode_paths["fix"] = folder;
   Registry reg;

@@ -189,7 +189,7 @@ class Kit_Load {
   }
   Game_Data& data() { return data_; }
 
- private:
+  // The kit's pictures; a set that holds the kit beside other records writes them too.
   static void write_pictures(const std::string& dir) {
     using data_test::write_picture;
     write_picture(dir + "icon.png", 20, 20);
@@ -203,6 +203,8 @@ class Kit_Load {
     for (int i = 1; i <= 3; ++i) write_picture(dir + "dust_" + std::to_string(i) + ".png", 104, 52);
     for (int i = 1; i <= 8; ++i) write_picture(dir + "walker_" + std::to_string(i) + ".png", 12, 20);
   }
+
+ private:
 
   data_test::Log_Capture log_;
   Game_Data data_;
