@@ -197,7 +197,13 @@ bool Z_Texture_Atlas::fill(std::vector<std::unique_ptr<T>>& table, int start_cou
     if (fresh) {
       const bool last = page + 1 == page_count;
       const Z_Point side = last ? extents[page - first_new] : Z_Point(size_, size_);
+      // Pages hold RGBA bytes, the order pictures are decoded in, so that locking needs no
+      // conversion; a format the driver refuses leaves the choice to it.
+      const int format = al_get_new_bitmap_format();
+      al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
       ALLEGRO_BITMAP* bitmap = al_create_bitmap(side.x, side.y);
+      al_set_new_bitmap_format(format);
+      if (!bitmap) bitmap = al_create_bitmap(side.x, side.y);
       if (!bitmap) {
         z_error() << "[Z_Texture_Atlas::alloc_bitmap] Cannot create new bitmap in texture atlas, size [" << size_
                   << "]";
