@@ -5,7 +5,8 @@
 # baselines' sum. The game runs windowed (1024x768) from a fresh HOME; a full-screen run is timed
 # too, for the difference between the two.
 #   bench/startup_time.sh [build folder] [rounds]
-# VELMORIA=<binary> times another game binary, still run from the build folder's bin/.
+# VELMORIA=<binary> times another game binary, still run from the build folder's bin/;
+# VELMORIA_BEFORE=<binary> times a second one in the same rounds (for before / after figures).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -46,8 +47,17 @@ fresh_home() {
   return 0
 }
 
+before="${VELMORIA_BEFORE:-}"
+keys=(game full lua png window)
+[[ -n "$before" ]] && keys+=(before before_full)
 declare -A times mems
 for _ in $(seq "$rounds"); do
+  if [[ -n "$before" ]]; then
+    fresh_home "v_windowed 1"
+    read -r t m < <(HOME="$work/home" measure "$build/bin" "$before" -exit); times[before]+="$t "; mems[before]+="$m "
+    fresh_home "v_windowed 0"
+    read -r t m < <(HOME="$work/home" measure "$build/bin" "$before" -exit); times[before_full]+="$t "; mems[before_full]+="$m "
+  fi
   fresh_home "v_windowed 1"
   read -r t m < <(HOME="$work/home" measure "$build/bin" "$game" -exit); times[game]+="$t "; mems[game]+="$m "
   fresh_home "v_windowed 0"
@@ -60,13 +70,14 @@ done
 stat() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{a[NR]=$1} END {printf "%s %s\n", a[1], a[int((NR+1)/2)]}'; }
 printf '%-22s %10s %10s %12s\n' "" "min s" "median s" "peak MiB"
 declare -A tmin tmed mmax
-for k in game full lua png window; do
+for k in "${keys[@]}"; do
   read -r tmin[$k] tmed[$k] < <(stat "${times[$k]}")
   mmax[$k]=$(tr ' ' '\n' <<<"${mems[$k]}" | grep . | sort -g | tail -n1)
 done
 label() { case "$1" in game) echo "velmoria windowed";; full) echo "velmoria full screen";; lua) echo "Lua interpreter";;
-  png) echo "libpng";; window) echo "Allegro window";; esac; }
-for k in game full lua png window; do
+  png) echo "libpng";; window) echo "Allegro window";; before) echo "before, windowed";;
+  before_full) echo "before, full screen";; esac; }
+for k in "${keys[@]}"; do
   printf '%-22s %10.3f %10.3f %12.1f\n' "$(label $k)" "${tmin[$k]}" "${tmed[$k]}" "$(echo "${mmax[$k]} / 1024" | bc -l)"
 done
 sum_min=$(echo "${tmin[lua]} + ${tmin[png]} + ${tmin[window]}" | bc -l)
@@ -77,3 +88,8 @@ printf 'start-up ratio to the baselines: %.2f (min) %.2f (median), target <= 1.5
 printf 'peak memory ratio to the baselines: %.2f, target <= 1.5\n' "$(echo "${mmax[game]} / $sum_mem" | bc -l)"
 printf 'full screen minus windowed: %.3f s (min) %.3f s (median), target <= 0.2\n' \
   "$(echo "${tmin[full]} - ${tmin[game]}" | bc -l)" "$(echo "${tmed[full]} - ${tmed[game]}" | bc -l)"
+if [[ -n "$before" ]]; then
+  printf 'before: start-up ratio %.2f (min) %.2f (median), peak memory ratio %.2f, full screen minus windowed %.3f s (min)\n' \
+    "$(echo "${tmin[before]} / $sum_min" | bc -l)" "$(echo "${tmed[before]} / $sum_med" | bc -l)" \
+    "$(echo "${mmax[before]} / $sum_mem" | bc -l)" "$(echo "${tmin[before_full]} - ${tmin[before]}" | bc -l)"
+fi
