@@ -236,6 +236,10 @@ bool png_decode_premultiplied(const std::string& path, int max_side, std::vector
   for (size_t i = 0; i < count; ++i, p += 4) {
     const unsigned a = p[3];
     if (a == 255) continue;
+    if (a == 0) {
+      p[0] = p[1] = p[2] = 0;
+      continue;
+    }
     p[0] = static_cast<uint8_t>(p[0] * a / 255);
     p[1] = static_cast<uint8_t>(p[1] * a / 255);
     p[2] = static_cast<uint8_t>(p[2] * a / 255);
