@@ -1,104 +1,155 @@
-// Start-up atlas filling: a folder of generated pictures is registered (sizes read from the
-// files) and built into a flat and a zoom atlas, as the content does at the end of start-up.
-// Reports pictures per second. Runs without a display, on memory bitmaps.
+// Start-up atlas filling on the generated content: every picture under "../../data" (run from
+// build/bench), interface pictures into a flat atlas and the rest into a zoom atlas, as the
+// content load does. Measured in the same run, iteration by iteration:
+//  - fill: the atlas fill (decode once, rows copied into the locked page);
+//  - drawn: each picture loaded and drawn into its cell of a full page, the way pages were built
+//    before (the reference the page tests compare against);
+//  - libpng: libpng decoding the same files to RGBA, the raw baseline.
+// Reports each (min and median) and the ratios to libpng. Runs without a display, on memory
+// bitmaps.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_primitives.h>
 #include <benchmark/benchmark.h>
+#include <png.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "media/z_png.h"
 #include "media/z_texture.h"
 #include "media/z_texture_atlas.h"
 
 namespace {
-struct Picture_Folder {
-  std::string dir;
-  std::vector<std::string> paths;
+struct Picture {
+  std::string path;
+  Z_Point size;
+};
 
-  Picture_Folder() {
+struct Content {
+  std::vector<Picture> flat, zoom;
+  Content() {
     al_init();
     al_init_image_addon();
     al_init_primitives_addon();
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    char tmpl[] = "/tmp/vm_bench_atlas_XXXXXX";
-    dir = mkdtemp(tmpl);
-    // 400 pictures from 8 to 135 pixels wide, the mix of icons and sprites of a content load.
-    for (int i = 0; i < 400; ++i) {
-      const Z_Point size(8 + (i * 37) % 128, 8 + (i * 53) % 96);
-      const std::string path = dir + "/pic_" + std::to_string(i) + ".png";
-      Z_png_Writer writer(path, size);
-      if (!writer.init()) std::abort();
-      for (int y = 0; y < size.y; ++y)
-        for (int x = 0; x < size.x; ++x) writer.set_pixel({x, y}, uint8_t(i), uint8_t(x), uint8_t(y), 255);
-      if (!writer.write()) std::abort();
-      paths.push_back(path);
-    }
-  }
-  ~Picture_Folder() {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    std::vector<std::string> paths;
+    for (fs::recursive_directory_iterator it("../../data", ec), end; !ec && it != end; it.increment(ec))
+      if (it->path().extension() == ".png") paths.push_back(it->path().string());
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths) {
+      const Z_Point size = Z_Texture::preload(path);
+      if (size.x <= 0 || size.x >= 2048 || size.y >= 2048) continue;
+      (path.find("/ui/") != std::string::npos ? flat : zoom).push_back({path, size});
+    }
   }
 };
 
-const Picture_Folder& folder() {
-  static Picture_Folder f;
-  return f;
+const Content& content() {
+  static Content c;
+  return c;
 }
 
-void BM_fill_startup_atlases(benchmark::State& state) {
-  const Picture_Folder& pictures = folder();
-  const int n = static_cast<int>(pictures.paths.size());
-  for (auto _ : state) {
-    Z_Texture::clear_size_cache();
-    Z_Texture_Atlas flat_atlas, zoom_atlas;
-    flat_atlas.set_size(2048);
-    zoom_atlas.set_size(2048);
-    std::vector<std::unique_ptr<Z_Flat_Texture>> flats(static_cast<size_t>(n));
-    std::vector<std::unique_ptr<Z_Zoom_Texture>> zooms(static_cast<size_t>(n));
-    for (int id = 0; id < n; ++id) {
-      const Z_Point size = Z_Texture::preload(pictures.paths[static_cast<size_t>(id)]);
-      flat_atlas.add_request(id, pictures.paths[static_cast<size_t>(id)], size);
-      zoom_atlas.add_request(id, pictures.paths[static_cast<size_t>(id)], size);
-    }
-    if (!flat_atlas.fill_flat(flats, 1.0f, -1, {}) || !zoom_atlas.fill_zoom(zooms, 0, -1, {})) {
-      state.SkipWithError("fill failed");
-      break;
-    }
-    flats.clear();
-    zooms.clear();
-  }
-  state.counters["pictures_per_second"] = benchmark::Counter(
-      static_cast<double>(2 * n) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-BENCHMARK(BM_fill_startup_atlases)->Unit(benchmark::kMillisecond);
 
-// Registration alone: sizes from the PNG headers, against decoding every picture for its size.
-void BM_learn_sizes(benchmark::State& state) {
-  const Picture_Folder& pictures = folder();
-  const bool from_header = state.range(0) != 0;
-  for (auto _ : state) {
-    Z_Texture::clear_size_cache();
-    for (const std::string& path : pictures.paths) {
-      if (from_header) {
-        benchmark::DoNotOptimize(Z_Texture::preload(path));
-      } else {
-        ALLEGRO_BITMAP* bmp = al_load_bitmap(path.c_str());
-        benchmark::DoNotOptimize(al_get_bitmap_width(bmp));
-        al_destroy_bitmap(bmp);
-      }
-    }
-  }
-  state.SetLabel(from_header ? "header" : "full load");
-  state.counters["pictures_per_second"] =
-      benchmark::Counter(static_cast<double>(pictures.paths.size()) * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+void fill(const std::vector<Picture>& flat, const std::vector<Picture>& zoom) {
+  Z_Texture_Atlas flat_atlas, zoom_atlas;
+  flat_atlas.set_size(2048);
+  zoom_atlas.set_size(2048);
+  std::vector<std::unique_ptr<Z_Flat_Texture>> flats(flat.size());
+  std::vector<std::unique_ptr<Z_Zoom_Texture>> zooms(zoom.size());
+  for (size_t id = 0; id < flat.size(); ++id)
+    flat_atlas.add_request(static_cast<int>(id), flat[id].path, flat[id].size);
+  for (size_t id = 0; id < zoom.size(); ++id)
+    zoom_atlas.add_request(static_cast<int>(id), zoom[id].path, zoom[id].size);
+  if (!flat_atlas.fill_flat(flats, 1.0f, -1, {}) || !zoom_atlas.fill_zoom(zooms, 0, -1, {})) std::abort();
 }
-BENCHMARK(BM_learn_sizes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+template <typename T>
+void draw_into(const std::vector<Picture>& pictures) {
+  std::vector<const Picture*> order;
+  for (const Picture& p : pictures) order.push_back(&p);
+  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->size.x < b->size.x; });
+  Z_Texture_Atlas atlas;
+  atlas.set_size(2048);
+  std::vector<std::unique_ptr<T>> textures;
+  for (const Picture* p : order) {
+    ALLEGRO_BITMAP* cell = atlas.append_bitmap(p->size);
+    auto texture = std::make_unique<T>();
+    bool ok = false;
+    if constexpr (std::is_same_v<T, Z_Flat_Texture>)
+      ok = texture->load_scaled(cell, p->path, 1.0f);
+    else
+      ok = texture->load(cell, p->path);
+    if (!ok) std::abort();
+    textures.push_back(std::move(texture));
+  }
+  textures.clear();
+}
+
+size_t decode_with_libpng(const std::vector<Picture>& pictures, std::vector<uint8_t>& buffer) {
+  size_t bytes = 0;
+  for (const Picture& p : pictures) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, p.path.c_str())) std::abort();
+    image.format = PNG_FORMAT_RGBA;
+    buffer.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) std::abort();
+    bytes += buffer.size();
+  }
+  return bytes;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void BM_atlas_fill_against_libpng(benchmark::State& state) {
+  const Content& c = content();
+  if (c.flat.empty() && c.zoom.empty()) {
+    state.SkipWithError("no pictures: run from build/bench with the content generated");
+    return;
+  }
+  std::vector<double> filled, drawn, decoded;
+  std::vector<uint8_t> buffer;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(decode_with_libpng(c.flat, buffer) + decode_with_libpng(c.zoom, buffer));
+    decoded.push_back(seconds_since(start));
+    start = std::chrono::steady_clock::now();
+    draw_into<Z_Flat_Texture>(c.flat);
+    draw_into<Z_Zoom_Texture>(c.zoom);
+    drawn.push_back(seconds_since(start));
+    start = std::chrono::steady_clock::now();
+    fill(c.flat, c.zoom);
+    filled.push_back(seconds_since(start));
+    state.SetIterationTime(filled.back());
+  }
+  const double png_min = *std::min_element(decoded.begin(), decoded.end());
+  const double fill_min = *std::min_element(filled.begin(), filled.end());
+  const double drawn_min = *std::min_element(drawn.begin(), drawn.end());
+  state.counters["pictures"] = static_cast<double>(c.flat.size() + c.zoom.size());
+  state.counters["libpng_ms_min"] = png_min * 1e3;
+  state.counters["libpng_ms_median"] = median(decoded) * 1e3;
+  state.counters["fill_ms_min"] = fill_min * 1e3;
+  state.counters["fill_ms_median"] = median(filled) * 1e3;
+  state.counters["drawn_ms_min"] = drawn_min * 1e3;
+  state.counters["drawn_ms_median"] = median(drawn) * 1e3;
+  state.counters["fill_ratio_min"] = fill_min / png_min;
+  state.counters["fill_ratio_median"] = median(filled) / median(decoded);
+  state.counters["drawn_ratio_min"] = drawn_min / png_min;
+  state.counters["drawn_ratio_median"] = median(drawn) / median(decoded);
+}
+BENCHMARK(BM_atlas_fill_against_libpng)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 }  // namespace
 
 BENCHMARK_MAIN();

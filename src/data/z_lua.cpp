@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <lua.hpp>
+#include <mutex>
+#include <unordered_map>
 
 #include "data/z_atom_system.h"
 #include "data/z_file_read.h"
@@ -305,7 +307,32 @@ int Z_Lua::bounded_call(int args, int results, const std::string& what) {
   return status;
 }
 
-int Z_Lua::load_text_file(const std::string& path) {
+namespace {
+// Our own library scripts and the content sets' language files run in every definition file's
+// state. Each is compiled once: the compiled form is kept with the text it came from and reused
+// while the file still holds that text, so an edited file (a mod, a reload) is compiled afresh.
+// Only chunks compiled here from text are ever loaded in compiled form.
+struct Compiled_Chunk {
+  std::string source;
+  std::string code;
+};
+
+std::mutex& compiled_mutex() {
+  static std::mutex m;
+  return m;
+}
+std::unordered_map<std::string, Compiled_Chunk>& compiled_chunks() {
+  static std::unordered_map<std::string, Compiled_Chunk> chunks;
+  return chunks;
+}
+
+int dump_to_string(lua_State*, const void* p, size_t size, void* out) {
+  static_cast<std::string*>(out)->append(static_cast<const char*>(p), size);
+  return 0;
+}
+}  // namespace
+
+int Z_Lua::load_text_file(const std::string& path, bool reuse_compiled) {
   std::string bytes;
   const File_Read read = read_regular_file(path, max_file_bytes, bytes);
   if (read != File_Read::ok) {
@@ -314,6 +341,22 @@ int Z_Lua::load_text_file(const std::string& path) {
     lua_pushlstring(state_, text.data(), text.size());
     return LUA_ERRFILE;
   }
+  const std::string chunk_name = "@" + path;
+  if (reuse_compiled) {
+    std::string code;
+    {
+      std::lock_guard<std::mutex> lock(compiled_mutex());
+      const auto it = compiled_chunks().find(path);
+      if (it != compiled_chunks().end() && it->second.source == bytes) code = it->second.code;
+    }
+    if (!code.empty()) {
+      bounds_->enter();
+      const int status = luaL_loadbufferx(state_, code.data(), code.size(), chunk_name.c_str(), "b");
+      bounds_->leave();
+      if (status == LUA_OK) return status;
+      lua_pop(state_, 1);  // compiled afresh below, which reports any fault
+    }
+  }
   // As the stock file loader: a byte-order mark and a first line starting with '#' are skipped
   // (the line break stays, so line numbers hold).
   size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -321,7 +364,6 @@ int Z_Lua::load_text_file(const std::string& path) {
     const size_t eol = bytes.find('\n', start);
     start = eol == std::string::npos ? bytes.size() : eol;
   }
-  const std::string chunk_name = "@" + path;
   bounds_->enter();
   int status = luaL_loadbufferx(state_, bytes.data() + start, bytes.size() - start, chunk_name.c_str(), "t");
   bounds_->leave();
@@ -329,6 +371,13 @@ int Z_Lua::load_text_file(const std::string& path) {
     lua_pop(state_, 1);
     const std::string text = path + ": " + bound_text(*bounds_, status);
     lua_pushlstring(state_, text.data(), text.size());
+  }
+  if (status == LUA_OK && reuse_compiled) {
+    std::string code;
+    if (lua_dump(state_, dump_to_string, &code, 0) == 0 && !code.empty()) {
+      std::lock_guard<std::mutex> lock(compiled_mutex());
+      compiled_chunks()[path] = Compiled_Chunk{std::move(bytes), std::move(code)};
+    }
   }
   return status;
 }
@@ -433,8 +482,8 @@ bool Z_Lua::open_sandbox(Z_Atom_System& registry) {
   return true;
 }
 
-bool Z_Lua::run_file(const std::string& path, Z_Atom_System& registry) {
-  if (load_text_file(path) != LUA_OK) return fail(registry);
+bool Z_Lua::run_file(const std::string& path, Z_Atom_System& registry, bool reuse_compiled) {
+  if (load_text_file(path, reuse_compiled) != LUA_OK) return fail(registry);
   if (bounded_call(0, LUA_MULTRET, path) != LUA_OK) return fail(registry);
   lua_settop(state_, 0);
   return true;
@@ -460,8 +509,8 @@ bool Z_Lua::begin_mode(const std::string& mode, const std::string& folder, Z_Ato
 bool Z_Lua::load_def_file(const std::string& file, const std::vector<std::string>& mods, const Z_Def_Sources& sources,
                           Z_Atom_System& registry) {
   if (!open_sandbox(registry)) return false;
-  if (!run_file(lua_utils_path, registry)) return false;
-  if (!run_file(lua_atoms_path, registry)) return false;
+  if (!run_file(lua_utils_path, registry, true)) return false;
+  if (!run_file(lua_atoms_path, registry, true)) return false;
   const std::string& language = sources.language;
   const std::string fallback = fallback_language;
   Z_ASSERT_AS(!mods.empty(), "! mods.empty()");
@@ -474,10 +523,10 @@ bool Z_Lua::load_def_file(const std::string& file, const std::vector<std::string
     if (!file_exists(folder + file)) continue;
     if (!begin_mode(mode, folder, registry)) return false;
     const std::string fallback_file = folder + "locale/" + fallback + ".lua";
-    if (language != fallback && file_exists(fallback_file) && !run_file(fallback_file, registry)) return false;
+    if (language != fallback && file_exists(fallback_file) && !run_file(fallback_file, registry, true)) return false;
     if (!run_chunk("atom_primary_lang = true", registry)) return false;
     const std::string language_file = folder + "locale/" + language + ".lua";
-    if (safe_language(language) && file_exists(language_file) && !run_file(language_file, registry)) return false;
+    if (safe_language(language) && file_exists(language_file) && !run_file(language_file, registry, true)) return false;
     if (!run_file(folder + file, registry)) return false;
     active_set_folder_.clear();
     if (!run_chunk("package.path = atom_active_mode_default_path", registry)) return false;
@@ -487,8 +536,8 @@ bool Z_Lua::load_def_file(const std::string& file, const std::vector<std::string
 
 bool Z_Lua::load_file(const std::string& path, Z_Atom_System& registry) {
   if (!open_sandbox(registry)) return false;
-  if (!run_file(lua_utils_path, registry)) return false;
-  if (!run_file(lua_atoms_path, registry)) return false;
+  if (!run_file(lua_utils_path, registry, true)) return false;
+  if (!run_file(lua_atoms_path, registry, true)) return false;
   if (!run_chunk("atom_active_mode = ''", registry)) return false;
   return run_file(path, registry);
 }

@@ -157,14 +157,16 @@ class Z_Lua {
 
  private:
   bool open_sandbox(Z_Atom_System& registry);
-  bool run_file(const std::string& path, Z_Atom_System& registry);
+  // reuse_compiled: the file is one every state runs (library scripts, language files), compiled
+  // once and its compiled form reused while the file's text is unchanged.
+  bool run_file(const std::string& path, Z_Atom_System& registry, bool reuse_compiled = false);
   bool run_chunk(const char* text, Z_Atom_System& registry);
   bool begin_mode(const std::string& mode, const std::string& folder, Z_Atom_System& registry);
   bool fail(Z_Atom_System& registry);
   // lua_pcall with the bounds enforced; a run past the memory ceiling leaves an error naming it.
   int bounded_call(int args, int results, const std::string& what);
   // Loads a Lua text file read through a bounded, non-blocking read.
-  int load_text_file(const std::string& path);
+  int load_text_file(const std::string& path, bool reuse_compiled = false);
 
  public:
   // Finds and runs a module for `require`: the running set's "def/" folder first, then the

@@ -1,10 +1,13 @@
 // The RGBA PNG writer and the PNG header reader.
 #include "media/z_png.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <csetjmp>
 #include <cstring>
 
+#include "data/z_file_read.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
 
@@ -169,4 +172,77 @@ std::optional<Z_Point> png_header_size(const std::string& path) {
   if (std::fread(tail, 1, sizeof tail, file.f) != sizeof tail) return std::nullopt;
   if (std::memcmp(tail, iend, 12) != 0) return std::nullopt;
   return Z_Point(static_cast<int32_t>(width), static_cast<int32_t>(height));
+}
+
+namespace {
+struct Png_Read {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::FILE* fp = nullptr;
+  ~Png_Read() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (fp) std::fclose(fp);
+  }
+};
+
+void on_read_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void on_read_warning(png_structp, png_const_charp) {}
+
+// Every libpng call lives in this frame, whose only locals are plain values, so that an error's
+// long jump skips no destructor. The buffer is owned by the caller.
+bool decode_rows(Png_Read& r, int max_side, std::vector<uint8_t>& out, Z_Point& size) {
+  if (setjmp(png_jmpbuf(r.png))) return false;
+  png_init_io(r.png, r.fp);
+  png_read_info(r.png, r.info);
+  png_uint_32 width = 0, height = 0;
+  int depth = 0, colour = 0, interlace = 0;
+  png_get_IHDR(r.png, r.info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+  if (depth != 8 || interlace != PNG_INTERLACE_NONE) return false;
+  if (colour != PNG_COLOR_TYPE_RGB_ALPHA && colour != PNG_COLOR_TYPE_RGB) return false;
+  // Colour-space chunks make the picture library correct the values; such files take its path.
+  if (png_get_valid(r.png, r.info, PNG_INFO_gAMA | PNG_INFO_sRGB | PNG_INFO_iCCP | PNG_INFO_cHRM | PNG_INFO_tRNS))
+    return false;
+  if (width == 0 || height == 0 || width > static_cast<png_uint_32>(max_side) ||
+      height > static_cast<png_uint_32>(max_side))
+    return false;
+  if (colour == PNG_COLOR_TYPE_RGB) png_set_filler(r.png, 0xFF, PNG_FILLER_AFTER);
+  png_read_update_info(r.png, r.info);
+  const size_t pitch = size_t{width} * 4;
+  out.resize(pitch * height);
+  for (png_uint_32 y = 0; y < height; ++y) png_read_row(r.png, out.data() + pitch * y, nullptr);
+  size = Z_Point(static_cast<int>(width), static_cast<int>(height));
+  return true;
+}
+}  // namespace
+
+bool png_decode_premultiplied(const std::string& path, int max_side, std::vector<uint8_t>& out, Z_Point& size) {
+  File_Read result = File_Read::ok;
+  uint64_t file_size = 0;
+  const int fd = open_regular_file(path, result, file_size);
+  if (fd < 0) return false;
+  Png_Read r;
+  r.fp = fdopen(fd, "rb");
+  if (!r.fp) {
+    ::close(fd);
+    return false;
+  }
+  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_read_error, on_read_warning);
+  if (!r.png) return false;
+  r.info = png_create_info_struct(r.png);
+  if (!r.info) return false;
+  if (!decode_rows(r, max_side, out, size)) return false;
+  const size_t count = out.size() / 4;
+  uint8_t* p = out.data();
+  for (size_t i = 0; i < count; ++i, p += 4) {
+    const unsigned a = p[3];
+    if (a == 255) continue;
+    if (a == 0) {
+      p[0] = p[1] = p[2] = 0;
+      continue;
+    }
+    p[0] = static_cast<uint8_t>(p[0] * a / 255);
+    p[1] = static_cast<uint8_t>(p[1] * a / 255);
+    p[2] = static_cast<uint8_t>(p[2] * a / 255);
+  }
+  return true;
 }

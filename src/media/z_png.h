@@ -53,3 +53,10 @@ class Z_png_Writer {
 // be trusted: it must start with the signature and a well-formed IHDR chunk (checksum included)
 // and end with an IEND chunk, so that a truncated file is left to a full load.
 std::optional<Z_Point> png_header_size(const std::string& path);
+
+// Decodes an 8-bit RGB or RGBA PNG file, stored without interlacing or colour-space chunks, into
+// RGBA bytes with the colour premultiplied by alpha (truncated, as the picture library stores
+// loaded pictures), so that its rows can be copied as they are into a page. False, without a log
+// line, for anything else (a missing or irregular file, another pixel layout, a side beyond
+// max_side, damaged data): the caller then takes the library's own load, which reports.
+bool png_decode_premultiplied(const std::string& path, int max_side, std::vector<uint8_t>& out, Z_Point& size);

@@ -543,6 +543,52 @@ bool Z_Zoom_Texture::load_regions(ALLEGRO_BITMAP* target, const std::string& pat
   return true;
 }
 
+bool copy_picture_into_cell(const std::string& path, bool regions, Z_Point cell, uint8_t* dst, ptrdiff_t pitch,
+                            std::vector<uint8_t>& scratch) {
+  std::string file = path;
+  bool has_regions = false;
+  int mode = 0;
+  std::vector<int> values;
+  if (regions) {
+    if (const size_t marker = find_region_marker(path); marker != std::string::npos) {
+      file = path.substr(0, marker);
+      const std::vector<std::string> tokens =
+          split(path.substr(marker + std::char_traits<char>::length(region_marker)), ',');
+      // A malformed list is left to the drawing path, which refuses it.
+      if (tokens.empty()) return false;
+      has_regions = true;
+      mode = region_int(tokens[0]);
+      if (mode != 0 ? tokens.size() != 5 : tokens.size() % 4 != 1) return false;
+      for (size_t i = 1; i < tokens.size(); ++i) values.push_back(region_int(tokens[i]));
+    }
+  }
+  Z_Point picture;
+  if (!png_decode_premultiplied(file, max_picture_side, scratch, picture)) return false;
+  Z_Point from(0, 0);
+  Z_Point size(std::min(picture.x, cell.x), std::min(picture.y, cell.y));
+  if (has_regions && mode != 0) {
+    const int x1 = values[0], y1 = values[1], x2 = values[2], y2 = values[3];
+    if (int64_t{x2} - x1 != cell.x || int64_t{y2} - y1 != cell.y) return false;
+    if (check_region_rect(x1, y1, x2, y2, picture) != Region_Check::ok) return false;
+    from = {x1, y1};
+    size = cell;
+  }
+  const size_t row_bytes = static_cast<size_t>(picture.x) * 4;
+  for (int y = 0; y < size.y; ++y)
+    std::memcpy(dst + pitch * y, scratch.data() + row_bytes * static_cast<size_t>(from.y + y) + size_t(from.x) * 4,
+                static_cast<size_t>(size.x) * 4);
+  if (has_regions && mode == 0) {
+    // An erased rectangle covers the pixels whose centres lie inside it.
+    for (size_t i = 0; i + 3 < values.size(); i += 4) {
+      const int x1 = std::max(values[i], 0), y1 = std::max(values[i + 1], 0);
+      const int x2 = std::min(values[i + 2], cell.x), y2 = std::min(values[i + 3], cell.y);
+      for (int y = y1; y < y2; ++y)
+        if (x2 > x1) std::memset(dst + pitch * y + ptrdiff_t{x1} * 4, 0, static_cast<size_t>(x2 - x1) * 4);
+    }
+  }
+  return true;
+}
+
 bool Z_Zoom_Texture::allocate(Z_Point size) {
   Z_ASSERT(!bitmap_);
   bitmap_ = create_bitmap_checked(size);

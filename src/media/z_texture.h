@@ -6,8 +6,10 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shell/z_point.h"
 
@@ -110,6 +112,16 @@ Region_Check check_region_rect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Z
 bool has_region_marker(const std::string& name);
 // Where the marker starts in the file-name part of a path; std::string::npos when it holds none.
 size_t find_region_marker(const std::string& path);
+
+// Builds a picture's pixels straight into its cell of a page locked as RGBA bytes (rows `pitch`
+// bytes apart, the cell already transparent): the whole picture, clipped to the cell, or, when
+// `regions` and the path carries region text, its crop or the picture with its rectangles erased.
+// The result equals drawing the picture into the cell. False when the picture must be drawn
+// instead (a layout the fast decoder leaves to the picture library, or a file that fails, which the
+// drawing path then reports); the cell may then hold anything and is cleared by the caller.
+// `scratch` is reused between calls so that a fill decodes into one buffer.
+bool copy_picture_into_cell(const std::string& path, bool regions, Z_Point cell, uint8_t* dst, ptrdiff_t pitch,
+                            std::vector<uint8_t>& scratch);
 
 // Makes the back buffer of the current display the drawing target (no target without display).
 void reset_target_to_backbuffer();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "media/z_png.h"
 #include "shell/z_check.h"
@@ -49,25 +50,27 @@ bool Z_Texture_Atlas::alloc_bitmap() {
   return true;
 }
 
-ALLEGRO_BITMAP* Z_Texture_Atlas::append_bitmap(Z_Point size) {
-  if (pages_.empty() && !alloc_bitmap()) {
-    z_error() << "[Z_Texture_Atlas::append_bitmap] Cannot allocate new bitmap in texture atlas.";
-    return nullptr;
-  }
+bool Z_Texture_Atlas::last_page_open() const {
+  if (pages_.empty()) return false;
+  ALLEGRO_BITMAP* last = pages_.back();
+  return al_get_bitmap_width(last) == size_ && al_get_bitmap_height(last) == size_;
+}
+
+bool Z_Texture_Atlas::place(Z_Point size, Z_Point& cell, bool& opens_page) {
+  opens_page = false;
   if (size.x < 0 || size.y < 0) {
     z_error() << "[Z_Texture_Atlas::append_bitmap] Wrong texture size [" << size << "]";
-    return nullptr;
+    return false;
   }
   // Cells are computed wide so that a picture near the int limit cannot overflow the sums.
   const int64_t W = int64_t{size.x} + 1, H = int64_t{size.y} + 1;
   const int64_t side = size_;
   if (W > side || H > side) {
     z_error() << "[Z_Texture_Atlas::append_bitmap] Texture exceeded maximal texture size [" << size_ << "]";
-    return nullptr;
+    return false;
   }
   Z_Point& pos = coordinates_.pos_;
   int& width = coordinates_.width_;
-  Z_Point cell;
   bool placed = false;
   if (side - pos.y >= H) {
     if (width >= W) {
@@ -88,28 +91,52 @@ ALLEGRO_BITMAP* Z_Texture_Atlas::append_bitmap(Z_Point size) {
     placed = true;
   }
   if (!placed) {
-    if (!alloc_bitmap()) {
-      z_error() << "[Z_Texture_Atlas::append_bitmap] Cannot allocate new bitmap in texture atlas.";
-      return nullptr;
-    }
+    opens_page = true;
     cell = {0, 0};
     pos = {0, static_cast<int>(H)};
     width = static_cast<int>(W);
   }
   Z_ASSERT(pos.y <= size_);
   Z_ASSERT(int64_t{pos.x} + width <= side);
+  return true;
+}
+
+ALLEGRO_BITMAP* Z_Texture_Atlas::append_bitmap(Z_Point size) {
+  if (!last_page_open()) {
+    if (!alloc_bitmap()) {
+      z_error() << "[Z_Texture_Atlas::append_bitmap] Cannot allocate new bitmap in texture atlas.";
+      return nullptr;
+    }
+    coordinates_ = Cursor{};
+  }
+  Z_Point cell;
+  bool opens_page = false;
+  if (!place(size, cell, opens_page)) return nullptr;
+  if (opens_page && !alloc_bitmap()) {
+    z_error() << "[Z_Texture_Atlas::append_bitmap] Cannot allocate new bitmap in texture atlas.";
+    return nullptr;
+  }
   ALLEGRO_BITMAP* sub = al_create_sub_bitmap(pages_.back(), cell.x, cell.y, size.x, size.y);
   if (!sub) {
     z_error() << "[Z_Texture_Atlas::append_bitmap] Cannot create sub texture in atlas with size ["
-              << Z_Point(static_cast<int>(W), static_cast<int>(H)) << "]";
+              << Z_Point(size.x + 1, size.y + 1) << "]";
     return nullptr;
   }
   return sub;
 }
 
+namespace {
+bool is_generated(const std::string& path) { return path.rfind(generated_texture_tag, 0) == 0; }
+}  // namespace
+
+// A fill first places every cell, so that each page's size is known before it exists, then builds
+// page by page: the pictures of files are decoded once and their rows copied into the locked page,
+// which goes to the graphics card in one upload; only then are generated pictures, scaled ones and
+// files the fast decoder leaves alone drawn into their cells, in placement order. The last page a
+// fill opens is cut to the columns and rows it holds; a later fill starts a page of its own.
 template <typename T, typename Build>
-bool Z_Texture_Atlas::fill(std::vector<std::unique_ptr<T>>& table, int start_count, int total, Build build,
-                           const std::function<void(float)>& progress) {
+bool Z_Texture_Atlas::fill(std::vector<std::unique_ptr<T>>& table, int start_count, int total, bool copy_files,
+                           bool regions, Build build, const std::function<void(float)>& progress) {
   // Id order first, then a stable sort by width: equal widths keep their id order.
   std::vector<std::pair<int, const Request*>> order;
   order.reserve(requests_.size());
@@ -117,50 +144,157 @@ bool Z_Texture_Atlas::fill(std::vector<std::unique_ptr<T>>& table, int start_cou
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& a, const auto& b) { return a.second->size.x < b.second->size.x; });
 
-  int count = start_count;
+  struct Slot {
+    int id;
+    const Request* request;
+    size_t page;
+    Z_Point cell;
+    bool copied = false;
+  };
+  std::vector<Slot> slots;
+  slots.reserve(order.size());
+  const size_t first_new = pages_.size();
+  size_t page_count = pages_.size();
+  bool open = last_page_open();
+  if (!open) coordinates_ = Cursor{};
+  std::vector<Z_Point> extents;  // of the pages this fill opens: used width and height, gaps included
+  bool planned_all = true;
   for (const auto& [id, request] : order) {
-    ALLEGRO_BITMAP* cell = append_bitmap(request->size);
-    if (!cell) return false;
-    auto texture = std::make_unique<T>();
-    if (!build(*texture, cell, *request)) return false;  // the texture releases its cell
-    Z_ASSERT(id >= 0 && static_cast<size_t>(id) < table.size());
-    Z_ASSERT(!table[static_cast<size_t>(id)]);
-    table[static_cast<size_t>(id)] = std::move(texture);
-    if (total != -1) {
-      ++count;
-      if (progress) progress(static_cast<float>(count) / static_cast<float>(total));
+    if (!open && size_ <= 0) {
+      alloc_bitmap();  // fails with its own line
+      z_error() << "[Z_Texture_Atlas::append_bitmap] Cannot allocate new bitmap in texture atlas.";
+      planned_all = false;
+      break;
     }
+    Z_Point cell;
+    bool opens_page = false;
+    if (!place(request->size, cell, opens_page)) {
+      planned_all = false;
+      break;
+    }
+    if (!open || opens_page) {
+      ++page_count;
+      extents.emplace_back(0, 0);
+      open = true;
+    }
+    const size_t page = page_count - 1;
+    if (page >= first_new) {
+      Z_Point& extent = extents[page - first_new];
+      extent.x = std::max(extent.x, cell.x + request->size.x + 1);
+      extent.y = std::max(extent.y, cell.y + request->size.y + 1);
+    }
+    slots.push_back({id, request, page, cell});
   }
+
+  int count = start_count;
+  std::vector<uint8_t> scratch;
+  size_t next = 0;
+  while (next < slots.size()) {
+    const size_t page = slots[next].page;
+    size_t end = next;
+    while (end < slots.size() && slots[end].page == page) ++end;
+    const bool fresh = page >= first_new;
+    if (fresh) {
+      const bool last = page + 1 == page_count;
+      const Z_Point side = last ? extents[page - first_new] : Z_Point(size_, size_);
+      // Pages hold RGBA bytes, the order pictures are decoded in, so that locking needs no
+      // conversion; a format the driver refuses leaves the choice to it.
+      const int format = al_get_new_bitmap_format();
+      al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
+      ALLEGRO_BITMAP* bitmap = al_create_bitmap(side.x, side.y);
+      al_set_new_bitmap_format(format);
+      if (!bitmap) bitmap = al_create_bitmap(side.x, side.y);
+      if (!bitmap) {
+        z_error() << "[Z_Texture_Atlas::alloc_bitmap] Cannot create new bitmap in texture atlas, size [" << size_
+                  << "]";
+        z_error() << "[Z_Texture_Atlas::append_bitmap] Cannot allocate new bitmap in texture atlas.";
+        return false;
+      }
+      pages_.push_back(bitmap);
+    }
+    ALLEGRO_BITMAP* bitmap = pages_[page];
+    ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE,
+                                                   fresh ? ALLEGRO_LOCK_WRITEONLY : ALLEGRO_LOCK_READWRITE);
+    if (region) {
+      auto* data = static_cast<uint8_t*>(region->data);
+      const ptrdiff_t pitch = region->pitch;
+      if (fresh) {
+        const size_t row = static_cast<size_t>(al_get_bitmap_width(bitmap)) * 4;
+        for (int y = 0; y < al_get_bitmap_height(bitmap); ++y) std::memset(data + pitch * y, 0, row);
+      }
+      if (copy_files) {
+        for (size_t i = next; i < end; ++i) {
+          Slot& slot = slots[i];
+          if (is_generated(slot.request->path)) continue;
+          uint8_t* at = data + pitch * slot.cell.y + ptrdiff_t{slot.cell.x} * 4;
+          slot.copied = copy_picture_into_cell(slot.request->path, regions, slot.request->size, at, pitch, scratch);
+          if (!slot.copied)
+            for (int y = 0; y < slot.request->size.y; ++y)
+              std::memset(at + pitch * y, 0, static_cast<size_t>(slot.request->size.x) * 4);
+        }
+      }
+      al_unlock_bitmap(bitmap);
+    } else if (fresh) {
+      al_set_target_bitmap(bitmap);
+      al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+      reset_target_to_backbuffer();
+    }
+
+    for (size_t i = next; i < end; ++i) {
+      const Slot& slot = slots[i];
+      const Z_Point size = slot.request->size;
+      ALLEGRO_BITMAP* cell = al_create_sub_bitmap(bitmap, slot.cell.x, slot.cell.y, size.x, size.y);
+      if (!cell) {
+        z_error() << "[Z_Texture_Atlas::append_bitmap] Cannot create sub texture in atlas with size ["
+                  << Z_Point(size.x + 1, size.y + 1) << "]";
+        return false;
+      }
+      auto texture = std::make_unique<T>();
+      if (!build(*texture, cell, *slot.request, slot.copied)) return false;  // the texture releases its cell
+      const int id = slot.id;
+      Z_ASSERT(id >= 0 && static_cast<size_t>(id) < table.size());
+      Z_ASSERT(!table[static_cast<size_t>(id)]);
+      table[static_cast<size_t>(id)] = std::move(texture);
+      if (total != -1) {
+        ++count;
+        if (progress) progress(static_cast<float>(count) / static_cast<float>(total));
+      }
+    }
+    next = end;
+  }
+  if (!planned_all) return false;
   requests_.clear();
   return true;
 }
 
-namespace {
-bool is_generated(const std::string& path) { return path.rfind(generated_texture_tag, 0) == 0; }
-}  // namespace
-
 bool Z_Texture_Atlas::fill_flat(std::vector<std::unique_ptr<Z_Flat_Texture>>& table, float ui_scale, int total,
                                 const Z_Atlas_Fill_Hooks& hooks) {
-  auto build = [&](Z_Flat_Texture& texture, ALLEGRO_BITMAP* cell, const Request& request) {
+  auto build = [&](Z_Flat_Texture& texture, ALLEGRO_BITMAP* cell, const Request& request, bool copied) {
     if (is_generated(request.path)) {
       texture.set_bitmap(cell);
       return hooks.generate_flat ? hooks.generate_flat(request.path, texture) : false;
     }
+    if (copied) return texture.set_bitmap(cell);
     return texture.load_scaled(cell, request.path, ui_scale);
   };
-  return fill(table, 0, total, build, hooks.progress);
+  // A scaled picture is filtered by the drawing path; only pictures at their own size are copied.
+  return fill(table, 0, total, ui_scale == 1.0f, false, build, hooks.progress);
 }
 
 bool Z_Texture_Atlas::fill_zoom(std::vector<std::unique_ptr<Z_Zoom_Texture>>& table, int start_count, int total,
                                 const Z_Atlas_Fill_Hooks& hooks) {
-  auto build = [&](Z_Zoom_Texture& texture, ALLEGRO_BITMAP* cell, const Request& request) {
+  auto build = [&](Z_Zoom_Texture& texture, ALLEGRO_BITMAP* cell, const Request& request, bool copied) {
     if (is_generated(request.path)) {
       texture.bitmap_ = cell;
       return hooks.generate_zoom ? hooks.generate_zoom(request.path, texture) : false;
     }
+    if (copied) {
+      texture.bitmap_ = cell;
+      return true;
+    }
     return texture.load(cell, request.path);
   };
-  return fill(table, start_count, total, build, hooks.progress);
+  return fill(table, start_count, total, true, true, build, hooks.progress);
 }
 
 void Z_Texture_Atlas::clear() {

@@ -69,7 +69,7 @@ class Z_Texture_Atlas {
   // Reserves a cell one pixel wider and higher than the picture and returns the picture's
   // sub-bitmap of the last page, or null after one error line.
   ALLEGRO_BITMAP* append_bitmap(Z_Point size);
-  // Adds a page cleared to transparent black.
+  // Adds a full-size page cleared to transparent black.
   bool alloc_bitmap();
   // Destroys every page, resets the cursor and forgets the requests; the page side stays.
   void clear();
@@ -81,8 +81,13 @@ class Z_Texture_Atlas {
 
  private:
   template <typename T, typename Build>
-  bool fill(std::vector<std::unique_ptr<T>>& table, int start_count, int total, Build build,
-            const std::function<void(float)>& progress);
+  bool fill(std::vector<std::unique_ptr<T>>& table, int start_count, int total, bool copy_files, bool regions,
+            Build build, const std::function<void(float)>& progress);
+  // Whether the last page still takes cells: a fill closes its last page by cutting it to size.
+  bool last_page_open() const;
+  // The packing rule: the next cell's corner for a picture of the size, and whether it opens a new
+  // page (the cursor moves either way). False after one error line.
+  bool place(Z_Point size, Z_Point& cell, bool& opens_page);
 
   std::vector<ALLEGRO_BITMAP*> pages_;
   Cursor coordinates_;

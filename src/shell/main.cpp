@@ -2,6 +2,9 @@
 // shut-down.
 #include <allegro5/allegro.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/crash_filter.h"
 #include "shell/z_check.h"
 #include "shell/z_quit_signal.h"
@@ -27,4 +30,15 @@ int program_main(int argc, char** argv) {
   return started || quit_signal_received() ? 0 : 1;
 }
 
-int main(int argc, char** argv) { return program_main(argc, argv); }
+int main(int argc, char** argv) {
+  const int status = program_main(argc, argv);
+#if !defined(__SANITIZE_ADDRESS__)
+  // Everything is written, closed and released by now. What remains is Allegro's exit handler,
+  // which joins its library threads (audio mixing, X events, the GL driver's workers), each
+  // waiting out the sleep it is in; the system reclaims all of that at once. Sanitizer builds
+  // keep the full teardown, so that the leak checks still see it.
+  std::fflush(nullptr);
+  std::_Exit(status);
+#endif
+  return status;
+}

@@ -5,6 +5,7 @@
 
 #include <allegro5/allegro.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <utility>
@@ -28,10 +29,23 @@ Z_Whale::Z_Whale(int argc, char** argv) : argc_(argc), argv_(argv) {}
 Z_Whale::~Z_Whale() = default;
 
 namespace {
-// Every step line comes after one empty line.
-void step_line(const char* text) {
+// Set while the program's statics are made, before main: the start the step lines count from.
+const std::chrono::steady_clock::time_point program_start = std::chrono::steady_clock::now();
+
+// Every step line comes after one empty line. The log file alone gets the time since start on a
+// line of its own after it, so that where start-up spends its time shows without tools.
+void log_time(Z_Console* console) {
+  if (console && console->log_open()) {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - program_start);
+    console->write_log_raw("(" + std::to_string(ms.count()) + " ms since start)");
+  }
+}
+
+void step_line(const char* text, Z_Console* console = nullptr) {
   z_message();
   z_message() << text;
+  log_time(console);
 }
 }  // namespace
 
@@ -53,19 +67,19 @@ bool Z_Whale::init() {
   z_message() << "Git revision: " << build::git_revision;
   z_message() << "SVN revision: " << build::build_number;
 
-  step_line("Local files device initialization...");
+  step_line("Local files device initialization...", console_.get());
   if (!local_device_->init()) {
     z_error() << "Cannot init local files device.";
     return false;
   }
 
   const std::string config = Z_File_Device_Local::config_directory_path();
-  step_line("Vars loading...");
+  step_line("Vars loading...", console_.get());
   var_manager_ = std::make_unique<Z_Var_Manager>();
   var_manager_->register_all();
   var_manager_->load(config + "vars.ini");
 
-  step_line("Controls loading...");
+  step_line("Controls loading...", console_.get());
   signals_ = std::make_unique<Z_Signals>();
   if (!signals_->init(config + "controls.ini")) {
     z_error() << "Cannot init controls.";
@@ -74,7 +88,7 @@ bool Z_Whale::init() {
 
   // Our platform client needs no client identifier or secret; it keeps its files in the
   // configuration folder. Its own outcome is not examined: only the manager decides.
-  step_line("Platform API initialization...");
+  step_line("Platform API initialization...", console_.get());
   platform_sdk::init({"", "", config});
   platform_manager_ = std::make_unique<Platform_Gog_Manager>();
   set_service_hooks();
@@ -83,7 +97,7 @@ bool Z_Whale::init() {
     return false;
   }
 
-  step_line("Window initialization...");
+  step_line("Window initialization...", console_.get());
   window_ = std::make_unique<Z_Window>();
   set_service_hooks();
   Window_Settings settings;
@@ -97,13 +111,13 @@ bool Z_Whale::init() {
     return false;
   }
 
-  step_line("Console window initialization...");
+  step_line("Console window initialization...", console_.get());
   if (!console_->init_window({500, window_->display_size().y - 300}, {0, 150})) {
     z_error() << "Cannot init console.";
     return false;
   }
 
-  step_line("Platform files device initialization...");
+  step_line("Platform files device initialization...", console_.get());
   platform_device_ = std::make_unique<Z_File_Device_Platform>();
   if (!platform_device_->init()) {
     z_error() << "Cannot init platform files device.";
@@ -111,7 +125,7 @@ bool Z_Whale::init() {
   }
 
   // Without sound the game still runs; the player stays silent.
-  step_line("Audio player initialization...");
+  step_line("Audio player initialization...", console_.get());
   audio_player_ = std::make_unique<Z_Audio_Player>();
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   if (!audio_player_->init(window_->event_queue())) z_error() << "Cannot init audio player.";
@@ -119,7 +133,7 @@ bool Z_Whale::init() {
   z_message();
   mod_manager_ = std::make_unique<Mod_Manager>();
 
-  step_line("Data initialization...");
+  step_line("Data initialization...", console_.get());
   game_data_ = std::make_unique<Game_Data>();
   set_service_hooks();
   if (!game_data_->init()) {
@@ -127,12 +141,13 @@ bool Z_Whale::init() {
     return false;
   }
 
-  step_line("Save data initialization...");
+  step_line("Save data initialization...", console_.get());
   init_save_slots();
   load_missions_progress();
   var_hooks.init_save_slots = [this] { init_save_slots(); };
 
   z_message() << "Game initialized.";
+  log_time(console_.get());
   initialized_ = true;
   return true;
 }

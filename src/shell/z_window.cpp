@@ -24,6 +24,7 @@
 #include "shell/z_console.h"
 #include "shell/z_quit_signal.h"
 #include "shell/z_settings_text.h"
+#include "shell/z_window_manager.h"
 
 namespace {
 constexpr int ctrl_codes[] = {ALLEGRO_KEY_LCTRL, ALLEGRO_KEY_RCTRL};
@@ -161,7 +162,16 @@ bool Z_Window::init(const Window_Settings& settings) {
 
   al_set_new_display_adapter(0);
   al_set_new_display_option(ALLEGRO_VSYNC, settings.vsync != 0 ? 1 : 2, ALLEGRO_SUGGEST);
-  al_set_new_display_flags(settings.windowed != 0 ? ALLEGRO_WINDOWED : ALLEGRO_FULLSCREEN_WINDOW);
+  // Without a window manager a full-screen window is a window at the monitor's corner, of the size
+  // asked for, without a frame; asking for the full-screen state would only wait out a timeout.
+  if (settings.windowed != 0) {
+    al_set_new_display_flags(ALLEGRO_WINDOWED);
+  } else if (window_manager_present()) {
+    al_set_new_display_flags(ALLEGRO_FULLSCREEN_WINDOW);
+  } else {
+    al_set_new_display_flags(ALLEGRO_WINDOWED | ALLEGRO_FRAMELESS);
+    al_set_new_window_position(monitor.x1, monitor.y1);
+  }
 
   Z_Point size = parse_resolution(settings.resolution);
   if (size.x == -1) {

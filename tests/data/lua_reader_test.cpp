@@ -262,3 +262,41 @@ TEST(Lua_Reader, require_refuses_a_binary_module_on_the_path) {
   EXPECT_NE(log.errors()[0].find("attempt to load a binary chunk"), std::string::npos) << log.errors()[0];
   EXPECT_TRUE(reg.atoms_.empty());
 }
+
+// The language file and the library scripts run in every state from one compiled form; what one
+// definition file does to their tables stays in its own state, and an edited file is read anew.
+TEST(Lua_Reader, shared_scripts_start_fresh_in_every_state_and_follow_edits) {
+  const std::string set = vm_test::make_temp_dir("lua_reuse") + "/";
+  std::filesystem::create_directories(set + "locale");
+  std::filesystem::create_directories(set + "def");
+  vm_test::write_file(set + "locale/english.lua", "lang_words = {word = 'one'}\n");
+  vm_test::write_file(set + "def/probe.lua",
+                      "seen = lang_words.word\nlang_words.word = 'changed'\n"
+                      "atom_names_before = #atom_names\ntable.insert(atom_names, 'leak')\n");
+  Z_Def_Sources sources;
+  sources.mode_paths["reuse"] = set;
+  for (int run = 0; run < 3; ++run) {
+    Log_Capture log;
+    Registry reg;
+    Z_Lua lua;
+    ASSERT_TRUE(lua.load_def_file("def/probe.lua", {"reuse"}, sources, reg)) << run;
+    EXPECT_EQ(global_text(lua, "return seen"), "one") << run;
+    EXPECT_EQ(global_text(lua, "return lang_words.word"), "changed") << run;
+    EXPECT_EQ(global_text(lua, "return tostring(atom_names_before)"), "0") << run;
+    EXPECT_TRUE(log.errors().empty());
+  }
+  vm_test::write_file(set + "locale/english.lua", "lang_words = {word = 'two'}\n");
+  Registry reg;
+  Z_Lua lua;
+  ASSERT_TRUE(lua.load_def_file("def/probe.lua", {"reuse"}, sources, reg));
+  EXPECT_EQ(global_text(lua, "return seen"), "two");
+  // A language file that no longer compiles fails as before, with its own name in the error.
+  vm_test::write_file(set + "locale/english.lua", "lang_words = {\n");
+  Log_Capture log;
+  Registry broken_reg;
+  Z_Lua broken;
+  EXPECT_FALSE(broken.load_def_file("def/probe.lua", {"reuse"}, sources, broken_reg));
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("lua_reuse"), std::string::npos) << log.errors()[0];
+  EXPECT_NE(log.errors()[0].find("locale/english.lua:2:"), std::string::npos) << log.errors()[0];
+}

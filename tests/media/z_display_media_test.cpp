@@ -65,9 +65,11 @@ TEST_F(Display_Media, atlas_pages_on_the_card_fill_and_print) {
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> data(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, data.data(), 0, nullptr));
-    ASSERT_EQ(image.width, 64u);
+    // The only page is the last one: cut to its column, as wide as the widest cell.
+    ASSERT_EQ(image.width, 31u);
+    ASSERT_EQ(image.height, 42u);
     // Picture a (20 wide) is placed first, at the top left corner.
-    const size_t at = (9 * 64 + 19) * 4;
+    const size_t at = (9 * 31 + 19) * 4;
     EXPECT_EQ(std::vector<uint8_t>(data.begin() + at, data.begin() + at + 4), (std::vector<uint8_t>{19, 9, 100, 255}));
     table.clear();
   }

@@ -96,10 +96,17 @@ TEST(Whale, start_up_run_and_shut_down) {
   const std::string log = vm_test::read_file(home.config() + "vm_log.log");
   EXPECT_EQ(log.find("Allegro init initialization..."), std::string::npos);
   EXPECT_EQ(log.find("Console initialization..."), std::string::npos);
-  EXPECT_NE(log.find("\nGame version: 1.0.9g\nGit revision: 9c2ebef2ef\nSVN revision: 4695\n\nLocal files device "
-                     "initialization...\n[Z_File_Device_Local] User save data directory structure created. ["),
-            std::string::npos)
-      << log;
+  // Each step line is followed, in the log file only, by the time since start.
+  const size_t step = log.find(
+      "\nGame version: 1.0.9g\nGit revision: 9c2ebef2ef\nSVN revision: 4695\n\nLocal files device "
+      "initialization...\n(");
+  ASSERT_NE(step, std::string::npos) << log;
+  const size_t after =
+      log.find(" ms since start)\n[Z_File_Device_Local] User save data directory structure created. [", step);
+  ASSERT_NE(after, std::string::npos) << log;
+  const std::string ms = log.substr(log.find("\n(", step + 1) + 2, after - log.find("\n(", step + 1) - 2);
+  EXPECT_FALSE(ms.empty());
+  EXPECT_EQ(ms.find_first_not_of("0123456789"), std::string::npos) << ms;
   // The loading screen went with the scenes, before the console closed.
   EXPECT_NE(log.find("\n<WARNING> Loading time: "), std::string::npos);
   EXPECT_NE(vm_test::read_file(home.config() + "vars.ini").find("\nv_resolution 800x600\n"), std::string::npos);

@@ -14,6 +14,7 @@
 #include "shell/z_console_window.h"
 #include "shell/z_quit_signal.h"
 #include "shell/z_window.h"
+#include "shell/z_window_manager.h"
 
 namespace {
 struct Counting_Scene : Z_Scene {
@@ -111,6 +112,28 @@ TEST_F(Window_Display, unknown_resolution_uses_the_monitor_and_is_stored) {
       "Detected resolution: " + std::to_string(w) + "x" + std::to_string(h),
   };
   EXPECT_EQ(errors, want);
+  window.shutdown();
+}
+
+// The test server runs no window manager: a full-screen start is a frameless window of the size
+// asked for at the monitor's corner, the window a full-screen request gives there, without waiting
+// for an answer nobody sends.
+TEST_F(Window_Display, full_screen_without_a_window_manager_is_a_frameless_window_at_the_corner) {
+  if (window_manager_present()) GTEST_SKIP() << "a window manager runs on this display";
+  Window_Settings s = settings("640x480");
+  s.windowed = 0;
+  Z_Window window;
+  ASSERT_TRUE(window.init(s));
+  ASSERT_NE(window.display(), nullptr);
+  EXPECT_EQ(window.display_size(), (Z_Point{640, 480}));
+  EXPECT_EQ(al_get_display_width(window.display()), 640);
+  EXPECT_EQ(al_get_display_height(window.display()), 480);
+  EXPECT_TRUE(al_get_display_flags(window.display()) & ALLEGRO_FRAMELESS);
+  ALLEGRO_MONITOR_INFO m{};
+  ASSERT_TRUE(al_get_monitor_info(0, &m));
+  int x = -1, y = -1;
+  al_get_window_position(window.display(), &x, &y);
+  EXPECT_EQ((Z_Point{x, y}), (Z_Point{m.x1, m.y1}));
   window.shutdown();
 }
 
