@@ -6,6 +6,9 @@
 A_Build_All::A_Build_All(Z_Atom_System* system, const std::string& name, int32_t type) : Z_Atom(system, name, type) {}
 A_Build_All::~A_Build_All() = default;
 bool A_Build_All::load(Z_Lua& lua) { return Z_Atom::load(lua); }
+int32_t A_Build_All::masque(int32_t rotation) const {
+  return rotation >= 0 && rotation < 4 ? masques_[static_cast<size_t>(rotation)] : -1;
+}
 
 A_Build_Nature::A_Build_Nature(Z_Atom_System* system, const std::string& name, int32_t type)
     : A_Build_All(system, name, type) {}

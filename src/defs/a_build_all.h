@@ -2,7 +2,13 @@
 // irrigation, shrines and markets, warehouses, fields and pastures, ports, bridges, decorations).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+
+#include "shell/z_point.h"
+
+class A_Resident;
 
 #include "data/z_atom.h"
 
@@ -12,6 +18,17 @@ class A_Build_All : public Z_Atom {
   A_Build_All(Z_Atom_System* system, const std::string& name, int32_t type);
   ~A_Build_All() override;
   bool load(Z_Lua& lua) override;
+
+  // The sprite's masque for a map rotation 0-3.
+  int32_t masque(int32_t rotation) const;
+
+  // Display text key of the building's name (Z_Atom::name_ is the full record name).
+  std::string name_key_;
+  int32_t y_offset_ = 0;
+  Z_Point size_;
+  bool hide_grass_ = false;
+  int32_t context_menu_texture_ = -1;
+  std::array<int32_t, 4> masques_{-1, -1, -1, -1};
 };
 
 class A_Build_Nature : public A_Build_All {
@@ -44,6 +61,9 @@ class A_Build_House : public A_Build_All {
   A_Build_House(Z_Atom_System* system, const std::string& name, int32_t type);
   ~A_Build_House() override;
   bool load(Z_Lua& lua) override;
+
+  // The resident kind living in houses of this kind.
+  A_Resident* resident_ = nullptr;
 };
 
 class A_Build_Irrig : public A_Build_All {

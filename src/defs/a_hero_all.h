@@ -5,6 +5,9 @@
 
 #include "data/z_atom.h"
 
+class A_Goods;
+class A_Goods_All;
+
 class A_Hero_All : public Z_Atom {
  public:
   static constexpr int32_t type_id = AT_hero_all;
@@ -35,6 +38,10 @@ class A_Hero_Service : public A_Hero_All {
   A_Hero_Service(Z_Atom_System* system, const std::string& name, int32_t type);
   ~A_Hero_Service() override;
   bool load(Z_Lua& lua) override;
+
+  // The goods or service the walker hands to houses, and the goods it takes from the shrine for it.
+  A_Goods_All* provide_ = nullptr;
+  A_Goods* consumption_ = nullptr;
 };
 
 class A_Hero_Farmer : public A_Hero_All {

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/z_atom.h"
+
+class A_City;
 
 class A_Map : public Z_Atom {
  public:
@@ -11,4 +14,7 @@ class A_Map : public Z_Atom {
   A_Map(Z_Atom_System* system, const std::string& name, int32_t type);
   ~A_Map() override;
   bool load(Z_Lua& lua) override;
+
+  // The foreign cities, in map order.
+  std::vector<A_City*> cities_;
 };

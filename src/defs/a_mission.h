@@ -10,6 +10,7 @@
 
 class A_Campaign;
 class A_Description_Mission;
+class A_Map;
 
 class A_Mission : public Z_Atom {
  public:
@@ -29,4 +30,6 @@ class A_Mission : public Z_Atom {
   std::vector<std::string> base_mods_;
   // The content set whose "maps/" folder holds the mission's map files; empty for its own set.
   std::string map_mod_override_;
+  // The trade map with the mission's foreign cities; null for none.
+  A_Map* map_ = nullptr;
 };
