@@ -96,6 +96,18 @@ local function element_modes(count)
   return modes
 end
 
+-- How many element entries a list property needs: one per element, and at least as many as its
+-- largest inner table has, because a list of sprites looks its layers up by layer index.
+local function element_count(list)
+  local count = #list
+  for _, v in next, list do
+    if type(v) == "table" and #v > count then
+      count = #v
+    end
+  end
+  return count
+end
+
 local function define(name, props)
   local rec = record(name)
   if type(props) ~= "table" then
@@ -106,7 +118,7 @@ local function define(name, props)
     rec[key] = translate(value)
     rec.__last[key] = atom_active_mode
     if type(value) == "table" then
-      rec.__last_array[key] = element_modes(#value)
+      rec.__last_array[key] = element_modes(element_count(value))
     else
       rec.__last_array[key] = nil
     end
@@ -132,9 +144,15 @@ local function append(name, props)
       error("property '" .. key .. "' is not a list", 2)
     end
     local modes = rec.__last_array[key] or element_modes(#list)
+    local first_new = #list + 1
     for _, v in ipairs(value) do
       list[#list + 1] = translate(v)
-      modes[#modes + 1] = atom_active_mode
+    end
+    for i = first_new, #list do
+      modes[i] = atom_active_mode
+    end
+    for i = #modes + 1, element_count(list) do
+      modes[i] = atom_active_mode
     end
     rec.__last_array[key] = modes
     rec.__last[key] = atom_active_mode

@@ -4,6 +4,8 @@
 // game_data_catalogues); the order of start-up is kept here.
 #include "data/game_data.h"
 
+#include <algorithm>
+
 #include "catalogues/a_ui_texture.h"
 #include "catalogues/ui_assets_handover.h"
 #include "data/mod_manager.h"
@@ -190,7 +192,7 @@ void Game_Data::add_built_in_terrain() {
     if (not_nil(masque.texture)) surface->mode_zoom_ranges_.emplace_back(masque.texture, masque.texture);
     surface->Z_Atom::post_link();
   }
-  // Opaque black until activation measures the picture.
+  // Opaque black until activation measures the picture (the set activates every built-in record).
   red_surface_->average_color_ = ALLEGRO_COLOR{0.0f, 0.0f, 0.0f, 1.0f};
 
   atom_system_.add_atom<A_Grid>("_red_grid");
@@ -198,6 +200,14 @@ void Game_Data::add_built_in_terrain() {
   Z_ASSERT(grids.size() == 1);
   red_grid_ = grids[0];
   red_grid_->Z_Atom::post_link();
+}
+
+void Game_Data::add_built_in_atoms(std::vector<Z_Atom*>& atoms) const {
+  std::vector<Z_Atom*> missing;
+  for (Z_Atom* atom :
+       {static_cast<Z_Atom*>(empty_surface_), static_cast<Z_Atom*>(red_surface_), static_cast<Z_Atom*>(red_grid_)})
+    if (atom && std::find(atoms.begin(), atoms.end(), atom) == atoms.end()) missing.push_back(atom);
+  atoms.insert(atoms.begin(), missing.begin(), missing.end());
 }
 
 bool Game_Data::load_mode(bool skip_mods) {

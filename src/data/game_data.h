@@ -153,6 +153,9 @@ class Game_Data : public Catalogue_Host {
   // The folder of a content set; an unknown set is a failed check.
   const std::string& mode_path(const std::string& set) const;
   int32_t atom_count() const { return static_cast<int32_t>(atom_system_.atoms_.size()); }
+  // Puts the built-in terrain records (while they exist) at the front of an active set that lacks
+  // them: every set draws its unknown tiles with them.
+  void add_built_in_atoms(std::vector<Z_Atom*>& atoms) const;
 
   // ---- Texture registry (start-up tables, mode tables, sprites) ----
   // Registration never loads a picture: it learns the size (from the file, or as given) and hands

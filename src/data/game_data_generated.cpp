@@ -28,9 +28,9 @@ int32_t name_int(const std::string& token) {
   return value;
 }
 
-// The "masque" sprite of a building or house-level record. Those records do not carry their
-// sprite yet, so their pictures cannot be drawn until they do.
-int32_t record_sprite(const Z_Atom&) { return -1; }
+// The NE sprite of a building or house-level record; -1 before the record has one.
+int32_t record_sprite(const A_Build_All& building) { return building.masque(0); }
+int32_t record_sprite(const A_House_Level& level) { return level.masque(0); }
 
 // Loads a marker picture and frames the footprint with it; a picture that cannot be loaded is
 // left out (the load has logged it).

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "data/game_data.h"
 #include "data/z_atom_system.h"
+#include "data/z_text_utils.h"
+#include "media/z_masque_var.h"
 #include "shell/z_console.h"
 
 bool Z_Atom_Load_Order::operator()(const Z_Atom* a, const Z_Atom* b) const {
@@ -115,6 +118,28 @@ bool Z_Atom::check_status(Prop_Status status, const std::string& key, bool compu
 }
 
 bool Z_Atom::read_reference(Z_Lua& lua, const std::string& key, std::string& out, bool compulsory) {
+  return read_reference_impl(lua, key, out, compulsory, true);
+}
+bool Z_Atom::read_reference_unhashed(Z_Lua& lua, const std::string& key, std::string& out, bool compulsory) {
+  return read_reference_impl(lua, key, out, compulsory, false);
+}
+bool Z_Atom::read_reference_list(Z_Lua& lua, const std::string& key, std::vector<std::string>& out, bool compulsory) {
+  return read_reference_list_impl(lua, key, out, compulsory, true);
+}
+bool Z_Atom::read_reference_list_unhashed(Z_Lua& lua, const std::string& key, std::vector<std::string>& out,
+                                          bool compulsory) {
+  return read_reference_list_impl(lua, key, out, compulsory, false);
+}
+bool Z_Atom::read_reference_lists(Z_Lua& lua, const std::string& key, std::vector<std::vector<std::string>>& out,
+                                  bool compulsory) {
+  return read_reference_lists_impl(lua, key, out, compulsory, true);
+}
+bool Z_Atom::read_reference_lists_unhashed(Z_Lua& lua, const std::string& key,
+                                           std::vector<std::vector<std::string>>& out, bool compulsory) {
+  return read_reference_lists_impl(lua, key, out, compulsory, false);
+}
+
+bool Z_Atom::read_reference_impl(Z_Lua& lua, const std::string& key, std::string& out, bool compulsory, bool hashed) {
   mark_read(key);
   std::string value;
   Prop_Status status = lua.get_string(name_, key, value);
@@ -124,12 +149,13 @@ bool Z_Atom::read_reference(Z_Lua& lua, const std::string& key, std::string& out
     if (load_failed_) return false;
     value = qualify(value, mode);
   }
-  hash_.add_string(value);
+  if (hashed) hash_.add_string(value);
   out = std::move(value);
   return true;
 }
 
-bool Z_Atom::read_reference_list(Z_Lua& lua, const std::string& key, std::vector<std::string>& out, bool compulsory) {
+bool Z_Atom::read_reference_list_impl(Z_Lua& lua, const std::string& key, std::vector<std::string>& out,
+                                      bool compulsory, bool hashed) {
   mark_read(key);
   std::vector<std::string> values;
   Prop_Status status = lua.get_string_list(name_, key, values);
@@ -140,13 +166,229 @@ bool Z_Atom::read_reference_list(Z_Lua& lua, const std::string& key, std::vector
     if (load_failed_) return false;
     values[i] = qualify(values[i], mode);
   }
-  hash_.add_strings(values);
+  if (hashed) hash_.add_strings(values);
   out = std::move(values);
   return true;
 }
 
+bool Z_Atom::read_reference_lists_impl(Z_Lua& lua, const std::string& key, std::vector<std::vector<std::string>>& out,
+                                       bool compulsory, bool hashed) {
+  mark_read(key);
+  std::vector<std::vector<std::string>> lists;
+  Prop_Status status = lua.get_string_lists(name_, key, lists);
+  if (status != PS_ok) return check_status(status, key, compulsory);
+  for (size_t i = 0; i < lists.size(); ++i) {
+    for (std::string& value : lists[i]) {
+      if (value.empty() || value.find(':') != std::string::npos) continue;
+      std::string mode = last_touch(key, i);
+      if (load_failed_) return false;
+      value = qualify(value, mode);
+    }
+  }
+  if (hashed) hash_.add_string_grid(lists);
+  out = std::move(lists);
+  return true;
+}
+
+bool Z_Atom::text_key_value(const std::string& value, std::string& out) {
+  std::string text = value;
+  if (text.size() >= 2 && text.compare(0, 2, "@@") == 0) {
+    // A doubled marker keeps one "@"; a note after a further marker is dropped.
+    const std::vector<std::string> pieces = split_non_empty(text, '@');
+    if (pieces.size() == 2) text = "@@" + pieces[0];
+  } else if (text.empty() || text[0] != '@') {
+    return false;
+  }
+  out = text.substr(1);
+  return true;
+}
+
+bool Z_Atom::read_text_key(Z_Lua& lua, const std::string& key, std::string& out, bool compulsory, bool hashed) {
+  mark_read(key);
+  std::string value;
+  Prop_Status status = lua.get_string(name_, key, value);
+  if (status != PS_ok) return check_status(status, key, compulsory);
+  if (hashed) hash_.add_string(value);
+  std::string text;
+  if (!text_key_value(value, text)) {
+    system_->error_wrong_format(name_, key);
+    return false;
+  }
+  out = std::move(text);
+  return true;
+}
+
+bool Z_Atom::read_text_keys(Z_Lua& lua, const std::string& key, std::vector<std::string>& out, bool compulsory,
+                            bool hashed) {
+  mark_read(key);
+  std::vector<std::string> values;
+  Prop_Status status = lua.get_string_list(name_, key, values);
+  if (status != PS_ok) return check_status(status, key, compulsory);
+  if (hashed) hash_.add_strings(values);
+  std::vector<std::string> texts(values.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (!text_key_value(values[i], texts[i])) {
+      system_->error_wrong_format(name_, key);
+      return false;
+    }
+  }
+  out = std::move(texts);
+  return true;
+}
+
+// Pictures are looked up in the folder of the set that wrote them. A hand-written last-writer table
+// may name a set this run does not know; that is a content error of the record, not a failed check.
+bool Z_Atom::writing_set(const std::string& key, size_t index, std::string& set) {
+  set = index == std::string::npos ? last_touch(key) : last_touch(key, index);
+  if (load_failed_) return false;
+  Game_Data* data = Game_Data::instance_;
+  Z_ASSERT(data);
+  if (data->mode_path_mapping_.count(set)) return true;
+  system_->report_error("[Z_Atom::last_touch] Unknown content set [" + set + "] for property [" + key + "] in atom [" +
+                        name_ + "].");
+  load_failed_ = true;
+  return false;
+}
+
+bool Z_Atom::register_masque(const std::vector<Lua_Masque_Layer>& layers, int32_t kind, const std::string& key,
+                             int32_t& out) {
+  if (layers.empty()) {
+    system_->error_wrong_format(name_, key);
+    return false;
+  }
+  for (size_t i = 0; i < layers.size(); ++i) {
+    std::string set;
+    if (!writing_set(key, i, set)) return false;
+  }
+  Game_Data* data = Game_Data::instance_;
+  const int32_t id = data->load_mode_texture(layers, kind, *this, key);
+  if (load_failed_) return false;
+  if (id < 0) {
+    system_->error_create_masque(name_, key);
+    return false;
+  }
+  mode_zoom_ranges_.push_back(masque_texture_range(data->masques_[static_cast<size_t>(id)], data->masque_vars_));
+  out = id;
+  return true;
+}
+
+bool Z_Atom::read_masque(Z_Lua& lua, const std::string& key, int32_t& out, int32_t kind, bool compulsory) {
+  mark_read(key);
+  std::vector<Lua_Masque_Layer> layers;
+  Prop_Status status = lua.get_record_list(name_, key, layers);
+  if (status != PS_ok) return check_status(status, key, compulsory);
+  return register_masque(layers, kind, key, out);
+}
+
+bool Z_Atom::read_masque_list(Z_Lua& lua, const std::string& key, std::vector<int32_t>& out, int32_t kind,
+                              bool compulsory) {
+  mark_read(key);
+  std::vector<std::vector<Lua_Masque_Layer>> lists;
+  Prop_Status status = lua.get_record_lists(name_, key, lists);
+  if (status != PS_ok) return check_status(status, key, compulsory);
+  std::vector<int32_t> ids;
+  for (const auto& layers : lists) {
+    int32_t id = -1;
+    if (!register_masque(layers, kind, key, id)) return false;
+    ids.push_back(id);
+  }
+  out = std::move(ids);
+  return true;
+}
+
+bool Z_Atom::read_mode_flat_texture(Z_Lua& lua, const std::string& key, int32_t& out, bool compulsory) {
+  mark_read(key);
+  std::string value;
+  Prop_Status status = lua.get_string(name_, key, value);
+  if (status != PS_ok) return check_status(status, key, compulsory);
+  std::string set;
+  if (!writing_set(key, std::string::npos, set)) return false;
+  const int32_t id = Game_Data::instance_->meta_mode_flat_texture(value, set);
+  if (id < 0) {
+    system_->error_create_mode_flat_texture(name_, value);
+    return false;
+  }
+  mode_flat_ids_.push_back(id);
+  out = id;
+  return true;
+}
+
+bool Z_Atom::read_mode_zoom_texture(Z_Lua& lua, const std::string& key, int32_t& out, bool compulsory) {
+  mark_read(key);
+  std::string value;
+  Prop_Status status = lua.get_string(name_, key, value);
+  if (status != PS_ok) return check_status(status, key, compulsory);
+  std::string set;
+  if (!writing_set(key, std::string::npos, set)) return false;
+  const int32_t id = Game_Data::instance_->meta_mode_zoom_texture(value, set, {}, {});
+  if (id < 0) {
+    system_->error_create_mode_zoom_texture(name_, value);
+    return false;
+  }
+  mode_zoom_ranges_.emplace_back(id, id);
+  out = id;
+  return true;
+}
+
+bool Z_Atom::read_mode_zoom_textures(Z_Lua& lua, const std::string& key, std::vector<int32_t>& out, bool compulsory) {
+  mark_read(key);
+  std::vector<std::string> values;
+  Prop_Status status = lua.get_string_list(name_, key, values);
+  if (status != PS_ok) return check_status(status, key, compulsory);
+  std::vector<int32_t> ids;
+  if (!values.empty()) {
+    std::string set;
+    if (!writing_set(key, std::string::npos, set)) return false;
+    for (const std::string& value : values) {
+      const int32_t id = Game_Data::instance_->meta_mode_zoom_texture(value, set, {}, {});
+      if (id < 0) {
+        system_->error_create_mode_zoom_texture(name_, value);
+        return false;
+      }
+      mode_zoom_ranges_.emplace_back(id, id);
+      ids.push_back(id);
+    }
+  }
+  out = std::move(ids);
+  return true;
+}
+
+bool Z_Atom::read_path(Z_Lua& lua, const std::string& key, std::string& out, bool compulsory, bool hashed) {
+  mark_read(key);
+  std::string value;
+  Prop_Status status = lua.get_string(name_, key, value);
+  if (status != PS_ok) return check_status(status, key, compulsory);
+  std::string set;
+  if (!writing_set(key, std::string::npos, set)) return false;
+  Game_Data* data = Game_Data::instance_;
+  std::string path = data->mode_path(set) + value;
+  if (!data->test_texture(path)) {
+    system_->error_create_mode_flat_texture(name_, path);
+    return false;
+  }
+  if (hashed) hash_.add_string(path);
+  out = std::move(path);
+  return true;
+}
+
+const char* Z_Atom::rotation_name(int rotation) {
+  static const char* const names[4] = {"NE", "SE", "SW", "NW"};
+  Z_ASSERT(rotation >= 0 && rotation < 4);
+  return names[rotation];
+}
+
+std::string Z_Atom::rotation_key(const std::string& key, int rotation) {
+  if (rotation == 0) return key;
+  return key + "_" + rotation_name(rotation);
+}
+
+std::string Z_Atom::rotation_prefix_key(int rotation, const std::string& key) {
+  return std::string(rotation_name(rotation)) + "_" + key;
+}
+
 bool Z_Atom::link_atom(const std::string& key, std::string& name, Z_Atom*& out, int32_t type, bool compulsory) {
   if (name.empty()) {
+    out = nullptr;
     if (!compulsory) return true;
     system_->error_link_empty_name(name_, key);
     return false;

@@ -102,6 +102,82 @@ class Z_Atom {
   bool read_reference(Z_Lua& lua, const std::string& key, std::string& out, bool compulsory = true);
   // A list of references, each element qualified with the set that last wrote it.
   bool read_reference_list(Z_Lua& lua, const std::string& key, std::vector<std::string>& out, bool compulsory = true);
+  // The same reference without touching the fingerprint (most references of the record kinds).
+  bool read_reference_unhashed(Z_Lua& lua, const std::string& key, std::string& out, bool compulsory = true);
+  bool read_reference_list_unhashed(Z_Lua& lua, const std::string& key, std::vector<std::string>& out,
+                                    bool compulsory = true);
+  // A table of tables of references; every name of inner table i is qualified with the set that last
+  // wrote element i of the key. Fed name by name, inner table after inner table.
+  bool read_reference_lists(Z_Lua& lua, const std::string& key, std::vector<std::vector<std::string>>& out,
+                            bool compulsory = true);
+  bool read_reference_lists_unhashed(Z_Lua& lua, const std::string& key, std::vector<std::vector<std::string>>& out,
+                                     bool compulsory = true);
+
+  // A language key written "@key": stored as "key"; "@@key" (and "@@key@note") as "@key". A value
+  // that is empty or lacks the marker is a wrong format. The value as read feeds the fingerprint
+  // only when hashed is true.
+  bool read_text_key(Z_Lua& lua, const std::string& key, std::string& out, bool compulsory = true, bool hashed = false);
+  // A list of language keys, each converted as above; the first bad element fails the whole key.
+  bool read_text_keys(Z_Lua& lua, const std::string& key, std::vector<std::string>& out, bool compulsory = true,
+                      bool hashed = false);
+  // The conversion of one text-key value; false for a wrong format.
+  static bool text_key_value(const std::string& value, std::string& out);
+
+  // A sprite from a non-empty list of layer records, registered with the content under the given
+  // placement kind (0 plain, 1 sixteen neighbour variants, 2 those with water and wet forms, 3
+  // irrigation variants, 4 four frame groups). Each layer's pictures come from the set that last
+  // wrote that element of the key. Stores the masque id (an optional missing key keeps out as it
+  // is), adds the masque's texture range to mode_zoom_ranges_; feeds nothing.
+  bool read_masque(Z_Lua& lua, const std::string& key, int32_t& out, int32_t kind, bool compulsory = true);
+  // A list of such sprites, one masque id per element in order.
+  bool read_masque_list(Z_Lua& lua, const std::string& key, std::vector<int32_t>& out, int32_t kind,
+                        bool compulsory = true);
+  // Registers already read layers as one masque under the key: false after the report.
+  bool register_masque(const std::vector<Lua_Masque_Layer>& layers, int32_t kind, const std::string& key, int32_t& out);
+
+  // An interface picture of the set that last wrote the key: the mode flat texture id, also added
+  // to mode_flat_ids_. A picture that cannot be read reports the value as written.
+  bool read_mode_flat_texture(Z_Lua& lua, const std::string& key, int32_t& out, bool compulsory = true);
+  // A whole map picture of that set: the mode zoom texture id; (id, id) joins mode_zoom_ranges_.
+  bool read_mode_zoom_texture(Z_Lua& lua, const std::string& key, int32_t& out, bool compulsory = true);
+  // A list of such pictures, registered in order; the first that fails ends the load.
+  bool read_mode_zoom_textures(Z_Lua& lua, const std::string& key, std::vector<int32_t>& out, bool compulsory = true);
+  // A picture the record loads itself later: stored as the writing set's folder followed by the
+  // value, after checking the file can be read. Feeds the stored path only when hashed is true.
+  bool read_path(Z_Lua& lua, const std::string& key, std::string& out, bool compulsory = true, bool hashed = false);
+  // Colours need no helper of their own: read(lua, key, colour, &Z_Lua::get_colour) and
+  // read(lua, key, colours, &Z_Lua::get_colour_list) feed red, green, blue and alpha as floats.
+
+  // ---- Rotations (0 NE, 1 SE, 2 SW, 3 NW) ----
+  // "NE", "SE", "SW" or "NW".
+  static const char* rotation_name(int rotation);
+  // The key of one rotation: the plain key for NE, else the key, "_" and the rotation's name
+  // ("masque", "masque_SE", "masque_SW", "masque_NW").
+  static std::string rotation_key(const std::string& key, int rotation);
+  // The key with the rotation's name in front, for every rotation ("NE_enter_tile").
+  static std::string rotation_prefix_key(int rotation, const std::string& key);
+  // Calls read_one(rotation_key(key, r), r) for NE, SE, SW and NW in that order; stops at the first
+  // false.
+  template <class Fn>
+  static bool read_rotations(const std::string& key, Fn&& read_one) {
+    for (int r = 0; r < 4; ++r)
+      if (!read_one(rotation_key(key, r), r)) return false;
+    return true;
+  }
+  // Fills the rotations that stayed absent after loading: SE and SW from NE, then NW from SE (after
+  // SE was filled). values is anything indexable 0..3; is_absent(value) tells an absent one.
+  template <class C, class Absent>
+  static void fill_rotations_if(C& values, Absent&& is_absent) {
+    if (is_absent(values[1])) values[1] = values[0];
+    if (is_absent(values[2])) values[2] = values[0];
+    if (is_absent(values[3])) values[3] = values[1];
+  }
+  // The same with one value meaning absent (as -1 for a masque id, or an empty list).
+  template <class C, class V>
+  static void fill_rotations(C& values, const V& absent) {
+    fill_rotations_if(values, [&](const auto& v) { return v == absent; });
+  }
+
   // Reports a getter status other than PS_ok for the key (missing only when compulsory); returns
   // whether the load may go on.
   bool check_status(Prop_Status status, const std::string& key, bool compulsory);
@@ -122,14 +198,38 @@ class Z_Atom {
     out = static_cast<T*>(found);
     return true;
   }
-  // Resolves every name of a list; the names are emptied when all resolved.
+  // An optional reference: an empty name leaves out null and succeeds.
   template <class T>
-  bool link_atoms(const std::string& key, std::vector<std::string>& names, std::vector<T*>& out) {
+  bool link_optional(const std::string& key, std::string& name, T*& out) {
+    return link_atom(key, name, out, false);
+  }
+  // Resolves every name of a list; the names are emptied when all resolved. An empty element is an
+  // error, or, with empty_links_null, becomes a null entry of out.
+  template <class T>
+  bool link_atoms(const std::string& key, std::vector<std::string>& names, std::vector<T*>& out,
+                  bool empty_links_null = false) {
     out.clear();
     for (auto& n : names) {
       T* found = nullptr;
-      if (!link_atom(key, n, found, true)) return false;
+      if (!link_atom(key, n, found, !empty_links_null)) return false;
       out.push_back(found);
+    }
+    names.clear();
+    return true;
+  }
+  // A list of lists, inner list after inner list, as link_atoms; the names are emptied when all
+  // resolved.
+  template <class T>
+  bool link_atom_lists(const std::string& key, std::vector<std::vector<std::string>>& names,
+                       std::vector<std::vector<T*>>& out, bool empty_links_null = false) {
+    out.clear();
+    for (auto& inner : names) {
+      out.emplace_back();
+      for (auto& n : inner) {
+        T* found = nullptr;
+        if (!link_atom(key, n, found, !empty_links_null)) return false;
+        out.back().push_back(found);
+      }
     }
     names.clear();
     return true;
@@ -152,6 +252,15 @@ class Z_Atom {
   bool load_failed_ = false;
 
  private:
+  bool read_reference_impl(Z_Lua& lua, const std::string& key, std::string& out, bool compulsory, bool hashed);
+  bool read_reference_list_impl(Z_Lua& lua, const std::string& key, std::vector<std::string>& out, bool compulsory,
+                                bool hashed);
+  bool read_reference_lists_impl(Z_Lua& lua, const std::string& key, std::vector<std::vector<std::string>>& out,
+                                 bool compulsory, bool hashed);
+  // The set that last wrote the key (or element index of it, when index is not npos), checked to be
+  // a known content set; false after the report.
+  bool writing_set(const std::string& key, size_t index, std::string& set);
+
   template <class T, bool Hashed>
   bool read_impl(Z_Lua& lua, const std::string& key, T& out, Getter<T> getter, bool compulsory) {
     mark_read(key);

@@ -1,7 +1,11 @@
-// Field workers: the sprites and speeds of the people who sow and harvest the fields.
-// No property is read yet: every key stays unread and the link pass warns about it.
+// Field workers. Only pictures: nothing counts in the fingerprint.
 #include "defs/a_field_man.h"
 
 A_Field_Man::A_Field_Man(Z_Atom_System* system, const std::string& name, int32_t type) : Z_Atom(system, name, type) {}
 A_Field_Man::~A_Field_Man() = default;
-bool A_Field_Man::load(Z_Lua& lua) { return Z_Atom::load(lua); }
+
+bool A_Field_Man::load(Z_Lua& lua) {
+  if (!Z_Atom::load(lua)) return false;
+  if (!read_masque(lua, "masque", masque_, 0)) return false;
+  return read_unhashed(lua, "offset", offset_, &Z_Lua::get_int_pair);
+}

@@ -1,9 +1,11 @@
-// Field workers: the sprites and speeds of the people who sow and harvest the fields.
+// Field workers: the sprite shown on a field while a farmer sows or harvests it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "data/z_atom.h"
+#include "shell/z_point.h"
 
 class A_Field_Man : public Z_Atom {
  public:
@@ -11,4 +13,8 @@ class A_Field_Man : public Z_Atom {
   A_Field_Man(Z_Atom_System* system, const std::string& name, int32_t type);
   ~A_Field_Man() override;
   bool load(Z_Lua& lua) override;
+
+  int32_t masque_ = 0;
+  // From the field's anchor point (52 pixels below the tile's scene origin); any sign.
+  Z_Point offset_;
 };

@@ -12,7 +12,12 @@ class A_Grid : public Z_Atom {
   static constexpr int32_t type_id = AT_grid;
   A_Grid(Z_Atom_System* system, const std::string& name, int32_t type);
   ~A_Grid() override;
+  std::string display_name() const override { return name_key_; }
   bool load(Z_Lua& lua) override;
+  bool link() override;
+
+  // Whether a building may put the subsoil character on a corner of this kind.
+  bool supports(char subsoil) const { return supported_subsoils_.find(subsoil) != std::string::npos; }
 
   // Display text key (Z_Atom::name_ is the full record name).
   std::string name_key_;

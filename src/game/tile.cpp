@@ -42,8 +42,8 @@ bool corner_covered(const Tile_Scene& scene, Z_Point corner) {
 const A_Grass* find_grass(const std::vector<A_Grass*>& list, int mask, int w1, int w2, int& transition) {
   for (const A_Grass* g : list) {
     if (!g) continue;
-    const int a = g->transition_.first;
-    const int b = g->transition_.second;
+    const int a = g->transition_.x;
+    const int b = g->transition_.y;
     if (mask == 15 && a == w1) {
       transition = 15;
       return g;
@@ -181,7 +181,7 @@ void Tile::update_transition() {
   if (atom_ && !mixed && !hide) grass = find_grass(atom_->grass_, mask, w1, w2, transition);
   if (atom_ && !grass && minw == 0 && maxw > 0 && wet != 0) {
     for (const A_Grass* g : atom_->grass_ending_) {
-      if (g && g->transition_.second == 0 && g->transition_.first == maxw) {
+      if (g && g->transition_.y == 0 && g->transition_.x == maxw) {
         grass = g;
         transition = wet;
         break;

@@ -95,6 +95,7 @@ void Z_Whale::open_main_menu() {
 
 bool Z_Whale::activate_requested_atoms() {
   Z_Atom_System& atoms = game_data_->atom_system_;
+  game_data_->add_built_in_atoms(requested_atoms_);
   if (v_force_atoms_reload.int_value_ == 0 && requested_atoms_ == atoms.active_atoms_) return true;
   game_data_->unload_mode();
   atoms.set_active_atoms(std::move(requested_atoms_));

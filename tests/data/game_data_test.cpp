@@ -255,11 +255,13 @@ TEST_F(Game_Data_Test, a_definition_error_in_a_mod_also_skips_the_mods) {
 }
 
 TEST_F(Game_Data_Test, unload_mode_drops_the_active_tables) {
-  mod_with_def("m", "goods_goods.lua", "atom 'wheat' {}\n");
-  put_file(disk_.user_mods_ + "m/def/resident.lua", "atom 'people' {}\n");
+  mod_with_def("m", "goods_goods.lua", "");
   v_active_mods.value_ = ",local:m,";
   ASSERT_TRUE(data().init());
   ASSERT_TRUE(data().load_mods());
+  // Records with their class defaults stand for a loaded goods and resident kind.
+  ASSERT_TRUE(data().atom_system_.add_atom<A_Goods>("m::wheat"));
+  ASSERT_TRUE(data().atom_system_.add_atom<A_Resident>("m::people"));
   auto* wheat = atom_cast<A_Goods_All>(data().atom_system_.find_atom("m::wheat"));
   auto* people = atom_cast<A_Resident>(data().atom_system_.find_atom("m::people"));
   ASSERT_TRUE(wheat && people);

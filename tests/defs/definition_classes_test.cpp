@@ -12,8 +12,8 @@
 #include "defs/a_campaign.h"
 #include "defs/a_description.h"
 #include "defs/a_goods_all.h"
-#include "defs/a_menu.h"
 #include "defs/a_grid.h"
+#include "defs/a_menu.h"
 #include "defs/a_mn.h"
 #include "defs/a_resident.h"
 #include "defs/a_ship_all.h"
@@ -113,8 +113,8 @@ TEST(Definition_Classes, built_in_terrain_and_table_ids_start_unset) {
 
   A_Goods goods(&reg, "x::wheat", AT_goods);
   EXPECT_EQ(goods.id(), -1);
-  EXPECT_EQ(goods.icon_, -1);
-  EXPECT_EQ(goods.icon_shadow_, -1);
+  EXPECT_EQ(goods.icon_shadow_, 0);
+  EXPECT_TRUE(goods.storage_textures_.empty());
   A_Resident resident(&reg, "x::people", AT_resident);
   EXPECT_EQ(resident.id(), -1);
 
