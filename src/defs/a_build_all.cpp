@@ -1,7 +1,8 @@
 // Building kinds: the base every building record reads first (its keys, links, sprite fallbacks
 // and widths, the building icon, the information markers and the subsoil pattern) and the kinds that
 // add little to it: nature objects, passive buildings, paths, channels and pumps, decorations and
-// the bridge pieces. Warehouses and houses live in their own files.
+// the bridge pieces. Warehouses, houses, shrines, fields and pastures, and ports live in their own
+// files.
 #include "defs/a_build_all.h"
 
 #include "data/game_data.h"
@@ -9,6 +10,7 @@
 #include "defs/a_goods_all.h"
 #include "defs/a_menu.h"
 #include "defs/a_spread.h"
+#include "defs/subsoil_pattern.h"
 #include "shell/z_whale.h"
 
 namespace {
@@ -116,6 +118,10 @@ int32_t A_Build_All::masque(int32_t rotation) const {
 int32_t A_Build_All::info_texture(int32_t rotation) const {
   Z_ASSERT_AS((rotation >= 0) && (rotation <= 3), "(rotation >= 0) && (rotation <= 3)");
   return info_textures_[static_cast<size_t>(rotation)];
+}
+
+bool A_Build_All::subsoil_allows(Z_Point corner, int32_t rotation, const A_Grid& grid) const {
+  return subsoil_pattern_allows(size_, subsoil_, corner, rotation, grid);
 }
 
 bool A_Build_All::check_not_menu_buildable() {
@@ -329,40 +335,3 @@ bool A_Build_Bridge::post_link() {
   if (!A_Build_All::post_link()) return false;
   return check_one_tile();
 }
-
-// ---- Kinds that read only the base so far ----
-
-A_Build_Shrine::A_Build_Shrine(Z_Atom_System* system, const std::string& name, int32_t type)
-    : A_Build_All(system, name, type) {}
-A_Build_Shrine::~A_Build_Shrine() = default;
-bool A_Build_Shrine::load(Z_Lua& lua) { return A_Build_All::load(lua); }
-
-A_Build_Market::A_Build_Market(Z_Atom_System* system, const std::string& name, int32_t type)
-    : A_Build_Shrine(system, name, type) {}
-A_Build_Market::~A_Build_Market() = default;
-bool A_Build_Market::load(Z_Lua& lua) { return A_Build_Shrine::load(lua); }
-
-A_Build_Agro::A_Build_Agro(Z_Atom_System* system, const std::string& name, int32_t type)
-    : A_Build_All(system, name, type) {}
-A_Build_Agro::~A_Build_Agro() = default;
-bool A_Build_Agro::load(Z_Lua& lua) { return A_Build_All::load(lua); }
-
-A_Build_Field::A_Build_Field(Z_Atom_System* system, const std::string& name, int32_t type)
-    : A_Build_Agro(system, name, type) {}
-A_Build_Field::~A_Build_Field() = default;
-bool A_Build_Field::load(Z_Lua& lua) { return A_Build_Agro::load(lua); }
-
-A_Build_Pasture::A_Build_Pasture(Z_Atom_System* system, const std::string& name, int32_t type)
-    : A_Build_Agro(system, name, type) {}
-A_Build_Pasture::~A_Build_Pasture() = default;
-bool A_Build_Pasture::load(Z_Lua& lua) { return A_Build_Agro::load(lua); }
-
-A_Build_Port::A_Build_Port(Z_Atom_System* system, const std::string& name, int32_t type)
-    : A_Build_All(system, name, type) {}
-A_Build_Port::~A_Build_Port() = default;
-bool A_Build_Port::load(Z_Lua& lua) { return A_Build_All::load(lua); }
-
-A_Build_Shrine_Anchorage::A_Build_Shrine_Anchorage(Z_Atom_System* system, const std::string& name, int32_t type)
-    : A_Build_Shrine(system, name, type) {}
-A_Build_Shrine_Anchorage::~A_Build_Shrine_Anchorage() = default;
-bool A_Build_Shrine_Anchorage::load(Z_Lua& lua) { return A_Build_Shrine::load(lua); }

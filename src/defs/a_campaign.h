@@ -1,4 +1,5 @@
-// Campaigns: ordered lists of missions.
+// Campaigns: an ordered list of missions with a title, a description, a picture for the campaign
+// list and the epilogue shown after the last mission.
 #pragma once
 
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "data/z_atom.h"
 
+class A_Description_Epilogue;
 class A_Mission;
 
 class A_Campaign : public Z_Atom {
@@ -16,7 +18,15 @@ class A_Campaign : public Z_Atom {
   bool load(Z_Lua& lua) override;
   bool link() override;
 
+  // Text keys.
+  std::string title_;
+  std::string description_;
+  // Full path of the campaign list's picture.
+  std::string title_map_;
   // The missions in play order; a mission may be listed twice.
   std::vector<A_Mission*> missions_;
   std::vector<std::string> missions_names_;
+  // A mission's description serves as well.
+  A_Description_Epilogue* epilogue_ = nullptr;
+  std::string epilogue_name_;
 };

@@ -15,10 +15,7 @@ bool A_House_Level::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
   if (!read_text_key(lua, "name", name_key_)) return false;
   if (!read(lua, "residents", residents_, &Z_Lua::get_int)) return false;
-  // The stock may change without making saved houses a different kind.
-  const uint32_t before_stock = hash_.value();
-  if (!read_reference_list(lua, "stock", stock_names_)) return false;
-  hash_.set_value(before_stock);
+  if (!read_reference_list_unhashed(lua, "stock", stock_names_)) return false;
   if (!read_unhashed(lua, "max_pollution", max_pollution_, &Z_Lua::get_float, false)) return false;
   if (!read_unhashed(lua, "min_amenity", min_amenity_, &Z_Lua::get_float, false)) return false;
   if (!read_masque(lua, "masque", masque_, 0)) return false;

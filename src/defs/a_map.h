@@ -1,4 +1,5 @@
-// Trade maps: the picture and the cities a mission trades with.
+// Trade maps: the picture a mission trades on, the player's home city and the foreign cities in
+// the order the game makes their trade records.
 #pragma once
 
 #include <string>
@@ -14,7 +15,12 @@ class A_Map : public Z_Atom {
   A_Map(Z_Atom_System* system, const std::string& name, int32_t type);
   ~A_Map() override;
   bool load(Z_Lua& lua) override;
+  bool link() override;
 
-  // The foreign cities, in map order.
+  // Full path of the picture: the writing content set's folder and the value.
+  std::string map_;
+  A_City* home_ = nullptr;
+  std::string home_name_;
   std::vector<A_City*> cities_;
+  std::vector<std::string> city_names_;
 };

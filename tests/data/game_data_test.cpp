@@ -26,6 +26,13 @@ void reset_set_variables() {
   v_no_carpet.value_ = "0";
   v_no_carpet.int_value_ = 0;
 }
+
+// A record of a mod that needs no picture and names no other record: prestige weights.
+std::string plain_record(const std::string& name) {
+  return "atom '" + name +
+         "' { monuments_atoms = {}, monuments_atoms_weights = {}, population_atoms = {}, "
+         "population_atoms_weights = {}, revenue_weight = 0, ui_bound = 1 }\n";
+}
 }  // namespace
 
 class Game_Data_Test : public ::testing::Test {
@@ -183,7 +190,7 @@ TEST_F(Game_Data_Test, content_set_list_follows_the_settings) {
 }
 
 TEST_F(Game_Data_Test, active_mods_are_layered_last_to_first) {
-  for (const char* name : {"a", "b", "c"}) mod_with_def(name, "menu.lua", "atom 'r' {}\n");
+  for (const char* name : {"a", "b", "c"}) mod_with_def(name, "prestige.lua", plain_record("r"));
   v_active_mods.value_ = ",local:a,local:b,local:c,";
   ASSERT_TRUE(data().init());
   disk_.whale_.clear();
@@ -201,7 +208,7 @@ TEST_F(Game_Data_Test, active_mods_are_layered_last_to_first) {
 }
 
 TEST_F(Game_Data_Test, broken_mods_are_skipped_and_the_content_reloaded) {
-  mod_with_def("good", "menu.lua", "atom 'r' {}\n");
+  mod_with_def("good", "prestige.lua", plain_record("r"));
   mod_with_def("broken", "city.lua", "atom 'm' {\n");
   v_active_mods.value_ = ",local:broken,local:good,";
   ASSERT_TRUE(data().init());
@@ -241,8 +248,8 @@ TEST_F(Game_Data_Test, broken_mods_are_skipped_and_the_content_reloaded) {
 
 TEST_F(Game_Data_Test, a_definition_error_in_a_mod_also_skips_the_mods) {
   // Two definition files of one mod name the same record.
-  mod_with_def("twice", "menu.lua", "atom 'x' {}\n");
-  put_file(disk_.user_mods_ + "twice/def/city.lua", "atom 'x' {}\n");
+  mod_with_def("twice", "prestige.lua", plain_record("x"));
+  put_file(disk_.user_mods_ + "twice/def/description_epilogue.lua", "atom 'x' {}\n");
   v_active_mods.value_ = ",local:twice,";
   ASSERT_TRUE(data().init());
   disk_.whale_.clear();

@@ -1,6 +1,6 @@
 // The record classes behind the definition files: one per file, of the file's type, in the right
-// family; a record of a kind that reads nothing yet loads, links and warns about its keys; the
-// built-in terrain records' defaults.
+// family; a record with keys no reader takes loads, links and warns about them; the built-in
+// terrain records' defaults.
 #include "defs/definition_classes.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "defs/a_grid.h"
 #include "defs/a_menu.h"
 #include "defs/a_mn.h"
+#include "defs/a_prestige.h"
 #include "defs/a_resident.h"
 #include "defs/a_ship_all.h"
 #include "defs/a_surface.h"
@@ -67,21 +68,24 @@ TEST(Definition_Classes, families_follow_the_type_table) {
   EXPECT_THROW(atom_cast<A_Build_Agro>(static_cast<Z_Atom*>(&market)), std::runtime_error);
 }
 
-TEST(Definition_Classes, a_kind_that_reads_nothing_yet_loads_links_and_warns) {
+TEST(Definition_Classes, a_record_with_keys_no_reader_takes_loads_links_and_warns) {
   Log_Capture log;
   register_definition_classes();
-  const std::string folder = vm_test::make_temp_dir("menus") + "/";
-  put_file(folder + "def/menu.lua",
-           "atom 'c.first' { entries = { 'm.one', 'm.two' }, name = '@menu.first' }\n"
-           "atom 'c.second' { }\n");
+  const std::string folder = vm_test::make_temp_dir("prestige") + "/";
+  const std::string weights =
+      "monuments_atoms = {}, monuments_atoms_weights = {}, population_atoms = {}, population_atoms_weights = {}, "
+      "revenue_weight = 0, ui_bound = 1";
+  put_file(folder + "def/prestige.lua",
+           "atom 'c.first' { " + weights + ", entries = { 'm.one', 'm.two' }, name = '@menu.first' }\n" +
+               "atom 'c.second' { " + weights + " }\n");
   Z_Def_Sources sources;
   sources.mode_paths["fix"] = folder;
   Registry reg;
-  const Def_File& row = def_files()[5];
-  ASSERT_EQ(row.type, AT_menu);
+  const Def_File& row = def_files()[59];
+  ASSERT_EQ(row.type, AT_prestige);
   EXPECT_TRUE(load_def_file_step(reg, row, {"fix"}, sources));
   ASSERT_EQ(reg.atoms_.size(), 2u);
-  EXPECT_NE(dynamic_cast<A_Menu*>(reg.find_atom("fix::c.first")), nullptr);
+  EXPECT_NE(dynamic_cast<A_Prestige*>(reg.find_atom("fix::c.first")), nullptr);
   EXPECT_TRUE(reg.link_atoms());
   EXPECT_TRUE(log.errors().empty());
   const auto warnings = log.lines(1);

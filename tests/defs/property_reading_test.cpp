@@ -24,14 +24,27 @@ class T_Probe : public Z_Atom {
   static constexpr int32_t type_id = AT_goods;
   static inline std::function<bool(T_Probe&, Z_Lua&)> reader;
 
+  static inline std::function<bool(T_Probe&)> linker;
+  static inline std::function<bool(T_Probe&)> checker;
+  static inline int checks = 0;
+
   T_Probe(Z_Atom_System* system, const std::string& name, int32_t type) : Z_Atom(system, name, type) {}
   bool load(Z_Lua& lua) override { return Z_Atom::load(lua) && (!reader || reader(*this, lua)); }
+  bool link() override { return Z_Atom::link() && (!linker || linker(*this)); }
+  bool post_link() override {
+    if (!Z_Atom::post_link()) return false;
+    ++checks;
+    return !checker || checker(*this);
+  }
 
   std::string text;
   std::vector<std::string> texts;
   std::vector<std::vector<std::string>> lists;
   int32_t id = -1;
   std::vector<int32_t> ids;
+  Z_Atom* ref = nullptr;
+  std::vector<T_Probe*> refs;
+  std::vector<std::vector<T_Probe*>> ref_lists;
 };
 
 // Two content sets, "base" and "other", each with its own folder of pictures; records are loaded
@@ -53,6 +66,9 @@ class Property_Reading : public ::testing::Test {
   }
   void TearDown() override {
     T_Probe::reader = nullptr;
+    T_Probe::linker = nullptr;
+    T_Probe::checker = nullptr;
+    T_Probe::checks = 0;
     data().clear();
   }
 
@@ -455,4 +471,182 @@ TEST_F(Property_Reading, bad_sprites_are_reported_and_the_next_file_is_still_rea
     EXPECT_NE(probe("base::next"), nullptr);
     reg().clear_load_errors();
   }
+}
+
+TEST_F(Property_Reading, links_resolve_optional_null_holding_and_nested_references) {
+  T_Probe::reader = [](T_Probe& p, Z_Lua& lua) {
+    return p.read_reference_unhashed(lua, "menu_parent", p.text, false) &&
+           p.read_reference_list_unhashed(lua, "refs", p.texts, false) &&
+           p.read_reference_lists_unhashed(lua, "lists", p.lists, false);
+  };
+  T_Probe::linker = [](T_Probe& p) {
+    return p.link_optional("menu_parent", p.text, p.ref) && p.link_atoms("refs", p.texts, p.refs, true) &&
+           p.link_atom_lists("lists", p.lists, p.ref_lists, true);
+  };
+  def("base", "probe.lua",
+      "atom 'a' { menu_parent = '', refs = { 'b', '' }, lists = { { 'b' }, { '', 'a' } } }\n"
+      "atom 'b' { menu_parent = 'a' }\n");
+  ASSERT_TRUE(load_probes("probe.lua"));
+  ASSERT_TRUE(reg().link_atoms());
+  EXPECT_TRUE(log_.errors().empty());
+  T_Probe* a = probe("base::a");
+  T_Probe* b = probe("base::b");
+  EXPECT_EQ(a->ref, nullptr);
+  EXPECT_EQ(b->ref, a);
+  EXPECT_EQ(a->refs, (std::vector<T_Probe*>{b, nullptr}));
+  EXPECT_EQ(a->ref_lists, (std::vector<std::vector<T_Probe*>>{{b}, {nullptr, a}}));
+  EXPECT_TRUE(a->texts.empty());
+  EXPECT_TRUE(a->lists.empty());
+  EXPECT_TRUE(b->text.empty());
+  EXPECT_EQ(a->links_.size(), 2u);
+  EXPECT_EQ(b->links_.size(), 1u);
+}
+
+TEST_F(Property_Reading, a_failed_link_stops_the_pass_before_any_check) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::function<bool(T_Probe&)> linker;
+    std::string error;
+  };
+  auto parent = [](int32_t type) {
+    return [type](T_Probe& p) { return p.link_atom("menu_parent", p.text, p.ref, type); };
+  };
+  const std::vector<Case> cases = {
+      {"a name no record has", "atom 'x' { menu_parent = 'nope' }", parent(AT_goods),
+       "Cannot link non-existing atom [menu_parent -> base::nope] in the atom [base::x]."},
+      {"a record of another kind", "atom 'x' { menu_parent = 'b' }", parent(AT_menu),
+       "Cannot link wrong type atom [menu_parent -> base::b] in the atom [base::x]."},
+      {"an empty compulsory name", "atom 'x' { menu_parent = '' }", parent(AT_goods),
+       "Cannot link empty named atom [menu_parent] in the atom [base::x]."},
+      {"an empty element of a list", "atom 'x' { refs = { 'b', '' } }",
+       [](T_Probe& p) { return p.link_atoms("refs", p.texts, p.refs); },
+       "Cannot link empty named atom [refs] in the atom [base::x]."},
+      {"an empty element of a nested list", "atom 'x' { lists = { { 'b' }, { '' } } }",
+       [](T_Probe& p) { return p.link_atom_lists("lists", p.lists, p.ref_lists); },
+       "Cannot link empty named atom [lists] in the atom [base::x]."},
+  };
+  T_Probe::reader = [](T_Probe& p, Z_Lua& lua) {
+    return p.read_reference_unhashed(lua, "menu_parent", p.text, false) &&
+           p.read_reference_list_unhashed(lua, "refs", p.texts, false) &&
+           p.read_reference_lists_unhashed(lua, "lists", p.lists, false);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.clear();
+    reg().clear();
+    reg().clear_load_errors();
+    T_Probe::linker = [&c](T_Probe& p) { return p.name() != "base::x" || c.linker(p); };
+    def("base", "probe.lua", std::string("atom 'b' {}\n") + c.file + "\natom 'c' {}\n");
+    ASSERT_TRUE(load_probes("probe.lua"));
+    EXPECT_FALSE(reg().link_atoms());
+    EXPECT_EQ(log_.errors(), (std::vector<std::string>{c.error, "Cannot link atom [base::x]."}));
+    EXPECT_TRUE(reg().has_load_errors());
+    // No record of the pass is checked, not even those that linked.
+    EXPECT_EQ(T_Probe::checks, 0);
+    EXPECT_FALSE(probe("base::b")->linked_);
+  }
+}
+
+TEST_F(Property_Reading, checks_after_linking_warn_report_and_run_once) {
+  T_Probe::checker = [](T_Probe& p) {
+    if (p.short_name() != "bad") return true;
+    p.system_->report_error("Probe atom [" + p.name() + "] is wrong.");
+    return false;
+  };
+  def("base", "probe.lua",
+      "atom 'x' { foo = 1 }\natom_data['base::x'].__foo = 2\n"
+      "atom 'bad' { }\n");
+  ASSERT_TRUE(load_probes("probe.lua"));
+  EXPECT_FALSE(reg().link_atoms());
+  EXPECT_EQ(log_.lines(1),
+            (std::vector<std::string>{"[Z_Atom::post_link] Unknwon member [foo] defined in atom [base::x]."}));
+  EXPECT_EQ(log_.errors(),
+            (std::vector<std::string>{"Probe atom [base::bad] is wrong.", "Cannot post link atom [base::bad]."}));
+  EXPECT_EQ(T_Probe::checks, 2);
+  EXPECT_TRUE(probe("base::bad")->linked_);
+  EXPECT_TRUE(probe("base::x")->unread_keys_.empty());
+  EXPECT_TRUE(probe("base::x")->touch_.empty());
+
+  EXPECT_TRUE(reg().has_load_errors());
+
+  // A warning alone sets no error; a later pass checks nothing again.
+  reg().clear_load_errors();
+  EXPECT_TRUE(reg().link_atoms());
+  EXPECT_EQ(T_Probe::checks, 2);
+  EXPECT_FALSE(reg().has_load_errors());
+}
+
+TEST_F(Property_Reading, only_fingerprinted_keys_reach_the_fingerprint) {
+  struct Case {
+    const char* name;
+    Reader reader;
+    std::string fed;
+  };
+  const std::vector<Case> cases = {
+      {"a text key", [](T_Probe& p, Z_Lua& lua) { return p.read_text_key(lua, "name", p.text); }, ""},
+      {"a fingerprinted text key, as written",
+       [](T_Probe& p, Z_Lua& lua) { return p.read_text_key(lua, "name", p.text, true, true); }, "@@k@note"},
+      {"fingerprinted text keys",
+       [](T_Probe& p, Z_Lua& lua) { return p.read_text_keys(lua, "names", p.texts, true, true); }, "@a@b"},
+      {"a reference, qualified", [](T_Probe& p, Z_Lua& lua) { return p.read_reference(lua, "menu_parent", p.text); },
+       "base::m"},
+      {"an unhashed reference",
+       [](T_Probe& p, Z_Lua& lua) { return p.read_reference_unhashed(lua, "menu_parent", p.text); }, ""},
+      {"nested references", [](T_Probe& p, Z_Lua& lua) { return p.read_reference_lists(lua, "lists", p.lists); },
+       "base::abase::b"},
+      {"an unhashed value between two hashed ones",
+       [](T_Probe& p, Z_Lua& lua) {
+         int32_t n = 0;
+         return p.read_reference(lua, "menu_parent", p.text) && p.read_text_key(lua, "name", p.text) &&
+                p.read_unhashed(lua, "n", n, &Z_Lua::get_int) && p.read(lua, "names", p.texts, &Z_Lua::get_string_list);
+       },
+       std::string("base::m") + "@a@b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reg().clear();
+    T_Probe::reader = c.reader;
+    def("base", "probe.lua",
+        "atom 'x' { name = '@@k@note', names = { '@a', '@b' }, menu_parent = 'm', lists = { { 'a' }, { 'b' } },"
+        " n = 7 }\n");
+    ASSERT_TRUE(load_probes("probe.lua"));
+    EXPECT_EQ(probe("base::x")->atom_hash(), expected_crc("base::x", AT_goods, c.fed));
+  }
+}
+
+TEST(Rotation_Keys, name_each_rotation_and_fill_the_absent_ones) {
+  EXPECT_EQ(Z_Atom::rotation_key("masque", 0), "masque");
+  EXPECT_EQ(Z_Atom::rotation_key("masque", 1), "masque_SE");
+  EXPECT_EQ(Z_Atom::rotation_key("masque", 2), "masque_SW");
+  EXPECT_EQ(Z_Atom::rotation_key("masque", 3), "masque_NW");
+  EXPECT_EQ(Z_Atom::rotation_prefix_key(0, "enter_tile"), "NE_enter_tile");
+  EXPECT_EQ(Z_Atom::rotation_prefix_key(3, "enter_tile"), "NW_enter_tile");
+  std::vector<std::string> keys;
+  EXPECT_FALSE(Z_Atom::read_rotations("m", [&](const std::string& key, int r) {
+    keys.push_back(key);
+    return r < 2;
+  }));
+  EXPECT_EQ(keys, (std::vector<std::string>{"m", "m_SE", "m_SW"}));
+
+  struct Case {
+    const char* name;
+    std::array<int32_t, 4> given;
+    std::array<int32_t, 4> filled;
+  };
+  const Case cases[] = {
+      {"only NE", {5, -1, -1, -1}, {5, 5, 5, 5}},
+      {"NE and SE: NW from SE", {5, 6, -1, -1}, {5, 6, 5, 6}},
+      {"NE and SW: NW from the filled SE", {5, -1, 7, -1}, {5, 5, 7, 5}},
+      {"all given", {5, 6, 7, 8}, {5, 6, 7, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<int32_t, 4> values = c.given;
+    Z_Atom::fill_rotations(values, -1);
+    EXPECT_EQ(values, c.filled);
+  }
+  std::vector<std::vector<int>> lists = {{1}, {}, {2}, {}};
+  Z_Atom::fill_rotations_if(lists, [](const std::vector<int>& v) { return v.empty(); });
+  EXPECT_EQ(lists, (std::vector<std::vector<int>>{{1}, {1}, {2}, {1}}));
 }
