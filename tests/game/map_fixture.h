@@ -32,6 +32,7 @@ class Map_Test : public Content_Test {
     std::vector<Z_Atom*> active{data.red_grid_, data.empty_surface_, data.red_surface_};
     active.insert(active.end(), more.begin(), more.end());
     data.atom_system_.set_active_atoms(active);
+    data.atom_system_.index_active_atoms();
   }
 
   Tile_Scene& new_map(Z_Point size, Z_Point screen = {1920, 1080}) {
