@@ -55,6 +55,13 @@ Game_Data::Game_Data() {
                                                                       : nullptr;
   };
   texture_lookup.mode_zoom_size = [this](int id) { return mode_zoom_meta(id); };
+  texture_lookup.masque = [this](int index) -> const Mode_Masque* {
+    return index >= 0 && static_cast<size_t>(index) < masques_.size() ? &masques_[static_cast<size_t>(index)] : nullptr;
+  };
+  texture_lookup.masque_var = [this](int index) -> Z_Masque_Var* {
+    return index >= 0 && static_cast<size_t>(index) < masque_vars_.size() ? &masque_vars_[static_cast<size_t>(index)]
+                                                                          : nullptr;
+  };
 }
 
 Game_Data::~Game_Data() {

@@ -1,19 +1,67 @@
-// The running map's global access point and the map scene's outer shape.
+// The running map's global access point, its construction, start, filling, start of play, reset
+// and the accessors by position.
 #include "game/tile_scene.h"
+
+#include <allegro5/allegro.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "advisers/adviser.h"
+#include "buildings/building.h"
 #include "data/game_data.h"
 #include "data/z_stream.h"
 #include "defs/a_goods_all.h"
+#include "defs/a_grid.h"
 #include "defs/a_mission.h"
+#include "defs/a_surface.h"
+#include "game/tiles_geometry_impl.h"
+#include "hud/hud_bottom.h"
+#include "hud/hud_context.h"
+#include "hud/hud_panel.h"
+#include "hud/hud_top.h"
+#include "hud/minimap.h"
+#include "hud/victory.h"
+#include "media/z_item_scene.h"
+#include "media/z_masque_form.h"
+#include "media/z_texture.h"
 #include "shell/z_check.h"
+#include "shell/z_console.h"
+#include "shell/z_window.h"
 
 Tile_Scene* Tile_Scene::instance_ = nullptr;
 Tile_Scene::Factory Tile_Scene::factory_;
 
 Tile_Scene* tscene() { return Tile_Scene::instance_; }
+
+namespace {
+// Every sprite change on the map draws from the running map's generator, so that a saved game and
+// its clone show and evolve the same.
+uint32_t map_draw() {
+  Z_ASSERT_AS(Tile_Scene::instance_, "tscene()");
+  return Tile_Scene::instance_->game_.randomizer_();
+}
+
+// Twice the screen, without keeping its picture when the display is lost: it is redrawn anyway.
+std::unique_ptr<Z_Flat_Texture> make_target(Z_Point screen) {
+  const int flags = al_get_new_bitmap_flags();
+  al_set_new_bitmap_flags(flags | ALLEGRO_NO_PRESERVE_TEXTURE);
+  auto target = std::make_unique<Z_Flat_Texture>();
+  const bool made = target->create({static_cast<int32_t>(2.0 * screen.x), static_cast<int32_t>(2.0 * screen.y)});
+  al_set_new_bitmap_flags(flags);
+  if (!made) target.reset();
+  return target;
+}
+
+template <class T>
+T* add_parked(Tile_Scene& scene, std::unique_ptr<T> item) {
+  T* raw = scene.add_ui_item_as(std::move(item));
+  raw->move(hud_parking_offset);
+  return raw;
+}
+
+Z_Window* ui_window() { return ui_services.window; }
+}  // namespace
 
 std::unique_ptr<Tile_Scene> Tile_Scene::make(Z_Point size, A_Mission* mission, bool editor, float difficulty) {
   if (factory_) return factory_(size, mission, editor, difficulty);
@@ -21,22 +69,189 @@ std::unique_ptr<Tile_Scene> Tile_Scene::make(Z_Point size, A_Mission* mission, b
 }
 
 Tile_Scene::Tile_Scene(Z_Point size, A_Mission* mission, bool editor, float difficulty)
-    : Z_Scene(size), mission_(mission), editor_(editor), difficulty_(difficulty) {}
+    : Z_Scene(size), mission_(mission), editor_(editor), start_difficulty_(difficulty) {
+  cursor_ = ui_assets.cursor_base;
+  Z_Masque_Form::random_ = map_draw;
+  targets_.screen_size_ = size;
+  // Without a display the map draws nothing and needs no targets.
+  if (al_is_system_installed() && al_get_current_display()) {
+    targets_.ground_ = make_target(size);
+    targets_.scene_ = make_target(size);
+  }
+}
 
 Tile_Scene::~Tile_Scene() {
+  Z_ASSERT_AS(tiles_.empty(), "tiles_.empty()");
+  Z_ASSERT_AS(!tiles_allocator_, "! tiles_allocator_");
   if (instance_ == this) instance_ = nullptr;
 }
 
-void Tile_Scene::init_empty(Z_Point size, const Resize_Grids&, const Resize_Builds&, const Resize_Parents&) {
-  tiles_ = size;
-  start_common();
+void Tile_Scene::start_common() {
+  Z_ASSERT_AS(!instance_, "! instance_");
+  instance_ = this;
+  active_surfaces_.clear();
+  if (Game_Data::instance_) Game_Data::instance_->atom_system_.active_atoms_of(active_surfaces_);
+  game_.init();
+
+  adviser_ = add_parked(*this, std::make_unique<Adviser>(size_));
+  hud_top_ = add_ui_item_as(std::make_unique<HUD_Top>(size_));
+  hud_bottom_ = add_ui_item_as(std::make_unique<HUD_Bottom>(size_));
+  victory_ = add_parked(*this, std::make_unique<Victory>(size_));
+
+  auto overlay = std::make_unique<Z_Scene_Item>(Z_Point{100, 100});
+  overlay->layer_ = 10000000;
+  overlay->visible_ = true;
+  tool_.overlay_ = add_scene_item(std::move(overlay));
+  tool_.count_label_ = nullptr;
 }
 
-void Tile_Scene::start_common() { instance_ = this; }
+void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resize_Builds&, const Resize_Parents&) {
+  start_common();
 
-bool Tile_Scene::load(Z_Stream& stream) { return !stream.failed(); }
+  tile_x_ = size.x + size.x % 2;
+  tile_y_ = size.y + size.y % 2 + 2;
+  grid_x_ = tile_x_ + 1;
+  grid_y_ = tile_y_ + 2;
 
-void Tile_Scene::begin_play(bool) {}
+  Z_ASSERT(Game_Data::instance_);
+  const Game_Data& data = *Game_Data::instance_;
+  std::vector<A_Grid*> kinds;
+  data.atom_system_.active_atoms_of(kinds);
+  A_Grid* base = kinds.size() >= 2 ? kinds[1] : nullptr;
+  if (!base) {
+    z_error() << "[Tile_Scene::init_empty] No non red grid available.";
+    base = kinds.empty() ? data.red_grid_ : kinds.front();
+  }
+
+  grid_.assign(static_cast<size_t>(grid_x_) * static_cast<size_t>(grid_y_), Grid{base, nullptr, 0});
+  for (const auto& [pos, kinds_at] : grids) {
+    if (pos.x < 0 || pos.y < 0 || pos.x >= grid_x_ || pos.y >= grid_y_) continue;
+    if (kinds_at.first && kinds_at.first != data.red_grid_) grid_at({pos.x, pos.y}).atom_ = kinds_at.first;
+  }
+  for (int32_t x = 0; x < grid_x_; ++x) {
+    grid_at({x, 0}).atom_ = data.red_grid_;
+    grid_at({x, grid_y_ - 1}).atom_ = data.red_grid_;
+  }
+
+  Z_ASSERT_AS(!tiles_allocator_, "! tiles_allocator_");
+  tiles_allocator_ = std::make_unique<Z_Allocator_Fixed<Tile>>(tile_x_ * tile_y_);
+  tiles_.reserve(static_cast<size_t>(tile_x_) * static_cast<size_t>(tile_y_));
+  for (int32_t y = 0; y < tile_y_; ++y) {
+    for (int32_t x = 0; x < tile_x_; ++x) {
+      Tile* tile = tiles_allocator_->allocate(x, y, static_cast<int32_t>(tiles_.size()));
+      tiles_.push_back(tile);
+      tile->update_grass();
+    }
+  }
+
+  // Carried-over buildings, nature and agro links, the shrines' jobs and the houses' share of the
+  // consumption statistics come with building placement.
+  hud_top_->build_goods_header({});
+  begin_play(false);
+}
+
+bool Tile_Scene::load(Z_Stream&) {
+  // Until the map record itself can be read, an accepted file would open a map without tiles.
+  z_error() << "[Tile_Scene::load] Reading the map itself is not supported yet; the map cannot be opened.";
+  return false;
+}
+
+void Tile_Scene::begin_play(bool restored) {
+  tool_.type_ = 0;
+  tool_.atom_ = nullptr;
+  tool_.rotation_ = 0;
+
+  if (popup_pos_.x + 150 > size_.x || popup_pos_.y + 150 > size_.y) popup_pos_ = {150, 150};
+
+  minimap_ = add_ui_item_as(std::make_unique<Minimap>(size_));
+
+  for (int32_t* columns : {&warehouse_columns_, &port_columns_, &mn_warehouse_columns_})
+    if (*columns == -1) *columns = 2;
+
+  for (const auto& [id, building] : game_.buildings_) building->refresh_graphics();
+  minimap_->rebuild_texture();
+
+  if (restored) {
+    game_.water_pending_ = false;
+    game_.employees_pending_ = false;
+    game_.pollution_pending_ = false;
+    for (Tile* tile : tiles_) tile->update_transition();
+  } else {
+    game_.employees_pending_ = true;
+  }
+
+  if (minimap_zoom_ > 0.0f) {
+    minimap_->zoom_ = minimap_zoom_;
+    minimap_->rebuild_texture();
+  } else {
+    minimap_->draw_tile();
+  }
+
+  tick_counter_ = -1;
+  if (!escape_menu_open() && ui_window()) ui_window()->grab_mouse();
+}
+
+void Tile_Scene::close_context_menu() {
+  if (!hud_context_) return;
+  remove_ui_item(hud_context_);
+  hud_context_ = nullptr;
+}
+
+void Tile_Scene::reset() {
+  game_.clear();
+
+  for (Tile* tile : tiles_) tiles_allocator_->release(tile);
+  tiles_.clear();
+  tiles_allocator_.reset();
+
+  cursor_ = ui_assets.cursor_base;
+  if (ui_window()) ui_window()->release_mouse();
+  Z_Scene::reset();
+  // The items died with the scene's lists.
+  hud_top_ = nullptr;
+  hud_bottom_ = nullptr;
+  hud_esc_ = nullptr;
+  hud_info_ = nullptr;
+  hud_pause_ = nullptr;
+  hud_context_ = nullptr;
+  minimap_ = nullptr;
+  adviser_ = nullptr;
+  victory_ = nullptr;
+  guide_item_ = nullptr;
+  messages_.clear();
+  floating_items_.clear();
+  tool_.overlay_ = nullptr;
+
+  Z_ASSERT_AS(instance_, "instance_");
+  instance_ = nullptr;
+}
+
+Tile* Tile_Scene::tile_at(Z_Point pos) const {
+  if (pos.x < 0 || pos.y < 0 || pos.x >= tile_x_ || pos.y >= tile_y_) return nullptr;
+  const size_t at = static_cast<size_t>(pos.y) * static_cast<size_t>(tile_x_) + static_cast<size_t>(pos.x);
+  return at < tiles_.size() ? tiles_[at] : nullptr;
+}
+
+Grid& Tile_Scene::grid_at(Z_Point grid_pos) {
+  return const_cast<Grid&>(static_cast<const Tile_Scene&>(*this).grid_at(grid_pos));
+}
+
+const Grid& Tile_Scene::grid_at(Z_Point grid_pos) const {
+  Z_ASSERT_AS(grid_pos.x >= 0, "grid_pos.x >= 0");
+  Z_ASSERT_AS(grid_pos.y >= 0, "grid_pos.y >= 0");
+  Z_ASSERT_AS(grid_pos.x < grid_x_, "grid_pos.x < grid_x_");
+  Z_ASSERT_AS(grid_pos.y < grid_y_, "grid_pos.y < grid_y_");
+  return grid_[static_cast<size_t>(grid_pos.y) * static_cast<size_t>(grid_x_) + static_cast<size_t>(grid_pos.x)];
+}
+
+Grid& Tile_Scene::grid_at_corner(Z_Point tile, int32_t corner) {
+  const Z_Point grid = tile_grid_corner(tile, corner);
+  Z_ASSERT_AS(grid.x >= 0, "grid.x >= 0");
+  Z_ASSERT_AS(grid.y >= 0, "grid.y >= 0");
+  Z_ASSERT_AS(grid.x < grid_x_, "grid.x < grid_x_");
+  Z_ASSERT_AS(grid.y < grid_y_, "grid.y < grid_y_");
+  return grid_[static_cast<size_t>(grid.y) * static_cast<size_t>(grid_x_) + static_cast<size_t>(grid.x)];
+}
 
 void Tile_Scene::save(Z_Stream& stream) { save_content_sections(stream); }
 
@@ -66,15 +281,16 @@ void Tile_Scene::save_content_sections(Z_Stream& stream) const {
   stream.write_int(static_cast<int>(data.all_residents_.size()));
 }
 
-void Tile_Scene::fill_resize_lists(Resize_Grids&, Resize_Builds&, Resize_Parents&) const {}
+void Tile_Scene::fill_resize_lists(Resize_Grids& grids, Resize_Builds&, Resize_Parents&) const {
+  for (int32_t y = 0; y < grid_y_; ++y)
+    for (int32_t x = 0; x < grid_x_; ++x) {
+      const Grid& cell = grid_at({x, y});
+      grids[Z_Grid_Point(x, y)] = {cell.atom_, cell.nature_};
+    }
+}
 
 void Tile_Scene::show_message(const std::string&) {}
 
-void Tile_Scene::set_paused(bool paused) { paused_ = paused; }
+void Tile_Scene::set_paused(bool paused) { game_.set_paused(paused); }
 
 bool Tile_Scene::uses_atom(const Z_Atom*) const { return true; }
-
-void Tile_Scene::reset() {
-  Z_Scene::reset();
-  if (instance_ == this) instance_ = nullptr;
-}

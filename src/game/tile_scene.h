@@ -1,20 +1,59 @@
-// The scene of a running map, reached through tscene() from its start to its reset. This is the
-// map's outer shape as the application drives it: build (empty or from a save), start, save, and
-// the few fields the shell reads. The tile map, the game and the map's interface fill it in;
-// until they do, a map holds no tiles, and its record is only the part the application checks when
-// a save is opened (the mission, the active records, the content sets, the goods and residents).
+// The scene of a running map: a mission being played or a mission map open in the editor. It owns
+// everything that exists only while a map is open: the tiles and grid corners, the camera, the
+// game state, the path caches, the guide driver, the map's interface items and its render
+// targets. At most one runs at a time, reached through tscene() from its start to its reset.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "game/game.h"
+#include "game/guide_manager.h"
+#include "game/map_tool.h"
+#include "game/navy_cache.h"
+#include "game/path_cache.h"
+#include "game/tile.h"
+#include "game/z_allocator_fixed.h"
 #include "media/z_scene.h"
 #include "shell/z_whale.h"
 
 class A_Mission;
+class A_Surface;
+class Adviser;
+class Guide_Item;
+class HUD_Bottom;
+class HUD_Context;
+class HUD_Esc;
+class HUD_Info;
+class HUD_Pause;
+class HUD_Top;
+class Minimap;
+class Victory;
+class Z_Flat_Texture;
 class Z_Stream;
+
+// The ground layer's render targets and the camera for which the ground was last drawn.
+struct Map_Targets {
+  Z_Point screen_size_;
+  std::unique_ptr<Z_Flat_Texture> ground_;
+  std::unique_ptr<Z_Flat_Texture> scene_;
+  Z_Point cached_offset_{-1, -1};
+  float cached_zoom_ = -1.0f;
+};
+
+// The tile rows and columns in view.
+struct Visible_Range {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+  int32_t bottom_ex = 0;
+};
+
+enum class Info_Layer { none = 0, pollution = 1, amenity = 2 };
 
 class Tile_Scene : public Z_Scene {
  public:
@@ -30,19 +69,21 @@ class Tile_Scene : public Z_Scene {
 
   // Nothing is loaded yet; the application places it under the loading screen.
   Tile_Scene(Z_Point size, A_Mission* mission, bool editor, float difficulty);
+  // Only a reset scene may be deleted.
   ~Tile_Scene() override;
 
-  // An empty map of the size for a new editor map, rebuilding the carried-over grid corners,
-  // buildings and agro links where they fit; starts the map.
+  // A new map of the size (rounded up to even, with a row of blocked ground above and below),
+  // rebuilding the carried-over grid corners, buildings and agro links where they fit. Starts the
+  // map first and begins play last.
   virtual void init_empty(Z_Point size, const Resize_Grids& grids, const Resize_Builds& builds,
                           const Resize_Parents& parents);
-  // The shared start of a map: it becomes the running map.
+  // The shared start of every map, before it is filled: it becomes the running map.
   virtual void start_common();
   // Reads the map record after the residents count; false when the record is bad (a failed
   // stream counts as bad too).
   virtual bool load(Z_Stream& stream);
   // Finishes a new or loaded map before its first frame.
-  virtual void begin_play(bool loaded);
+  virtual void begin_play(bool restored);
   // Writes the map record after the save header: mission, active records with their fingerprints
   // and whether the map uses them, the content sets of the used records, the goods table and the
   // residents count, then the map itself.
@@ -52,7 +93,7 @@ class Tile_Scene : public Z_Scene {
   // Pauses or resumes the game (the platform overlay does it).
   virtual void set_paused(bool paused);
   // Whether the escape menu is open; the window confines the mouse only while it is closed.
-  virtual bool escape_menu_open() const { return false; }
+  virtual bool escape_menu_open() const { return hud_esc_ != nullptr; }
   // Whether the record is in use by this map; decided per kind of record.
   virtual bool uses_atom(const Z_Atom* atom) const;
   // What "resize_map" carries into the new map: every grid corner, the buildings other than
@@ -62,19 +103,109 @@ class Tile_Scene : public Z_Scene {
   // opened: mission, active records, content sets of the used ones, goods table, residents count.
   void save_content_sections(Z_Stream& stream) const;
 
-  // Stops being the running map.
+  // Ends the map: objects removed, tiles returned, no longer the running map.
   void reset() override;
   bool is_game_scene() override { return true; }
   int audio_mode() override { return 1; }
 
+  // True until play begins (no minimap yet): placements take no price and make no sound.
+  bool is_loading() const { return minimap_ == nullptr; }
+  bool is_editor() const { return editor_; }
+  int32_t rotation() const { return rotation_; }
+  class Popup* popup() const {
+    return popup_;
+  }
+  // Removes the right-click menu when one is open.
+  void close_context_menu();
+
+  // The tile at a tile position, or null off the map.
+  Tile* tile_at(Z_Point pos) const;
+  // The grid corner cell at a grid position; off the grid is a failed check.
+  Grid& grid_at(Z_Point grid_pos);
+  const Grid& grid_at(Z_Point grid_pos) const;
+  // The grid corner cell at corner 0-3 of a tile.
+  Grid& grid_at_corner(Z_Point tile, int32_t corner);
+
+  // 1. Clone.
+  std::unique_ptr<Tile_Scene> clone_;
+  bool is_clone_ = false;
+  int32_t clone_frames_ = 0;
+  // 2. Game state.
+  Game game_;
+  // 3. Caches and guide.
+  Path_Cache path_cache_;
+  Navy_Cache navy_cache_;
+  Guide_Manager guide_manager_;
+  // 4. Interface items, owned by the scene's item list.
+  HUD_Top* hud_top_ = nullptr;
+  HUD_Bottom* hud_bottom_ = nullptr;
+  HUD_Esc* hud_esc_ = nullptr;
+  HUD_Info* hud_info_ = nullptr;
+  HUD_Pause* hud_pause_ = nullptr;
+  HUD_Context* hud_context_ = nullptr;
+  Minimap* minimap_ = nullptr;
+  Adviser* adviser_ = nullptr;
+  Victory* victory_ = nullptr;
+  Guide_Item* guide_item_ = nullptr;
+  // Timed messages with their expiry time, and the open event notices.
+  std::vector<std::pair<Z_Ui_Item*, double>> messages_;
+  std::vector<Z_Ui_Item*> floating_items_;
+  // 5. Deferred window requests.
+  bool close_popup_requested_ = false;
+  bool reopen_popup_requested_ = false;
+  // 6. Store window widths in goods columns.
+  int32_t warehouse_columns_ = -1;
+  int32_t port_columns_ = -1;
+  int32_t mn_warehouse_columns_ = -1;
+  // 7.
+  bool input_blocked_ = false;
+  // 8. Tile map.
+  int32_t tile_x_ = 0;
+  int32_t tile_y_ = 0;
+  std::vector<Tile*> tiles_;
+  std::unique_ptr<Z_Allocator_Fixed<Tile>> tiles_allocator_;
+  // 9.
+  Map_Targets targets_;
+  int32_t grid_x_ = 0;
+  int32_t grid_y_ = 0;
+  std::vector<Grid> grid_;
+  // 10. Camera.
+  int32_t rotation_ = 0;
+  float scroll_frac_[2] = {0.0f, 0.0f};
+  Z_Point offset_{0, 0};
+  float zoom_ = 1.0f;
+  // 11. Mission.
   A_Mission* mission_ = nullptr;
   // Maps made by "new_map" and started with "edit_map" are editor maps.
   bool editor_ = false;
-  float difficulty_ = normal_difficulty;
-  bool paused_ = false;
-  // Tiles and grid corners of the map (0 until the map is built).
-  Z_Point tiles_{0, 0};
-  Z_Point grids_{0, 0};
+  float start_difficulty_ = normal_difficulty;
+  // 12. Tool state.
+  Map_Tool tool_;
+  // 13. Layers: the goods id of the goods information layer (-1 none) and the ground layer.
+  int32_t info_layer_ = -1;
+  Info_Layer map_layer_ = Info_Layer::none;
+  // 14. Windows.
+  class Popup* popup_ = nullptr;
+  Z_Point popup_pos_{150, 150};
+  bool popup_locked_ = true;
+  // 15. Map ends.
+  Z_Point ground_ends_[4] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+  Z_Point navy_ends_[4] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+  // 16. Frame bookkeeping.
+  Visible_Range visible_;
+  int32_t sprite_overhang_ = 0;
+  Z_Point monument_rows_{-1, -1};
+  // 17. Further tool state.
+  std::vector<Z_Point> planned_;
+  bool refresh_neighbours_ = true;
+  std::vector<Z_Ui_Item*> tutorial_rows_;
+  A_Build_All* last_build_atom_ = nullptr;
+  // 18. A minimap zoom read from a save, applied when play begins.
+  float minimap_zoom_ = -1.0f;
+
+  // The active surfaces in load order, taken when the map starts; tiles choose their ground
+  // among them.
+  std::vector<A_Surface*> active_surfaces_;
 };
 
 // The running map, or null.

@@ -3,10 +3,21 @@
 // Owners (buildings, walkers, ships, animals, monuments) keep it by value.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "media/z_masque_var.h"
 #include "shell/z_point.h"
 
 struct Z_Masque_Form {
+  // The draws of a masque change: the running map's generator, set by the map code. Forms get
+  // masques only while a map runs, so a change without it is a failed check.
+  static std::function<uint32_t()> random_;
+
+  // Shows the sprite of that masque index. A new sprite picks its alternative (the first when
+  // first is set; a random one when the alternative count changed; else the one shown) and a random
+  // starting frame; the sprite already shown changes nothing and draws nothing.
+  void set_masque(int index, bool first);
   // Stands the bitmap on the point, centred.
   void set_position(Z_Point p);
   // Puts the bitmap's lower left corner on the point.

@@ -24,3 +24,9 @@ const Z_Texture* lookup_zoom_texture(int id) { return texture_lookup.zoom ? text
 Z_Point lookup_mode_zoom_size(int id) {
   return texture_lookup.mode_zoom_size ? texture_lookup.mode_zoom_size(id) : Z_Point{0, 0};
 }
+
+const Mode_Masque* lookup_masque(int index) { return texture_lookup.masque ? texture_lookup.masque(index) : nullptr; }
+
+Z_Masque_Var* lookup_masque_var(int index) {
+  return texture_lookup.masque_var ? texture_lookup.masque_var(index) : nullptr;
+}

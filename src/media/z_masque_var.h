@@ -60,9 +60,13 @@ struct Z_Texture_Lookup {
   std::function<const Z_Flat_Texture*(int)> flat;  // start-up interface images
   std::function<const Z_Texture*(int)> zoom;       // start-up zoom images
   std::function<Z_Point(int)> mode_zoom_size;      // the size of a sprite frame (known before it is built)
+  std::function<const Mode_Masque*(int)> masque;   // a sprite by masque index
+  std::function<Z_Masque_Var*(int)> masque_var;    // an alternative by its index in the var table
 };
 extern Z_Texture_Lookup texture_lookup;
 
 const Z_Flat_Texture* lookup_flat_texture(int id);
 const Z_Texture* lookup_zoom_texture(int id);
 Z_Point lookup_mode_zoom_size(int id);
+const Mode_Masque* lookup_masque(int index);
+Z_Masque_Var* lookup_masque_var(int index);

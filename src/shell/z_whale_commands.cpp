@@ -169,7 +169,7 @@ void Z_Whale::execute_command(const std::vector<std::string>& command) {
     Tile_Scene* map = tscene();
     Z_Point size;
     std::string error;
-    if (!resized_map_size(map->tiles_, command[1], command[2], size, error)) {
+    if (!resized_map_size({map->tile_x_, map->tile_y_}, command[1], command[2], size, error)) {
       z_error() << error;
       return;
     }

@@ -422,6 +422,14 @@ void Z_Window::set_bottom_scene(std::unique_ptr<Z_Scene> scene) {
   bottom_scene_ = std::move(scene);
 }
 
+void Z_Window::grab_mouse() {
+  if (display_) al_grab_mouse(display_);
+}
+
+void Z_Window::release_mouse() {
+  if (display_) al_ungrab_mouse();
+}
+
 void Z_Window::destroy_scene() {
   Z_ASSERT(scene_);
   scene_->reset();

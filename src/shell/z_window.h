@@ -81,6 +81,10 @@ class Z_Window {
   void set_loading_progress(float fraction);
   // Empties the queue; only Dear ImGui and the audio player see what was in it.
   void drain_events();
+  // Confines the mouse to the display and lets it go again; nothing without a display or where the
+  // windowing system refuses.
+  void grab_mouse();
+  void release_mouse();
 
   // One event through the event table; the loop calls it after the commands, the scene switch and
   // Dear ImGui have had their turn.

@@ -83,6 +83,8 @@ class Content_Test : public Whale_Test {
     whale_->local_device_ = std::make_unique<Z_File_Device_Local>();
     ASSERT_TRUE(whale_->local_device_->init());
     whale_->window_ = std::make_unique<Z_Window>();
+    // The map's interface items tell the window's scenes when they die, display or not.
+    set_ui_window(whale_->window_.get());
     whale_->mod_manager_ = std::make_unique<Mod_Manager>();
     whale_->game_data_ = std::make_unique<Game_Data>();
     whale_->set_service_hooks();
@@ -99,6 +101,10 @@ class Content_Test : public Whale_Test {
     grid_ = add<A_Grid>("base::grass");
     other_grid_ = add<A_Grid>("other::sand");
     surface_ = add<A_Surface>("base::meadow");
+    // Tiles show their ground's sprite: each surface gets a one-picture masque.
+    for (A_Surface* s : {data.empty_surface_, data.red_surface_, surface_})
+      s->masque_ = data.make_built_in_surface_masque("fixture/" + s->name()).masque;
+    surface_->grid_ = grid_;
     description_ = add<A_Description_Mission>("base::m1.text");
     mission_ = add<A_Mission>("base::m1");
     mission_->base_mods_ = {"base"};
@@ -114,6 +120,7 @@ class Content_Test : public Whale_Test {
     Z_Window& window = *whale_->window_;
     if (window.get_scene()) window.destroy_scene();
     if (window.get_bottom_scene()) window.destroy_bottom_scene();
+    set_ui_window(nullptr);
     Tile_Scene::factory_ = nullptr;
     whale_->clear_service_hooks();
     whale_->scene_stream_.reset();

@@ -243,15 +243,17 @@ TEST_F(Requests, new_editor_maps) {
   EXPECT_EQ(whale_->requested_atoms_, m1_atoms());
   whale_->switch_scene();
   EXPECT_TRUE(dynamic_cast<Menu_Loading_Scene*>(window().get_scene()));
-  EXPECT_EQ(map_calls_, (Lines{"made base::m1 editor 0.000000", "init_empty 10x12", "start_common"}));
+  // The new map starts itself first and begins play last.
+  EXPECT_EQ(map_calls_, (Lines{"made base::m1 editor 0.000000", "init_empty 10x12", "start_common", "begin_play 0"}));
   ASSERT_NE(tscene(), nullptr);
   EXPECT_TRUE(tscene()->editor_);
 
-  // Resizing asks for a new map of the new size with the same mission.
+  // Resizing asks for a new map of the new size with the same mission: the map of 10 x 12 has 14
+  // rows with its two border rows, and the request counts without them.
   whale_->return_to_bottom_ = true;
   whale_->switch_scene();
   run({"resize_map 5 2"});
-  EXPECT_EQ(whale_->commands_, (std::vector<std::string>{"new_map base::m1 15 12 -f"}));
+  EXPECT_EQ(whale_->commands_, (std::vector<std::string>{"new_map base::m1 15 14 -f"}));
 }
 
 TEST_F(Requests, mission_maps_open_from_their_content_set) {

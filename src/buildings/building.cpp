@@ -1,0 +1,98 @@
+// What every building has: construction, sprite placement, the defaults of its operations.
+#include "buildings/building.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "defs/a_build_all.h"
+#include "game/tile_scene.h"
+#include "shell/z_check.h"
+#include "shell/z_console.h"
+
+namespace {
+std::string address(const void* p) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%p", p);
+  return buffer;
+}
+}  // namespace
+
+Building::Building(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation)
+    : pos_(position), rotation_(rotation), atom_(atom) {
+  Z_ASSERT_AS(atom_, "atom");
+  Z_ASSERT_AS(tscene(), "tscene()");
+  Game& game = tscene()->game_;
+  id_ = id == -1 ? game.max_building_id_ : id;
+  size_ = rotation_ % 2 != 0 ? Z_Point(atom_->size_.y, atom_->size_.x) : atom_->size_;
+  name_ = atom_->name_key_;
+  form_ = Z_Masque_Form();
+  form_.position_ = {-1, -1};
+  frame_ = 0;
+  game.max_building_id_ = std::max(game.max_building_id_, id_ + 1);
+  place_form(atom_->masque(rotation_));
+}
+
+Building::~Building() = default;
+
+void Building::place_form(int32_t masque) {
+  form_.set_masque(masque, false);
+  const int32_t parity = pos_.y % 2 != 0 ? 1 : 0;
+  form_.set_position_bottom_left({(2 * pos_.x + parity - size_.x + 1) * 52, (pos_.y + 2) * 26 + atom_->y_offset_});
+  frame_ = 0;
+}
+
+void Building::save(Z_Stream&) {}
+
+void Building::load(Z_Stream&, std::vector<Load_Ref>&) {}
+
+bool Building::test_equal(const Building& other) const {
+  bool same = true;
+  if (id_ != other.id_) {
+    same = false;
+    z_error() << "TE: Building::id_ " << id_ << " " << other.id_;
+  }
+  if (atom_ != other.atom_) {
+    same = false;
+    z_error() << "TE: Building::atom_ " << address(atom_) << " " << address(other.atom_);
+  }
+  if (!(pos_ == other.pos_)) {
+    same = false;
+    z_error() << "TE: Building::pos_ " << Z_Grid_Point(pos_.x, pos_.y) << " "
+              << Z_Grid_Point(other.pos_.x, other.pos_.y);
+  }
+  if (rotation_ != other.rotation_) {
+    same = false;
+    z_error() << "TE: Building::rotation_ " << rotation_ << " " << other.rotation_;
+  }
+  if (!(size_ == other.size_)) {
+    same = false;
+    z_error() << "TE: Building::size_ " << size_ << " " << other.size_;
+  }
+  return same;
+}
+
+// The map's drawing comes with the frame code; until then a building draws nothing.
+void Building::draw_info(Span span) { draw(span); }
+void Building::draw(Span) {}
+void Building::rotate(const std::vector<Z_Point>&, int32_t, int32_t) {}
+
+bool Building::has_info_layer(int32_t) const {
+  const int32_t type = atom_->atom_type();
+  return type == AT_build_path || type == AT_build_irrig_bridge;
+}
+
+bool Building::available_storage_take(int32_t) { Z_ASSERT_MSG("Not implemented."); }
+bool Building::can_take(int32_t) { Z_ASSERT_MSG("Not implemented"); }
+void Building::alloc_reserve_out(int32_t) { Z_ASSERT_MSG("Not implemented"); }
+int32_t Building::free_reserve_out(int32_t) { Z_ASSERT_MSG("Not implemented"); }
+void Building::take(int32_t, int32_t) { Z_ASSERT_MSG("Not implemented"); }
+void Building::after_take(int32_t, int32_t) { Z_ASSERT_MSG("Not implemented"); }
+bool Building::available_storage_store(int32_t) { Z_ASSERT_MSG("Not implemented."); }
+bool Building::can_store(int32_t) { Z_ASSERT_MSG("Not implemented"); }
+void Building::alloc_reserve_in(int32_t) { Z_ASSERT_MSG("Not implemented"); }
+int32_t Building::free_reserve_in(int32_t) { Z_ASSERT_MSG("Not implemented"); }
+void Building::store(int32_t, int32_t) { Z_ASSERT_MSG("Not implemented"); }
+void Building::after_store(int32_t, int32_t) { Z_ASSERT_MSG("Not implemented"); }
+bool Building::gives_to_caravan(int32_t) { Z_ASSERT_MSG("Not implemented."); }
+bool Building::takes_from_caravan(int32_t) { Z_ASSERT_MSG("Not implemented."); }
+int32_t Building::transport_id() { Z_ASSERT_MSG("Not implemented"); }

@@ -1,0 +1,85 @@
+// The base of everything that stands on the map's tiles: identity, definition, anchor tile,
+// footprint, rotation and sprite, and the operations through which the map, the game, the walkers
+// and the windows treat every building alike, the storage protocol among them.
+#pragma once
+
+#include <allegro5/color.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/load_ref.h"
+#include "media/z_masque_form.h"
+#include "shell/z_point.h"
+
+class A_Build_All;
+class Popup;
+class Z_Stream;
+
+class Building {
+ public:
+  // The scene-pixel columns [x0, x1) of the building that one tile draws.
+  using Span = std::pair<int32_t, int32_t>;
+
+  // A new building takes the game's next building id (pass -1); a read one keeps its saved id.
+  Building(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation);
+  virtual ~Building();
+  Building(const Building&) = delete;
+  Building& operator=(const Building&) = delete;
+
+  virtual void save(Z_Stream& stream);
+  virtual void load(Z_Stream& stream, std::vector<Load_Ref>& refs);
+  virtual bool test_equal(const Building& other) const;
+  virtual void draw_info(Span span);
+  virtual void draw(Span span);
+  virtual void update_overlay_anchor() {}
+  virtual void refresh_graphics() { frame_ = 0; }
+  // Turns the building with the map: the position table, the old map width and the turn (+1, -1).
+  virtual void rotate(const std::vector<Z_Point>& remap, int32_t old_width, int32_t turn);
+  virtual bool has_info_layer(int32_t layer) const;
+  // The building's window; none by default.
+  virtual Popup* create_popup() { return nullptr; }
+  virtual void on_add() {}
+  virtual void on_remove() {}
+  // The tile under it turned wet (true) or dry (false).
+  virtual void set_active(bool) {}
+  virtual bool is_removable() const { return true; }
+  virtual bool is_build_free() const { return false; }
+  virtual void set_tint(ALLEGRO_COLOR) {}
+
+  // Storage protocol: one unit of a goods id per call. Only buildings that keep goods answer it;
+  // calling it on any other kind is a programming error.
+  virtual bool available_storage_take(int32_t goods);
+  virtual bool can_take(int32_t goods);
+  virtual void alloc_reserve_out(int32_t goods);
+  virtual int32_t free_reserve_out(int32_t goods);
+  virtual void take(int32_t goods, int32_t place);
+  virtual void after_take(int32_t goods, int32_t place);
+  virtual bool available_storage_store(int32_t goods);
+  virtual bool can_store(int32_t goods);
+  virtual void alloc_reserve_in(int32_t goods);
+  virtual int32_t free_reserve_in(int32_t goods);
+  virtual void store(int32_t goods, int32_t place);
+  virtual void after_store(int32_t goods, int32_t place);
+  virtual bool below_target(int32_t) { return true; }
+  virtual bool gives_to_caravan(int32_t goods);
+  virtual bool takes_from_caravan(int32_t goods);
+  virtual int32_t transport_id();
+  virtual bool is_storage() const { return false; }
+
+  // Shows the masque on the map for the current position, size and definition.
+  void place_form(int32_t masque);
+
+  A_Build_All* get_atom() const { return atom_; }
+
+  Z_Point pos_;
+  Z_Point size_;
+  int32_t rotation_ = 0;
+  int32_t id_ = 0;
+  A_Build_All* atom_ = nullptr;
+  std::string name_;
+  Z_Masque_Form form_;
+  int32_t frame_ = 0;
+};

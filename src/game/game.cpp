@@ -1,0 +1,254 @@
+// The game state's life cycle, registries, lookups and transport ids.
+#include "game/game.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "buildings/building.h"
+#include "buildings/ship.h"
+#include "buildings/walker.h"
+#include "data/game_data.h"
+#include "defs/a_build_all.h"
+#include "defs/a_goods_all.h"
+#include "defs/a_hero_all.h"
+#include "defs/a_map.h"
+#include "defs/a_mission.h"
+#include "defs/a_resident.h"
+#include "game/tile_scene.h"
+#include "monuments/monument.h"
+#include "shell/z_check.h"
+#include "shell/z_console.h"
+#include "shell/z_var.h"
+
+namespace {
+size_t goods_count() {
+  return Game_Data::instance_ ? static_cast<size_t>(std::max(0, Game_Data::instance_->goods_only_count_)) : 0;
+}
+size_t all_goods_count() { return Game_Data::instance_ ? Game_Data::instance_->all_goods_.size() : 0; }
+size_t resident_count() { return Game_Data::instance_ ? Game_Data::instance_->all_residents_.size() : 0; }
+
+template <class T>
+void erase_id(Game::Registry<T>& registry, int32_t id) {
+  auto it = registry.find(id);
+  Z_ASSERT_AS(it != registry.end(), "Wrong building id");
+  registry.erase(it);
+}
+
+// Once play has begun the map has its minimap; while a map is built or read it has none.
+bool play_begun() { return tscene() && !tscene()->is_loading(); }
+}  // namespace
+
+Game::Game()
+    : employees_(resident_count(), 0),
+      need_employees_(resident_count(), 0),
+      population_(resident_count(), 0),
+      revenue_(4, 0) {
+  const size_t all = all_goods_count();
+  for (std::vector<int32_t>* stats :
+       {&stats_production_, &stats_consumption_, &stats_import_, &stats_export_, &stats_max_production_,
+        &stats_max_consumption_, &stats_max_import_, &stats_max_export_, &stats_last_production_,
+        &stats_last_consumption_, &stats_last_import_, &stats_last_export_, &stats_last_max_production_,
+        &stats_last_max_consumption_, &stats_last_max_import_, &stats_last_max_export_})
+    stats->assign(all, 0);
+  house_iterator_ = houses_.begin();
+}
+
+Game::~Game() { Z_ASSERT_AS(buildings_.empty(), "buildings_.empty()"); }
+
+void Game::init() {
+  warehouses_goods_.resize(goods_count(), 0);
+  if (v_start_paused.int_value_ != 0) paused_ = true;
+
+  house_iterator_ = houses_.begin();
+  house_quota_ = static_cast<int32_t>(std::ceil(static_cast<double>(houses_.size()) / 30.0));
+  house_iterator_offset_ = 0;
+
+  Tile_Scene* scene = tscene();
+  if (scene && scene->mission_ && scene->mission_->map_) {
+    const std::vector<A_City*>& atoms = scene->mission_->map_->cities_;
+    cities_.reserve(atoms.size());
+    for (size_t i = 0; i < atoms.size(); ++i) cities_.emplace_back(static_cast<int32_t>(i), atoms[i]);
+  }
+
+  service_inputs_.assign(all_goods_count(), -1);
+  if (!Game_Data::instance_) return;
+  const Z_Atom_System& system = Game_Data::instance_->atom_system_;
+
+  std::vector<A_Hero_Service*> services;
+  system.active_atoms_of(services);
+  for (A_Hero_Service* hero : services) {
+    if (!hero->provide_ || !hero->consumption_) continue;
+    if (hero->provide_->atom_type() != AT_service) continue;
+    const int32_t provided = hero->provide_->id();
+    if (provided < 0 || static_cast<size_t>(provided) >= service_inputs_.size()) continue;
+    int32_t& entry = service_inputs_[static_cast<size_t>(provided)];
+    if (not_nil(entry))
+      z_error() << "[Game::init] Stats services dependecies conflict on [" << hero->provide_->name() << "]";
+    entry = hero->consumption_->id();
+  }
+
+  std::vector<A_Build_House*> houses;
+  system.active_atoms_of(houses);
+  for (A_Build_House* house : houses)
+    if (house->resident_) house_atoms_by_resident_[house->resident_->id()].push_back(house);
+
+  std::vector<A_Build_All*> buildings;
+  system.active_atoms_of(buildings);
+  for (A_Build_All* building : buildings)
+    if (not_nil(building->context_menu_texture_)) context_buildings_.push_back(building);
+}
+
+void Game::clear() {
+  clearing_ = true;
+
+  std::vector<Building*> all;
+  all.reserve(buildings_.size());
+  for (const auto& [id, building] : buildings_) all.push_back(building);
+  for (Building* building : all) {
+    building->on_remove();
+    unregister_building(building);
+    delete building;
+  }
+
+  for (auto it = walkers_.begin(); it != walkers_.end();) {
+    Walker* walker = it->second;
+    Z_ASSERT_AS(walker->can_be_freed(), "walker->can_be_freed()");
+    walker->leave_tiles();
+    delete walker;
+    it = walkers_.erase(it);
+  }
+
+  for (auto it = ships_.begin(); it != ships_.end();) {
+    Ship* ship = it->second;
+    ship->leave_tile();
+    delete ship;
+    it = ships_.erase(it);
+  }
+
+  for (auto& [id, monument] : monuments_) delete monument;
+  monuments_.clear();
+}
+
+void Game::unregister_building(Building* building) {
+  Z_ASSERT(building && building->atom_);
+  const int32_t id = building->id_;
+  switch (building->atom_->atom_type()) {
+    case AT_build_nature:
+      erase_id(natures_, id);
+      break;
+    case AT_build_nature_grid:
+      erase_id(nature_grids_, id);
+      break;
+    case AT_build_path:
+      erase_id(paths_, id);
+      break;
+    case AT_build_house:
+      erase_id(houses_, id);
+      if (play_begun()) {
+        house_iterator_ = houses_.begin();
+        house_quota_ = static_cast<int32_t>(std::ceil(static_cast<double>(houses_.size()) / 30.0));
+        house_iterator_offset_ = 0;
+      }
+      break;
+    case AT_build_irrig_bridge:
+      erase_id(irrig_bridges_, id);
+      [[fallthrough]];
+    case AT_build_irrig:
+      erase_id(irrigs_, id);
+      water_pending_ = true;
+      break;
+    case AT_build_irrig_pump:
+      erase_id(pumps_, id);
+      water_pending_ = true;
+      break;
+    case AT_build_market:
+    case AT_build_shrine_anchorage:
+    case AT_build_shrine: {
+      if (building->atom_->atom_type() == AT_build_market) erase_id(markets_, id);
+      if (building->atom_->atom_type() == AT_build_shrine_anchorage) erase_id(shrine_anchorages_, id);
+      auto found = shrines_.find(id);
+      Z_ASSERT_AS(found != shrines_.end(), "Wrong building id");
+      auto it = std::find(sorted_shrines_.begin(), sorted_shrines_.end(), found->second);
+      Z_ASSERT_AS(it != sorted_shrines_.end(), "it != sorted_shrines_.end()");
+      sorted_shrines_.erase(it);
+      caravan_shrines_.erase(id);
+      shrines_.erase(found);
+      if (static_cast<const A_Build_Shrine*>(building->atom_)->pollution_) pollution_pending_ = true;
+      break;
+    }
+    case AT_build_warehouse:
+      erase_id(warehouses_, id);
+      break;
+    case AT_build_field:
+      erase_id(fields_, id);
+      erase_id(agros_, id);
+      break;
+    case AT_build_pasture:
+      erase_id(pastures_, id);
+      erase_id(agros_, id);
+      break;
+    case AT_build_port:
+      erase_id(ports_, id);
+      break;
+    case AT_build_mn_warehouse:
+      erase_id(mn_warehouses_, id);
+      break;
+    case AT_build_passive:
+      erase_id(passives_, id);
+      break;
+    case AT_build_decor:
+      erase_id(decors_, id);
+      if (static_cast<const A_Build_Decor*>(building->atom_)->pollution_block_) pollution_pending_ = true;
+      break;
+    case AT_build_bridge_edge:
+    case AT_build_bridge_fill:
+      erase_id(low_bridges_, id);
+      break;
+    case AT_build_bridge_center:
+      erase_id(high_bridges_, id);
+      break;
+    default:
+      Z_ASSERT_MSG("Wrong building type.");
+  }
+  erase_id(buildings_, id);
+}
+
+void Game::remove_monument(Monument* monument) {
+  Z_ASSERT(monument);
+  auto it = monuments_.find(monument->id_);
+  Z_ASSERT_AS(it != monuments_.end(), "Wrong monument id");
+  monuments_.erase(it);
+}
+
+bool Game::exists_trans(int32_t building_id) const {
+  return shrines_.count(building_id) != 0 || warehouses_.count(building_id) != 0 ||
+         mn_warehouses_.count(building_id) != 0;
+}
+
+City& Game::city(size_t idx) {
+  Z_ASSERT_AS(idx < cities_.size(), "idx < cities_.size()");
+  return cities_[idx];
+}
+
+int32_t Game::alloc_transport_id(Building* building) {
+  if (free_trans_ids_.empty()) {
+    fast_trans_id2building_.push_back(building);
+    return static_cast<int32_t>(fast_trans_id2building_.size()) - 1;
+  }
+  const int32_t result = *free_trans_ids_.begin();
+  free_trans_ids_.erase(free_trans_ids_.begin());
+  Z_ASSERT(result >= 0 && static_cast<size_t>(result) < fast_trans_id2building_.size());
+  Z_ASSERT_AS(!fast_trans_id2building_[static_cast<size_t>(result)], "! fast_trans_id2building_[result]");
+  fast_trans_id2building_[static_cast<size_t>(result)] = building;
+  return result;
+}
+
+void Game::free_transport_id(int32_t id) {
+  Z_ASSERT(id >= 0 && static_cast<size_t>(id) < fast_trans_id2building_.size());
+  fast_trans_id2building_[static_cast<size_t>(id)] = nullptr;
+  free_trans_ids_.insert(id);
+}
+
+int32_t Game::random_mod(uint32_t n) { return ::random_mod(randomizer_, n); }
+
+void Game::set_paused(bool paused) { paused_ = paused; }

@@ -1,0 +1,223 @@
+// The state of one running mission: calendar, money, population and workforce, per-goods tables,
+// foreign cities, statistics, tutorial and notice bookkeeping, the generator of every random draw,
+// and the registries through which it owns every building, walker, ship and monument of the map.
+// It lives inside the map scene and is reached through tscene()->game_.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "game/city.h"
+#include "game/definition_table.h"
+#include "game/z_atom_ref.h"
+#include "game/z_randomizer.h"
+#include "shell/z_point.h"
+
+class A_Build_All;
+class A_Build_House;
+class A_Request;
+class A_Tutorial;
+class Building;
+class Bridge_High;
+class Bridge_Low;
+class Decor;
+class Field;
+class House;
+class Irrig;
+class Irrig_Bridge;
+class Irrig_Pump;
+class Market;
+class Mn_Warehouse;
+class Monument;
+class Nature;
+class Nature_Grid;
+class Passive;
+class Pasture;
+class Path;
+class Port;
+class Ship;
+class Shrine;
+class Shrine_Anchorage;
+class Walker;
+class Warehouse;
+
+// The difficulty of a normal game.
+inline constexpr float NORMAL_DIFF = 0.0f;
+
+class Game {
+ public:
+  // A started demand: the definition and the year in which it ends.
+  struct Demand_Entry {
+    Z_Atom_Ref atom_;
+    int32_t end_year_ = 0;
+  };
+  // A house entry of a saved record, written back unchanged.
+  struct House_Record {
+    int32_t a_ = 0;
+    int32_t b_ = 0;
+    A_Build_House* atom_ = nullptr;
+  };
+  struct Level_Average {
+    float average_ = 0.0f;
+    int32_t count_ = 0;
+  };
+
+  template <class T>
+  using Registry = std::map<int32_t, T*>;
+
+  Game();
+  // Objects are deleted by clear(); a game destroyed with buildings left is a failed check.
+  virtual ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // The start of every map, before any building exists or a record is read.
+  void init();
+  // Removes and deletes every building, walker, ship and monument; the map is being torn down.
+  void clear();
+
+  // Takes a building out of its kind's registry and the registry of all buildings.
+  void unregister_building(Building* building);
+  void remove_monument(Monument* monument);
+
+  bool exists_trans(int32_t building_id) const;
+  City& city(size_t idx);
+
+  // Dense ids by which storage buildings name one another; a released id is handed out again, the
+  // smallest first.
+  int32_t alloc_transport_id(Building* building);
+  void free_transport_id(int32_t id);
+
+  // A draw taken modulo n (unsigned) handed out as an int.
+  int32_t random_mod(uint32_t n);
+
+  // Pauses or resumes the game.
+  void set_paused(bool paused);
+
+  Registry<Building>& buildings() { return buildings_; }
+  Registry<House>& houses() { return houses_; }
+  Registry<Shrine>& shrines() { return shrines_; }
+  Registry<Building>& agros() { return agros_; }
+  Registry<Field>& fields() { return fields_; }
+  Registry<Pasture>& pastures() { return pastures_; }
+  Registry<Warehouse>& warehouses() { return warehouses_; }
+  Registry<Walker>& walkers() { return walkers_; }
+  Registry<Ship>& ships() { return ships_; }
+  Registry<Monument>& monuments() { return monuments_; }
+
+  int32_t max_building_id_ = 1;
+  int32_t max_walker_id_ = 1;
+  int32_t max_monument_id_ = 1;
+  int32_t max_piece_id_ = 1;
+  int32_t max_ship_id_ = 1;
+
+  bool clearing_ = false;
+  Z_Randomizer randomizer_;
+
+  std::vector<int32_t> warehouses_goods_;
+  std::vector<Shrine*> sorted_shrines_;
+  std::vector<int32_t> employees_;
+  std::vector<int32_t> need_employees_;
+  std::vector<int32_t> population_;
+  int32_t total_population_ = 0;
+  int32_t money_ = 0;
+  std::vector<int32_t> revenue_;
+  std::vector<int32_t> stats_production_;
+  std::vector<int32_t> stats_consumption_;
+  std::vector<int32_t> stats_import_;
+  std::vector<int32_t> stats_export_;
+  std::vector<int32_t> stats_max_production_;
+  std::vector<int32_t> stats_max_consumption_;
+  std::vector<int32_t> stats_max_import_;
+  std::vector<int32_t> stats_max_export_;
+  std::vector<int32_t> stats_last_production_;
+  std::vector<int32_t> stats_last_consumption_;
+  std::vector<int32_t> stats_last_import_;
+  std::vector<int32_t> stats_last_export_;
+  std::vector<int32_t> stats_last_max_production_;
+  std::vector<int32_t> stats_last_max_consumption_;
+  std::vector<int32_t> stats_last_max_import_;
+  std::vector<int32_t> stats_last_max_export_;
+  std::vector<int32_t> service_inputs_;
+
+  // Registries in id order. buildings_, walkers_, ships_ and monuments_ own their objects.
+  Registry<Building> buildings_;
+  Registry<House> houses_;
+  Registry<Warehouse> warehouses_;
+  Registry<Field> fields_;
+  Registry<Building> irrigs_;
+  Registry<Path> paths_;
+  Registry<Irrig_Bridge> irrig_bridges_;
+  Registry<Shrine> shrines_;
+  Registry<Shrine> caravan_shrines_;
+  Registry<Market> markets_;
+  Registry<Nature> natures_;
+  Registry<Irrig_Pump> pumps_;
+  Registry<Building> agros_;
+  Registry<Pasture> pastures_;
+  Registry<Nature_Grid> nature_grids_;
+  Registry<Port> ports_;
+  Registry<Shrine_Anchorage> shrine_anchorages_;
+  Registry<Mn_Warehouse> mn_warehouses_;
+  Registry<Passive> passives_;
+  Registry<Decor> decors_;
+  Registry<Bridge_Low> low_bridges_;
+  Registry<Bridge_High> high_bridges_;
+  Registry<Monument> monuments_;
+  Registry<Walker> walkers_;
+  Registry<Ship> ships_;
+
+  int32_t day_ = 0;
+  int32_t year_ = 0;
+  std::vector<City> cities_;
+  bool water_pending_ = false;
+  bool employees_pending_ = false;
+  bool shrines_pending_ = false;
+  bool pollution_pending_ = false;
+  bool paused_ = false;
+  bool victory_noted_ = false;
+  bool start_pending_ = true;
+  int32_t start_year_ = -1;
+  float difficulty_ = NORMAL_DIFF;
+  int32_t running_frame_counter_ = 0;
+  double played_time_ = 0.0;
+  double clock_start_ = -1.0;
+  double last_autosave_time_ = -1.0;
+
+  Registry<House>::iterator house_iterator_;
+  int32_t house_quota_ = 0;
+  int32_t house_iterator_offset_ = 0;
+  int32_t house_last_nomads_ = 0;
+
+  std::vector<A_Tutorial*> shown_tutorials_;
+  std::vector<A_Tutorial*> read_tutorials_;
+  std::vector<A_Tutorial*> active_tutorials_;
+  std::vector<A_Tutorial*> waiting_tutorials_;
+  int32_t first_residents_tick_ = -1;
+  int32_t last_leaving_tick_ = -1;
+  int32_t max_population_ = -1;
+  int32_t no_path_noticed_ = 0;
+  int32_t money_event_index_ = 0;
+
+  Definition_Table<A_Build_House, Level_Average> level_averages_;
+  Definition_Table<A_Build_House, std::vector<int32_t>> houses_by_level_;
+  // Kept in (x, y) order of the grid position.
+  std::map<std::pair<int32_t, int32_t>, House_Record> house_records_;
+  // By resident id, that is in the residents' load order.
+  std::map<int32_t, std::vector<A_Build_House*>> house_atoms_by_resident_;
+  float population_prestige_ = -1.0f;
+  float monument_prestige_ = -1.0f;
+  float revenue_prestige_ = -1.0f;
+  std::vector<A_Build_All*> context_buildings_;
+
+  int32_t next_request_tick_ = -1;
+  int32_t next_request_year_ = -1;
+  A_Request* next_request_ = nullptr;
+  std::map<int32_t, Demand_Entry> demands_;
+  // Ordered so that the smallest free id is handed out first.
+  std::set<int32_t> free_trans_ids_;
+  std::vector<Building*> fast_trans_id2building_;
+};

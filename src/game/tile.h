@@ -1,0 +1,81 @@
+// One tile of the map and one grid corner. A tile takes its ground and its grass from its four
+// corners, and links what stands on it: a building, a monument, the walkers and ships drawn over it.
+#pragma once
+
+#include <allegro5/color.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "media/z_masque_form.h"
+#include "shell/z_point.h"
+
+class A_Grid;
+class A_Grid_Nature;
+class A_Surface;
+class Building;
+class Monument;
+class Walker;
+class Z_Stream;
+
+class Tile {
+ public:
+  // The columns [x0, x1] of a walker's picture that are drawn over this tile.
+  using Span = std::pair<int32_t, int32_t>;
+  struct Walker_Entry {
+    Walker* walker = nullptr;
+    Span span;
+  };
+
+  Tile(int32_t x, int32_t y, int32_t index);
+  virtual ~Tile();
+  Tile(const Tile&) = delete;
+  Tile& operator=(const Tile&) = delete;
+
+  // Chooses the ground from the four corners' grid kinds and shows its sprite.
+  void update_grass();
+  // Recomputes the tile's water from its corners, tells the building when the tile turns wet or
+  // dry, and chooses the grass overlay.
+  void update_transition();
+  // Walkers on one tile are drawn in the order of their ids.
+  void add_walker(Walker* walker, Span span);
+  void set_monument(Monument* monument);
+  void reset_monument();
+  // Logs every difference from the other tile's copy; false when any.
+  bool test_equal(const Tile& other) const;
+
+  int32_t index_ = 0;
+  A_Surface* atom_ = nullptr;
+  Z_Masque_Form ground_form_;
+  Z_Masque_Form grass_form_;
+  ALLEGRO_COLOR grass_color_ = {0.0f, 0.0f, 0.0f, 0.0f};
+  Building* building_ = nullptr;
+  Z_Point building_render_size_{-1, -1};
+  Monument* monument_ = nullptr;
+  // The open monument window's mark entry of this tile, looked up again while stale.
+  const void* mn_mark_ = nullptr;
+  bool mn_mark_stale_ = true;
+  std::vector<Walker_Entry> walkers_;
+  std::vector<const void*> scene_items_;
+  Z_Point pos_;
+  int32_t water_ = 0;
+  float pollution_ = 0.0f;
+  float pollution_block_ = 0.0f;
+  float amenity_ = 0.0f;
+};
+
+struct Grid {
+  int32_t current_water() const;
+  // Logs every difference from the other cell's copy; false when any.
+  bool test_equal(const Grid& other) const;
+  // One cell of the map record: grid kind, water, nature (empty name for none).
+  void load(Z_Stream& stream);
+
+  A_Grid* atom_ = nullptr;
+  A_Grid_Nature* nature_ = nullptr;
+  int32_t current_water_ = 0;
+};
+
+// The scene pixel of a tile's bottom vertex, where its ground and grass sprites stand.
+Z_Point tile_bottom_vertex(Z_Point tile);

@@ -1,0 +1,24 @@
+// The map's top bar: goods counters, speed label, information-layer and adviser buttons. A flat
+// stand-in until the real bar exists; the map calls its operations already.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "hud/hud_panel.h"
+
+class HUD_Top : public Hud_Panel {
+ public:
+  explicit HUD_Top(Z_Point screen_size);
+
+  // Once per tick, after the game's update.
+  void update() {}
+  // The goods counters for these goods ids; none gives the default goods.
+  void build_goods_header(const std::vector<int32_t>& goods) { goods_ = goods; }
+  void update_speed_label() {}
+  void reset_layer_buttons() {}
+  void update_adviser_buttons() {}
+
+  // The goods ids shown, saved with the map.
+  std::vector<int32_t> goods_;
+};
