@@ -1,10 +1,9 @@
 // The worked-example tables themselves. They are defined together here, in this order, so that
 // start-up builds them one after another in a fixed order and exit releases them in the reverse.
 // Each is copied in one go from its constant rows into storage of exactly its size.
-#include "game/tile_examples.h"
-
 #include <iterator>
 
+#include "game/tile_examples.h"
 #include "game/tile_examples_rows.h"
 
 const std::vector<Tile_Step_Row> tile_step_expectations(std::begin(tile_step_rows), std::end(tile_step_rows));
