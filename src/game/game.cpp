@@ -173,6 +173,7 @@ void Game::unregister_building(Building* building) {
       sorted_shrines_.erase(it);
       caravan_shrines_.erase(id);
       shrines_.erase(found);
+      if (static_cast<const A_Build_Shrine*>(building->atom_)->pollution_) pollution_pending_ = true;
       break;
     }
     case AT_build_warehouse:
@@ -197,6 +198,7 @@ void Game::unregister_building(Building* building) {
       break;
     case AT_build_decor:
       erase_id(decors_, id);
+      if (static_cast<const A_Build_Decor*>(building->atom_)->pollution_block_) pollution_pending_ = true;
       break;
     case AT_build_bridge_edge:
     case AT_build_bridge_fill:
