@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing (plus Xvfb), builds the test build with AddressSanitizer and
+# Installs what is missing (plus Xvfb, and xdotool and ImageMagick, with which the end-to-end
+# tests send input and take screenshots), builds the test build with AddressSanitizer and
 # UndefinedBehaviorSanitizer and the content, then runs every test through CTest under Xvfb with
 # a null audio device. Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/setup.sh" xvfb xauth
+"$root/scripts/setup.sh" xvfb xauth xdotool imagemagick
 
 build="$root/build-test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON -DVM_TESTS=ON -DVM_BENCH=ON

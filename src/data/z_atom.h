@@ -13,9 +13,15 @@
 //       if (!read(lua, "price", price_, &Z_Lua::get_positive_int)) return false;      // compulsory
 //       if (!read(lua, "weight", weight_, &Z_Lua::get_float, false)) return false;    // optional
 //       if (!read_reference(lua, "made_from", made_from_name_)) return false;
+//       if (!read_text_key(lua, "name", name_key_)) return false;                     // "@key" -> "key"
+//       if (!read_masque(lua, "masque", masque_, 0)) return false;                     // a sprite
 //       return true;
 //     }
-//     bool link() override { return link_atom("made_from", made_from_name_, made_from_); }
+//     bool link() override {
+//       if (!A_Goods_All::link()) return false;
+//       return link_atom("made_from", made_from_name_, made_from_) &&
+//              link_optional("spread", spread_name_, spread_);                         // "" -> null
+//     }
 //     bool post_link() override {
 //       if (!A_Goods_All::post_link()) return false;        // the parent first, down to Z_Atom
 //       ...own checks, reported through system_->error_...
@@ -23,6 +29,15 @@
 //   };
 //
 // and is made known to the loaders with register_atom_class<A_Goods>() (data/z_def_files.h).
+//
+// The loaders drive every record the same way: load (the first bad key is reported and ends it;
+// the loader then drops the record and the rest of its file), link once every file of every set is
+// read (every record, even after a failure), post_link only when no link failed (every record not
+// yet linked; Z_Atom::post_link marks it linked even when a later check fails, so it is checked
+// once), and activate for the records of the active content when a map is set up.
+// Fingerprints: read, read_reference and read_reference_list(s) feed what they store; the
+// *_unhashed forms, text keys (unless hashed), sprites, pictures and paths (unless hashed) feed
+// nothing, so content that changes only those keys keeps its saves.
 #pragma once
 
 #include <cstdint>

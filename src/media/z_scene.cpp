@@ -213,7 +213,8 @@ void Z_Scene::update() {
   // The game draws its own cursor; the system one shows only over Dear ImGui's windows, and
   // stays while the scene has no cursor image of its own (the interface images are not loaded).
   if (ALLEGRO_DISPLAY* display = al_get_current_display()) {
-    if (imgui_wants_mouse() || !cursor_ || !cursor_->bitmap_) {
+    const bool no_own_cursor = !cursor_ || !cursor_->bitmap_;
+    if (imgui_wants_mouse() || (no_own_cursor && !system_cursor_hidden_)) {
       al_show_mouse_cursor(display);
     } else {
       al_hide_mouse_cursor(display);

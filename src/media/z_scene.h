@@ -101,6 +101,13 @@ class Z_Scene {
   void update_tooltip();
 
   Z_Point size() const { return size_; }
+  // No cursor at all: neither the scene's image nor the system's (a full-screen picture).
+  void hide_cursor() {
+    cursor_ = nullptr;
+    system_cursor_hidden_ = true;
+  }
+  const Z_Flat_Texture* cursor() const { return cursor_; }
+  bool system_cursor_hidden() const { return system_cursor_hidden_; }
   const std::vector<std::unique_ptr<Z_Ui_Item>>& ui_items() const { return ui_items_; }
   const std::vector<std::unique_ptr<Z_Scene_Item>>& scene_items() const { return scene_items_; }
   Z_Ui_Item* dragged_item() const { return dragged_item_; }
@@ -144,6 +151,7 @@ class Z_Scene {
   Z_Tooltip_Item* tooltip_item_ = nullptr;
   double tooltip_time_ = 0.0;
   const Z_Flat_Texture* cursor_ = nullptr;
+  bool system_cursor_hidden_ = false;
   // Where tick 0 of the count lies; it moves only when the count would leave the int range.
   double clock_origin_ = 0.0;
 };

@@ -1,22 +1,48 @@
-// The intro. Until its pictures exist it ends on its first update or at any key or click, and
-// then tells the application, which brings the main menu and loads the rules content.
+// The intro: the logo fading in and out of black over six seconds while the intro sound plays at
+// the default volumes. It ends after six seconds or at the first released key or mouse button,
+// and then tells the application, which brings the main menu behind the loading screen and loads
+// the rules content.
 #pragma once
+
+#include <memory>
 
 #include "media/z_scene.h"
 
+class Z_Flat_Texture;
+
 class Menu_Intro : public Z_Scene {
  public:
+  static constexpr double duration = 6.0;
+
   explicit Menu_Intro(Z_Point size);
+  // Puts the player's audio settings back when the intro did not finish (the game was closed).
+  ~Menu_Intro() override;
 
   void update() override;
   void draw() override;
-  bool on_key_down(Z_Key_Record& rec) override;
-  bool on_mouse_down(Z_Mouse_Record& rec) override;
+  bool on_mouse_up(Z_Mouse_Record& rec) override;
+  bool on_key_up(Z_Key_Record& rec) override;
 
-  bool ended() const { return ended_; }
+  // Stops the sound, puts the player's audio settings back and tells the application; only the
+  // first call does anything, since the scene lives on until the next event.
+  void finish();
+
+  // How much of the picture the black overlay hides, e seconds after the first frame: almost all
+  // at 0 and 6, nothing at 3.
+  static float fade(double elapsed);
+
+  bool finished() const { return finished_; }
+  double start_time() const { return start_time_; }
 
  private:
-  void end();
+  void restore_audio_settings();
 
-  bool ended_ = false;
+  double start_time_ = -1.0;
+  std::unique_ptr<Z_Flat_Texture> overlay_;
+  int saved_master_volume_ = 0;
+  int saved_sounds_volume_ = 0;
+  bool saved_master_on_ = false;
+  bool saved_sounds_on_ = false;
+  bool restored_ = false;
+  bool finished_ = false;
 };

@@ -1,34 +1,58 @@
-// The loading screen: shown on top while a scene is built beneath it, it draws the progress of
-// long loads itself (the loop is blocked meanwhile) and hands over to the scene below when done.
+// The loading screen: shown on top while a scene is built beneath it. Loading blocks the window
+// loop, so the loaders' progress reports make it draw itself and flip the display at once. When the
+// loading is over it hands over to the scene below at the next frame, or, when it waits, at the
+// first released key or mouse button.
 #pragma once
 
-#include <chrono>
+#include <memory>
 
 #include "media/z_scene.h"
 
+class Z_Flat_Texture;
+
 class Menu_Loading_Scene : public Z_Scene {
  public:
-  Menu_Loading_Scene(Z_Point size, bool waits);
+  Menu_Loading_Scene(Z_Point size, bool wait_for_key);
+  // Logs how long the screen was shown.
   ~Menu_Loading_Scene() override;
 
-  void update() override;
   void draw() override;
-  bool on_key_down(Z_Key_Record& rec) override;
-  bool on_mouse_down(Z_Mouse_Record& rec) override;
+  void update() override;
+  bool on_mouse_up(Z_Mouse_Record& rec) override;
+  bool on_key_up(Z_Key_Record& rec) override;
 
-  // Redraws and shows the screen at once when the fraction grew by 0.1 or more since the last
-  // redraw; loaders call it while the loop is blocked.
+  // Redraws the whole picture with the bar filled to the fraction and shows it, when the
+  // fraction grew by at least a tenth since the last redraw.
   void update_progress(float fraction);
 
-  float progress() const { return progress_; }
+  float last_progress() const { return last_progress_; }
   int redraws() const { return redraws_; }
+  Z_Point bar_position() const { return bar_pos_; }
+  Z_Point progress_position() const { return progress_pos_; }
+  Z_Point label_position() const { return label_pos_; }
+  // The full width of the fill, 530 at scale 1.
+  int fill_width() const;
 
  private:
-  void finish();
+  void on_release();
+  // The background, the bar filled to the fraction and its two end caps.
+  void draw_bar(float fraction) const;
 
-  bool waits_;
-  float progress_ = 0.0f;
-  float drawn_progress_ = 0.0f;
+  bool wait_for_key_;
+  float last_progress_ = -1.0f;
   int redraws_ = 0;
-  std::chrono::steady_clock::time_point created_;
+  std::unique_ptr<Z_Flat_Texture> background_;
+  std::unique_ptr<Z_Flat_Texture> bar_;
+  std::unique_ptr<Z_Flat_Texture> progress_;
+  std::unique_ptr<Z_Flat_Texture> left_end_;
+  std::unique_ptr<Z_Flat_Texture> right_end_;
+  std::unique_ptr<Z_Flat_Texture> label_;
+  float background_scale_ = 1.0f;
+  int background_x_ = 0;
+  Z_Point bar_pos_;
+  Z_Point progress_pos_;
+  Z_Point left_end_pos_;
+  Z_Point right_end_pos_;
+  Z_Point label_pos_;
+  double start_time_ = 0.0;
 };

@@ -1,21 +1,42 @@
-// The main menu. Until its buttons exist it shows a flat screen; it already takes the pending
-// notice on its first update and asks for menu music.
+// The main menu: the title picture with the logo, six menu buttons, the version labels, a row of
+// web links, and at most one notice left for it by the application (mods skipped, content sets
+// missing for a save, a save that does not match the content).
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "media/z_item_button.h"
 #include "media/z_scene.h"
 
-class Menu_Main_Scene : public Z_Scene {
+class Menu_Main_Scene : public Z_Scene, public Z_Action_Listener {
  public:
+  static constexpr int link_count = 6;
+  // The web links, right to left: address and caption.
+  struct Link {
+    const char* address;
+    const char* caption;
+  };
+  static const Link links[link_count];
+
   explicit Menu_Main_Scene(Z_Point size);
 
   void update() override;
-  void draw() override;
   int audio_mode() override { return 0; }
 
-  // The notice taken on the first update (0 none).
-  int notice() const { return notice_; }
+  // Opens the notice popup and returns its second button, or null without a second label. No
+  // popup may be open.
+  Z_Button* open_popup(const std::string& title, const std::string& text, const std::string& second_label);
+
+  void on_button(Z_Button_Action& action);
+  void open_link(Z_Button_Action& action);
+
+  Z_Ui_Item* popup() const { return popup_; }
+  // The body of notice 3: the names between colour marks, separated by ", " and ended by ".".
+  static std::string missing_sets_text(const std::vector<std::string>& sets);
 
  private:
-  bool first_update_ = true;
-  int notice_ = 0;
+  void close_popup();
+
+  Z_Ui_Item* popup_ = nullptr;
 };

@@ -46,7 +46,18 @@ Game_Home::Game_Home() : path(vm_test::make_temp_dir("game_home")) {
                       vm_test::read_file(std::string(VM_TEST_DATA_DIR) + "/e2e/fixtures/vars.ini"));
 }
 
-Game_Run::Game_Run(const Game_Home& home, const std::vector<std::string>& args, const std::string& display) {
+Game_Home::Game_Home(const std::vector<std::string>& vars_lines) : path(vm_test::make_temp_dir("game_home")) {
+  std::filesystem::create_directories(config());
+  std::string text;
+  for (const std::string& line : vars_lines) text += line + "\n";
+  vm_test::write_file(config() + "vars.ini", text);
+}
+
+Game_Run::Game_Run(const Game_Home& home, const std::vector<std::string>& args, const std::string& display)
+    : Game_Run(home, args, display, {}) {}
+
+Game_Run::Game_Run(const Game_Home& home, const std::vector<std::string>& args, const std::string& display,
+                   const std::vector<std::pair<std::string, std::string>>& environment) {
   const std::string bin_dir = std::string(VM_BINARY_DIR) + "/bin";
   std::vector<std::string> argv_texts = {bin_dir + "/velmoria"};
   argv_texts.insert(argv_texts.end(), args.begin(), args.end());
@@ -56,6 +67,7 @@ Game_Run::Game_Run(const Game_Home& home, const std::vector<std::string>& args, 
   std::vector<std::pair<std::string, std::string>> overrides = {
       {"HOME", home.path}, {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}};
   if (!display.empty()) overrides.push_back({"DISPLAY", display});
+  overrides.insert(overrides.end(), environment.begin(), environment.end());
   std::vector<std::string> env_texts = child_environment(overrides);
   std::vector<char*> argv = c_strings(argv_texts);
   std::vector<char*> envp = c_strings(env_texts);
@@ -118,6 +130,14 @@ bool Game_Run::wait_for_line(const std::string& text) {
   return false;
 }
 
+int Game_Run::wait_for_line_starting(const std::string& prefix, size_t from) {
+  for (size_t i = from; i < lines_.size(); ++i)
+    if (lines_[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+  while (read_line())
+    if (lines_.size() > from && lines_.back().rfind(prefix, 0) == 0) return static_cast<int>(lines_.size()) - 1;
+  return -1;
+}
+
 bool Game_Run::running() {
   if (pid_ <= 0 || reaped_) return false;
   const pid_t got = waitpid(pid_, &status_, WNOHANG);
@@ -143,10 +163,12 @@ int Game_Run::finish() {
 
 std::string Game_Run::errors() const { return vm_test::read_file(errors_path_); }
 
-Own_X_Server::Own_X_Server(const std::vector<std::string>& extra_args) {
+Own_X_Server::Own_X_Server(const std::vector<std::string>& extra_args) : Own_X_Server(extra_args, "1280x1024x24") {}
+
+Own_X_Server::Own_X_Server(const std::vector<std::string>& extra_args, const std::string& screen) {
   int fds[2];
   if (pipe(fds) != 0) return;
-  std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+  std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
                                    "-nolisten", "tcp"};
   args.insert(args.end(), extra_args.begin(), extra_args.end());
   std::vector<char*> argv = c_strings(args);

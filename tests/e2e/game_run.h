@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vm_e2e {
@@ -13,6 +14,8 @@ namespace vm_e2e {
 // A new HOME holding the configuration folder with the test's vars.ini (windowed, 1024x768).
 struct Game_Home {
   Game_Home();
+  // The same HOME with vars.ini holding exactly these lines.
+  explicit Game_Home(const std::vector<std::string>& vars_lines);
   std::string path;
   // The configuration folder, ending with "/".
   std::string config() const { return path + "/KorrowinGames/Velmoria/"; }
@@ -27,6 +30,9 @@ class Game_Run {
   // Starts build*/bin/velmoria with the arguments, in its working folder, with HOME set; display
   // empty keeps the test run's own.
   Game_Run(const Game_Home& home, const std::vector<std::string>& args, const std::string& display = "");
+  // The same with extra environment entries (name, value), which replace inherited ones.
+  Game_Run(const Game_Home& home, const std::vector<std::string>& args, const std::string& display,
+           const std::vector<std::pair<std::string, std::string>>& environment);
   ~Game_Run();
   Game_Run(const Game_Run&) = delete;
   Game_Run& operator=(const Game_Run&) = delete;
@@ -34,6 +40,9 @@ class Game_Run {
   // Reads output until a line equal to the text has been seen (now or before); false when the
   // output ended first.
   bool wait_for_line(const std::string& text);
+  // Reads output until a line beginning with the text has been seen at index `from` or later;
+  // its index, or -1 when the output ended first.
+  int wait_for_line_starting(const std::string& prefix, size_t from = 0);
   // Whether the child has not exited yet.
   bool running();
   void send_signal(int sig);
@@ -63,6 +72,8 @@ class Game_Run {
 class Own_X_Server {
  public:
   explicit Own_X_Server(const std::vector<std::string>& extra_args);
+  // A server whose screen is given as "WIDTHxHEIGHTxDEPTH".
+  Own_X_Server(const std::vector<std::string>& extra_args, const std::string& screen);
   ~Own_X_Server();
   Own_X_Server(const Own_X_Server&) = delete;
   Own_X_Server& operator=(const Own_X_Server&) = delete;

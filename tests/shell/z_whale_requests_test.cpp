@@ -80,7 +80,7 @@ TEST_F(Requests, screens_that_need_no_content) {
       {code_credits,
        [](Z_Scene* s) {
          auto* m = dynamic_cast<Menu_Authors*>(s);
-         return m && m->initialised() && m->epilogue() == nullptr;
+         return m && m->epilogue() == nullptr;
        }},
   };
   whale_->game_data_->atom_system_.set_active_atoms({grid_});

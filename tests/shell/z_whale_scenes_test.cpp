@@ -17,6 +17,8 @@ class Scene_Switch : public Whale_Test {
  protected:
   void SetUp() override {
     Whale_Test::SetUp();
+    // The application starts the windowing library first; the intro makes a bitmap.
+    ASSERT_TRUE(al_init());
     whale_->window_ = std::make_unique<Z_Window>();
     whale_->mod_manager_ = std::make_unique<Mod_Manager>();
     whale_->game_data_ = std::make_unique<Game_Data>();
@@ -58,8 +60,11 @@ TEST_F(Scene_Switch, intro_then_main_menu_behind_the_loading_screen) {
   EXPECT_EQ(window().get_bottom_scene(), nullptr);
   EXPECT_EQ(whale_->request_, code_none);
 
-  // The intro ends on its first update; it only records the request.
+  // A released key ends the intro; it only records the request and lives until the switch.
   window().get_scene()->update();
+  EXPECT_EQ(whale_->request_, code_none);
+  Z_Key_Record space{ALLEGRO_KEY_SPACE};
+  window().get_scene()->on_key_up(space);
   EXPECT_TRUE(top_is<Menu_Intro>());
   EXPECT_EQ(whale_->request_, code_main_menu);
   EXPECT_EQ(whale_->loading_mode_, loading_never_waits);
@@ -84,10 +89,9 @@ TEST_F(Scene_Switch, intro_then_main_menu_behind_the_loading_screen) {
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_EQ(logged[0].rfind("Loading time: ", 0), 0u);
 
-  // The menu takes the pending notice once.
+  // The menu takes the pending notice.
   whale_->menu_notice_ = notice_incompatible;
   window().get_scene()->update();
-  EXPECT_EQ(static_cast<Menu_Main_Scene*>(window().get_scene())->notice(), notice_incompatible);
   EXPECT_EQ(whale_->menu_notice_, notice_none);
 }
 
@@ -115,9 +119,9 @@ TEST_F(Scene_Switch, loading_modes_of_the_main_menu) {
     window().get_scene()->update();
     EXPECT_EQ(whale_->return_to_bottom_, !c.waits);
     if (c.waits) {
-      // Any key ends the wait.
+      // Any released key ends the wait.
       Z_Key_Record key{ALLEGRO_KEY_SPACE};
-      window().get_scene()->on_key_down(key);
+      window().get_scene()->on_key_up(key);
       EXPECT_TRUE(whale_->return_to_bottom_);
     }
     whale_->switch_scene();

@@ -256,7 +256,7 @@ TEST(Window_Scenes, loading_progress_reaches_the_loading_screen) {
   window.set_loading_progress(0.25f);
   auto* loading = dynamic_cast<Menu_Loading_Scene*>(window.get_scene());
   ASSERT_NE(loading, nullptr);
-  EXPECT_FLOAT_EQ(loading->progress(), 0.25f);
+  EXPECT_FLOAT_EQ(loading->last_progress(), 0.25f);
   window.destroy_scene();
 }
 

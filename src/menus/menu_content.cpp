@@ -1,0 +1,49 @@
+// The menus' view of the content singleton.
+#include "menus/menu_content.h"
+
+#include "data/game_data.h"
+#include "media/z_item_advanced.h"
+#include "media/z_item_factory.h"
+#include "media/z_masque_var.h"
+#include "media/z_texture.h"
+
+const A_Locale* menu_texts() { return Game_Data::instance_ ? Game_Data::instance_->locale_ : nullptr; }
+
+const A_Font* menu_styles() { return Game_Data::instance_ ? Game_Data::instance_->font_atom_ : nullptr; }
+
+const A_Ui_Texture* menu_images() { return Game_Data::instance_ ? Game_Data::instance_->ui_texture_atom_ : nullptr; }
+
+const A_Audio* menu_sounds() { return Game_Data::instance_ ? Game_Data::instance_->audio_atom_ : nullptr; }
+
+const Z_Flat_Texture* menu_flat_image(int32_t id) { return lookup_flat_texture(id); }
+
+std::unique_ptr<Z_Flat_Texture> load_plain_picture(const std::string& path) {
+  if (path.empty()) return nullptr;
+  auto texture = std::make_unique<Z_Flat_Texture>();
+  if (!texture->load(path)) return nullptr;
+  return texture;
+}
+
+std::unique_ptr<Z_Flat_Texture> load_scaled_picture(const std::string& path) {
+  if (path.empty()) return nullptr;
+  return create_string_ui_tex(path);
+}
+
+int scaled_length(float length, float scale) { return static_cast<int>(length * scale); }
+
+std::unique_ptr<Z_Ui_Item> centre_item(std::unique_ptr<Z_Ui_Item> item) {
+  item->h_align_ = align_centre;
+  item->v_align_ = align_centre;
+  item->update_bounds();
+  return item;
+}
+
+std::unique_ptr<Z_Ui_Item> make_centred_picture(Z_Point centre, std::unique_ptr<Z_Flat_Texture> picture, float scale) {
+  auto item = std::make_unique<Z_Ui_Scaled_Item>(centre);
+  item->h_align_ = align_centre;
+  item->v_align_ = align_centre;
+  item->scale_x_ = scale;
+  item->scale_y_ = scale;
+  item->add_texture(std::move(picture), {0, 0});
+  return item;
+}

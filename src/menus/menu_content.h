@@ -1,0 +1,36 @@
+// What the menu scenes read of the content: the language, text-style, interface-image and sound
+// records, each null while the content has not loaded it (a scene then builds nothing of it), and
+// the pictures they load themselves.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "shell/z_point.h"
+
+class A_Audio;
+class A_Font;
+class A_Locale;
+class A_Ui_Texture;
+class Z_Flat_Texture;
+class Z_Ui_Item;
+
+const A_Locale* menu_texts();
+const A_Font* menu_styles();
+const A_Ui_Texture* menu_images();
+const A_Audio* menu_sounds();
+
+// The shared start-up texture of an image of the flat kind, or null.
+const Z_Flat_Texture* menu_flat_image(int32_t id);
+// A picture at its file size; null when the path is empty or the loader refused it (it logs).
+std::unique_ptr<Z_Flat_Texture> load_plain_picture(const std::string& path);
+// A picture scaled by the interface scale; null under the same conditions.
+std::unique_ptr<Z_Flat_Texture> load_scaled_picture(const std::string& path);
+
+// A length of a menu's layout at the interface scale, truncated toward zero.
+int scaled_length(float length, float scale);
+// The item centred on its origin, both ways.
+std::unique_ptr<Z_Ui_Item> centre_item(std::unique_ptr<Z_Ui_Item> item);
+// A picture drawn scaled by the factor both ways, centred on the point.
+std::unique_ptr<Z_Ui_Item> make_centred_picture(Z_Point centre, std::unique_ptr<Z_Flat_Texture> picture, float scale);

@@ -1,0 +1,338 @@
+// The front end as a player meets it: the real binary on its own X server at 1920 x 1080, driven
+// by pointer and key input, checked on screenshots. Each test has its own server, because the
+// end-to-end tests run in parallel.
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_ttf.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+
+#include "game_run.h"
+#include "screen_driver.h"
+#include "support/test_home.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using vm_e2e::Box;
+using vm_e2e::Game_Home;
+using vm_e2e::Game_Run;
+using vm_e2e::Own_X_Server;
+using vm_e2e::Picture;
+using vm_e2e::Rgb;
+using vm_e2e::Screen_Driver;
+
+constexpr int screen_w = 1920;
+constexpr int screen_h = 1080;
+// Where the menu's background shows beside the buttons (and the notice's dimmed cover over it).
+constexpr int beside_x = 500;
+constexpr int beside_y = 600;
+// Seconds a screen may take to appear in a sanitizer build on a busy machine.
+constexpr double screen_deadline = 30.0;
+
+std::vector<std::string> settings(bool skip_intro) {
+  return {"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_audio_master_volume 10",
+          std::string("v_skip_intro ") + (skip_intro ? "1" : "0")};
+}
+
+bool shows(const Picture& shot, int x, int y, Rgb colour) {
+  return vm_e2e::near(shot.majority_around(x, y), colour, 2);
+}
+
+// The screen ink box of a main-menu row's label: the test draws the English text in the style's
+// font on the background and finds the pixels near the style's colour, as it does on screen.
+Box expected_row_ink(int row, const std::string& text, const vm_e2e::Style_Source& style, Rgb background) {
+  ALLEGRO_FONT* font = al_load_font(style.font_path.c_str(), style.size, 0);
+  if (!font) return {};
+  const int w = al_get_text_width(font, text.c_str());
+  const int line = al_get_font_line_height(font);
+  ALLEGRO_BITMAP* bmp = al_create_bitmap(w, line);
+  ALLEGRO_BITMAP* old = al_get_target_bitmap();
+  al_set_target_bitmap(bmp);
+  al_clear_to_color(al_map_rgb(background.r, background.g, background.b));
+  const Rgb ink = style.colours[0];
+  al_draw_text(font, al_map_rgb(ink.r, ink.g, ink.b), 0, 0, 0, text.c_str());
+  al_set_target_bitmap(old);
+  Picture p;
+  p.width = w;
+  p.height = line;
+  for (int y = 0; y < line; ++y)
+    for (int x = 0; x < w; ++x) {
+      unsigned char r, g, b;
+      al_unmap_rgb(al_get_pixel(bmp, x, y), &r, &g, &b);
+      p.rgb.insert(p.rgb.end(), {r, g, b});
+    }
+  al_destroy_bitmap(bmp);
+  al_destroy_font(font);
+  Box box = p.ink_box({0, 0, w - 1, line - 1}, ink, 24);
+  if (box.empty()) return box;
+  // The label is a bitmap 38 pixels high with the line centred in it, centred on its row.
+  const int dx = screen_w / 2 - w / 2;
+  const int dy = 300 + 40 * row - 19 - (line - 38) / 2;
+  return {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
+}
+
+bool boxes_match(const Box& a, const Box& b, int tolerance) {
+  return !a.empty() && !b.empty() && std::abs(a.left - b.left) <= tolerance && std::abs(a.top - b.top) <= tolerance &&
+         std::abs(a.right - b.right) <= tolerance && std::abs(a.bottom - b.bottom) <= tolerance;
+}
+
+std::string file_text(const std::string& path) { return vm_test::read_file(path); }
+
+class Front_End : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(al_init());
+    ASSERT_TRUE(al_init_font_addon());
+    ASSERT_TRUE(al_init_ttf_addon());
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+  }
+
+  void start(const Game_Home& home, const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+    run_ = std::make_unique<Game_Run>(home, std::vector<std::string>{}, server_.display(), environment);
+  }
+  // Waits for the end of the first loading screen and for the menu's background.
+  void wait_for_menu() {
+    ASSERT_GE(run_->wait_for_line_starting("<WARNING> Loading time: "), 0) << run_->errors();
+    ASSERT_TRUE(screen_.park());
+    ASSERT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
+      return shows(s, beside_x, beside_y, background_);
+    })) << screen_.keep();
+  }
+  void expect_settings_kept(const Game_Home& home) {
+    const std::string vars = file_text(home.config() + "vars.ini");
+    EXPECT_NE(vars.find("\nv_resolution 1920x1080\n"), std::string::npos) << vars;
+    EXPECT_NE(vars.find("\nv_audio_master 0\n"), std::string::npos) << vars;
+    EXPECT_NE(vars.find("\nv_audio_master_volume 10\n"), std::string::npos) << vars;
+    EXPECT_NE(file_text(home.config() + "controls.ini").find("move_left"), std::string::npos);
+  }
+
+  Own_X_Server server_{{}, "1920x1080x24"};
+  Screen_Driver screen_{server_.display()};
+  std::unique_ptr<Game_Run> run_;
+  const Rgb background_ = vm_e2e::picture_fill("main_background");
+};
+
+// A stand-in for the desktop's opener that writes its arguments into a pipe the test reads.
+struct Fake_Opener {
+  Fake_Opener() : folder(vm_test::make_temp_dir("opener")) {
+    fifo = folder + "/opened";
+    mkfifo(fifo.c_str(), 0600);
+    const std::string script = folder + "/xdg-open";
+    vm_test::write_file(script, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + fifo + "'\n");
+    fs::permissions(script, fs::perms::owner_all);
+    fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  }
+  ~Fake_Opener() {
+    if (fd >= 0) close(fd);
+  }
+  std::string path_entry() const { return folder + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""); }
+  // What the opener was given, waiting up to the seconds for it.
+  std::string wait(int seconds) {
+    std::string got;
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, seconds * 1000) > 0) {
+      char buffer[512];
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<size_t>(n));
+    }
+    return got;
+  }
+  std::string folder;
+  std::string fifo;
+  int fd = -1;
+};
+}  // namespace
+
+TEST_F(Front_End, main_menu_shows_its_rows_opens_a_link_and_the_settings_and_exits) {
+  Game_Home home(settings(true));
+  Fake_Opener opener;
+  start(home, {{"PATH", opener.path_entry()}});
+  wait_for_menu();
+  EXPECT_TRUE(screen_.window_fills(screen_w, screen_h));
+
+  Picture shot = screen_.screenshot();
+  // The logo hangs from y 80.
+  const Rgb logo = vm_e2e::picture_fill("main_logo");
+  EXPECT_TRUE(shows(shot, 760, 90, logo)) << screen_.keep();
+  EXPECT_FALSE(shows(shot, 760, 74, logo)) << screen_.keep();
+
+  const vm_e2e::Style_Source style = vm_e2e::style_source("menu_main");
+  ASSERT_FALSE(style.colours.empty());
+  const char* keys[] = {"menu_main_campaign",    "menu_main_scenarios", "menu_main_load_game",
+                        "menu_main_mod_manager", "menu_main_settings",  "menu_main_exit"};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(keys[i]);
+    const Box expected = expected_row_ink(i, vm_e2e::english_text(keys[i]), style, background_);
+    const int y = 300 + 40 * i;
+    const Box seen = shot.ink_box({screen_w / 2 - 300, y - 20, screen_w / 2 + 300, y + 19}, style.colours[0], 24);
+    EXPECT_TRUE(boxes_match(seen, expected, 2))
+        << vm_e2e::describe(seen) << " vs " << vm_e2e::describe(expected) << " " << screen_.keep();
+  }
+
+  // Under the pointer "Exit" takes the hover colour.
+  const Rgb hover = vm_e2e::style_source("menu_main_hover").colours.at(0);
+  const Box exit_row{screen_w / 2 - 300, 480, screen_w / 2 + 300, 519};
+  ASSERT_TRUE(screen_.move(960, 500));
+  EXPECT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
+    return !s.ink_box(exit_row, hover, 24).empty() && s.ink_box(exit_row, style.colours[0], 24).empty();
+  })) << screen_.keep();
+
+  // The modding link hands its address to the desktop's opener as one argument.
+  ASSERT_TRUE(screen_.click(1500, 1004));
+  EXPECT_EQ(opener.wait(static_cast<int>(screen_deadline)), "1|https://www.example.com/velmoria/modding|");
+
+  // Settings, and back with Escape.
+  ASSERT_TRUE(screen_.click(960, 460));
+  ASSERT_TRUE(screen_.park());
+  EXPECT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
+    return !shows(s, beside_x, beside_y, background_);
+  })) << screen_.keep();
+  ASSERT_TRUE(screen_.key(960, 700, "Escape"));
+  ASSERT_TRUE(screen_.park());
+  EXPECT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
+    return shows(s, beside_x, beside_y, background_);
+  })) << screen_.keep();
+
+  ASSERT_TRUE(screen_.click(960, 500));
+  EXPECT_EQ(run_->finish(), 0) << run_->errors();
+  expect_settings_kept(home);
+}
+
+TEST_F(Front_End, intro_fades_in_ends_at_a_key_and_keeps_the_players_volumes) {
+  Game_Home home(settings(false));
+  start(home);
+  // A point of the logo away from its name: black at first, then the logo's colour darkened.
+  const Rgb logo = vm_e2e::picture_fill("intro_logo");
+  const auto darkened_logo = [&](const Picture& s) {
+    const Rgb c = s.majority_around(780, 460, 2);
+    const int top = std::max({logo.r, logo.g, logo.b});
+    const int seen = std::max({c.r, c.g, c.b});
+    if (seen < top / 5) return false;
+    const float k = static_cast<float>(seen) / static_cast<float>(top);
+    const Rgb scaled{static_cast<int>(logo.r * k), static_cast<int>(logo.g * k), static_cast<int>(logo.b * k)};
+    return vm_e2e::near(c, scaled, 8);
+  };
+  ASSERT_TRUE(run_->wait_for_line("Game initialized."));
+  ASSERT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
+    const Rgb c = s.majority_around(780, 460, 2);
+    return c.r <= 8 && c.g <= 8 && c.b <= 8;
+  })) << screen_.keep();
+  ASSERT_TRUE(screen_.poll(screen_deadline, darkened_logo)) << screen_.keep();
+
+  // The intro alone lasts six seconds; a key ends it at once.
+  ASSERT_TRUE(screen_.key(960, 900, "space"));
+  ASSERT_TRUE(screen_.park());
+  const Rgb loading = vm_e2e::picture_fill("loading_background");
+  EXPECT_TRUE(screen_.poll(2.0, [&](const Picture& s) {
+    return shows(s, beside_x, beside_y, loading) || shows(s, beside_x, beside_y, background_);
+  })) << screen_.keep();
+  wait_for_menu();
+
+  ASSERT_TRUE(screen_.click(960, 500));
+  EXPECT_EQ(run_->finish(), 0) << run_->errors();
+  expect_settings_kept(home);
+}
+
+TEST_F(Front_End, intro_ended_by_a_quit_signal_keeps_the_players_volumes) {
+  Game_Home home(settings(false));
+  start(home);
+  ASSERT_TRUE(run_->wait_for_line("Game initialized."));
+  const Rgb logo = vm_e2e::picture_fill("intro_logo");
+  // The intro runs (and plays at the default volumes) once its logo shows.
+  ASSERT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
+    const Rgb c = s.majority_around(780, 460, 2);
+    return std::max({c.r, c.g, c.b}) >= std::max({logo.r, logo.g, logo.b}) / 5;
+  })) << screen_.keep();
+  run_->send_signal(SIGTERM);
+  EXPECT_EQ(run_->finish(), 0) << run_->errors();
+  expect_settings_kept(home);
+}
+
+namespace {
+// The mod whose definition file does not parse: the game skips the mods and leaves a notice.
+void add_broken_mod(const Game_Home& home) {
+  const std::string mod = home.config() + "mods/broken/";
+  fs::create_directories(mod + "def");
+  vm_test::write_file(mod + "mod.lua",
+                      "atom ('mod.info',\n{\n\ttitle = \"broken\",\n\tdescription = \"d\",\n\tauthor = \"a\",\n"
+                      "\thomepage = \"\",\n\tmod_version = \"1.0\",\n\tgame_version = \"1.0.9\",\n"
+                      "\tplatform_public = false,\n\tplatform_id = \"x\",\n})\n");
+  vm_test::write_file(mod + "def/city.lua", "atom 'm' {\n");
+}
+
+std::vector<std::string> broken_mod_settings() {
+  std::vector<std::string> lines = settings(true);
+  lines.push_back("v_active_mods ,local:broken,");
+  return lines;
+}
+
+// A point of the 500 x 300 notice panel away from its texts and buttons.
+constexpr int panel_x = 725;
+constexpr int panel_y = 675;
+}  // namespace
+
+TEST_F(Front_End, notice_of_skipped_mods_blocks_the_menu_until_ok) {
+  Game_Home home(broken_mod_settings());
+  add_broken_mod(home);
+  start(home);
+  ASSERT_GE(run_->wait_for_line_starting("<WARNING> Loading time: "), 0) << run_->errors();
+  ASSERT_TRUE(screen_.park());
+  const Rgb panel = vm_e2e::picture_fill("merr_background");
+  const Rgb cover = vm_e2e::picture_fill("popup_background_e");
+  const auto notice_shown = [&](const Picture& s) {
+    return shows(s, panel_x, panel_y, panel) && shows(s, beside_x, beside_y, cover) && !shows(s, 700, panel_y, panel) &&
+           !shows(s, panel_x, 700, panel);
+  };
+  ASSERT_TRUE(screen_.poll(screen_deadline, notice_shown)) << screen_.keep();
+
+  // The cover takes the click on "Campaign": had it reached the button, the campaign list would
+  // replace the menu at the next event, and the menu would not come back below.
+  ASSERT_TRUE(screen_.click(960, 300));
+  ASSERT_TRUE(screen_.park());
+  EXPECT_TRUE(notice_shown(screen_.screenshot())) << screen_.keep();
+
+  ASSERT_TRUE(screen_.click(830, 656));
+  ASSERT_TRUE(screen_.park());
+  EXPECT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
+    return shows(s, beside_x, beside_y, background_) && shows(s, panel_x, panel_y, background_);
+  })) << screen_.keep();
+
+  run_->send_signal(SIGTERM);
+  EXPECT_EQ(run_->finish(), 0) << run_->errors();
+}
+
+TEST_F(Front_End, notice_of_skipped_mods_opens_the_mod_manager) {
+  Game_Home home(broken_mod_settings());
+  add_broken_mod(home);
+  start(home);
+  ASSERT_GE(run_->wait_for_line_starting("<WARNING> Loading time: "), 0) << run_->errors();
+  ASSERT_TRUE(screen_.park());
+  const Rgb panel = vm_e2e::picture_fill("merr_background");
+  const Rgb cover = vm_e2e::picture_fill("popup_background_e");
+  ASSERT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) { return shows(s, panel_x, panel_y, panel); }))
+      << screen_.keep();
+
+  ASSERT_TRUE(screen_.click(1040, 656));
+  ASSERT_TRUE(screen_.park());
+  // The mod manager's flat screen replaces notice and menu alike.
+  EXPECT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
+    const Rgb at_panel = s.majority_around(panel_x, panel_y);
+    const Rgb beside = s.majority_around(beside_x, beside_y);
+    return !vm_e2e::near(at_panel, panel, 2) && !vm_e2e::near(beside, cover, 2) &&
+           !vm_e2e::near(beside, background_, 2) && vm_e2e::near(at_panel, beside, 2);
+  })) << screen_.keep();
+
+  run_->send_signal(SIGTERM);
+  EXPECT_EQ(run_->finish(), 0) << run_->errors();
+}

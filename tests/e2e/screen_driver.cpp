@@ -1,0 +1,219 @@
+// The input, screenshot and colour helpers of the end-to-end tests of the screens.
+#include "screen_driver.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "support/test_home.h"
+
+extern char** environ;
+
+namespace vm_e2e {
+
+bool near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string describe(Rgb c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+std::string describe(const Box& box) {
+  if (box.empty()) return "(empty)";
+  return "(" + std::to_string(box.left) + ", " + std::to_string(box.top) + ")-(" + std::to_string(box.right) + ", " +
+         std::to_string(box.bottom) + ")";
+}
+
+Rgb Picture::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
+  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+  return {rgb[i], rgb[i + 1], rgb[i + 2]};
+}
+
+Rgb Picture::majority(const Box& box) const {
+  std::map<int, int> counts;
+  for (int y = std::max(box.top, 0); y <= std::min(box.bottom, height - 1); ++y)
+    for (int x = std::max(box.left, 0); x <= std::min(box.right, width - 1); ++x) {
+      const Rgb c = at(x, y);
+      ++counts[(c.r << 16) | (c.g << 8) | c.b];
+    }
+  int best = -1, best_count = 0;
+  for (const auto& [colour, count] : counts)
+    if (count > best_count) best = colour, best_count = count;
+  if (best < 0) return {-1, -1, -1};
+  return {(best >> 16) & 255, (best >> 8) & 255, best & 255};
+}
+
+Box Picture::ink_box(const Box& area, Rgb colour, int tolerance) const {
+  Box out{INT32_MAX, INT32_MAX, -1, -1};
+  for (int y = std::max(area.top, 0); y <= std::min(area.bottom, height - 1); ++y)
+    for (int x = std::max(area.left, 0); x <= std::min(area.right, width - 1); ++x) {
+      if (!near(at(x, y), colour, tolerance)) continue;
+      out.left = std::min(out.left, x);
+      out.top = std::min(out.top, y);
+      out.right = std::max(out.right, x);
+      out.bottom = std::max(out.bottom, y);
+    }
+  if (out.right < 0) return Box{};
+  return out;
+}
+
+Picture read_png(const std::string& path) {
+  Picture out;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return out;
+  }
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.rgb = std::move(pixels);
+  return out;
+}
+
+Rgb picture_fill(const std::string& key) {
+  const Picture p = read_png(std::string(VM_SOURCE_DIR) + "/data/ui/sources/" + key + ".png");
+  return p.majority({0, 0, p.width - 1, p.height - 1});
+}
+
+namespace {
+// The lines of a source table whose first field is the key, split at blanks (or tabs).
+std::vector<std::string> source_fields(const std::string& file, const std::string& key, char separator) {
+  std::ifstream in(std::string(VM_SOURCE_DIR) + "/content/" + file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) != 0 || line.size() == key.size() || (line[key.size()] != ' ' && line[key.size()] != '\t'))
+      continue;
+    std::vector<std::string> fields;
+    if (separator == '\t') {
+      fields = {key, line.substr(key.size() + 1)};
+    } else {
+      std::istringstream words(line);
+      std::string w;
+      while (words >> w) fields.push_back(w);
+    }
+    return fields;
+  }
+  return {};
+}
+
+Rgb hex_colour(const std::string& text) {
+  if (text.size() < 7 || text[0] != '#') return {-1, -1, -1};
+  const long v = std::strtol(text.substr(1, 6).c_str(), nullptr, 16);
+  return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
+}
+}  // namespace
+
+Style_Source style_source(const std::string& key) {
+  const std::vector<std::string> f = source_fields("ui/fonts.txt", key, ' ');
+  Style_Source out;
+  if (f.size() < 4) return out;
+  out.font_path = std::string(VM_SOURCE_DIR) + "/data/ui/fonts/" + f[1];
+  out.size = std::atoi(f[2].c_str());
+  for (size_t i = 3; i < f.size(); ++i) out.colours.push_back(hex_colour(f[i]));
+  return out;
+}
+
+std::string english_text(const std::string& key) {
+  const std::vector<std::string> f = source_fields("locale/english.txt", key, '\t');
+  return f.size() == 2 ? f[1] : std::string();
+}
+
+Screen_Driver::Screen_Driver(const std::string& display)
+    : display_(display), folder_(vm_test::make_temp_dir("screens")) {}
+
+int Screen_Driver::run(const std::vector<std::string>& args, std::string* output) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.push_back(*e);
+  env.push_back("DISPLAY=" + display_);
+  std::vector<char*> envp, argv;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> words = args;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  const std::string out_path = folder_ + "/command_output.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (output) *output = vm_test::read_file(out_path);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool Screen_Driver::move(int x, int y) {
+  return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)}) == 0;
+}
+
+bool Screen_Driver::click(int x, int y) {
+  return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.05",
+              "mouseup", "1"}) == 0;
+}
+
+bool Screen_Driver::key(int x, int y, const std::string& name) {
+  return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "keydown", name, "sleep", "0.05", "keyup",
+              name}) == 0;
+}
+
+bool Screen_Driver::park() {
+  // One pixel inside the corner, so the pointer stays over the window.
+  return run({"xdotool", "mousemove", "1918", "1078"}) == 0;
+}
+
+bool Screen_Driver::window_fills(int width, int height) {
+  std::string out;
+  if (run({"xdotool", "search", "--onlyvisible", "--name", ".*", "getwindowgeometry"}, &out) != 0) return false;
+  return out.find("Position: 0,0") != std::string::npos &&
+         out.find("Geometry: " + std::to_string(width) + "x" + std::to_string(height)) != std::string::npos;
+}
+
+Picture Screen_Driver::screenshot() {
+  shot_path_ = folder_ + "/screen_" + std::to_string(shots_++ % 2) + ".png";
+  if (run({"import", "-window", "root", shot_path_}) != 0) return {};
+  return read_png(shot_path_);
+}
+
+bool Screen_Driver::poll(double seconds, const std::function<bool(const Picture&)>& test) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (true) {
+    const Picture shot = screenshot();
+    if (shot.valid() && test(shot)) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+  }
+}
+
+std::string Screen_Driver::keep() {
+  static int kept = 0;
+  const std::string folder = std::string(VM_BINARY_DIR) + "/tests/e2e_screens";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string copy = folder + "/screen_" + std::to_string(getpid()) + "_" + std::to_string(++kept) + ".png";
+  std::filesystem::copy_file(shot_path_, copy, std::filesystem::copy_options::overwrite_existing, ec);
+  return ec ? shot_path_ + " (not kept: " + ec.message() + ")" : copy;
+}
+
+}  // namespace vm_e2e

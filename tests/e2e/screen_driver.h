@@ -1,0 +1,95 @@
+// Drives a game on its own X server as a player would: the pointer and the keys through XTEST
+// (xdotool), screenshots of the whole screen (ImageMagick's import), and the colours the tests
+// look for, read from the installed placeholder pictures and the text-style sources.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vm_e2e {
+
+struct Rgb {
+  int r = 0;
+  int g = 0;
+  int b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+// Whether every channel differs by at most the tolerance.
+bool near(Rgb a, Rgb b, int tolerance);
+std::string describe(Rgb c);
+
+// A box of pixels, inclusive on all four edges; empty when left > right.
+struct Box {
+  int left = 0;
+  int top = 0;
+  int right = -1;
+  int bottom = -1;
+  bool empty() const { return left > right || top > bottom; }
+};
+std::string describe(const Box& box);
+
+// An RGB picture read from a PNG file.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+  bool valid() const { return width > 0; }
+  Rgb at(int x, int y) const;
+  // The colour most pixels of the box hold (the box is cut to the picture).
+  Rgb majority(const Box& box) const;
+  Rgb majority_around(int x, int y, int radius = 3) const {
+    return majority({x - radius, y - radius, x + radius, y + radius});
+  }
+  // The smallest box holding every pixel of the area near the colour; empty when none is.
+  Box ink_box(const Box& area, Rgb colour, int tolerance) const;
+};
+Picture read_png(const std::string& path);
+
+// The fill colour of a generated interface picture: the colour most of its pixels hold.
+Rgb picture_fill(const std::string& key);
+
+// A text style of the interface sources: its font file (full path), size and colours.
+struct Style_Source {
+  std::string font_path;
+  int size = 0;
+  std::vector<Rgb> colours;
+};
+Style_Source style_source(const std::string& key);
+// The English interface text of a key, from the language source.
+std::string english_text(const std::string& key);
+
+class Screen_Driver {
+ public:
+  explicit Screen_Driver(const std::string& display);
+
+  // The pointer onto the point (no button).
+  bool move(int x, int y);
+  // Press and release of the left button at the point, about 50 ms apart (one frame of the
+  // console's interface would miss both).
+  bool click(int x, int y);
+  // The pointer onto the point (keys go to the window under it), then a key press and release.
+  bool key(int x, int y, const std::string& name);
+  // The pointer into the bottom-right corner, out of every sample box.
+  bool park();
+  // Whether the game's window is at (0, 0) with the size.
+  bool window_fills(int width, int height);
+
+  Picture screenshot();
+  // Screenshots until the test holds or the deadline passes.
+  bool poll(double seconds, const std::function<bool(const Picture&)>& test);
+  // Copies the last screenshot out of the test's temporary home, which goes when the program
+  // ends, into build/tests/e2e_screens/, and returns the copy's path (for failure messages).
+  std::string keep();
+
+ private:
+  int run(const std::vector<std::string>& args, std::string* output = nullptr);
+
+  std::string display_;
+  std::string folder_;
+  std::string shot_path_;
+  int shots_ = 0;
+};
+
+}  // namespace vm_e2e
