@@ -6,6 +6,7 @@
 
 #include "defs/a_build_all.h"
 #include "game/tile_scene.h"
+#include "game/tiles_geometry_impl.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
 
@@ -41,6 +42,19 @@ void Building::place_form(int32_t masque) {
   frame_ = 0;
 }
 
+void Building::relink_tiles() {
+  Tile_Scene& scene = *tscene();
+  for (Z_Point pos : footprint_tiles(size_, pos_))
+    if (Tile* tile = scene.tile_at(pos)) tile->building_render_size_ = {-1, -1};
+  for (const Border_Strip& strip : building_border_positions(pos_, size_)) {
+    Tile* tile = scene.tile_at(strip.tile);
+    Z_ASSERT_AS(tile, "tile");
+    Z_ASSERT_AS(strip.x0 >= 0, "size.x >= 0");
+    Z_ASSERT_AS(tile->building_, "building_");
+    tile->building_render_size_ = {strip.x0, strip.x1};
+  }
+}
+
 void Building::save(Z_Stream&) {}
 
 void Building::load(Z_Stream&, std::vector<Load_Ref>&) {}
@@ -74,7 +88,18 @@ bool Building::test_equal(const Building& other) const {
 // The map's drawing comes with the frame code; until then a building draws nothing.
 void Building::draw_info(Span span) { draw(span); }
 void Building::draw(Span) {}
-void Building::rotate(const std::vector<Z_Point>&, int32_t, int32_t) {}
+void Building::rotate(const std::vector<Z_Point>& remap, int32_t old_width, int32_t turn) {
+  const size_t index = static_cast<size_t>(old_width) * static_cast<size_t>(pos_.y) + static_cast<size_t>(pos_.x);
+  Z_ASSERT_AS(index < remap.size(), "index < remap.size()");
+  const Z_Point turned = remap[index];
+  rotation_ = (rotation_ + turn + 4) % 4;
+  size_ = rotation_ % 2 != 0 ? Z_Point(atom_->size_.y, atom_->size_.x) : atom_->size_;
+  pos_ = turn > 0 ? tile_walk(turned, 2, size_.x - 1) : tile_walk(turned, 4, size_.y - 1);
+  relink_tiles();
+  place_form(atom_->masque(rotation_));
+  refresh_graphics();
+  update_overlay_anchor();
+}
 
 bool Building::has_info_layer(int32_t) const {
   const int32_t type = atom_->atom_type();
@@ -96,3 +121,29 @@ void Building::after_store(int32_t, int32_t) { Z_ASSERT_MSG("Not implemented"); 
 bool Building::gives_to_caravan(int32_t) { Z_ASSERT_MSG("Not implemented."); }
 bool Building::takes_from_caravan(int32_t) { Z_ASSERT_MSG("Not implemented."); }
 int32_t Building::transport_id() { Z_ASSERT_MSG("Not implemented"); }
+
+bool is_road_atom(const A_Build_All* atom) {
+  if (!atom) return false;
+  const int32_t type = atom->atom_type();
+  return type == AT_build_path || type == AT_build_irrig_bridge || type == AT_build_bridge_edge ||
+         type == AT_build_bridge_fill || type == AT_build_bridge_center;
+}
+
+bool is_road_building(const Building* building) { return building && is_road_atom(building->atom_); }
+
+Z_Point tile_anchor_for_rotation(const Building& building) {
+  const Z_Point pos = building.pos_;
+  const Z_Point size = building.size_;
+  switch (tscene() ? tscene()->rotation() : 0) {
+    case 0:
+      return pos;
+    case 1:
+      return tile_walk(pos, 6, size.x - 1);
+    case 2:
+      return tile_walk(tile_walk(pos, 0, size.y - 1), 6, size.x - 1);
+    case 3:
+      return tile_walk(pos, 0, size.y - 1);
+    default:
+      return {-1, -1};
+  }
+}

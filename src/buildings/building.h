@@ -16,6 +16,7 @@
 
 class A_Build_All;
 class Popup;
+class Z_Scene_Item;
 class Z_Stream;
 
 class Building {
@@ -71,6 +72,9 @@ class Building {
 
   // Shows the masque on the map for the current position, size and definition.
   void place_form(int32_t masque);
+  // Tells the footprint's tiles which strip of the picture each draws: the tiles along the two
+  // front sides draw one strip each, the others nothing.
+  void relink_tiles();
 
   A_Build_All* get_atom() const { return atom_; }
 
@@ -83,3 +87,10 @@ class Building {
   Z_Masque_Form form_;
   int32_t frame_ = 0;
 };
+
+// Roads, channel bridges and bridge pieces: what walkers walk on and roads connect to (the exact
+// kinds, not kinds derived from them).
+bool is_road_building(const Building* building);
+bool is_road_atom(const A_Build_All* atom);
+// The building's tile that stands for it in the current view rotation.
+Z_Point tile_anchor_for_rotation(const Building& building);
