@@ -27,4 +27,22 @@ class Building_Test : public Map_Test {
     return k;
   }
   Tile& tile(Z_Point p) { return *map_->tile_at(p); }
+  Building* at(Z_Point p) { return map_->tile_at(p)->building_; }
+  // A mission map in play rather than the editor's.
+  Tile_Scene& new_play_map(Z_Point size) {
+    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, false, 0.0f);
+    map_->init_empty(size, {}, {}, {});
+    return *map_;
+  }
+
+  // The map counts as being read while it has no minimap.
+  class Loading {
+   public:
+    explicit Loading(Tile_Scene& scene) : scene_(scene), minimap_(scene.minimap_) { scene.minimap_ = nullptr; }
+    ~Loading() { scene_.minimap_ = minimap_; }
+
+   private:
+    Tile_Scene& scene_;
+    Minimap* minimap_;
+  };
 };
