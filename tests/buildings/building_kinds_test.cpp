@@ -1,0 +1,110 @@
+// The simple kinds: the sprite rows roads, channels and channel bridges choose from their
+// neighbours, the bridge cover, the base's footprint, anchor and information layers.
+#include "buildings/building_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include "buildings/building_fixture.h"
+#include "game/tiles_geometry_impl.h"
+
+namespace {
+class Kinds : public Building_Test {
+ protected:
+  void SetUp() override {
+    Building_Test::SetUp();
+    road_ = kind<A_Build_Path>("base::road");
+    ditch_ = kind<A_Build_Irrig>("base::ditch");
+    ford_ = kind<A_Build_Irrig_Bridge>("base::ford");
+    pump_ = kind<A_Build_Irrig_Pump>("base::pump");
+    hut_ = kind<A_Build_House>("base::hut", {2, 2});
+    span_ = kind<A_Build_Bridge_Center>("base::span", {1, 3});
+    hall_ = kind<A_Build_Passive>("base::hall", {3, 2});
+    activate({grid_, surface_, road_, ditch_, ford_, pump_, hut_, span_, hall_});
+    new_map({12, 20});
+  }
+  Building* put(A_Build_All* atom, Z_Point pos, int32_t rotation = 0) { return map_->build(atom, pos, rotation, -1); }
+
+  const Z_Point centre_{5, 10};
+  A_Build_Path* road_ = nullptr;
+  A_Build_Irrig* ditch_ = nullptr;
+  A_Build_Irrig_Bridge* ford_ = nullptr;
+  A_Build_Irrig_Pump* pump_ = nullptr;
+  A_Build_House* hut_ = nullptr;
+  A_Build_Bridge_Center* span_ = nullptr;
+  A_Build_Passive* hall_ = nullptr;
+};
+}  // namespace
+
+TEST_F(Kinds, a_road_row_is_the_mask_of_its_connected_edges) {
+  struct Row {
+    int32_t direction;
+    int32_t frame;
+  };
+  for (const Row row : {Row{0, 8}, Row{2, 4}, Row{4, 2}, Row{6, 1}}) {
+    Building* road = put(road_, centre_);
+    Building* other = put(road_, tile_step(centre_, row.direction));
+    EXPECT_EQ(road->frame_, row.frame) << row.direction;
+    map_->remove_building(other, false);
+    EXPECT_EQ(road->frame_, 0) << row.direction;
+    map_->remove_building(road, false);
+  }
+  // Corner neighbours do not connect.
+  Building* road = put(road_, centre_);
+  put(road_, tile_step(centre_, 1));
+  road->refresh_graphics();
+  EXPECT_EQ(road->frame_, 0);
+}
+
+TEST_F(Kinds, channels_connect_to_pumps_and_show_whether_they_flow) {
+  Building* ditch = put(ditch_, centre_);
+  put(pump_, tile_step(centre_, 2));
+  ditch->refresh_graphics();
+  EXPECT_EQ(ditch->frame_, 4);
+
+  auto* flowing = static_cast<Irrig*>(ditch);
+  auto* dry = static_cast<Irrig*>(put(ditch_, tile_step(centre_, 6)));
+  flowing->flowing_ = true;
+  flowing->refresh_graphics();
+  EXPECT_EQ(flowing->frame_, 32 + 4 + 1);
+  dry->flowing_ = true;
+  flowing->refresh_graphics();
+  EXPECT_EQ(flowing->frame_, 16 + 4 + 1);
+}
+
+TEST_F(Kinds, a_channel_bridge_turns_along_its_channel) {
+  Building* ford = put(ford_, centre_);
+  EXPECT_EQ(ford->frame_, 0);
+  put(ditch_, tile_step(centre_, 2));
+  put(ditch_, tile_step(centre_, 6));
+  ford->refresh_graphics();
+  EXPECT_EQ(ford->frame_, 1);
+  static_cast<Irrig*>(ford)->flowing_ = true;
+  ford->refresh_graphics();
+  EXPECT_EQ(ford->frame_, 3);
+}
+
+TEST_F(Kinds, a_high_bridge_has_a_cover_only_where_its_kind_gives_one) {
+  auto* bridge = static_cast<Bridge_High*>(put(span_, centre_));
+  EXPECT_EQ(bridge->cover_, nullptr);
+  EXPECT_EQ(bridge->tile_index(tile_step(centre_, 0)), 1);
+  EXPECT_EQ(bridge->tile_index({0, 0}), 0);
+}
+
+TEST_F(Kinds, the_base_turns_its_footprint_and_keeps_its_anchor) {
+  for (int32_t rotation : {1, 3}) {
+    Building* hall = put(hall_, centre_, rotation);
+    EXPECT_EQ(hall->size_, (Z_Point{2, 3})) << rotation;
+    map_->remove_building(hall, false);
+  }
+  Building* road = put(road_, centre_);
+  for (int32_t view : {0, 1, 2, 3}) {
+    map_->rotation_ = view;
+    EXPECT_EQ(tile_anchor_for_rotation(*road), centre_) << view;
+  }
+  map_->rotation_ = 0;
+  Building* hut = put(hut_, {5, 4});
+  for (int32_t layer : {0, 1, 2}) {
+    EXPECT_TRUE(road->has_info_layer(layer)) << layer;
+    EXPECT_FALSE(hut->has_info_layer(layer)) << layer;
+  }
+}
