@@ -131,6 +131,8 @@ class Tile_Scene : public Z_Scene {
   Building* build(A_Build_All* atom, Z_Point pos, int32_t rotation, int32_t id);
   // Takes the building off the map and destroys it.
   void remove_building(Building* building, bool play_sound);
+  // After any change of money: below zero, a mission in play shows its next money event.
+  void apply_money_rule();
 
   // Ends the map: objects removed, tiles returned, no longer the running map.
   void reset() override;

@@ -196,16 +196,16 @@ bool Tile_Scene::has_road_access(const Building* building) {
   return false;
 }
 
-namespace {
-// Shows the mission's next money event once the money is below zero; each is shown once a map.
-void money_rule(Tile_Scene& scene) {
-  Game& game = scene.game_;
-  if (scene.editor_ || game.money_ >= 0 || !scene.mission_) return;
-  const std::vector<A_Event*>& events = scene.mission_->money_events_;
-  if (game.money_event_index_ < 0 || static_cast<size_t>(game.money_event_index_) >= events.size()) return;
+// Each money event is shown once a map, in the mission's order.
+void Tile_Scene::apply_money_rule() {
+  if (editor_ || game_.money_ >= 0 || !mission_) return;
+  const std::vector<A_Event*>& events = mission_->money_events_;
+  if (game_.money_event_index_ < 0 || static_cast<size_t>(game_.money_event_index_) >= events.size()) return;
   // The notice itself opens once the map has event notices.
-  ++game.money_event_index_;
+  ++game_.money_event_index_;
 }
+
+namespace {
 
 void mark_on_minimap(Tile_Scene& scene, const std::vector<Z_Point>& tiles) {
   if (!scene.minimap_) return;
@@ -288,7 +288,7 @@ Building* Tile_Scene::build(A_Build_All* atom, Z_Point pos, int32_t rotation, in
 
   if (!is_loading()) {
     game_.add_money(-atom->price_);
-    money_rule(*this);
+    apply_money_rule();
   }
 
   Building* building = create_building(atom, pos, rotation, game_, id);
@@ -348,7 +348,7 @@ void Tile_Scene::remove_building(Building* building, bool play_sound) {
   }
   if (!is_loading()) {
     game_.add_money(refund_of(building->atom_->price_));
-    money_rule(*this);
+    apply_money_rule();
   }
   for (Z_Point p : grown_tiles(pos, building->size_))
     if (Tile* tile = tile_at(p)) tile->update_transition();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "buildings/ambient_kind.h"
 #include "buildings/building_fixture.h"
 #include "game/tiles_geometry_impl.h"
 
@@ -107,4 +108,27 @@ TEST_F(Kinds, the_base_turns_its_footprint_and_keeps_its_anchor) {
     EXPECT_TRUE(road->has_info_layer(layer)) << layer;
     EXPECT_FALSE(hut->has_info_layer(layer)) << layer;
   }
+}
+
+TEST_F(Kinds, the_ambient_mix_hears_roads_houses_ports_and_shrines) {
+  A_Build_Port* port = kind<A_Build_Port>("base::harbour");
+  A_Build_Shrine* temple = kind<A_Build_Shrine>("base::temple");
+  A_Build_Shrine* farm = kind<A_Build_Shrine>("base::farm");
+  farm->agros_ = {kind<A_Build_Field>("base::wheatfield")};
+  A_Build_Shrine* square = kind<A_Build_Shrine>("base::square");
+  square->no_blue_range_ = true;
+  struct Row {
+    A_Build_All* atom;
+    Ambient_Building heard;
+  };
+  const Row rows[] = {{road_, Ambient_Building::city_and_agro}, {hut_, Ambient_Building::city},
+                      {port, Ambient_Building::port},           {ditch_, Ambient_Building::agro},
+                      {ford_, Ambient_Building::quiet},         {temple, ambient_shrine_kind(false, false)},
+                      {farm, ambient_shrine_kind(false, true)}, {square, ambient_shrine_kind(true, false)}};
+  for (const Row& row : rows) {
+    Building* b = put(row.atom, centre_);
+    EXPECT_EQ(ambient_kind(b), row.heard) << row.atom->name();
+    map_->remove_building(b, false);
+  }
+  EXPECT_EQ(ambient_kind(nullptr), Ambient_Building::none);
 }
