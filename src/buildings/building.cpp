@@ -3,10 +3,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
+#include "catalogues/a_locale.h"
+#include "catalogues/a_ui_texture.h"
+#include "data/game_data.h"
 #include "defs/a_build_all.h"
 #include "game/tile_scene.h"
 #include "game/tiles_geometry_impl.h"
+#include "media/z_item_scene.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
 
@@ -53,6 +58,40 @@ void Building::relink_tiles() {
     Z_ASSERT_AS(tile->building_, "building_");
     tile->building_render_size_ = {strip.x0, strip.x1};
   }
+}
+
+void Building::attach_overlay(Z_Scene_Item** slot, Z_Point& position, int32_t layer_offset, const Ui_Masque* masque,
+                              const std::string& name) {
+  Z_ASSERT_AS(slot, "item");
+  Tile_Scene& scene = *tscene();
+  if (!*slot) {
+    auto item = std::make_unique<Z_Masque_Scene_Item>(position);
+    item->masque_ = masque;
+    item->tooltip_text_ = name;
+    item->layer_ = 10 * (pos_.y * scene.tile_x_ + pos_.x) + layer_offset;
+    *slot = scene.add_scene_item(std::move(item));
+  }
+  (*slot)->position_ = position;
+  position.x += masque ? masque->size.x : 0;
+}
+
+void Building::update_overlay_sprite(Z_Scene_Item** slot, bool show, bool force) {
+  Z_ASSERT_AS(slot, "item");
+  if (!force && (*slot != nullptr) == show) return;
+  if (!show) {
+    if (*slot) tscene()->delete_scene_item(*slot);
+    *slot = nullptr;
+    return;
+  }
+  const Game_Data* data = Game_Data::instance_;
+  const Ui_Masque* masque = nullptr;
+  std::string name;
+  if (data && data->ui_texture_atom_) masque = &data->table_record(data->ui_texture_atom_->alert_path);
+  if (data && data->current_locale()) name = data->current_locale()->text(catalogue::LT_alert_path);
+  const Z_Point masque_size = masque ? masque->size : Z_Point{0, 0};
+  const int32_t sprite_width = form_.masque_ ? form_.masque_->size.x : 0;
+  Z_Point at{form_.position_.x + sprite_width / 2 - masque_size.x / 2, form_.position_.y - masque_size.y};
+  attach_overlay(slot, at, 0, masque, name);
 }
 
 void Building::save(Z_Stream&) {}

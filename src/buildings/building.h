@@ -16,6 +16,7 @@
 
 class A_Build_All;
 class Popup;
+struct Ui_Masque;
 class Z_Scene_Item;
 class Z_Stream;
 
@@ -75,6 +76,13 @@ class Building {
   // Tells the footprint's tiles which strip of the picture each draws: the tiles along the two
   // front sides draw one strip each, the others nothing.
   void relink_tiles();
+  // Lays a status overlay in the slot (made on first use, with the name as its tooltip) at the
+  // position, sorted with the building's tile; advances the position by the overlay's width so
+  // that several overlays stand in a row.
+  void attach_overlay(Z_Scene_Item** slot, Z_Point& position, int32_t layer_offset, const Ui_Masque* masque,
+                      const std::string& name);
+  // Shows or hides the road alert above the sprite; unless forced, only a change of presence acts.
+  void update_overlay_sprite(Z_Scene_Item** slot, bool show, bool force);
 
   A_Build_All* get_atom() const { return atom_; }
 

@@ -6,6 +6,8 @@
 #include "buildings/building.h"
 #include "buildings/building_factory.h"
 #include "buildings/building_kinds.h"
+#include "buildings/mn_warehouse.h"
+#include "buildings/warehouse.h"
 #include "catalogues/a_audio.h"
 #include "data/game_data.h"
 #include "defs/a_build_all.h"
@@ -232,9 +234,14 @@ void refresh_road_neighbours(Tile_Scene& scene, Z_Point pos) {
     const int32_t type = type_of(other->atom_);
     if (is_road_building(other)) {
       other->refresh_graphics();
+    } else if (type == AT_build_warehouse) {
+      auto* store = static_cast<Warehouse*>(other);
+      store->update_overlay_sprite(&store->alert_, !Tile_Scene::has_road_access(store), false);
+    } else if (type == AT_build_mn_warehouse) {
+      auto* store = static_cast<Mn_Warehouse*>(other);
+      store->update_overlay_sprite(&store->alert_, !Tile_Scene::has_road_access(store), false);
     }
-    // Shrines refresh their status, houses and stores their road alert once they show one.
-    (void)type;
+    // Shrines refresh their status and houses their road alert once they keep them.
   }
 }
 

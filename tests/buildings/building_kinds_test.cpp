@@ -6,7 +6,9 @@
 
 #include "buildings/ambient_kind.h"
 #include "buildings/building_fixture.h"
+#include "buildings/warehouse.h"
 #include "game/tiles_geometry_impl.h"
+#include "media/z_item_scene.h"
 
 namespace {
 class Kinds : public Building_Test {
@@ -131,4 +133,36 @@ TEST_F(Kinds, the_ambient_mix_hears_roads_houses_ports_and_shrines) {
     map_->remove_building(b, false);
   }
   EXPECT_EQ(ambient_kind(nullptr), Ambient_Building::none);
+}
+
+TEST_F(Kinds, the_road_alert_is_laid_once_and_moved_only_when_forced) {
+  Building* hall = put(hall_, centre_);
+  Z_Scene_Item* alert = nullptr;
+  const size_t items = map_->scene_items().size();
+  hall->update_overlay_sprite(&alert, true, false);
+  ASSERT_NE(alert, nullptr);
+  Z_Scene_Item* first = alert;
+  const Z_Point laid = alert->position_;
+  hall->form_.position_ = hall->form_.position_ + Z_Point{30, 0};
+  hall->update_overlay_sprite(&alert, true, false);
+  EXPECT_EQ(alert, first);
+  EXPECT_EQ(alert->position_, laid);
+  EXPECT_EQ(map_->scene_items().size(), items + 1);
+  hall->update_overlay_sprite(&alert, true, true);
+  EXPECT_EQ(alert, first);
+  EXPECT_EQ(alert->position_, (laid + Z_Point{30, 0}));
+  EXPECT_EQ(alert->layer_, 10 * (centre_.y * map_->tile_x_ + centre_.x));
+  hall->update_overlay_sprite(&alert, false, false);
+  EXPECT_EQ(alert, nullptr);
+  EXPECT_EQ(map_->scene_items().size(), items);
+}
+
+TEST_F(Kinds, a_store_shows_its_road_alert_as_roads_come_and_go) {
+  auto* store = static_cast<Warehouse*>(put(kind<A_Build_Warehouse>("base::store"), centre_));
+  Building* road = put(road_, tile_step(centre_, 2));
+  EXPECT_EQ(store->alert_, nullptr);
+  map_->remove_building(road, true);
+  EXPECT_NE(store->alert_, nullptr);
+  put(road_, tile_step(centre_, 4));
+  EXPECT_EQ(store->alert_, nullptr);
 }
