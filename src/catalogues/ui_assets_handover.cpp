@@ -78,6 +78,9 @@ void hand_over_ui_assets(const A_Ui_Texture* images, const A_Font* styles, const
     VM_TEXT(tooltip_carav_route_flag_4)
     VM_TEXT(tooltip_carav_route_flag_5)
     VM_TEXT(tooltip_adva_header_user_limit)
+    VM_TEXT(tooltip_hud_build_consumes)
+    VM_TEXT(tooltip_hud_build_produces)
+    VM_TEXT(tooltip_hud_build_supplies)
 #undef VM_TEXT
   }
   a.hover_generic = hover_generic;

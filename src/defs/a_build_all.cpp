@@ -14,9 +14,6 @@
 #include "shell/z_whale.h"
 
 namespace {
-// The rotation keys of the sprites, in rotation order.
-constexpr const char* masque_keys[4] = {"masque", "masque_SE", "masque_SW", "masque_NW"};
-
 Game_Data& game_data() {
   Z_ASSERT(Game_Data::instance_);
   return *Game_Data::instance_;
@@ -50,11 +47,12 @@ bool A_Build_All::load(Z_Lua& lua) {
   if (!read(lua, "subsoil", subsoil_lines_, &Z_Lua::get_string_list, false)) return false;
   if (!read_unhashed(lua, "minimap_color", minimap_color_, &Z_Lua::get_colour, false)) return false;
   const int32_t scheme = masque_variants();
-  if (!read_masque(lua, masque_keys[0], masques_[0], scheme)) return false;
   // A square building looks the same turned by a quarter; any other needs its SE picture.
-  if (!read_masque(lua, masque_keys[1], masques_[1], scheme, size_.x != size_.y)) return false;
-  if (!read_masque(lua, masque_keys[2], masques_[2], scheme, false)) return false;
-  if (!read_masque(lua, masque_keys[3], masques_[3], scheme, false)) return false;
+  const bool square = size_.x == size_.y;
+  if (!read_rotations("masque", [&](const std::string& key, int r) {
+        return read_masque(lua, key, masques_[static_cast<size_t>(r)], scheme, r == 0 || (r == 1 && !square));
+      }))
+    return false;
   return true;
 }
 
@@ -66,15 +64,13 @@ bool A_Build_All::link() {
 
 bool A_Build_All::post_link() {
   if (!Z_Atom::post_link()) return false;
-  if (is_nil(masques_[1])) masques_[1] = masques_[0];
-  if (is_nil(masques_[2])) masques_[2] = masques_[0];
-  if (is_nil(masques_[3])) masques_[3] = masques_[1];
+  fill_rotations(masques_, -1);
 
   Game_Data& data = game_data();
   const int64_t width = (int64_t{size_.x} + size_.y) * 52;
   for (size_t r = 0; r < 4; ++r) {
     if (data.masques_[static_cast<size_t>(masques_[r])].size.x != width) {
-      system_->error_masque_width(name_, masque_keys[r]);
+      system_->error_masque_width(name_, rotation_key("masque", static_cast<int>(r)));
       return false;
     }
   }

@@ -26,15 +26,15 @@ bool A_City::load(Z_Lua& lua) {
   if (!read_reference_list(lua, "import_goods", import_goods_names_)) return false;
   if (!read(lua, "export_limits", export_limits_, &Z_Lua::get_positive_int_list)) return false;
   if (!read(lua, "import_limits", import_limits_, &Z_Lua::get_positive_int_list)) return false;
-  return read_unhashed(lua, "export_prices", export_prices_, &Z_Lua::get_positive_int_list) &&
-         read_unhashed(lua, "import_prices", import_prices_, &Z_Lua::get_positive_int_list) &&
-         read_reference_list_unhashed(lua, "open_trade_goods", open_trade_goods_names_, false) &&
-         read_unhashed(lua, "open_trade_count", open_trade_count_, &Z_Lua::get_positive_int_list, false) &&
-         read_unhashed(lua, "min_prestige", min_prestige_, &Z_Lua::get_positive_int, false) &&
-         read_unhashed(lua, "max_prestige", max_prestige_, &Z_Lua::get_positive_int, false) &&
-         read_reference_unhashed(lua, "prestige_reached_event", prestige_reached_event_name_, false) &&
-         read_unhashed(lua, "trade_direction", trade_direction_name_, &Z_Lua::get_string) &&
-         read_reference_unhashed(lua, "trade_ship", trade_ship_name_, false);
+  if (!read_unhashed(lua, "export_prices", export_prices_, &Z_Lua::get_positive_int_list)) return false;
+  if (!read_unhashed(lua, "import_prices", import_prices_, &Z_Lua::get_positive_int_list)) return false;
+  if (!read_reference_list_unhashed(lua, "open_trade_goods", open_trade_goods_names_, false)) return false;
+  if (!read_unhashed(lua, "open_trade_count", open_trade_count_, &Z_Lua::get_positive_int_list, false)) return false;
+  if (!read_unhashed(lua, "min_prestige", min_prestige_, &Z_Lua::get_positive_int, false)) return false;
+  if (!read_unhashed(lua, "max_prestige", max_prestige_, &Z_Lua::get_positive_int, false)) return false;
+  if (!read_reference_unhashed(lua, "prestige_reached_event", prestige_reached_event_name_, false)) return false;
+  if (!read_unhashed(lua, "trade_direction", trade_direction_name_, &Z_Lua::get_string)) return false;
+  return read_reference_unhashed(lua, "trade_ship", trade_ship_name_, false);
 }
 
 bool A_City::link() {

@@ -1,9 +1,15 @@
-// Monument pieces: the blocks a monument floor is built from.
+// Monument pieces: a rectangle of monument parts with a height, optionally snapping to floor sizes
+// or forming a special piece, and the geometry that finds the part under a tile of a turned piece.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/z_atom.h"
+#include "shell/z_point.h"
+
+class A_Mn_Group;
+class A_Mn_Piece_Part;
 
 class A_Mn_Piece : public Z_Atom {
  public:
@@ -11,4 +17,29 @@ class A_Mn_Piece : public Z_Atom {
   A_Mn_Piece(Z_Atom_System* system, const std::string& name, int32_t type);
   ~A_Mn_Piece() override;
   bool load(Z_Lua& lua) override;
+  bool link() override;
+  bool post_link() override;
+
+  // The footprint of the piece turned by a rotation: (columns, rows), swapped for odd rotations.
+  Z_Point size(int rotation) const;
+  // The raw position of the part under a position of the footprint turned by a rotation 0..3.
+  Z_Point rotate_position(Z_Point position, int rotation) const;
+  // The part at a raw position.
+  A_Mn_Piece_Part* part_at(Z_Point local) const;
+
+  // Entry x of row y is the part at raw position (x, y).
+  std::vector<std::vector<A_Mn_Piece_Part*>> parts_;
+  std::vector<std::vector<std::string>> parts_names_;
+  int32_t height_ = 0;
+  A_Mn_Group* snap_side_ = nullptr;
+  std::string snap_side_name_;
+  A_Mn_Group* snap_side_opposite_ = nullptr;
+  std::string snap_side_opposite_name_;
+  // Set: a special piece, whose parts cost the group's price.
+  A_Mn_Group* group_special_ = nullptr;
+  std::string group_special_name_;
+
+ private:
+  // (columns, rows) of the parts as written.
+  Z_Point raw_size() const;
 };

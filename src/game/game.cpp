@@ -173,8 +173,8 @@ void Game::unregister_building(Building* building) {
       Z_ASSERT_AS(it != sorted_shrines_.end(), "it != sorted_shrines_.end()");
       sorted_shrines_.erase(it);
       caravan_shrines_.erase(id);
-      if (found->second->shrine_atom()->pollution_) pollution_pending_ = true;
       shrines_.erase(found);
+      if (static_cast<const A_Build_Shrine*>(building->atom_)->pollution_) pollution_pending_ = true;
       break;
     }
     case AT_build_warehouse:
@@ -199,7 +199,7 @@ void Game::unregister_building(Building* building) {
       break;
     case AT_build_decor:
       erase_id(decors_, id);
-      if (static_cast<A_Build_Decor*>(building->atom_)->pollution_block_) pollution_pending_ = true;
+      if (static_cast<const A_Build_Decor*>(building->atom_)->pollution_block_) pollution_pending_ = true;
       break;
     case AT_build_bridge_edge:
     case AT_build_bridge_fill:

@@ -304,6 +304,7 @@ struct Z_Ui_Assets {
   std::string tooltip_carav_route_flag_1, tooltip_carav_route_flag_2, tooltip_carav_route_flag_3,
       tooltip_carav_route_flag_4, tooltip_carav_route_flag_5;
   std::string tooltip_adva_header_user_limit;
+  std::string tooltip_hud_build_consumes, tooltip_hud_build_produces, tooltip_hud_build_supplies;
 
   // Played when the pointer enters a button and when a button is clicked.
   const Z_Sample* hover_generic = nullptr;

@@ -11,6 +11,7 @@
 
 #include "data/game_data.h"
 #include "data/mod_manager.h"
+#include "game/game_tooltips.h"
 #include "game/tile_scene.h"
 #include "media/z_audio_player.h"
 #include "media/z_scene.h"
@@ -176,6 +177,8 @@ void Z_Whale::set_service_hooks() {
     load_rules_after_switch_ = true;
   };
   menu_hooks.queue_command = [this](const std::string& text) { queue_command(text); };
+  // The map screen's tooltips that read the content (the supply panel of a shrine kind).
+  install_game_tooltips();
 
   if (window_) {
     window_->hooks_.before_event = [this] {

@@ -15,6 +15,7 @@
 #include "catalogues/a_ui_texture.h"
 #include "data/game_data.h"
 #include "data/mod_manager.h"
+#include "defs/a_grid.h"
 #include "defs/a_surface.h"
 #include "mod_test_support.h"
 #include "picture_test_support.h"
@@ -135,6 +136,23 @@ TEST_F(Game_Data_Display, start_up_fills_the_atlases_from_the_generated_content)
   EXPECT_EQ(pixel(red->bitmap_, 52, 26), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(pixel(red->bitmap_, 0, 0)[3], 0);
   EXPECT_EQ(al_get_target_bitmap(), al_get_backbuffer(display_));
+  // Every active set carries the built-in terrain records, and activating them measures the tiles:
+  // the red surface is no longer painted black on the minimap.
+  Z_Atom* grid = data().red_grid_;
+  std::vector<Z_Atom*> active = {grid};
+  data().add_built_in_atoms(active);
+  ASSERT_EQ(active.size(), 3u);
+  EXPECT_EQ(active[0], static_cast<Z_Atom*>(data().empty_surface_));
+  EXPECT_EQ(active[2], grid);
+  for (Z_Atom* atom : active) EXPECT_TRUE(atom->activate());
+  unsigned char r, g, b, a;
+  al_unmap_rgba(data().red_surface_->average_color_, &r, &g, &b, &a);
+  EXPECT_GT(r, 200);
+  EXPECT_EQ(g, 0);
+  EXPECT_EQ(a, 255);
+  al_unmap_rgba(data().empty_surface_->average_color_, &r, &g, &b, &a);
+  EXPECT_GT(r, 200);
+  EXPECT_GT(b, 200);
   EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
 
   data().unload_mode();

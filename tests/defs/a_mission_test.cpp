@@ -122,8 +122,8 @@ TEST(Mission_Set, links_without_an_error_line_and_holds_what_its_keys_say) {
   EXPECT_EQ(m1->base_mods_, (std::vector<std::string>{"base"}));
   EXPECT_TRUE(m1->map_mod_override_.empty());
   EXPECT_EQ(m1->allowed_buildings_, (std::vector<A_Build_All*>{set.get<A_Build_All>("statue")}));
-  EXPECT_EQ(m1->allowed_monuments_, (std::vector<A_Mn*>{set.get<A_Mn>("obelisk")}));
-  EXPECT_EQ(m1->allowed_templates_, (std::vector<A_Mn_Template*>{set.get<A_Mn_Template>("steps")}));
+  EXPECT_EQ(m1->allowed_monuments_, (std::vector<A_Mn*>{set.get<A_Mn>("mn.x")}));
+  EXPECT_EQ(m1->allowed_templates_, (std::vector<A_Mn_Template*>{set.get<A_Mn_Template>("mnt.x")}));
   EXPECT_EQ(m1->target_population_, 500);
   EXPECT_EQ(m1->target_money_, -1);
   EXPECT_EQ(m1->target_prestige_, -1);
@@ -131,7 +131,7 @@ TEST(Mission_Set, links_without_an_error_line_and_holds_what_its_keys_say) {
   EXPECT_EQ(m1->target_level_counts_, (std::vector<int32_t>{10}));
   EXPECT_EQ(m1->target_goods_atoms_, (std::vector<A_Goods*>{set.get<A_Goods>("wheat")}));
   EXPECT_EQ(m1->target_goods_counts_, (std::vector<int32_t>{200}));
-  EXPECT_EQ(m1->target_monument_atoms_, (std::vector<A_Mn_Category*>{set.get<A_Mn_Category>("cat")}));
+  EXPECT_EQ(m1->target_monument_atoms_, (std::vector<A_Mn_Category*>{set.get<A_Mn_Category>("mnc.small")}));
   EXPECT_EQ(m1->target_monument_counts_, (std::vector<int32_t>{1}));
   EXPECT_TRUE(m1->links_.count(money));
 
@@ -197,7 +197,7 @@ TEST(Mission_Set, links_without_an_error_line_and_holds_what_its_keys_say) {
   EXPECT_EQ(demand->event_, set.get<A_Event>("ev.demand"));
   EXPECT_EQ(demand->event_failed_, set.get<A_Event>("ev.demand.failed"));
   auto* prestige = m1->prestige_;
-  EXPECT_EQ(prestige->monument_categories_, (std::vector<A_Mn_Category*>{set.get<A_Mn_Category>("cat")}));
+  EXPECT_EQ(prestige->monument_categories_, (std::vector<A_Mn_Category*>{set.get<A_Mn_Category>("mnc.small")}));
   EXPECT_EQ(prestige->monuments_atoms_weights_, (std::vector<float>{2.5f}));
   EXPECT_EQ(prestige->residents_, (std::vector<A_Resident*>{set.get<A_Resident>("people")}));
   EXPECT_EQ(prestige->population_atoms_weights_, (std::vector<float>{0.5f}));

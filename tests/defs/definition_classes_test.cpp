@@ -123,6 +123,5 @@ TEST(Definition_Classes, built_in_terrain_and_table_ids_start_unset) {
   EXPECT_EQ(resident.id(), -1);
 
   A_Mn mn(&reg, "x::mn", AT_mn);
-  mn.collect_dependencies();
-  EXPECT_TRUE(mn.dependencies_.empty());
+  EXPECT_TRUE(mn.monument_dependencies_.empty());
 }

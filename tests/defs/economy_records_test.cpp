@@ -24,10 +24,10 @@ const char* const service_body = "name = '@water', icon = 'i.png', icon_shadow =
 const char* const resident_body = "name = '@people', icon = 'i.png', incoming = 'walker.a', leaving = 'walker.a'";
 }  // namespace
 
-class Economy_Records : public Economy_Record_Set {
+class Economy_Records : public Record_Set {
  protected:
   void SetUp() override {
-    Economy_Record_Set::SetUp();
+    Record_Set::SetUp();
     for (int f = 1; f <= 8; ++f) picture("w_" + std::to_string(f) + ".png", 12, 20);
     for (const char* name : {"i.png", "i40.png", "s1.png", "s2.png", "s3.png"}) picture(name, 16, 16);
     picture("is.png", 16, 16, {250, 10, 10, 255});

@@ -1,8 +1,8 @@
 // A small valid content set for the mission records: a campaign of two missions and a scenario with
 // their descriptions and epilogue, events, a trade map with a home city and two foreign cities,
-// a request, a demand, prestige weights, and the goods, residents, buildings, monuments and terrain
-// they name. Tests change a key of one record, add a record, then write the set as definition files
-// with its pictures and load it like the game does.
+// a request, a demand, prestige weights, and the goods, residents, buildings, terrain, trade ship and
+// monument kit they name. Tests change a key of one record, add a record, then write the set as
+// definition files with its pictures and plans and load it like the game does.
 #pragma once
 
 #include <allegro5/allegro.h>
@@ -22,6 +22,7 @@
 #include "data/z_atom_system.h"
 #include "data/z_def_files.h"
 #include "defs/definition_classes.h"
+#include "defs/mn_kit_support.h"
 #include "support/test_home.h"
 
 namespace mission_set {
@@ -47,7 +48,8 @@ inline const std::vector<Picture>& pictures() {
       {"gfx/description.png", 8, 8}, {"gfx/victory.png", 8, 8},    {"gfx/event.png", 8, 8},
       {"gfx/trade_map.png", 8, 8},   {"gfx/campaign.png", 8, 8},   {"gfx/icon.png", 16, 16},
       {"gfx/walker_1.png", 12, 20},  {"gfx/walker_2.png", 12, 20}, {"gfx/walker_3.png", 12, 20},
-      {"gfx/walker_4.png", 12, 20},  {"gfx/statue.png", 104, 60},  {"gfx/level.png", 104, 60}};
+      {"gfx/walker_4.png", 12, 20},  {"gfx/statue.png", 104, 60},  {"gfx/level.png", 104, 60},
+      {"gfx/ship.png", 40, 30}};
   return list;
 }
 
@@ -133,7 +135,7 @@ inline Keys demand_keys() {
 }
 
 inline Keys prestige_keys() {
-  return {{"monuments_atoms", "{ 'cat' }"},
+  return {{"monuments_atoms", "{ 'mnc.small' }"},
           {"monuments_atoms_weights", "{ 2.5 }"},
           {"population_atoms", "{ 'people' }"},
           {"population_atoms_weights", "{ 0.5 }"},
@@ -173,14 +175,14 @@ inline Keys full_mission_keys() {
           {"demands", "{ 'demand' }"},
           {"base_mods", "{ 'base' }"},
           {"allowed_buildings", "{ 'statue' }"},
-          {"allowed_monuments", "{ 'obelisk' }"},
-          {"allowed_templates", "{ 'steps' }"},
+          {"allowed_monuments", "{ 'mn.x' }"},
+          {"allowed_templates", "{ 'mnt.x' }"},
           {"target_population", "500"},
           {"target_level_atoms", "{ 'hut' }"},
           {"target_level_counts", "{ 10 }"},
           {"target_goods_atoms", "{ 'wheat' }"},
           {"target_goods_counts", "{ 200 }"},
-          {"target_monument_atoms", "{ 'cat' }"},
+          {"target_monument_atoms", "{ 'mnc.small' }"},
           {"target_monument_counts", "{ 1 }"}};
 }
 
@@ -242,14 +244,13 @@ class Mission_Set {
         {{"name", "'@statue'"}, {"size", "{ 1, 1 }"}, {"masque", "{ { 'gfx/statue.png' } }"}});
     add("grid.lua", "grass", {{"name", "'@grass'"}, {"supported_subsoils", "'G'"}});
     Keys skin;
-    for (const char* d : {"N", "NE", "E", "SE", "S", "SW", "W", "NW"})
-      skin.emplace_back(std::string("masque_") + d, "{ { 'gfx/statue.png' } }");
-    skin.emplace_back("offsets", "{ {0,0}, {0,0}, {0,0}, {0,0}, {0,0}, {0,0}, {0,0}, {0,0} }");
-    add("ship_skin.lua", "skin", skin);
-    add("ship_trade.lua", "ship", {{"skin_sea", "'skin'"}, {"skin_anchorage", "'skin'"}, {"anchorage_time", "300"}});
-    add("monument_category.lua", "cat", {});
-    add("monument.lua", "obelisk", {});
-    add("monument_template.lua", "steps", {{"monument", "'obelisk'"}, {"template_name", "'st'"}});
+    for (const char* side : {"N", "NE", "E", "SE", "S", "SW", "W", "NW"})
+      skin.emplace_back(std::string("masque_") + side, "{ { 'gfx/ship.png' } }");
+    skin.emplace_back("offsets", "{ {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0} }");
+    add("ship_skin.lua", "ship.skin", skin);
+    add("ship_trade.lua", "ship",
+        {{"skin_sea", "'ship.skin'"}, {"skin_anchorage", "'ship.skin'"}, {"anchorage_time", "100"}});
+    // The monument category, monument and template come from the monument kit written beside.
 
     add("city.lua", "home", quiet_city_keys("north"));
     add("city.lua", "port", trading_city_keys());
@@ -278,22 +279,24 @@ class Mission_Set {
     r.keys = with(r.keys, keys);
   }
 
-  // The definition files and the pictures, in a fresh folder; returns the folder (ending in "/").
+  // The definition files and the pictures, in a fresh folder beside the monument kit with its plan
+  // files; returns the folder (ending in "/").
   std::string write() const {
     const std::string folder = vm_test::make_temp_dir("mission_set") + "/";
-    std::vector<std::pair<std::string, std::string>> files;
+    mn_kit::Files files = mn_kit::base_kit();
     for (const Record& r : records_) {
-      auto it = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first == r.file; });
-      if (it == files.end()) it = files.insert(files.end(), {r.file, std::string()});
-      it->second += "atom '" + r.name + "' {";
-      for (size_t i = 0; i < r.keys.size(); ++i)
-        it->second += (i ? ", " : " ") + r.keys[i].first + " = " + r.keys[i].second;
-      it->second += " }\n";
+      std::string& text = files[r.file];
+      text += "atom '" + r.name + "' {";
+      for (size_t i = 0; i < r.keys.size(); ++i) text += (i ? ", " : " ") + r.keys[i].first + " = " + r.keys[i].second;
+      text += " }\n";
     }
-    std::filesystem::create_directories(folder + "def");
-    for (const auto& [file, text] : files) vm_test::write_file(folder + "def/" + file, text);
+    for (const auto& [file, text] : files) defs_test::put_file(folder + "def/" + file, text);
+    const mn_kit::Plans plans = mn_kit::plans_of("base::mn.x");
+    for (int r = 0; r < 4; ++r)
+      defs_test::put_file(folder + "mn_templates/mn.x/steps" + std::to_string(r) + ".zmf", *plans[r]);
     al_init();
     al_init_image_addon();
+    mn_kit::Kit_Load::write_pictures(folder);
     std::filesystem::create_directories(folder + "gfx");
     for (const Picture& p : pictures()) data_test::write_picture(folder + p.name, p.width, p.height);
     return folder;

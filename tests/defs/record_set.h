@@ -24,7 +24,7 @@
 
 namespace defs_test {
 
-class Economy_Record_Set : public ::testing::Test {
+class Record_Set : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(al_init());

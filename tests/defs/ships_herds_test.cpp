@@ -26,10 +26,10 @@ std::string offsets(int count) {
   return out + " }";
 }
 
-class Ships_Herds : public Record_Set {
+class Ships_Herds : public Record_Files {
  protected:
   void SetUp() override {
-    Record_Set::SetUp();
+    Record_Files::SetUp();
     int w = 40;
     for (const char* d : directions) picture(std::string("ship_") + d + ".png", w++, 30);
     for (int f = 1; f <= 8; ++f) picture("cow_" + std::to_string(f) + ".png", 20, 16);
@@ -202,9 +202,9 @@ TEST_F(Ships_Herds, animals_and_herds_keep_their_keys) {
   EXPECT_EQ(calf->masque_idle_down_, -1);
   EXPECT_EQ(calf->masque_up_, -1);
   // Four facings: a walk of eight frames gives two frames per facing.
-  const Mode_Masque& walk = data_.masques_[static_cast<size_t>(cow->masque_walk_)];
+  const Mode_Masque& walk = data().masques_[static_cast<size_t>(cow->masque_walk_)];
   EXPECT_EQ(walk.variant_count, 4);
-  EXPECT_EQ(data_.masque_vars_[static_cast<size_t>(walk.vars.front())].frame_count, 2);
+  EXPECT_EQ(data().masque_vars_[static_cast<size_t>(walk.vars.front())].frame_count, 2);
   A_Pasture_Herd* herd = atom<A_Pasture_Herd>("herd.cows");
   EXPECT_EQ(herd->animals_, (std::vector<A_Pasture_Animal*>{cow, calf, cow}));
   EXPECT_EQ(herd->animal_offsets_[1], (Z_Point{-5, 3}));

@@ -2,6 +2,7 @@
 // the grid kinds that accept it.
 #include <gtest/gtest.h>
 
+#include "defs/a_build_all.h"
 #include "defs/a_grid.h"
 #include "defs/subsoil_pattern.h"
 #include "defs_test_support.h"
@@ -16,6 +17,9 @@ TEST(Subsoil, each_rotation_reads_its_corner_of_a_2_by_1_pattern) {
       "ABC"
       "DEF";
   const Z_Point size{2, 1};
+  A_Build_Passive building(&reg, "x::b", AT_build_passive);
+  building.size_ = size;
+  building.subsoil_ = pattern;
   struct Row {
     const char* name;
     int32_t rotation;
@@ -45,12 +49,12 @@ TEST(Subsoil, each_rotation_reads_its_corner_of_a_2_by_1_pattern) {
     others.supported_subsoils_.clear();
     for (char c : pattern)
       if (c != row.read) others.supported_subsoils_.push_back(c);
-    EXPECT_TRUE(subsoil_pattern_allows(size, pattern, row.corner, row.rotation, only));
-    EXPECT_FALSE(subsoil_pattern_allows(size, pattern, row.corner, row.rotation, others));
+    EXPECT_TRUE(building.subsoil_allows(row.corner, row.rotation, only));
+    EXPECT_FALSE(building.subsoil_allows(row.corner, row.rotation, others));
   }
   // A grid kind without subsoils refuses every corner.
   A_Grid bare(&reg, "x::bare", AT_grid);
-  EXPECT_FALSE(subsoil_pattern_allows(size, pattern, {0, 0}, 2, bare));
+  EXPECT_FALSE(building.subsoil_allows({0, 0}, 2, bare));
 }
 
 TEST(Subsoil, a_rotation_outside_0_to_3_is_a_failed_check) {
@@ -58,10 +62,13 @@ TEST(Subsoil, a_rotation_outside_0_to_3_is_a_failed_check) {
   Registry reg;
   A_Grid grid(&reg, "x::g", AT_grid);
   grid.supported_subsoils_ = "G";
+  A_Build_Passive building(&reg, "x::b", AT_build_passive);
+  building.size_ = {2, 1};
+  building.subsoil_ = "GGGGGG";
   for (int32_t rotation : {-1, 4}) {
     SCOPED_TRACE(rotation);
     try {
-      subsoil_pattern_allows({2, 1}, "GGGGGG", {0, 0}, rotation, grid);
+      building.subsoil_allows({0, 0}, rotation, grid);
       ADD_FAILURE() << "no failed check";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find("code: (rotation >= 0) && (rotation <= 3)"), std::string::npos) << e.what();

@@ -21,10 +21,10 @@ std::string grass_masques(int count, const std::string& file = "grass.png") {
   return out + " }";
 }
 
-class Terrain : public Record_Set {
+class Terrain : public Record_Files {
  protected:
   void SetUp() override {
-    Record_Set::SetUp();
+    Record_Files::SetUp();
     picture("tile.png", 104, 52);
     picture("grass.png", 104, 52, {20, 200, 20, 255});
   }
@@ -298,7 +298,7 @@ TEST_F(Terrain, activation_measures_surface_and_grass_pictures) {
     ALLEGRO_BITMAP* bmp = data_test::make_picture(16, 4, [&](int x, int y) -> data_test::Rgba {
       return x + 16 * y < opaque ? data_test::Rgba{200, 100, 50, 255} : data_test::Rgba{0, 0, 0, 0};
     });
-    ASSERT_TRUE(al_save_bitmap((dir_ + name).c_str(), bmp));
+    ASSERT_TRUE(al_save_bitmap((folder_ + name).c_str(), bmp));
     al_destroy_bitmap(bmp);
   }
   picture("white1.png", 1, 1, {255, 255, 255, 255});

@@ -13,6 +13,7 @@
 #include "defs/a_goods_all.h"
 #include "defs/a_hero_all.h"
 #include "defs/a_map.h"
+#include "defs/a_spread.h"
 #include "geometry_test_util.h"
 #include "map_fixture.h"
 #include "shell/z_var.h"
@@ -212,4 +213,29 @@ TEST_F(Game_State, unregistering_an_unknown_kind_or_id_is_a_failed_check) {
   EXPECT_EQ(failed_check_code([&] { game.unregister_building(&odd); }), "Wrong building type.");
   Building lost(-1, static_cast<A_Build_All*>(buildings_[1]), {2, 2}, 0);
   EXPECT_EQ(failed_check_code([&] { game.unregister_building(&lost); }), "Wrong building id");
+}
+
+TEST_F(Game_State, unregistering_a_polluting_shrine_leaves_the_shrine_order_and_asks_for_a_recompute) {
+  Game& game = start().game_;
+  A_Build_Shrine* kiln = add<A_Build_Shrine>("base::kiln");
+  kiln->size_ = {1, 1};
+  kiln->masques_ = {surface_->masque_, surface_->masque_, surface_->masque_, surface_->masque_};
+  kiln->pollution_ = add<A_Spread>("base::smoke");
+  auto* first = new Building(-1, kiln, {2, 2}, 0);
+  auto* second = new Building(-1, kiln, {4, 2}, 0);
+  for (Building* b : {first, second}) {
+    game.buildings_[b->id_] = b;
+    game.shrines_[b->id_] = reinterpret_cast<Shrine*>(b);
+    game.caravan_shrines_[b->id_] = reinterpret_cast<Shrine*>(b);
+  }
+  game.sorted_shrines_ = {reinterpret_cast<Shrine*>(second)};
+  game.unregister_building(second);
+  EXPECT_TRUE(game.pollution_pending_);
+  EXPECT_TRUE(game.sorted_shrines_.empty());
+  EXPECT_EQ(game.caravan_shrines_.count(second->id_), 0u);
+  EXPECT_EQ(game.buildings_.count(second->id_), 0u);
+  delete second;
+  // A shrine missing from the order is a failed check.
+  EXPECT_EQ(failed_check_code([&] { game.unregister_building(first); }), "it != sorted_shrines_.end()");
+  game.sorted_shrines_ = {reinterpret_cast<Shrine*>(first)};
 }

@@ -66,24 +66,6 @@ class Fake_Tile_Scene : public Tile_Scene {
   std::vector<std::string>* calls_;
 };
 
-// Goods and residents that enter the content's tables when they are activated, as the real records
-// do; the tables are emptied whenever the active content is dropped.
-struct Table_Goods : A_Goods {
-  using A_Goods::A_Goods;
-  bool activate() override {
-    Game_Data::instance_->all_goods_.push_back(this);
-    ++Game_Data::instance_->goods_only_count_;
-    return true;
-  }
-};
-struct Table_Resident : A_Resident {
-  using A_Resident::A_Resident;
-  bool activate() override {
-    Game_Data::instance_->all_residents_.push_back(this);
-    return true;
-  }
-};
-
 // Little-endian bytes as the streams write them.
 inline std::string le_int(int32_t v) {
   std::string out(4, '\0');
@@ -127,8 +109,8 @@ class Content_Test : public Whale_Test {
     mission_ = add<A_Mission>("base::m1");
     mission_->base_mods_ = {"base"};
     mission_->description_ = description_;
-    wheat_ = add<Table_Goods>("base::wheat");
-    people_ = add<Table_Resident>("base::people");
+    wheat_ = add<A_Goods>("base::wheat");
+    people_ = add<A_Resident>("base::people");
     for (Z_Atom* linked : std::initializer_list<Z_Atom*>{description_, wheat_, people_})
       mission_->links_.insert(linked);
     lines();

@@ -94,7 +94,7 @@ TEST_F(Mission_Files, a_missions_map_needs_every_record_it_reaches) {
                            "base::ev.city",
                            "base::ship",
                            "base::prestige",
-                           "base::cat",
+                           "base::mnc.small",
                            "base::people",
                            "base::request",
                            "base::ev.request",
@@ -105,8 +105,8 @@ TEST_F(Mission_Files, a_missions_map_needs_every_record_it_reaches) {
                            "base::wheat",
                            "base::fish",
                            "base::statue",
-                           "base::obelisk",
-                           "base::steps",
+                           "base::mn.x",
+                           "base::mnt.x",
                            "base::hut",
                            "base::grass"}) {
     SCOPED_TRACE(name);
