@@ -9,6 +9,13 @@
 
 class A_Tutorial;
 
+// One page of the adviser; the shown page follows the game once per tick.
+class Adviser_Page : public Z_Ui_Item {
+ public:
+  using Z_Ui_Item::Z_Ui_Item;
+  virtual void update() {}
+};
+
 class Adviser : public Hud_Panel {
  public:
   static constexpr int tab_count = 6;
@@ -24,5 +31,5 @@ class Adviser : public Hud_Panel {
 
   // The active tab, -1 for none.
   int active_tab_ = -1;
-  std::vector<std::unique_ptr<Z_Ui_Item>> tabs_;
+  std::vector<std::unique_ptr<Adviser_Page>> tabs_;
 };

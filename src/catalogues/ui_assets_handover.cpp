@@ -15,6 +15,10 @@ void hand_over_ui_assets(const A_Ui_Texture* images, const A_Font* styles, const
   if (images) {
 #define VM_IMAGE(key) a.key = lookup_flat_texture(images->key);
     VM_IMAGE(cursor_base)
+    VM_IMAGE(map_border_top)
+    VM_IMAGE(map_border_bottom)
+    VM_IMAGE(map_border_left)
+    VM_IMAGE(map_border_right)
     VM_IMAGE(popup_background_tooltip)
     VM_IMAGE(popup_background_invisible)
     VM_IMAGE(popup_scroll_up)

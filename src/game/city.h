@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 class A_City;
 class A_Request;
+class Z_Stream;
 
 // One open request of a city.
 struct City_Request {
@@ -17,6 +19,31 @@ struct City_Request {
   int32_t goods_ = -1;
   int32_t amount_ = 0;
   int32_t end_year_ = 0;
+};
+
+// One city as its record holds it: written from a City, read back before the game decides whether
+// the stored cities still match the map's.
+struct City_Store {
+  // Writes the record. Requests go out in the order given.
+  void save(Z_Stream& stream) const;
+  // Reads one record; requests whose definition is gone, is not a request or names no goods of the
+  // current content are dropped, the rest are numbered again from 0. False, with one log line
+  // naming the field, when the record is cut short or a count cannot be right.
+  bool load(Z_Stream& stream, int32_t goods_count);
+
+  std::string atom_name_;
+  uint32_t atom_hash_ = 0;
+  bool opened_ = false;
+  bool prestige_reached_ = false;
+  std::vector<int32_t> export_current_;
+  std::vector<int32_t> export_limits_;
+  std::vector<int32_t> import_current_;
+  std::vector<int32_t> import_limits_;
+  std::vector<int32_t> ship_ticks_;
+  std::vector<City_Request> requests_;
+  float prestige_mood_ = 0.0f;
+  float request_mood_ = 0.0f;
+  float trade_mood_ = 0.0f;
 };
 
 class City {
@@ -36,6 +63,13 @@ class City {
   int32_t import_current(size_t idx) const;
   int32_t import_limit(size_t idx) const;
   int32_t import_price(size_t idx) const;
+
+  void save(Z_Stream& stream) const;
+  // Takes over a stored city whose definition matched; its slot vectors must fit the definition.
+  // False, with one log line, when they do not.
+  bool take_store(const City_Store& store);
+  // Logs every difference from the other city; false when any.
+  bool test_equal(const City& other) const;
 
   int32_t id_ = 0;
   A_City* atom_ = nullptr;

@@ -288,5 +288,3 @@ void Game::free_transport_id(int32_t id) {
 }
 
 int32_t Game::random_mod(uint32_t n) { return ::random_mod(randomizer_, n); }
-
-void Game::set_paused(bool paused) { paused_ = paused; }

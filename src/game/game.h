@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -43,6 +44,7 @@ class Shrine;
 class Shrine_Anchorage;
 class Walker;
 class Warehouse;
+class Z_Stream;
 
 // The difficulty of a normal game.
 inline constexpr float NORMAL_DIFF = 0.0f;
@@ -105,8 +107,28 @@ class Game {
   // A draw taken modulo n (unsigned) handed out as an int.
   int32_t random_mod(uint32_t n);
 
-  // Pauses or resumes the game.
+  // Pauses or resumes the game; the top bar shows the new speed.
   void set_paused(bool paused);
+
+  // One tick of the simulation: the flagged recomputations, then (unless paused) the calendar and
+  // everything that lives on the map, last the play clock and the autosave clock.
+  void update();
+  // The month `ended` (0-11) gives way to `begun`.
+  virtual void new_month(int32_t ended, int32_t begun);
+  virtual void new_year();
+
+  // The game record of a saved map.
+  void save(Z_Stream& stream) const;
+  // Reads the record into a game made and initialised for the same mission. Sizes follow the
+  // current content; requests, demands, house entries and the next request whose definitions are
+  // gone are dropped; stored cities that no longer match the map's leave trade as it starts. False,
+  // with one log line naming the field, when the record is cut short or a value cannot be right.
+  bool load(Z_Stream& stream);
+  // Logs every difference from the other game; false when any.
+  bool test_equal(const Game& other) const;
+
+  // What the autosave clock calls; the application's autosave when empty (tests count calls).
+  static std::function<void()> autosave_;
 
   Registry<Building>& buildings() { return buildings_; }
   Registry<House>& houses() { return houses_; }

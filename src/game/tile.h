@@ -45,6 +45,16 @@ class Tile {
   // Logs every difference from the other tile's copy; false when any.
   bool test_equal(const Tile& other) const;
 
+  // The drawing passes of the map frame, in scene pixels less scene_offset. The ground pass draws
+  // the ground, the grass and a path or irrigation bridge anchored here; draw is the normal
+  // object pass, draw_highlight the goods layer of one goods, draw_info_layer the pollution or
+  // amenity layer (1, 2), draw_top the monument parts.
+  void draw_ground();
+  void draw();
+  void draw_highlight(int32_t goods);
+  void draw_info_layer(int32_t layer);
+  void draw_top();
+
   int32_t index_ = 0;
   A_Surface* atom_ = nullptr;
   Z_Masque_Form ground_form_;

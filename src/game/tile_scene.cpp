@@ -43,12 +43,21 @@ uint32_t map_draw() {
   return Tile_Scene::instance_->game_.randomizer_();
 }
 
-// Twice the screen, without keeping its picture when the display is lost: it is redrawn anyway.
-std::unique_ptr<Z_Flat_Texture> make_target(Z_Point screen) {
+// Twice the screen, enough for the widest zoom, without keeping its picture when the display is
+// lost: it is redrawn anyway. A device that refuses a bitmap that large gets the largest one it
+// takes, and the zoom stays within it.
+std::unique_ptr<Z_Flat_Texture> make_target(Z_Point screen, float& factor) {
   const int flags = al_get_new_bitmap_flags();
   al_set_new_bitmap_flags(flags | ALLEGRO_NO_PRESERVE_TEXTURE);
   auto target = std::make_unique<Z_Flat_Texture>();
-  const bool made = target->create({static_cast<int32_t>(2.0 * screen.x), static_cast<int32_t>(2.0 * screen.y)});
+  float tried = factor;
+  bool made = false;
+  for (; tried >= 1.0f && !made; tried -= 0.125f) {
+    const Z_Point size{static_cast<int32_t>(tried * static_cast<float>(screen.x)),
+                       static_cast<int32_t>(tried * static_cast<float>(screen.y))};
+    made = target->create(size);
+    if (made) factor = tried;
+  }
   al_set_new_bitmap_flags(flags);
   if (!made) target.reset();
   return target;
@@ -76,8 +85,20 @@ Tile_Scene::Tile_Scene(Z_Point size, A_Mission* mission, bool editor, float diff
   targets_.screen_size_ = size;
   // Without a display the map draws nothing and needs no targets.
   if (al_is_system_installed() && al_get_current_display()) {
-    targets_.ground_ = make_target(size);
-    targets_.scene_ = make_target(size);
+    float factor = 2.0f;
+    targets_.ground_ = make_target(size, factor);
+    // The second target is made no larger than the first could be.
+    targets_.scene_ = make_target(size, factor);
+    max_target_zoom_ = factor;
+    if (!targets_.ground_ || !targets_.scene_) {
+      z_error() << "[Tile_Scene] The device refuses render targets of the screen's size; the map is not drawn.";
+      targets_.ground_.reset();
+      targets_.scene_.reset();
+      max_target_zoom_ = 1.0f;
+    } else if (factor < 2.0f) {
+      z_error() << "[Tile_Scene] The device refuses render targets of twice the screen; zooming out stops at " << factor
+                << ".";
+    }
   }
 }
 
@@ -129,6 +150,7 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
   for (const auto& [pos, kinds_at] : grids) {
     if (pos.x < 0 || pos.y < 0 || pos.x >= grid_x_ || pos.y >= grid_y_) continue;
     if (kinds_at.first && kinds_at.first != data.red_grid_) grid_at({pos.x, pos.y}).atom_ = kinds_at.first;
+    grid_at({pos.x, pos.y}).nature_ = kinds_at.second;
   }
   for (int32_t x = 0; x < grid_x_; ++x) {
     grid_at({x, 0}).atom_ = data.red_grid_;

@@ -17,6 +17,7 @@
 #include "game/path_cache.h"
 #include "game/tile.h"
 #include "game/z_allocator_fixed.h"
+#include "media/z_audio_mix.h"
 #include "media/z_scene.h"
 #include "shell/z_whale.h"
 
@@ -34,6 +35,8 @@ class HUD_Top;
 class Minimap;
 class Victory;
 class Z_Flat_Texture;
+class Z_Item_Event;
+class A_Event;
 class Z_Stream;
 
 // The ground layer's render targets and the camera for which the ground was last drawn.
@@ -66,7 +69,8 @@ struct Border_Strip {
 // anchor, then the tiles along its south-east side.
 std::vector<Border_Strip> building_border_positions(Z_Point anchor, Z_Point size);
 
-class Tile_Scene : public Z_Scene {
+// The map is also what the ambient sound surveys: the tiles in view, their water and their corners.
+class Tile_Scene : public Z_Scene, public Ambient_Terrain {
  public:
   // The running map, from start_common to reset; null between maps and on the menus.
   static Tile_Scene* instance_;
@@ -134,6 +138,47 @@ class Tile_Scene : public Z_Scene {
   // After any change of money: below zero, a mission in play shows its next money event.
   void apply_money_rule();
 
+  // One step of the simulation: the game, then the interface that follows it, and on the first
+  // tick of a mission its start.
+  void tick() override;
+  // Opens an event notice on the map.
+  Z_Item_Event* add_floating_item(A_Event* event, int type, const void* data);
+
+  // ---- Camera ----
+  // The scene pixels the map occupies: x0, y0, x1, y1 (the editor shows half a tile more).
+  Z_Bounds map_frame(bool editor) const;
+  void set_offset(Z_Point offset, bool clamp);
+  void clamp_offset_x();
+  void clamp_offset_y();
+  // Moves by fractional scene pixels; source 0 keyboard, 1 screen edge, 2 middle-button drag.
+  void scroll_x(float amount, int source);
+  void scroll_y(float amount, int source);
+  void center_on(Z_Point scene_point);
+  // Zooms about the mouse; source 0 is the wheel.
+  void zoom_at_mouse(float delta, int source);
+  Z_Point screen_to_scene(Z_Point screen) const;
+  Z_Point scene_to_screen(Z_Point scene) const;
+  Z_Point screen_to_world(Z_Point p) override { return screen_to_scene(p); }
+
+  // ---- Ambient survey ----
+  Visible_Tiles visible_tiles() const override;
+  bool watered(int x, int y) const override;
+  bool land_corner(int x, int y) const override;
+  Ambient_Building building(int x, int y) const override;
+
+  // ---- Frame ----
+  void update() override;
+  void draw() override;
+  // Scales the scene target into the frame on screen and draws the frame's border.
+  void draw_frame(Z_Bounds frame);
+  // The tile rows and columns the camera shows now.
+  Visible_Range compute_visible() const;
+  // The ground is drawn again on the next frame.
+  void invalidate_ground() {
+    targets_.cached_offset_ = {-1, -1};
+    targets_.cached_zoom_ = -1.0f;
+  }
+
   // Ends the map: objects removed, tiles returned, no longer the running map.
   void reset() override;
   bool is_game_scene() override { return true; }
@@ -180,7 +225,7 @@ class Tile_Scene : public Z_Scene {
   Guide_Item* guide_item_ = nullptr;
   // Timed messages with their expiry time, and the open event notices.
   std::vector<std::pair<Z_Ui_Item*, double>> messages_;
-  std::vector<Z_Ui_Item*> floating_items_;
+  std::vector<Z_Item_Event*> floating_items_;
   // 5. Deferred window requests.
   bool close_popup_requested_ = false;
   bool reopen_popup_requested_ = false;
@@ -205,6 +250,8 @@ class Tile_Scene : public Z_Scene {
   float scroll_frac_[2] = {0.0f, 0.0f};
   Z_Point offset_{0, 0};
   float zoom_ = 1.0f;
+  // The widest zoom the render targets hold: 2.0 unless the device refused targets that large.
+  float max_target_zoom_ = 2.0f;
   // 11. Mission.
   A_Mission* mission_ = nullptr;
   // Maps made by "new_map" and started with "edit_map" are editor maps.

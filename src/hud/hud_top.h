@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "hud/hud_panel.h"
@@ -12,13 +13,15 @@ class HUD_Top : public Hud_Panel {
   explicit HUD_Top(Z_Point screen_size);
 
   // Once per tick, after the game's update.
-  void update() {}
+  virtual void update() {}
   // The goods counters for these goods ids; none gives the default goods.
   void build_goods_header(const std::vector<int32_t>& goods) { goods_ = goods; }
-  void update_speed_label() {}
+  // "0x" while the game is paused, else the speed level and "x".
+  void update_speed_label();
   void reset_layer_buttons() {}
   void update_adviser_buttons() {}
 
   // The goods ids shown, saved with the map.
   std::vector<int32_t> goods_;
+  std::string speed_label_;
 };

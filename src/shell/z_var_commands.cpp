@@ -58,7 +58,8 @@ bool add_money(const Words& words) {
 
 bool get_scene_offset(const Words&) {
   if (!map_running()) return refuse("You are not in the scene");
-  return map_operation_unavailable();
+  z_message() << tscene()->offset_.x << tscene()->offset_.y;
+  return true;
 }
 
 bool set_scene_offset(const Words& words) {
@@ -66,7 +67,9 @@ bool set_scene_offset(const Words& words) {
   int32_t x = 0, y = 0;
   if (words.size() != 3 || !settings_text::read_int(words[1], x) || !settings_text::read_int(words[2], y))
     return refuse("Wrong format.");
-  return map_operation_unavailable();
+  // Clamped to the map like any camera move; the drawing offset follows.
+  tscene()->set_offset({x, y}, true);
+  return true;
 }
 
 bool export_monument(const Words&) {

@@ -13,7 +13,9 @@
 #include "data/mod_manager.h"
 #include "game/game_tooltips.h"
 #include "game/tile_scene.h"
+#include "media/z_audio_mix.h"
 #include "media/z_audio_player.h"
+#include "media/z_item_scene.h"
 #include "media/z_scene.h"
 #include "menus/menu_hooks.h"
 #include "platform/platform_sdk.h"
@@ -147,6 +149,14 @@ void Z_Whale::set_service_hooks() {
     platform_manager_->hooks_.show_platform_data = [] { return v_show_platform_data.int_value_ != 0; };
   }
 
+  // The running map, when there is one, drives the pulse of highlighted items, the ambient survey
+  // and the workforce recount the editor asks for.
+  Z_Pulse_Scene_Item::frame_counter_ = [] { return tscene() ? tscene()->game_.running_frame_counter_ : 0; };
+  if (audio_player_) audio_player_->terrain_source_ = []() -> const Ambient_Terrain* { return tscene(); };
+  var_hooks.recompute_employees = [] {
+    if (Tile_Scene* map = tscene()) map->game_.employees_pending_ = true;
+  };
+
   // The per-frame services every scene update drives; each only once it exists.
   Z_Scene::frame_services_ = [this] {
     if (platform_manager_) platform_manager_->update();
@@ -201,6 +211,9 @@ void Z_Whale::clear_service_hooks() {
   Z_Scene::frame_services_ = nullptr;
   menu_hooks = Menu_Hooks();
   var_hooks.init_save_slots = nullptr;
+  var_hooks.recompute_employees = nullptr;
+  Z_Pulse_Scene_Item::frame_counter_ = nullptr;
+  if (audio_player_) audio_player_->terrain_source_ = nullptr;
   if (window_) window_->hooks_ = Window_Hooks();
   if (platform_manager_) platform_manager_->hooks_ = Platform_Hooks();
   if (game_data_) {

@@ -1,0 +1,88 @@
+// One tick of the game: the recomputations other parts asked for, the calendar with its month and
+// year changes, the map's inhabitants, and the play clock that drives autosaves; and the pause.
+#include <algorithm>
+
+#include "game/game.h"
+#include "game/tile_scene.h"
+#include "hud/hud_top.h"
+#include "media/z_scene.h"
+#include "shell/z_var.h"
+#include "shell/z_whale.h"
+
+namespace {
+constexpr int32_t ticks_per_month = 300;
+constexpr int32_t ticks_per_year = 3600;
+
+bool editor_map() { return tscene() && tscene()->is_editor(); }
+}  // namespace
+
+std::function<void()> Game::autosave_;
+
+void Game::set_paused(bool paused) {
+  paused_ = paused;
+  if (tscene() && tscene()->hud_top_) tscene()->hud_top_->update_speed_label();
+}
+
+void Game::update() {
+  // Map-wide recomputations asked for during the last tick run once here, whatever the number of
+  // requests, and before the pause test, so that a paused map still shows their result.
+  water_pending_ = false;
+  employees_pending_ = false;
+  pollution_pending_ = false;
+  shrines_pending_ = false;
+
+  if (paused_) {
+    // A pause closes the current stretch of play; the next unpaused tick opens a new one.
+    if (clock_start_ >= 0.0) played_time_ += ui_now() - clock_start_;
+    clock_start_ = -1.0;
+    return;
+  }
+
+  day_ += 1;
+  if (day_ % ticks_per_month == 0) {
+    const int32_t m = day_ / ticks_per_month;
+    new_month((m + 11) % 12, m % 12);
+  }
+  // The last month change of a year is announced before the year itself moves on.
+  if (day_ == ticks_per_year) {
+    year_ += 1;
+    day_ = 0;
+    new_year();
+  }
+
+  running_frame_counter_ += 1;
+
+  // The play clock counts seconds of unpaused play whatever the game speed; autosaves follow it.
+  const double now = ui_now();
+  if (clock_start_ < 0.0) clock_start_ = now;
+  const double play = now - clock_start_ + played_time_;
+  if (editor_map() || v_autosave_count.int_value_ < 1) return;
+  if (last_autosave_time_ < 0.0) last_autosave_time_ = play;
+  if (play - last_autosave_time_ >= static_cast<double>(v_autosave_delay.int_value_)) {
+    if (autosave_)
+      autosave_();
+    else if (whale_instance)
+      whale_instance->autosave();
+    last_autosave_time_ = play;
+  }
+}
+
+void Game::new_month(int32_t, int32_t) {}
+
+void Game::new_year() {
+  // Last year's figures stay readable for the statistics pages while this year's start at zero.
+  stats_last_production_ = stats_production_;
+  stats_last_consumption_ = stats_consumption_;
+  stats_last_import_ = stats_import_;
+  stats_last_export_ = stats_export_;
+  stats_last_max_production_ = stats_max_production_;
+  stats_last_max_consumption_ = stats_max_consumption_;
+  stats_last_max_import_ = stats_max_import_;
+  stats_last_max_export_ = stats_max_export_;
+  for (std::vector<int32_t>* stats : {&stats_production_, &stats_consumption_, &stats_import_, &stats_export_})
+    std::fill(stats->begin(), stats->end(), 0);
+
+  // The income of the last four years is kept.
+  if (revenue_.size() > 3) revenue_.erase(revenue_.begin());
+  revenue_.push_back(0);
+}

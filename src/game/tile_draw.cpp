@@ -1,0 +1,101 @@
+// The drawing passes of one tile. Their order fixes what stands in front of what: the ground and
+// the roads first (cached with the ground), then per tile the building and the items on it, and
+// the tall monument parts last.
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_primitives.h>
+
+#include <algorithm>
+
+#include "buildings/building.h"
+#include "data/game_data.h"
+#include "defs/a_build_all.h"
+#include "defs/a_surface.h"
+#include "game/tile.h"
+#include "game/tiles_geometry_impl.h"
+#include "media/z_item_scene.h"
+#include "media/z_masque_var.h"
+#include "media/z_texture.h"
+
+namespace {
+// The bitmap a form shows now, or null while the sprite's pictures are not built.
+ALLEGRO_BITMAP* form_bitmap(const Z_Masque_Form& form) {
+  const Game_Data* data = Game_Data::instance_;
+  if (!data || !form.masque_var_) return nullptr;
+  const int id = form.masque_var_->texture_id(0, form.shown_frame());
+  if (id < 0 || static_cast<size_t>(id) >= data->mode_zoom_textures_.size()) return nullptr;
+  const auto& texture = data->mode_zoom_textures_[static_cast<size_t>(id)];
+  return texture ? texture->bitmap_ : nullptr;
+}
+
+bool draw_form(const Z_Masque_Form& form, ALLEGRO_COLOR tint) {
+  ALLEGRO_BITMAP* bitmap = form_bitmap(form);
+  if (!bitmap) return false;
+  const Z_Point p = form.position_ - scene_offset;
+  al_draw_tinted_bitmap(bitmap, tint, static_cast<float>(p.x), static_cast<float>(p.y), 0);
+  return true;
+}
+
+// A tile of ground whose pictures are not built: a diamond in the surface's own colour with a
+// darker edge, so the map reads on screen all the same.
+void draw_ground_placeholder(Z_Point tile, const A_Surface* surface) {
+  const Z_Point o = grid_to_scene(tile) - scene_offset;
+  ALLEGRO_COLOR fill = al_map_rgb(96, 140, 72);
+  if (surface && surface->average_color_.a > 0.0f) fill = surface->average_color_;
+  const float x = static_cast<float>(o.x), y = static_cast<float>(o.y);
+  const float v[8] = {x + 52, y, x + 104, y + 26, x + 52, y + 52, x, y + 26};
+  al_draw_filled_polygon(v, 4, fill);
+  const ALLEGRO_COLOR edge = al_map_rgba_f(fill.r * 0.6f, fill.g * 0.6f, fill.b * 0.6f, 1.0f);
+  al_draw_polygon(v, 4, ALLEGRO_LINE_JOIN_NONE, edge, 1.0f, 1.0f);
+}
+
+bool in_ground(const Building* building) {
+  if (!building || !building->atom_) return false;
+  const int32_t type = building->atom_->atom_type();
+  return type == AT_build_path || type == AT_build_irrig_bridge;
+}
+
+const ALLEGRO_COLOR opaque_white{1.0f, 1.0f, 1.0f, 1.0f};
+}  // namespace
+
+void Tile::draw_ground() {
+  if (!draw_form(ground_form_, opaque_white)) draw_ground_placeholder(pos_, atom_);
+  if (grass_form_.masque_var_) draw_form(grass_form_, grass_color_);
+  if (in_ground(building_) && building_render_size_.x != -1)
+    building_->draw({building_render_size_.x, building_render_size_.y});
+}
+
+void Tile::draw() {
+  if (building_ && building_render_size_.x != -1 && !in_ground(building_))
+    building_->draw({building_render_size_.x, building_render_size_.y});
+  draw_top();
+}
+
+void Tile::draw_highlight(int32_t) {
+  if (building_ && building_render_size_.x != -1 && !in_ground(building_))
+    building_->draw_info({building_render_size_.x, building_render_size_.y});
+}
+
+void Tile::draw_info_layer(int32_t layer) {
+  if (building_ && building_->has_info_layer(layer)) {
+    if (building_render_size_.x != -1 && !in_ground(building_))
+      building_->draw({building_render_size_.x, building_render_size_.y});
+    return;
+  }
+  ALLEGRO_COLOR tint{0.0f, 0.0f, 0.0f, 0.0f};
+  if (layer == 1 && pollution_ > 0.0f) {
+    const float x = std::min(pollution_ / 10.0f, 1.0f);
+    tint = {1.0f, 1.0f - x, 1.0f - x, 1.0f};
+  } else if (layer == 2 && amenity_ > 0.1f) {
+    const float y = 1.0f - std::min(amenity_ / 50.0f, 1.0f);
+    tint = {1.0f, 0.843f + 0.157f * y, y, 1.0f};
+  } else {
+    return;
+  }
+  const Z_Point o = grid_to_scene(pos_) - scene_offset;
+  const float x = static_cast<float>(o.x), y = static_cast<float>(o.y);
+  const float v[8] = {x + 52, y, x + 104, y + 26, x + 52, y + 52, x, y + 26};
+  al_draw_filled_polygon(v, 4, al_map_rgba_f(tint.r * 0.5f, tint.g * 0.5f, tint.b * 0.5f, 0.5f));
+}
+
+// Monument parts come with the monuments on the map.
+void Tile::draw_top() {}

@@ -1,0 +1,124 @@
+// The map's camera: the frame it keeps in view, the clamped offset, fractional scrolling, centring,
+// zooming about the mouse, and the transforms between screen and scene pixels.
+#include <algorithm>
+#include <cmath>
+
+#include "game/tile_scene.h"
+#include "hud/minimap.h"
+#include "media/z_item_scene.h"
+#include "shell/z_var.h"
+
+namespace {
+constexpr float max_zoom = 2.0f;
+
+int32_t scaled(int32_t v, float zoom) { return static_cast<int32_t>(static_cast<float>(v) * zoom); }
+}  // namespace
+
+Z_Bounds Tile_Scene::map_frame(bool editor) const {
+  const int32_t e = editor ? 1 : 0;
+  const bool odd = rotation_ % 2 != 0;
+  Z_Bounds frame;
+  frame.left = (odd ? 156 : 52) - 52 * e;
+  frame.right = 104 * tile_x_ + 52 * e;
+  frame.top = (odd ? 26 : 52) - 26 * e;
+  frame.bottom = (odd ? 26 * tile_y_ : 26 * tile_y_ - 26) + 26 * e;
+  return frame;
+}
+
+void Tile_Scene::set_offset(Z_Point offset, bool clamp) {
+  offset_ = offset;
+  if (clamp) {
+    clamp_offset_x();
+    clamp_offset_y();
+  }
+  scene_offset = offset_;
+}
+
+// A map wider than the view keeps the view inside the map; a narrower one stays inside the view,
+// so empty space may show on both sides.
+void Tile_Scene::clamp_offset_x() {
+  const Z_Bounds frame = map_frame(editor_);
+  const int32_t w = scaled(size_.x, zoom_);
+  Z_Point p = offset_;
+  if (frame.right - frame.left >= w)
+    p.x = std::min(std::max(p.x, frame.left), frame.right - w);
+  else
+    p.x = std::min(std::max(p.x, frame.right - w), frame.left);
+  set_offset(p, false);
+  if (minimap_) minimap_->place_view_frame();
+}
+
+void Tile_Scene::clamp_offset_y() {
+  const Z_Bounds frame = map_frame(editor_);
+  const int32_t h = scaled(size_.y, zoom_);
+  Z_Point p = offset_;
+  if (frame.bottom - frame.top >= h)
+    p.y = std::min(std::max(p.y, frame.top), frame.bottom - h);
+  else
+    p.y = std::min(std::max(p.y, frame.bottom - h), frame.top);
+  set_offset(p, false);
+  if (minimap_) minimap_->place_view_frame();
+}
+
+// Keyboard and edge scrolling move by fractions of a pixel per frame at low speeds; the fraction
+// is kept, sign and all, until whole pixels add up.
+void Tile_Scene::scroll_x(float amount, int source) {
+  scroll_frac_[0] += amount;
+  const float whole = std::trunc(scroll_frac_[0]);
+  scroll_frac_[0] -= whole;
+  offset_.x += static_cast<int32_t>(whole);
+  clamp_offset_x();
+  if (source != 2) refresh_hover({0, 0});
+}
+
+void Tile_Scene::scroll_y(float amount, int source) {
+  scroll_frac_[1] += amount;
+  const float whole = std::trunc(scroll_frac_[1]);
+  scroll_frac_[1] -= whole;
+  offset_.y += static_cast<int32_t>(whole);
+  clamp_offset_y();
+  if (source != 2) refresh_hover({0, 0});
+}
+
+void Tile_Scene::center_on(Z_Point p) {
+  offset_ = {p.x - scaled(size_.x, zoom_) / 2, p.y - scaled(size_.y, zoom_) / 2};
+  clamp_offset_x();
+  clamp_offset_y();
+  scene_offset = offset_;
+  refresh_hover({0, 0});
+}
+
+void Tile_Scene::zoom_at_mouse(float delta, int) {
+  const Z_Point m = ui_mouse_position();
+  const float z0 = zoom_;
+  const Z_Point anchor{offset_.x + scaled(m.x, z0), offset_.y + scaled(m.y, z0)};
+  const float lower = v_closer_zoom.int_value_ != 0 ? 0.5f : 1.0f;
+  zoom_ = std::max(lower, std::min(z0 + delta, max_zoom));
+
+  // Zooming out past the map is refused whole rather than stopped at the largest size that fits.
+  if (!editor_ && v_out_of_zoom.int_value_ == 0 && delta > 0.0f) {
+    const Z_Bounds frame = map_frame(false);
+    if (static_cast<float>(size_.x) * zoom_ > static_cast<float>(frame.right - frame.left) ||
+        static_cast<float>(size_.y) * zoom_ > static_cast<float>(frame.bottom - frame.top)) {
+      zoom_ = z0;
+      return;
+    }
+  }
+  // The targets hold the largest view they could be made for.
+  zoom_ = std::min(zoom_, std::max(max_target_zoom_, lower));
+
+  const Z_Point mouse = ui_mouse_position();
+  offset_ = {anchor.x - scaled(mouse.x, zoom_), anchor.y - scaled(mouse.y, zoom_)};
+  clamp_offset_x();
+  clamp_offset_y();
+  scene_offset = offset_;
+}
+
+Z_Point Tile_Scene::screen_to_scene(Z_Point s) const {
+  return {offset_.x + scaled(s.x, zoom_), offset_.y + scaled(s.y, zoom_)};
+}
+
+Z_Point Tile_Scene::scene_to_screen(Z_Point p) const {
+  return {static_cast<int32_t>(static_cast<float>(p.x - offset_.x) / zoom_),
+          static_cast<int32_t>(static_cast<float>(p.y - offset_.y) / zoom_)};
+}

@@ -1,0 +1,214 @@
+// One frame of the map: the tiles in view, edge scrolling and the small per-frame countdowns, then
+// the drawing. The ground is kept in a render target and painted again only when the camera or
+// the ground changed; the objects are drawn over a copy of it every frame, and the whole is scaled
+// into the map frame on screen.
+#include <allegro5/allegro.h>
+
+#include <algorithm>
+
+#include "defs/a_grid.h"
+#include "game/tile_scene.h"
+#include "game/tiles_geometry_impl.h"
+#include "hud/hud_bottom.h"
+#include "hud/hud_panel.h"
+#include "hud/minimap.h"
+#include "hud/victory.h"
+#include "media/z_item_scene.h"
+#include "media/z_texture.h"
+#include "shell/z_check.h"
+#include "shell/z_var.h"
+
+namespace {
+int32_t clamp_to(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, lo), hi); }
+int32_t scaled(int32_t v, float zoom) { return static_cast<int32_t>(static_cast<float>(v) * zoom); }
+
+// Held drawing batches the many small sprites of a pass; it must be flushed before the target
+// changes, or the batch lands in the wrong bitmap.
+void switch_target(ALLEGRO_BITMAP* target) {
+  const bool held = al_is_bitmap_drawing_held();
+  if (held) al_hold_bitmap_drawing(false);
+  al_set_target_bitmap(target);
+  if (held) al_hold_bitmap_drawing(true);
+}
+}  // namespace
+
+Visible_Range Tile_Scene::compute_visible() const {
+  const Z_Point o = offset_;
+  const int32_t w = scaled(size_.x, zoom_);
+  const int32_t h = scaled(size_.y, zoom_);
+  Visible_Range v;
+  v.left = clamp_to(o.x / 104 - 1, 0, tile_x_ - 1);
+  v.right = clamp_to((o.x + w) / 104 + 1, 0, tile_x_ - 1);
+  v.top = clamp_to(o.y / 26 - 1, 0, tile_y_ - 1);
+  v.bottom = clamp_to((o.y + h) / 26 + 1, 0, tile_y_ - 1);
+  // Rows below the view whose tall sprites still reach into it.
+  v.bottom_ex = clamp_to((o.y + h + sprite_overhang_) / 26 + 1, 0, tile_y_ - 1);
+  return v;
+}
+
+void Tile_Scene::update() {
+  visible_ = compute_visible();
+
+  const bool victory_parked = !victory_ || victory_->position_.y < hud_parked_below;
+  if (!hud_esc_ && victory_parked) {
+    const float speed = v_move_speed_edge.float_value();
+    const Z_Point m = ui_mouse_position();
+    if (m.x == 0)
+      scroll_x(-speed, 1);
+    else if (m.x == size_.x - 1)
+      scroll_x(speed, 1);
+    if (m.y == 0) {
+      scroll_y(-speed, 1);
+    } else if (m.y == size_.y - 1) {
+      // The bottom bar takes the mouse along its own width; the screen edge beside it scrolls.
+      const bool beside_bar = !hud_bottom_ || m.x < hud_bottom_->bounds_.left || m.x > hud_bottom_->bounds_.right;
+      if (beside_bar) scroll_y(speed, 1);
+    }
+
+    if (minimap_ && minimap_->redraw_countdown_ != -1) {
+      if (minimap_->redraw_countdown_ > 0) --minimap_->redraw_countdown_;
+      if (minimap_->redraw_countdown_ == 0) {
+        minimap_->draw_tile();
+        minimap_->redraw_countdown_ = -1;
+      }
+    }
+
+    const double now = ui_now();
+    std::vector<std::pair<Z_Ui_Item*, double>> kept;
+    for (const auto& [item, expiry] : messages_) {
+      if (expiry < now)
+        remove_ui_item(item);
+      else
+        kept.emplace_back(item, expiry);
+    }
+    messages_.swap(kept);
+  }
+
+  Z_Scene::update();
+}
+
+void Tile_Scene::draw() {
+  Z_ASSERT_AS(visible_.left >= 0, "left >= 0");
+  Z_ASSERT_AS(visible_.top >= 0, "top >= 0");
+  Z_ASSERT_AS(visible_.right < tile_x_, "right < tile_x_");
+  Z_ASSERT_AS(visible_.bottom < tile_y_, "bottom < tile_y_");
+  Z_ASSERT_AS(visible_.bottom_ex < tile_y_, "bottom_ex < tile_y_");
+
+  ALLEGRO_BITMAP* back = al_get_current_display() ? al_get_backbuffer(al_get_current_display()) : nullptr;
+  if (!back || !targets_.ground_ || !targets_.scene_) {
+    Z_Scene::draw();
+    return;
+  }
+  scene_offset = offset_;
+
+  if (targets_.cached_offset_ != offset_ || targets_.cached_zoom_ != zoom_) {
+    switch_target(targets_.ground_->bitmap_);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    targets_.cached_offset_ = offset_;
+    targets_.cached_zoom_ = zoom_;
+    al_hold_bitmap_drawing(true);
+    for (int32_t y = visible_.top; y <= visible_.bottom; ++y)
+      for (int32_t x = visible_.left; x <= visible_.right; ++x)
+        tiles_[static_cast<size_t>(y * tile_x_ + x)]->draw_ground();
+    switch_target(back);
+  }
+
+  switch_target(targets_.scene_->bitmap_);
+  al_clear_to_color(al_map_rgb(0, 0, 0));
+  al_draw_bitmap(targets_.ground_->bitmap_, 0, 0, 0);
+
+  auto row = [this](int32_t y, auto&& pass) {
+    for (int32_t x = visible_.left; x <= visible_.right; ++x) pass(*tiles_[static_cast<size_t>(y * tile_x_ + x)]);
+  };
+  // Tall monument parts standing in rows above the view reach down into it.
+  if (monument_rows_.x != -1 && monument_rows_.x < visible_.top)
+    for (int32_t y = std::max(monument_rows_.x, 0); y < visible_.top; ++y) row(y, [](Tile& t) { t.draw_top(); });
+  for (int32_t y = visible_.top; y <= visible_.bottom_ex; ++y) {
+    if (info_layer_ != -1)
+      row(y, [this](Tile& t) { t.draw_highlight(info_layer_); });
+    else if (map_layer_ != Info_Layer::none)
+      row(y, [this](Tile& t) { t.draw_info_layer(static_cast<int32_t>(map_layer_)); });
+    else
+      row(y, [](Tile& t) { t.draw(); });
+  }
+  if (monument_rows_.x != -1)
+    for (int32_t y = visible_.bottom_ex + 1; y <= std::min(monument_rows_.y, tile_y_ - 1); ++y)
+      row(y, [](Tile& t) { t.draw_top(); });
+  for (const auto& item : scene_items_) item->draw();
+  al_hold_bitmap_drawing(false);
+
+  switch_target(back);
+  draw_frame(map_frame(editor_));
+  Z_Scene::draw();
+}
+
+void Tile_Scene::draw_frame(Z_Bounds frame) {
+  al_clear_to_color(al_map_rgb(0, 0, 0));
+  const Z_Point o = offset_;
+  const float z = zoom_;
+  const int32_t g = std::max(frame.left - o.x, 0);
+  const int32_t h = std::min(frame.right - o.x, scaled(size_.x, z));
+  if (g >= h) return;
+  const int32_t f = std::max(frame.top - o.y, 0);
+  const int32_t c = std::min(frame.bottom - o.y, scaled(size_.y, z));
+  if (f >= c) return;
+
+  const int32_t ox = static_cast<int32_t>(static_cast<float>(g) / z);
+  const int32_t m = static_cast<int32_t>(static_cast<float>(f) / z);
+  const int32_t r = static_cast<int32_t>(static_cast<float>(h - g) / z);
+  const int32_t t = static_cast<int32_t>(static_cast<float>(c - f) / z);
+  al_draw_scaled_bitmap(targets_.scene_->bitmap_, static_cast<float>(g), static_cast<float>(f),
+                        static_cast<float>(h - g), static_cast<float>(c - f), static_cast<float>(ox),
+                        static_cast<float>(m), static_cast<float>(r), static_cast<float>(t), 0);
+
+  // Each edge image is stretched to the frame's length on screen and drawn only where that edge
+  // is on screen.
+  const float across = static_cast<float>(frame.right - frame.left) / z;
+  const float down = static_cast<float>(frame.bottom - frame.top) / z;
+  auto stretch = [](const Z_Flat_Texture* image, float x, float y, float w, float hgt) {
+    if (!image || !image->bitmap_) return;
+    al_draw_scaled_bitmap(image->bitmap_, 0, 0, static_cast<float>(al_get_bitmap_width(image->bitmap_)),
+                          static_cast<float>(al_get_bitmap_height(image->bitmap_)), x, y, w, hgt, 0);
+  };
+  auto width_of = [](const Z_Flat_Texture* image) {
+    return image && image->bitmap_ ? al_get_bitmap_width(image->bitmap_) : 0;
+  };
+  auto height_of = [](const Z_Flat_Texture* image) {
+    return image && image->bitmap_ ? al_get_bitmap_height(image->bitmap_) : 0;
+  };
+  const Z_Flat_Texture* left = ui_assets.map_border_left;
+  const Z_Flat_Texture* top = ui_assets.map_border_top;
+  const Z_Flat_Texture* right = ui_assets.map_border_right;
+  const Z_Flat_Texture* bottom = ui_assets.map_border_bottom;
+  if (ox > 1) stretch(left, static_cast<float>(ox), static_cast<float>(m), static_cast<float>(width_of(left)), down);
+  if (m > 1) stretch(top, static_cast<float>(ox), static_cast<float>(m), across, static_cast<float>(height_of(top)));
+  if (ox + r < size_.x - 1)
+    stretch(right, static_cast<float>(ox + r - width_of(right)), static_cast<float>(m),
+            static_cast<float>(width_of(right)), down);
+  if (m + t < size_.y - 1)
+    stretch(bottom, static_cast<float>(ox), static_cast<float>(m + t - height_of(bottom)), across,
+            static_cast<float>(height_of(bottom)));
+}
+
+// ---- Ambient survey ----
+
+Visible_Tiles Tile_Scene::visible_tiles() const {
+  return {visible_.left, visible_.top, visible_.right, visible_.bottom};
+}
+
+bool Tile_Scene::watered(int x, int y) const {
+  const Tile* tile = tile_at({x, y});
+  return tile && tile->water_ > 0;
+}
+
+bool Tile_Scene::land_corner(int x, int y) const {
+  for (int32_t corner = 0; corner < 4; ++corner) {
+    const Z_Point g = tile_grid_corner({x, y}, corner);
+    if (g.x < 0 || g.y < 0 || g.x >= grid_x_ || g.y >= grid_y_) continue;
+    const A_Grid* kind = grid_at(g).atom_;
+    if (!kind || !kind->is_water_) return true;
+  }
+  return false;
+}
+
+Ambient_Building Tile_Scene::building(int, int) const { return Ambient_Building::none; }

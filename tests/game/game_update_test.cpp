@@ -1,0 +1,148 @@
+// The game's tick: the calendar with its month and year changes, the pause, and the play clock
+// that drives autosaves, with a hand-driven clock.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "game/game.h"
+#include "hud/hud_top.h"
+#include "map_fixture.h"
+#include "shell/z_var.h"
+
+namespace {
+// A game that records its month and year changes.
+class Recording_Game : public Game {
+ public:
+  void new_month(int32_t ended, int32_t begun) override {
+    calls_.push_back({ended, begun});
+    Game::new_month(ended, begun);
+  }
+  void new_year() override {
+    calls_.push_back({-1, year_});
+    Game::new_year();
+  }
+  std::vector<std::pair<int32_t, int32_t>> calls_;
+};
+
+class Game_Update : public Map_Test {
+ protected:
+  void SetUp() override {
+    Map_Test::SetUp();
+    ui_services.clock = [this] { return now_; };
+    Game::autosave_ = [this] { ++autosaves_; };
+  }
+  void TearDown() override {
+    Game::autosave_ = nullptr;
+    ui_services.clock = nullptr;
+    Map_Test::TearDown();
+  }
+
+  // A mission map, not the editor's.
+  Tile_Scene& mission_map() {
+    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, false, 0.0f);
+    map_->init_empty({10, 10}, {}, {}, {});
+    return *map_;
+  }
+
+  double now_ = 100.0;
+  int autosaves_ = 0;
+};
+}  // namespace
+
+TEST_F(Game_Update, the_year_ends_with_the_last_month_then_the_next_month_comes_at_day_300) {
+  new_map({10, 10});
+  Recording_Game game;
+  game.day_ = 3599;
+  game.year_ = 5;
+  game.stats_production_ = {4, 5};
+  game.stats_max_export_ = {7, 8};
+  game.revenue_ = {1, 2, 3, 4};
+  game.update();
+  EXPECT_EQ(game.calls_, (std::vector<std::pair<int32_t, int32_t>>{{11, 0}, {-1, 6}}));
+  EXPECT_EQ(game.year_, 6);
+  EXPECT_EQ(game.day_, 0);
+  EXPECT_EQ(game.stats_last_production_, (std::vector<int32_t>{4, 5}));
+  EXPECT_EQ(game.stats_production_, (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(game.stats_last_max_export_, (std::vector<int32_t>{7, 8}));
+  EXPECT_EQ(game.stats_max_export_, (std::vector<int32_t>{7, 8}));
+  EXPECT_EQ(game.revenue_, (std::vector<int32_t>{2, 3, 4, 0}));
+
+  game.calls_.clear();
+  for (int i = 0; i < 299; ++i) game.update();
+  EXPECT_TRUE(game.calls_.empty());
+  game.update();
+  EXPECT_EQ(game.calls_, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}}));
+  EXPECT_EQ(game.day_, 300);
+}
+
+TEST_F(Game_Update, a_paused_game_stands_still_but_serves_its_flags) {
+  Game& game = new_map({10, 10}).game_;
+  game.set_paused(true);
+  game.day_ = 10;
+  game.running_frame_counter_ = 20;
+  game.employees_pending_ = true;
+  game.water_pending_ = true;
+  game.update();
+  EXPECT_EQ(game.day_, 10);
+  EXPECT_EQ(game.running_frame_counter_, 20);
+  EXPECT_FALSE(game.employees_pending_);
+  EXPECT_FALSE(game.water_pending_);
+  game.set_paused(false);
+  game.update();
+  EXPECT_EQ(game.day_, 11);
+  EXPECT_EQ(game.running_frame_counter_, 21);
+}
+
+TEST_F(Game_Update, pausing_shows_on_the_top_bar) {
+  Tile_Scene& map = new_map({10, 10});
+  map.set_paused(true);
+  EXPECT_EQ(map.hud_top_->speed_label_, "0x");
+  map.set_paused(false);
+  EXPECT_EQ(map.hud_top_->speed_label_, "1x");
+}
+
+TEST_F(Game_Update, autosaves_follow_seconds_of_unpaused_play_at_any_speed) {
+  v_autosave_delay.set("60");
+  Game& game = mission_map().game_;
+  // Many ticks within one second save nothing.
+  for (int i = 0; i < 300; ++i) game.update();
+  EXPECT_EQ(autosaves_, 0);
+  now_ += 59.5;
+  game.update();
+  EXPECT_EQ(autosaves_, 0);
+  now_ += 0.5;
+  game.update();
+  EXPECT_EQ(autosaves_, 1);
+
+  // Paused time does not count: the first paused tick closes the stretch of play.
+  game.set_paused(true);
+  game.update();
+  now_ += 1000.0;
+  game.update();
+  game.set_paused(false);
+  game.update();
+  EXPECT_EQ(autosaves_, 1);
+  now_ += 60.0;
+  game.update();
+  EXPECT_EQ(autosaves_, 2);
+}
+
+TEST_F(Game_Update, no_autosave_without_positions_or_in_the_editor) {
+  v_autosave_count.set("0");
+  Game& game = mission_map().game_;
+  for (int i = 0; i < 5; ++i) {
+    game.update();
+    now_ += 100.0;
+  }
+  EXPECT_EQ(autosaves_, 0);
+  end_map();
+
+  v_autosave_count.set("10");
+  Game& editor = new_map({10, 10}).game_;
+  for (int i = 0; i < 5; ++i) {
+    editor.update();
+    now_ += 100.0;
+  }
+  EXPECT_EQ(autosaves_, 0);
+}
