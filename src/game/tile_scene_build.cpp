@@ -203,7 +203,7 @@ void Tile_Scene::apply_money_rule() {
   if (editor_ || game_.money_ >= 0 || !mission_) return;
   const std::vector<A_Event*>& events = mission_->money_events_;
   if (game_.money_event_index_ < 0 || static_cast<size_t>(game_.money_event_index_) >= events.size()) return;
-  // The notice itself opens once the map has event notices.
+  add_floating_item(events[static_cast<size_t>(game_.money_event_index_)], 5, nullptr);
   ++game_.money_event_index_;
 }
 
@@ -331,10 +331,7 @@ Building* Tile_Scene::build(A_Build_All* atom, Z_Point pos, int32_t rotation, in
   if (type == AT_build_warehouse || type == AT_build_mn_warehouse) game_.shrines_pending_ = true;
   if (popup_) popup_->on_building_changed(building->atom_);
   if (refresh_neighbours_ && road) transport_notice(*this, pos);
-  if (type == AT_build_path || type == AT_build_irrig_bridge || building->atom_->hide_grass_) {
-    targets_.cached_offset_ = {-1, -1};
-    targets_.cached_zoom_ = -1.0f;
-  }
+  if (type == AT_build_path || type == AT_build_irrig_bridge || building->atom_->hide_grass_) invalidate_ground();
   if (!is_loading()) play(*this, &A_Audio::building_builded_);
   refresh_neighbours_ = true;
   // The guide counts the placement here once guides run on the map.
@@ -382,10 +379,7 @@ void Tile_Scene::remove_building(Building* building, bool play_sound) {
     refresh_kind_neighbours(*this, pos, AT_build_irrig, AT_build_irrig_bridge);
   if (type == AT_build_pasture) refresh_kind_neighbours(*this, pos, AT_build_pasture, AT_build_pasture);
   if (refresh_neighbours_ && road) transport_notice(*this, pos);
-  if (type == AT_build_path || type == AT_build_irrig_bridge || building->atom_->hide_grass_) {
-    targets_.cached_offset_ = {-1, -1};
-    targets_.cached_zoom_ = -1.0f;
-  }
+  if (type == AT_build_path || type == AT_build_irrig_bridge || building->atom_->hide_grass_) invalidate_ground();
   if (!is_loading() && play_sound) play(*this, &A_Audio::building_removed_);
   game_.unregister_building(building);
   building->on_remove();

@@ -130,9 +130,12 @@ TEST_F(Kinds, the_ambient_mix_hears_roads_houses_ports_and_shrines) {
   for (const Row& row : rows) {
     Building* b = put(row.atom, centre_);
     EXPECT_EQ(ambient_kind(b), row.heard) << row.atom->name();
+    EXPECT_EQ(map_->building(centre_.x, centre_.y), row.heard) << row.atom->name();
     map_->remove_building(b, false);
   }
   EXPECT_EQ(ambient_kind(nullptr), Ambient_Building::none);
+  EXPECT_EQ(map_->building(centre_.x, centre_.y), Ambient_Building::none);
+  EXPECT_EQ(map_->building(-1, 0), Ambient_Building::none);
 }
 
 TEST_F(Kinds, the_road_alert_is_laid_once_and_moved_only_when_forced) {

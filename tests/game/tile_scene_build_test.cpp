@@ -214,12 +214,14 @@ TEST_F(Placing, money_events_show_in_play_once_each_and_never_in_the_editor) {
   put(hall_, {5, 8});
   EXPECT_EQ(game.money_, -20);
   EXPECT_EQ(game.money_event_index_, 1);
+  EXPECT_EQ(map_->floating_items_.size(), 1u);
   game.money_ = 0;
   put(hall_, {5, 12});
   EXPECT_EQ(game.money_event_index_, 2);
   game.money_ = 0;
   put(hall_, {5, 16});
   EXPECT_EQ(game.money_event_index_, 2);
+  EXPECT_EQ(map_->floating_items_.size(), 2u);
   end_map();
 
   new_map({12, 20});
@@ -227,6 +229,7 @@ TEST_F(Placing, money_events_show_in_play_once_each_and_never_in_the_editor) {
   put(hall_, {5, 8});
   EXPECT_EQ(map_->game_.money_, -20);
   EXPECT_EQ(map_->game_.money_event_index_, 0);
+  EXPECT_TRUE(map_->floating_items_.empty());
 }
 
 TEST_F(Placing, a_map_being_read_pays_nothing_and_leaves_the_minimap_alone) {
