@@ -18,6 +18,7 @@ class Building_Drawing : public Building_Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     Building_Test::SetUp();
+    set_up_ = true;
     al_set_new_display_flags(ALLEGRO_WINDOWED);
     display_ = al_create_display(640, 480);
     ASSERT_NE(display_, nullptr);
@@ -32,6 +33,7 @@ class Building_Drawing : public Building_Test {
     map_->init_empty({12, 20}, {}, {}, {});
   }
   void TearDown() override {
+    if (!set_up_) return;
     if (map_) end_map();
     if (display_) al_destroy_display(display_);
     Building_Test::TearDown();
@@ -45,6 +47,7 @@ class Building_Drawing : public Building_Test {
   }
   static Z_Point centre_of(Z_Point tile) { return grid_to_scene(tile) + Z_Point{52, 26}; }
 
+  bool set_up_ = false;
   ALLEGRO_DISPLAY* display_ = nullptr;
   A_Build_Path* road_ = nullptr;
   A_Build_Passive* hall_ = nullptr;
