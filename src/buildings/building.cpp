@@ -11,6 +11,7 @@
 #include "catalogues/a_locale.h"
 #include "catalogues/a_ui_texture.h"
 #include "data/game_data.h"
+#include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "game/tile_scene.h"
 #include "game/tiles_geometry_impl.h"
@@ -256,4 +257,22 @@ Z_Point tile_anchor_for_rotation(const Building& building) {
     default:
       return {-1, -1};
   }
+}
+
+void write_building_header(Z_Stream& stream, const Building& building) {
+  stream.write_int(building.id_);
+  stream.write_int(building.pos_.x);
+  stream.write_int(building.pos_.y);
+  stream.write_string(building.atom_->name());
+  stream.write_int(building.rotation_);
+}
+
+Building_Header read_building_header(Z_Stream& stream) {
+  Building_Header header;
+  header.id = stream.read_int();
+  header.pos.x = stream.read_int();
+  header.pos.y = stream.read_int();
+  header.atom_name = stream.read_string();
+  header.rotation = stream.read_int();
+  return header;
 }

@@ -96,6 +96,17 @@ class Building {
   int32_t frame_ = 0;
 };
 
+// The fields every building's record in a map record starts with, before what its kind writes.
+struct Building_Header {
+  int32_t id = -1;
+  Z_Point pos;
+  // The definition's full name, content set included.
+  std::string atom_name;
+  int32_t rotation = 0;
+};
+void write_building_header(Z_Stream& stream, const Building& building);
+Building_Header read_building_header(Z_Stream& stream);
+
 // Roads, channel bridges and bridge pieces: what walkers walk on and roads connect to (the exact
 // kinds, not kinds derived from them).
 bool is_road_building(const Building* building);
