@@ -276,3 +276,10 @@ Building_Header read_building_header(Z_Stream& stream) {
   header.rotation = stream.read_int();
   return header;
 }
+
+std::unique_ptr<Z_Scene_Item> make_tile_diamond_item(int32_t w, int32_t h, const Z_Texture* texture) {
+  auto item = std::make_unique<Z_Scene_Item>();
+  for (int32_t i = 0; i < w; ++i)
+    for (int32_t j = 0; j < h; ++j) item->add_texture_ref(texture, {(i + h - w - j) * 52, (i + j - w - h) * 26 + 52});
+  return item;
+}

@@ -232,3 +232,11 @@ TEST_F(Kinds, a_building_record_starts_with_its_five_header_fields) {
   EXPECT_EQ(header.rotation, 3);
   EXPECT_EQ(stream.bytes_left(), 0u);
 }
+
+TEST_F(Kinds, the_area_preview_lays_one_diamond_per_tile) {
+  const std::unique_ptr<Z_Scene_Item> item = make_tile_diamond_item(2, 1, nullptr);
+  ASSERT_EQ(item->draw_list_.size(), 2u);
+  EXPECT_EQ(item->draw_list_[0].offset, (Z_Point{-52, -26}));
+  EXPECT_EQ(item->draw_list_[1].offset, (Z_Point{0, 0}));
+  EXPECT_EQ(make_tile_diamond_item(3, 2, nullptr)->draw_list_.size(), 6u);
+}
