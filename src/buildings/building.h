@@ -6,6 +6,7 @@
 #include <allegro5/color.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,9 @@
 
 class A_Build_All;
 class Popup;
+struct Ui_Masque;
+class Z_Scene_Item;
+class Z_Texture;
 class Z_Stream;
 
 class Building {
@@ -71,6 +75,16 @@ class Building {
 
   // Shows the masque on the map for the current position, size and definition.
   void place_form(int32_t masque);
+  // Tells the footprint's tiles which strip of the picture each draws: the tiles along the two
+  // front sides draw one strip each, the others nothing.
+  void relink_tiles();
+  // Lays a status overlay in the slot (made on first use, with the name as its tooltip) at the
+  // position, sorted with the building's tile; advances the position by the overlay's width so
+  // that several overlays stand in a row.
+  void attach_overlay(Z_Scene_Item** slot, Z_Point& position, int32_t layer_offset, const Ui_Masque* masque,
+                      const std::string& name);
+  // Shows or hides the road alert above the sprite; unless forced, only a change of presence acts.
+  void update_overlay_sprite(Z_Scene_Item** slot, bool show, bool force);
 
   A_Build_All* get_atom() const { return atom_; }
 
@@ -83,3 +97,25 @@ class Building {
   Z_Masque_Form form_;
   int32_t frame_ = 0;
 };
+
+// A w x h field of tile diamonds, each a copy of the texture, placed relative to the item's
+// position (the anchor tile's scene origin): the build tool's area preview.
+std::unique_ptr<Z_Scene_Item> make_tile_diamond_item(int32_t w, int32_t h, const Z_Texture* texture);
+
+// The fields every building's record in a map record starts with, before what its kind writes.
+struct Building_Header {
+  int32_t id = -1;
+  Z_Point pos;
+  // The definition's full name, content set included.
+  std::string atom_name;
+  int32_t rotation = 0;
+};
+void write_building_header(Z_Stream& stream, const Building& building);
+Building_Header read_building_header(Z_Stream& stream);
+
+// Roads, channel bridges and bridge pieces: what walkers walk on and roads connect to (the exact
+// kinds, not kinds derived from them).
+bool is_road_building(const Building* building);
+bool is_road_atom(const A_Build_All* atom);
+// The building's tile that stands for it in the current view rotation.
+Z_Point tile_anchor_for_rotation(const Building& building);

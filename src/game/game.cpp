@@ -6,6 +6,7 @@
 
 #include "buildings/building.h"
 #include "buildings/ship.h"
+#include "buildings/shrine.h"
 #include "buildings/walker.h"
 #include "data/game_data.h"
 #include "defs/a_build_all.h"
@@ -212,6 +213,43 @@ void Game::unregister_building(Building* building) {
   }
   erase_id(buildings_, id);
 }
+
+void Game::register_irrig(Building* building) {
+  irrigs_[building->id_] = building;
+  buildings_[building->id_] = building;
+  water_pending_ = true;
+}
+
+void Game::register_agro(Building* building) {
+  agros_[building->id_] = building;
+  buildings_[building->id_] = building;
+}
+
+namespace {
+bool allows_caravan(const A_Build_Shrine* atom) {
+  for (const A_Hero_All* hero : atom->allowed_heroes_)
+    if (hero && hero->atom_type() == AT_hero_caravan) return true;
+  return false;
+}
+}  // namespace
+
+void Game::register_shrine(Shrine* shrine) {
+  const A_Build_Shrine* atom = shrine->shrine_atom();
+  shrines_[shrine->id_] = shrine;
+  auto at =
+      std::upper_bound(sorted_shrines_.begin(), sorted_shrines_.end(), atom->employment_index_,
+                       [](int32_t index, const Shrine* s) { return index < s->shrine_atom()->employment_index_; });
+  sorted_shrines_.insert(at, shrine);
+  buildings_[shrine->id_] = shrine;
+  // The shrine tutorial is activated here once tutorials run on the map.
+  if (allows_caravan(atom)) caravan_shrines_[shrine->id_] = shrine;
+  if (atom->pollution_) pollution_pending_ = true;
+}
+
+void Game::add_money(int32_t amount) { money_ = saturated_add(money_, amount); }
+
+// The shrines' transport planning listens here once it exists.
+void Game::notify_transport(int32_t, int32_t, Building*) {}
 
 void Game::remove_monument(Monument* monument) {
   Z_ASSERT(monument);

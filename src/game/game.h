@@ -84,6 +84,17 @@ class Game {
   // Takes a building out of its kind's registry and the registry of all buildings.
   void unregister_building(Building* building);
   void remove_monument(Monument* monument);
+  // Registration of the kinds that share a registry: channel pieces (water spread requested),
+  // fields and pastures, and shrines with markets and shrines with a berth, which also take
+  // their place in the employment order after every shrine of the same or a lower index.
+  void register_irrig(Building* building);
+  void register_agro(Building* building);
+  void register_shrine(Shrine* shrine);
+  // A change of money by the amount; it stops at the int limits instead of wrapping around.
+  void add_money(int32_t amount);
+  // Tells the shrines of a change in the transport network: the notice kind, the transport id of
+  // the building it concerns (-1 for the whole network) and the shrine to re-plan, if one.
+  void notify_transport(int32_t type, int32_t building_id, Building* target);
 
   bool exists_trans(int32_t building_id) const;
   City& city(size_t idx);

@@ -11,6 +11,7 @@
 #include "buildings/building.h"
 #include "data/game_data.h"
 #include "data/z_stream.h"
+#include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_grid.h"
 #include "defs/a_mission.h"
@@ -123,7 +124,8 @@ void Tile_Scene::start_common() {
   tool_.count_label_ = nullptr;
 }
 
-void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resize_Builds&, const Resize_Parents&) {
+void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resize_Builds& builds,
+                            const Resize_Parents&) {
   start_common();
 
   tile_x_ = size.x + size.x % 2;
@@ -163,8 +165,15 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
     }
   }
 
-  // Carried-over buildings, nature and agro links, the shrines' jobs and the houses' share of the
-  // consumption statistics come with building placement.
+  // Carried-over buildings that still fit; a building of the old map's edge may fall off.
+  for (const Resize_Build& entry : builds) {
+    if (!entry.atom || !entry.atom->atom_inherits(AT_build_all)) continue;
+    auto* atom = static_cast<A_Build_All*>(entry.atom);
+    const Z_Point pos(entry.pos.x, entry.pos.y);
+    if (free2build(atom, pos, entry.rotation) != 0) build(atom, pos, entry.rotation, -1);
+  }
+  // Carried-over nature and agro links, the shrines' jobs and the houses' share of the
+  // consumption statistics come with the grid painting, shrines and houses.
   hud_top_->build_goods_header({});
   begin_play(false);
 }
@@ -303,12 +312,18 @@ void Tile_Scene::save_content_sections(Z_Stream& stream) const {
   stream.write_int(static_cast<int>(data.all_residents_.size()));
 }
 
-void Tile_Scene::fill_resize_lists(Resize_Grids& grids, Resize_Builds&, Resize_Parents&) const {
+void Tile_Scene::fill_resize_lists(Resize_Grids& grids, Resize_Builds& builds, Resize_Parents&) const {
   for (int32_t y = 0; y < grid_y_; ++y)
     for (int32_t x = 0; x < grid_x_; ++x) {
       const Grid& cell = grid_at({x, y});
       grids[Z_Grid_Point(x, y)] = {cell.atom_, cell.nature_};
     }
+  // Monument site stores come back with their monuments and nature grids with the grid.
+  for (const auto& [id, building] : game_.buildings_) {
+    const int32_t type = building->atom_->atom_type();
+    if (type == AT_build_mn_warehouse || type == AT_build_nature_grid) continue;
+    builds.push_back({building->rotation_, Z_Grid_Point(building->pos_.x, building->pos_.y), building->atom_});
+  }
 }
 
 void Tile_Scene::show_message(const std::string&) {}

@@ -21,6 +21,7 @@
 #include "media/z_scene.h"
 #include "shell/z_whale.h"
 
+class A_Build_Irrig_Bridge;
 class A_Mission;
 class A_Surface;
 class Adviser;
@@ -56,6 +57,16 @@ struct Visible_Range {
 };
 
 enum class Info_Layer { none = 0, pollution = 1, amenity = 2 };
+
+// One vertical strip of a building's picture and the tile that draws it: scene columns [x0, x1).
+struct Border_Strip {
+  Z_Point tile;
+  int32_t x0 = 0;
+  int32_t x1 = 0;
+};
+// The strips of a building of rotated size at its anchor: the tiles along its south-west side, the
+// anchor, then the tiles along its south-east side.
+std::vector<Border_Strip> building_border_positions(Z_Point anchor, Z_Point size);
 
 // The map is also what the ambient sound surveys: the tiles in view, their water and their corners.
 class Tile_Scene : public Z_Scene, public Ambient_Terrain {
@@ -105,6 +116,26 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   // The leading sections of the map record, the part the application checks when a save is
   // opened: mission, active records, content sets of the used ones, goods table, residents count.
   void save_content_sections(Z_Stream& stream) const;
+
+  // ---- Placing and removing buildings ----
+  // The rules that do not look at the ground: money, guide, the reach of an open window.
+  bool can_place(A_Build_All* atom, Z_Point pos, int32_t rotation) const;
+  // 0 refused, 1 allowed on free ground, 2 allowed by replacing what stands at the anchor.
+  int32_t free2build(A_Build_All* atom, Z_Point pos, int32_t rotation) const;
+  // The channel bridge that a path laid over a channel, or a channel over a path, becomes.
+  A_Build_Irrig_Bridge* crossing_variant(A_Build_All* atom, Z_Point pos) const;
+  // What a path laid over another path or a channel bridge really places; null for none.
+  A_Build_All* replacement_variant(A_Build_All* atom, Z_Point pos) const;
+  bool can_remove(const Building* building) const;
+  // Whether a road touches one of the footprint's sides (a corner contact does not count).
+  static bool has_road_access(const Building* building);
+  // Places a building (id -1 for a new one) on a position free2build allowed and returns it; a
+  // crossing or a variant places another kind than the one asked for.
+  Building* build(A_Build_All* atom, Z_Point pos, int32_t rotation, int32_t id);
+  // Takes the building off the map and destroys it.
+  void remove_building(Building* building, bool play_sound);
+  // After any change of money: below zero, a mission in play shows its next money event.
+  void apply_money_rule();
 
   // One step of the simulation: the game, then the interface that follows it, and on the first
   // tick of a mission its start.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "buildings/ambient_kind.h"
 #include "defs/a_grid.h"
 #include "game/tile_scene.h"
 #include "game/tiles_geometry_impl.h"
@@ -237,4 +238,7 @@ bool Tile_Scene::land_corner(int x, int y) const {
   return false;
 }
 
-Ambient_Building Tile_Scene::building(int, int) const { return Ambient_Building::none; }
+Ambient_Building Tile_Scene::building(int x, int y) const {
+  const Tile* tile = tile_at({x, y});
+  return ambient_kind(tile ? tile->building_ : nullptr);
+}

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "buildings/building.h"
+#include "defs/a_build_all.h"
 #include "game/tile_scene.h"
 #include "shell/z_console.h"
 #include "shell/z_settings_text.h"
@@ -47,8 +49,11 @@ bool add_money(const Words& words) {
   if (!editor_map_running()) return refuse("You are not in the editor");
   int32_t amount = 0;
   if (words.size() != 2 || !settings_text::read_int(words[1], amount)) return refuse("Wrong format.");
-  // The game's money then becomes saturated_add(money, amount), so it never wraps around.
-  return map_operation_unavailable();
+  // Saturated, so that money at a limit stays there instead of wrapping around.
+  Tile_Scene& map = *tscene();
+  map.game_.add_money(amount);
+  map.apply_money_rule();
+  return true;
 }
 
 bool get_scene_offset(const Words&) {
@@ -81,7 +86,15 @@ bool map_validation(const Words&) {
 
 bool buildings_price(const Words&) {
   if (!map_running()) return refuse("You are not in the scene.");
-  return map_operation_unavailable();
+  // Summed wide: a large map of dear buildings must not wrap the total.
+  int64_t total = 0;
+  int64_t count = 0;
+  for (const auto& [id, building] : tscene()->game_.buildings_) {
+    total += building->atom_->price_;
+    ++count;
+  }
+  z_warning() << "Total price " << total << " for " << count << " buildings.";
+  return true;
 }
 
 bool recompute_pollamen(const Words&) {

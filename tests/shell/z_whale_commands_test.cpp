@@ -167,7 +167,7 @@ TEST_F(Commands_Test, answers_on_a_running_map) {
   Tile_Scene::instance_ = &map;
   EXPECT_EQ(run({"save_map city"}), (Lines{"> save_map city", "You are not in the editor."}));
   EXPECT_EQ(run({"c_add_money 5"}), (Lines{"> c_add_money 5", "You are not in the editor"}));
-  EXPECT_EQ(run({"c_buildings_price"}), (Lines{"> c_buildings_price"}));
+  EXPECT_EQ(run({"c_buildings_price"}), (Lines{"> c_buildings_price", "Total price 0 for 0 buildings."}));
 
   map.editor_ = true;
   const Answer_Case cases[] = {

@@ -1,0 +1,37 @@
+// The site store of a monument under construction: a partner of the shrines' transport that takes
+// the goods its kind lists, up to the most it holds of each, and gives nothing back to caravans.
+#pragma once
+
+#include <vector>
+
+#include "buildings/building.h"
+
+class A_Build_Mn_Warehouse;
+
+class Mn_Warehouse : public Building {
+ public:
+  Mn_Warehouse(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation);
+  ~Mn_Warehouse() override;
+
+  bool available_storage_store(int32_t goods) override;
+  bool can_store(int32_t goods) override { return available_storage_store(goods); }
+  void alloc_reserve_in(int32_t goods) override;
+  int32_t free_reserve_in(int32_t goods) override;
+  void store(int32_t goods, int32_t place) override;
+  void after_store(int32_t, int32_t) override {}
+  bool below_target(int32_t goods) override;
+  bool gives_to_caravan(int32_t) override { return false; }
+  bool takes_from_caravan(int32_t goods) override { return maximum(goods) > 0; }
+  int32_t transport_id() override { return transport_id_; }
+  A_Build_Mn_Warehouse* store_atom() const;
+  int32_t maximum(int32_t goods) const;
+
+  int32_t transport_id_ = -1;
+  std::vector<int32_t> storage_;
+  std::vector<int32_t> storage_reserve_in_;
+  Z_Scene_Item* alert_ = nullptr;
+
+ private:
+  // The entry of a goods id in a per-goods table, grown on first use; a negative id is refused.
+  int32_t& entry(std::vector<int32_t>& table, int32_t goods);
+};

@@ -1,0 +1,17 @@
+#include "buildings/shrine.h"
+
+#include "defs/a_build_all.h"
+#include "game/tile_scene.h"
+
+Shrine::Shrine(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation)
+    : Building(id, atom, position, rotation) {
+  atom_cast<A_Build_Shrine>(atom_);
+  transport_id_ = tscene()->game_.alloc_transport_id(this);
+}
+
+// The id goes back to the game so that the next store or shrine reuses it.
+Shrine::~Shrine() {
+  if (tscene() && transport_id_ >= 0) tscene()->game_.free_transport_id(transport_id_);
+}
+
+A_Build_Shrine* Shrine::shrine_atom() const { return static_cast<A_Build_Shrine*>(atom_); }
