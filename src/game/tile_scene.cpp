@@ -178,12 +178,6 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
   begin_play(false);
 }
 
-bool Tile_Scene::load(Z_Stream&) {
-  // Until the map record itself can be read, an accepted file would open a map without tiles.
-  z_error() << "[Tile_Scene::load] Reading the map itself is not supported yet; the map cannot be opened.";
-  return false;
-}
-
 void Tile_Scene::begin_play(bool restored) {
   tool_.type_ = 0;
   tool_.atom_ = nullptr;
@@ -218,6 +212,12 @@ void Tile_Scene::begin_play(bool restored) {
     minimap_->draw_tile();
   }
 
+  // Play goes on with the numbers the saved game would have drawn next.
+  if (restored && restore_randomizer_) {
+    game_.randomizer_ = loaded_randomizer_;
+    restore_randomizer_ = false;
+  }
+
   tick_counter_ = -1;
   if (!escape_menu_open() && ui_window()) ui_window()->grab_mouse();
 }
@@ -229,6 +229,7 @@ void Tile_Scene::close_context_menu() {
 }
 
 void Tile_Scene::reset() {
+  if (clone_) unclone();
   game_.clear();
 
   for (Tile* tile : tiles_) tiles_allocator_->release(tile);
@@ -284,8 +285,6 @@ Grid& Tile_Scene::grid_at_corner(Z_Point tile, int32_t corner) {
   return grid_[static_cast<size_t>(grid.y) * static_cast<size_t>(grid_x_) + static_cast<size_t>(grid.x)];
 }
 
-void Tile_Scene::save(Z_Stream& stream) { save_content_sections(stream); }
-
 void Tile_Scene::save_content_sections(Z_Stream& stream) const {
   Z_ASSERT(Game_Data::instance_);
   const Game_Data& data = *Game_Data::instance_;
@@ -329,5 +328,3 @@ void Tile_Scene::fill_resize_lists(Resize_Grids& grids, Resize_Builds& builds, R
 void Tile_Scene::show_message(const std::string&) {}
 
 void Tile_Scene::set_paused(bool paused) { game_.set_paused(paused); }
-
-bool Tile_Scene::uses_atom(const Z_Atom*) const { return true; }

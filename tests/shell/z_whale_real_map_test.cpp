@@ -1,5 +1,5 @@
 // The application with the real map scene (no double): a new editor map, its resize request, and a
-// saved map that passes the checks but cannot be read yet.
+// saved map that passes the checks but whose map part is cut short.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,15 +40,13 @@ TEST_F(Real_Map, a_new_map_runs_and_a_resize_asks_for_the_new_size) {
   whale_->resize_grids_.clear();
 }
 
-TEST_F(Real_Map, an_accepted_save_is_refused_until_the_map_can_be_read) {
+TEST_F(Real_Map, an_accepted_save_cut_after_its_checked_sections_is_refused_by_the_map) {
   put_save("city", bytes_of(m1_save()));
   lines();
   ASSERT_TRUE(whale_->open_save_file("city", device_local));
   whale_->switch_scene();
   const Lines logged = lines();
-  const auto from =
-      std::find(logged.begin(), logged.end(),
-                "[Tile_Scene::load] Reading the map itself is not supported yet; the map cannot be opened.");
+  const auto from = std::find(logged.begin(), logged.end(), "[Tile_Scene::load] Bad record field: map ends.");
   ASSERT_NE(from, logged.end()) << ::testing::PrintToString(logged);
   EXPECT_EQ(Lines(from + 1, logged.end()),
             (Lines{"Cannot load scene.", "[Z_Whale::load_scene] The scene file is damaged."}));
