@@ -22,6 +22,7 @@
 #include "hud/hud_panel.h"
 #include "hud/hud_top.h"
 #include "hud/minimap.h"
+#include "hud/ui_message.h"
 #include "hud/victory.h"
 #include "media/z_item_scene.h"
 #include "media/z_masque_form.h"
@@ -325,6 +326,13 @@ void Tile_Scene::fill_resize_lists(Resize_Grids& grids, Resize_Builds& builds, R
   }
 }
 
-void Tile_Scene::show_message(const std::string&) {}
+void Tile_Scene::show_message(const std::string& text) {
+  messages_.emplace_back(add_ui_item_as(std::make_unique<Ui_Message>(size_, text)), ui_now() + Ui_Message::lifetime);
+}
+
+void Tile_Scene::show_message_value(const std::string& text, int value) {
+  messages_.emplace_back(add_ui_item_as(std::make_unique<Ui_Message>(size_, text, value)),
+                         ui_now() + Ui_Message::lifetime);
+}
 
 void Tile_Scene::set_paused(bool paused) { game_.set_paused(paused); }
