@@ -16,6 +16,7 @@
 #include "data/z_file_device_local.h"
 #include "game/tile_scene.h"
 #include "media/z_scene.h"
+#include "shell/z_var.h"
 #include "shell/z_window.h"
 #include "support/test_home.h"
 #include "whale_fixture.h"
@@ -127,4 +128,27 @@ TEST_F(Map_Sequence, a_base_mission_map_is_previewed_saved_loaded_quicksaved_edi
   EXPECT_EQ(differs, a.size()) << ::testing::PrintToString(a.substr(differs > 20 ? differs - 20 : 0, 40)) << " "
                                << ::testing::PrintToString(b.substr(differs > 20 ? differs - 20 : 0, 40)) << " of "
                                << a.size();
+}
+
+TEST_F(Map_Sequence, an_autosave_is_written_once_with_a_clone_ticking_beside_the_map) {
+  double now = 1000.0;
+  ui_services.clock = [&now] { return now; };
+  v_autosave_count.set("3");
+  v_autosave_delay.set("60");
+  whale_->init_save_slots();
+  step({"preview_map base::mission.vl.1 city"});
+  ASSERT_NE(map(), nullptr);
+  map()->clone();
+  Lines logged = lines();
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "Cloning successful."), logged.end());
+  for (int i = 0; i < 40; ++i) {
+    map()->tick();
+    now += 2.0;
+  }
+  logged = lines();
+  const auto saves = std::count_if(logged.begin(), logged.end(),
+                                   [](const std::string& line) { return line.rfind("Saving autosave: ", 0) == 0; });
+  EXPECT_EQ(saves, 1) << ::testing::PrintToString(logged);
+  for (const auto& line : logged) EXPECT_EQ(line.find("TE:"), std::string::npos) << line;
+  ui_services.clock = nullptr;
 }
