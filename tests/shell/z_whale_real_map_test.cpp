@@ -54,3 +54,42 @@ TEST_F(Real_Map, an_accepted_save_cut_after_its_checked_sections_is_refused_by_t
   EXPECT_TRUE(dynamic_cast<Menu_Loading_Scene*>(window().get_scene()));
   EXPECT_TRUE(dynamic_cast<Menu_Main_Scene*>(window().get_bottom_scene()));
 }
+
+TEST_F(Real_Map, a_changed_record_matters_only_when_the_map_uses_it) {
+  run({"new_map base::m1 12 12 -f"});
+  whale_->switch_scene();
+  ASSERT_NE(tscene(), nullptr);
+  ASSERT_TRUE(whale_->save_game("made", device_local));
+  const std::string bytes = vm_test::read_file(saves() + "made.zsf");
+  // The fingerprint follows the record's name in its entry.
+  auto with_changed_hash = [&bytes](const std::string& name) {
+    std::string out = bytes;
+    const size_t at = out.find(le_string(name));
+    EXPECT_NE(at, std::string::npos) << name;
+    out[at + 4 + name.size()] = static_cast<char>(out[at + 4 + name.size()] ^ 0x01);
+    return out;
+  };
+
+  // The mission's description stands on no tile.
+  put_save("unused", with_changed_hash("base::m1.text"));
+  lines();
+  ASSERT_TRUE(whale_->open_save_file("unused", device_local));
+  whale_->switch_scene();
+  Lines logged = lines();
+  EXPECT_NE(tscene(), nullptr);
+  EXPECT_EQ(std::find(logged.begin(), logged.end(), "Cannot load scene."), logged.end())
+      << ::testing::PrintToString(logged);
+
+  // Grid kinds are always in use.
+  put_save("used", with_changed_hash("base::grass"));
+  lines();
+  ASSERT_TRUE(whale_->open_save_file("used", device_local));
+  whale_->switch_scene();
+  logged = lines();
+  EXPECT_NE(std::find(logged.begin(), logged.end(),
+                      "Current active atoms are not compatible with active atoms used the scene. [hashes not equal: ]"),
+            logged.end())
+      << ::testing::PrintToString(logged);
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "Atom name: base::grass"), logged.end());
+  EXPECT_EQ(tscene(), nullptr);
+}
