@@ -42,6 +42,9 @@ constexpr size_t tile_bytes = 16;
 // The smallest building record: id, x, y, an empty name, rotation.
 constexpr size_t building_header_bytes = 20;
 
+// Written for a missing record; a reference, so that writing a name copies nothing.
+const std::string no_name;
+
 bool valid_rotation(int32_t rotation) { return rotation >= 0 && rotation <= 3; }
 
 // The records the objects on the map stand on, collected once per save.
@@ -114,9 +117,9 @@ void Tile_Scene::save(Z_Stream& stream) {
   stream.write_int(grid_x_);
   stream.write_int(grid_y_);
   for (const Grid& cell : grid_) {
-    stream.write_string(cell.atom_ ? cell.atom_->name() : std::string());
+    stream.write_string(cell.atom_ ? cell.atom_->name() : no_name);
     stream.write_int(cell.current_water_);
-    stream.write_string(cell.nature_ ? cell.nature_->name() : std::string());
+    stream.write_string(cell.nature_ ? cell.nature_->name() : no_name);
   }
 
   stream.write_int(tile_x_);
