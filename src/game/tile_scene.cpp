@@ -184,7 +184,8 @@ void Tile_Scene::begin_play(bool restored) {
   tool_.atom_ = nullptr;
   tool_.rotation_ = 0;
 
-  if (popup_pos_.x + 150 > size_.x || popup_pos_.y + 150 > size_.y) popup_pos_ = {150, 150};
+  // Compared in 64 bits: a read position may lie anywhere in the int range.
+  if (int64_t{popup_pos_.x} + 150 > size_.x || int64_t{popup_pos_.y} + 150 > size_.y) popup_pos_ = {150, 150};
 
   minimap_ = add_ui_item_as(std::make_unique<Minimap>(size_));
   // A new map starts at the top left of its frame, a read one where it was saved, held in view.

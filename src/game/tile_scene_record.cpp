@@ -4,6 +4,7 @@
 // with one line naming what was wrong and a false answer, never with a failed internal check.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -236,7 +237,9 @@ bool Tile_Scene::load_grid(Z_Stream& stream, Name_Cache& names) {
   const int64_t cells = static_cast<int64_t>(grid_x_) * static_cast<int64_t>(grid_y_);
   if (static_cast<uint64_t>(cells) * grid_cell_bytes > stream.bytes_left()) return refuse_field(reader, "grid size");
   grid_.assign(static_cast<size_t>(cells), Grid{});
-  auto find = [&names](const std::string& name) { return names.find(name); };
+  const std::function<Z_Atom*(const std::string&)> find = [&names](const std::string& name) {
+    return names.find(name);
+  };
   for (Grid& cell : grid_)
     if (!cell.load(stream, find)) return false;
   return true;
