@@ -152,3 +152,21 @@ TEST_F(Map_Sequence, an_autosave_is_written_once_with_a_clone_ticking_beside_the
   for (const auto& line : logged) EXPECT_EQ(line.find("TE:"), std::string::npos) << line;
   ui_services.clock = nullptr;
 }
+
+TEST_F(Map_Sequence, a_clone_follows_a_mission_for_a_year_of_ticks_with_its_opening_notice_left_open) {
+  step({"preview_map base::mission.vl.1 city"});
+  ASSERT_NE(map(), nullptr);
+  map()->clone();
+  lines();
+  for (int i = 0; i < 3600; ++i) {
+    map()->tick();
+    // The notice pauses the game; here the player goes on playing with it open.
+    if (i == 10) {
+      EXPECT_FALSE(map()->floating_items_.empty());
+      map()->game_.set_paused(false);
+    }
+  }
+  EXPECT_EQ(map()->clone_frames_, 3600);
+  EXPECT_FALSE(map()->floating_items_.empty());
+  for (const auto& line : lines()) EXPECT_EQ(line.find("TE:"), std::string::npos) << line;
+}
