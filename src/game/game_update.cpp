@@ -59,10 +59,13 @@ void Game::update() {
   if (editor_map() || v_autosave_count.int_value_ < 1) return;
   if (last_autosave_time_ < 0.0) last_autosave_time_ = play;
   if (play - last_autosave_time_ >= static_cast<double>(v_autosave_delay.int_value_)) {
-    if (autosave_)
-      autosave_();
-    else if (whale_instance)
-      whale_instance->autosave();
+    // A clone keeps the same clock but never saves: the source's autosave is the one that counts.
+    if (!(tscene() && tscene()->is_clone_)) {
+      if (autosave_)
+        autosave_();
+      else if (whale_instance)
+        whale_instance->autosave();
+    }
     last_autosave_time_ = play;
   }
 }

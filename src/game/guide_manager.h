@@ -2,11 +2,21 @@
 #pragma once
 
 class A_Guide;
+class Z_Stream;
 
 class Guide_Manager {
  public:
+  // The guide's part of the map record: the guide's name ("" for none), page, counter, finished
+  // flag, then the position lists and the marked tiles (none while no guide is followed).
+  void save(Z_Stream& stream) const;
+  // False, with a line naming the field, when the record is cut short or names a guide that is
+  // not loaded.
+  bool load(Z_Stream& stream);
+
   // The guide being followed; none yet.
   A_Guide* guide_ = nullptr;
   // The page shown.
   int page_ = 0;
+  int counter_ = 0;
+  bool finished_ = false;
 };

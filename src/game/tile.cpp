@@ -15,6 +15,7 @@
 #include "defs/a_grid.h"
 #include "defs/a_grid_nature.h"
 #include "defs/a_surface.h"
+#include "game/record_io.h"
 #include "game/tile_scene.h"
 #include "game/tiles_geometry_impl.h"
 #include "monuments/monument.h"
@@ -266,18 +267,23 @@ bool Grid::test_equal(const Grid& other) const {
   return same;
 }
 
-void Grid::load(Z_Stream& stream) {
-  const Z_Atom_System& system = Game_Data::instance_->atom_system_;
-  Z_Atom* atom = system.find_active_atom(stream.read_string());
-  Z_ASSERT_AS(atom, "atom");
-  Z_ASSERT_AS(atom->atom_inherits(AT_grid), "atom->atom_inherits(AT_grid)");
-  atom_ = static_cast<A_Grid*>(atom);
+bool Grid::load(Z_Stream& stream, const std::function<Z_Atom*(const std::string&)>& find) {
+  constexpr const char* reader = "Grid::load";
+  const std::string kind = stream.read_string();
   current_water_ = stream.read_int();
   const std::string nature = stream.read_string();
+  if (stream.failed()) return refuse_field(reader, "cell");
+  auto lookup = [&find](const std::string& name) {
+    return find ? find(name) : Game_Data::instance_->atom_system_.find_active_atom(name);
+  };
+  Z_Atom* atom = lookup(kind);
+  if (!atom || !atom->atom_inherits(AT_grid)) return refuse_field(reader, "atom_");
+  atom_ = static_cast<A_Grid*>(atom);
+  if (current_water_ < 0) return refuse_field(reader, "current_water_");
   nature_ = nullptr;
-  if (nature.empty()) return;
-  Z_Atom* found = system.find_active_atom(nature);
-  Z_ASSERT_AS(found, "atom");
-  Z_ASSERT_AS(found->atom_inherits(AT_grid_nature), "atom->atom_inherits(AT_grid_nature)");
+  if (nature.empty()) return true;
+  Z_Atom* found = lookup(nature);
+  if (!found || !found->atom_inherits(AT_grid_nature)) return refuse_field(reader, "nature_");
   nature_ = static_cast<A_Grid_Nature*>(found);
+  return true;
 }

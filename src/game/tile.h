@@ -5,6 +5,8 @@
 #include <allegro5/color.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@ class A_Surface;
 class Building;
 class Monument;
 class Walker;
+class Z_Atom;
 class Z_Stream;
 
 class Tile {
@@ -79,8 +82,10 @@ struct Grid {
   int32_t current_water() const;
   // Logs every difference from the other cell's copy; false when any.
   bool test_equal(const Grid& other) const;
-  // One cell of the map record: grid kind, water, nature (empty name for none).
-  void load(Z_Stream& stream);
+  // One cell of the map record: grid kind, water, nature (empty name for none). Names are looked
+  // up through find when given, among the active records otherwise. False, with a line naming the
+  // field, when the cell is cut short, names an unknown kind or holds negative water.
+  bool load(Z_Stream& stream, const std::function<Z_Atom*(const std::string&)>& find = {});
 
   A_Grid* atom_ = nullptr;
   A_Grid_Nature* nature_ = nullptr;

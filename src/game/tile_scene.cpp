@@ -22,6 +22,7 @@
 #include "hud/hud_panel.h"
 #include "hud/hud_top.h"
 #include "hud/minimap.h"
+#include "hud/ui_message.h"
 #include "hud/victory.h"
 #include "media/z_item_scene.h"
 #include "media/z_masque_form.h"
@@ -178,18 +179,13 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
   begin_play(false);
 }
 
-bool Tile_Scene::load(Z_Stream&) {
-  // Until the map record itself can be read, an accepted file would open a map without tiles.
-  z_error() << "[Tile_Scene::load] Reading the map itself is not supported yet; the map cannot be opened.";
-  return false;
-}
-
 void Tile_Scene::begin_play(bool restored) {
   tool_.type_ = 0;
   tool_.atom_ = nullptr;
   tool_.rotation_ = 0;
 
-  if (popup_pos_.x + 150 > size_.x || popup_pos_.y + 150 > size_.y) popup_pos_ = {150, 150};
+  // Compared in 64 bits: a read position may lie anywhere in the int range.
+  if (int64_t{popup_pos_.x} + 150 > size_.x || int64_t{popup_pos_.y} + 150 > size_.y) popup_pos_ = {150, 150};
 
   minimap_ = add_ui_item_as(std::make_unique<Minimap>(size_));
   // A new map starts at the top left of its frame, a read one where it was saved, held in view.
@@ -218,6 +214,12 @@ void Tile_Scene::begin_play(bool restored) {
     minimap_->draw_tile();
   }
 
+  // Play goes on with the numbers the saved game would have drawn next.
+  if (restored && restore_randomizer_) {
+    game_.randomizer_ = loaded_randomizer_;
+    restore_randomizer_ = false;
+  }
+
   tick_counter_ = -1;
   if (!escape_menu_open() && ui_window()) ui_window()->grab_mouse();
 }
@@ -229,6 +231,7 @@ void Tile_Scene::close_context_menu() {
 }
 
 void Tile_Scene::reset() {
+  if (clone_) unclone();
   game_.clear();
 
   for (Tile* tile : tiles_) tiles_allocator_->release(tile);
@@ -284,8 +287,6 @@ Grid& Tile_Scene::grid_at_corner(Z_Point tile, int32_t corner) {
   return grid_[static_cast<size_t>(grid.y) * static_cast<size_t>(grid_x_) + static_cast<size_t>(grid.x)];
 }
 
-void Tile_Scene::save(Z_Stream& stream) { save_content_sections(stream); }
-
 void Tile_Scene::save_content_sections(Z_Stream& stream) const {
   Z_ASSERT(Game_Data::instance_);
   const Game_Data& data = *Game_Data::instance_;
@@ -326,8 +327,13 @@ void Tile_Scene::fill_resize_lists(Resize_Grids& grids, Resize_Builds& builds, R
   }
 }
 
-void Tile_Scene::show_message(const std::string&) {}
+void Tile_Scene::show_message(const std::string& text) {
+  messages_.emplace_back(add_ui_item_as(std::make_unique<Ui_Message>(size_, text)), ui_now() + Ui_Message::lifetime);
+}
+
+void Tile_Scene::show_message_value(const std::string& text, int value) {
+  messages_.emplace_back(add_ui_item_as(std::make_unique<Ui_Message>(size_, text, value)),
+                         ui_now() + Ui_Message::lifetime);
+}
 
 void Tile_Scene::set_paused(bool paused) { game_.set_paused(paused); }
-
-bool Tile_Scene::uses_atom(const Z_Atom*) const { return true; }

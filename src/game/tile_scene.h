@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/game.h"
 #include "game/guide_manager.h"
+#include "game/load_ref.h"
 #include "game/map_tool.h"
 #include "game/navy_cache.h"
 #include "game/path_cache.h"
@@ -104,6 +106,8 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   virtual void save(Z_Stream& stream);
   // A timed message on the map (after a quick or automatic save).
   virtual void show_message(const std::string& text);
+  // A timed message with a figure after its text.
+  void show_message_value(const std::string& text, int value);
   // Pauses or resumes the game (the platform overlay does it).
   virtual void set_paused(bool paused);
   // Whether the escape menu is open; the window confines the mouse only while it is closed.
@@ -116,6 +120,33 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   // The leading sections of the map record, the part the application checks when a save is
   // opened: mission, active records, content sets of the used ones, goods table, residents count.
   void save_content_sections(Z_Stream& stream) const;
+  // Reads past the leading content sections, as far as the map ends; false when cut short.
+  static bool skip_content_sections(Z_Stream& stream);
+
+  // ---- Clone self-check ----
+  // Saves the map into memory, reads it into a clone that from then on ticks in lockstep, and
+  // compares the two at once; a difference is a failed check.
+  void clone();
+  void unclone();
+  // Logs every difference from the clone; false when any.
+  bool test_equal(const Tile_Scene& other) const;
+  // One lockstep tick of the clone, then the comparison.
+  void tick_clone();
+  // Hands the clone what its objects drew when they were made and no record holds.
+  void copy_unsaved_state(Tile_Scene& clone) const;
+
+  // The readers of the record's parts; each logs what was wrong and answers false.
+  class Name_Cache;
+  bool load_grid(Z_Stream& stream, Name_Cache& names);
+  bool load_tiles(Z_Stream& stream);
+  bool load_ships(Z_Stream& stream);
+  bool load_buildings(Z_Stream& stream, std::vector<Load_Ref>& refs, Name_Cache& names);
+  bool load_walkers(Z_Stream& stream);
+  bool load_monuments(Z_Stream& stream);
+  // Resolves the links objects read before the objects they name existed.
+  bool link_loaded(const std::vector<Load_Ref>& refs);
+  // The game's counters that follow from what was read.
+  void load_epilogue();
 
   // ---- Placing and removing buildings ----
   // The rules that do not look at the ground: money, guide, the reach of an open window.
@@ -283,6 +314,13 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   A_Build_All* last_build_atom_ = nullptr;
   // 18. A minimap zoom read from a save, applied when play begins.
   float minimap_zoom_ = -1.0f;
+  // The top bar's goods read from a save.
+  std::vector<int32_t> header_goods_;
+  // Reading a map draws from the generator (sprites); play begins with the state the record held.
+  Z_Randomizer loaded_randomizer_;
+  bool restore_randomizer_ = false;
+  // The records the map's objects use, while a save collects them once.
+  const std::set<const Z_Atom*>* used_atoms_ = nullptr;
 
   // The active surfaces in load order, taken when the map starts; tiles choose their ground
   // among them.

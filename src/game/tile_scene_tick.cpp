@@ -11,6 +11,7 @@
 void Tile_Scene::tick() {
   game_.update();
   if (hud_top_) hud_top_->update();
+  tick_clone();
 
   // A parked adviser keeps its page as it was; only one on screen follows the game.
   if (adviser_ && adviser_->position_.y >= hud_parked_below && adviser_->active_tab_ != -1) {

@@ -196,11 +196,13 @@ class Z_Whale {
   // Devices whose progress file exists but could neither be read nor kept aside.
   std::set<int32_t> progress_kept_devices_;
 
+  // Makes requested_atoms_ the active content; false when it could not be activated. The map
+  // baker activates a mission's records through it too.
+  bool activate_requested_atoms();
+
  private:
   // Builds the scene of request_ (the content is already in place).
   void build_requested_scene();
-  // Makes requested_atoms_ the active content; false when it could not be activated.
-  bool activate_requested_atoms();
   // Refuses a scene whose saved content does not match: the log lines, notice 4, the main menu.
   void refuse_scene(const std::string& reason, const std::vector<std::string>& details);
 };

@@ -45,8 +45,8 @@ TEST_F(Map_Parts, a_grid_corner_reads_its_kind_water_and_nature) {
   stream.close();
   stream.open_read();
   Grid first, second;
-  first.load(stream);
-  second.load(stream);
+  EXPECT_TRUE(first.load(stream));
+  EXPECT_TRUE(second.load(stream));
   EXPECT_EQ(first.atom_, other_grid_);
   EXPECT_EQ(first.current_water_, 3);
   EXPECT_EQ(first.nature_, wood);

@@ -57,6 +57,8 @@ class Fake_Tile_Scene : public Tile_Scene {
     stream.write_int(marker);
   }
   void show_message(const std::string& text) override { calls_->push_back("message " + text); }
+  // Every record counts as used, so that the application's checks see every fingerprint.
+  bool uses_atom(const Z_Atom*) const override { return true; }
   void reset() override {
     calls_->push_back("reset");
     Tile_Scene::reset();

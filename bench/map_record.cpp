@@ -1,0 +1,161 @@
+// Saving and reading the map record of a 200 x 400 map of the base set (roads every fourth row),
+// through a file as the game saves, against writing and reading the same bytes as one block through
+// the same kind of stream. Goals: the save at most 3 x the block write; save and load together at
+// most 20 x the block write and read. Runs without a display, from build/bin with the data built.
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_primitives.h>
+#include <allegro5/allegro_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "data/game_data.h"
+#include "data/mod_manager.h"
+#include "data/z_atom_system.h"
+#include "data/z_file_device_local.h"
+#include "data/z_stream_local.h"
+#include "data/z_stream_memory.h"
+#include "defs/a_build_all.h"
+#include "defs/a_mission.h"
+#include "game/tile_scene.h"
+#include "media/z_scene.h"
+#include "shell/z_console.h"
+#include "shell/z_var_manager.h"
+#include "shell/z_whale.h"
+#include "shell/z_window.h"
+
+namespace {
+constexpr Z_Point screen{1920, 1080};
+
+struct Record_Stage {
+  Record_Stage() {
+    if (!al_init() || !al_init_image_addon() || !al_init_font_addon() || !al_init_ttf_addon() ||
+        !al_init_primitives_addon())
+      std::exit(1);
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    whale = std::make_unique<Z_Whale>(0, nullptr);
+    whale_instance = whale.get();
+    whale->console_ = std::make_unique<Z_Console>();
+    whale->var_manager_ = std::make_unique<Z_Var_Manager>();
+    whale->var_manager_->register_all();
+    whale->local_device_ = std::make_unique<Z_File_Device_Local>();
+    whale->local_device_->init();
+    whale->window_ = std::make_unique<Z_Window>();
+    set_ui_window(whale->window_.get());
+    whale->window_->set_scene(std::make_unique<Z_Scene>(screen));
+    whale->mod_manager_ = std::make_unique<Mod_Manager>();
+    whale->game_data_ = std::make_unique<Game_Data>();
+    whale->set_service_hooks();
+    whale->game_data_->init();
+    whale->game_data_->load_mods();
+    mission = dynamic_cast<A_Mission*>(whale->game_data_->atom_system_.find_atom("base::mission.vl.1"));
+    if (!mission) {
+      std::fprintf(stderr, "The map record benchmark needs the built data (base::mission.vl.1).\n");
+      std::exit(1);
+    }
+    whale->collect_mission_atoms(whale->requested_atoms_, mission);
+    if (!whale->activate_requested_atoms()) std::exit(1);
+    Z_Atom* road = whale->game_data_->atom_system_.find_active_atom("base::path.road");
+    Resize_Builds roads;
+    for (int32_t y = 4; y < 400; y += 4)
+      for (int32_t x = 0; x < 200; ++x) roads.push_back({0, Z_Grid_Point(x, y), road});
+    map = std::make_unique<Tile_Scene>(screen, mission, true, normal_difficulty);
+    map->init_empty({200, 400}, {}, roads, {});
+    Z_Stream_Memory memory;
+    memory.open_write();
+    map->save(memory);
+    memory.close();
+    bytes = memory.bytes();
+    std::printf("Map record: %zu bytes, %zu buildings\n", bytes.size(), map->game_.buildings_.size());
+    path = Z_File_Device_Local::config_directory_path() + "bench_map_record.bin";
+  }
+  ~Record_Stage() {
+    map->reset();
+    map.reset();
+    whale->window_->destroy_scene();
+    set_ui_window(nullptr);
+    whale->clear_service_hooks();
+    whale->game_data_->clear();
+    whale->console_->shutdown();
+    whale_instance = nullptr;
+  }
+
+  std::unique_ptr<Z_Whale> whale;
+  A_Mission* mission = nullptr;
+  std::unique_ptr<Tile_Scene> map;
+  std::string bytes;
+  std::string path;
+};
+
+Record_Stage& stage() {
+  static Record_Stage s;
+  return s;
+}
+
+void BM_save_map(benchmark::State& state) {
+  Record_Stage& s = stage();
+  for (auto _ : state) {
+    Z_Stream_Local out;
+    out.open_write(s.path);
+    s.map->save(out);
+    out.close();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes.size()));
+}
+
+void BM_write_block(benchmark::State& state) {
+  Record_Stage& s = stage();
+  for (auto _ : state) {
+    Z_Stream_Local out;
+    out.open_write(s.path);
+    out.write_string(s.bytes);
+    out.close();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes.size()));
+}
+
+void BM_save_and_load_map(benchmark::State& state) {
+  Record_Stage& s = stage();
+  Tile_Scene* source = s.map.get();
+  for (auto _ : state) {
+    Z_Stream_Local out;
+    out.open_write(s.path);
+    source->save(out);
+    out.close();
+    Tile_Scene::instance_ = nullptr;
+    Z_Stream_Local in;
+    in.open_read(s.path);
+    Tile_Scene::skip_content_sections(in);
+    Tile_Scene read(screen, s.mission, true, normal_difficulty);
+    read.start_common();
+    if (!read.load(in)) state.SkipWithError("the record was refused");
+    read.reset();
+    Tile_Scene::instance_ = source;
+  }
+}
+
+void BM_write_and_read_block(benchmark::State& state) {
+  Record_Stage& s = stage();
+  for (auto _ : state) {
+    Z_Stream_Local out;
+    out.open_write(s.path);
+    out.write_string(s.bytes);
+    out.close();
+    Z_Stream_Local in;
+    in.open_read(s.path);
+    benchmark::DoNotOptimize(in.read_string());
+  }
+}
+
+BENCHMARK(BM_save_map)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_write_block)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_save_and_load_map)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_write_and_read_block)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,375 @@
+// The map record: what a save game and a mission map hold after the leading content sections, its
+// writer, and its reader. The reader takes the file for hostile: every count is bounded by what is
+// left to read, every value that later code indexes with is checked, and a bad file ends the read
+// with one line naming what was wrong and a false answer, never with a failed internal check.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "buildings/building.h"
+#include "buildings/house.h"
+#include "buildings/ship.h"
+#include "buildings/walker.h"
+#include "data/game_data.h"
+#include "data/z_atom_system.h"
+#include "data/z_atom_types.h"
+#include "data/z_stream.h"
+#include "defs/a_build_all.h"
+#include "defs/a_grid.h"
+#include "defs/a_grid_nature.h"
+#include "defs/a_house_level.h"
+#include "defs/a_mn.h"
+#include "defs/a_walker.h"
+#include "game/record_io.h"
+#include "game/tile_scene.h"
+#include "hud/hud_top.h"
+#include "hud/minimap.h"
+#include "monuments/monument.h"
+#include "shell/z_console.h"
+
+namespace {
+constexpr const char* reader = "Tile_Scene::load";
+
+// The widest camera limits any setting allows; a save made zoomed in closer stays loadable.
+constexpr float min_loaded_zoom = 0.5f;
+constexpr float max_loaded_zoom = 2.0f;
+// The smallest record of one grid cell (two empty names and the water) and of one tile.
+constexpr size_t grid_cell_bytes = 12;
+constexpr size_t tile_bytes = 16;
+// The smallest building record: id, x, y, an empty name, rotation.
+constexpr size_t building_header_bytes = 20;
+
+// Written for a missing record; a reference, so that writing a name copies nothing.
+const std::string no_name;
+
+bool valid_rotation(int32_t rotation) { return rotation >= 0 && rotation <= 3; }
+
+// The records the objects on the map stand on, collected once per save.
+std::set<const Z_Atom*> atoms_in_use(const Game& game) {
+  std::set<const Z_Atom*> used;
+  for (const auto& [id, building] : game.buildings_) {
+    used.insert(building->atom_);
+    if (building->atom_ && building->atom_->atom_type() == AT_build_house)
+      for (const A_House_Level* level : static_cast<const A_Build_House*>(building->atom_)->levels_) used.insert(level);
+  }
+  for (const auto& [id, walker] : game.walkers_) used.insert(walker->atom_);
+  for (const auto& [id, monument] : game.monuments_) used.insert(monument->atom_);
+  return used;
+}
+}  // namespace
+
+// Name lookups of one read: a map names the same few records many thousand times.
+class Tile_Scene::Name_Cache {
+ public:
+  Z_Atom* find(const std::string& name) {
+    auto it = found_.find(name);
+    if (it != found_.end()) return it->second;
+    Z_Atom* atom = Game_Data::instance_->atom_system_.find_active_atom(name);
+    found_.emplace(name, atom);
+    return atom;
+  }
+
+ private:
+  std::map<std::string, Z_Atom*> found_;
+};
+
+bool Tile_Scene::uses_atom(const Z_Atom* atom) const {
+  switch (atom->atom_type()) {
+    case AT_goods_all:
+    case AT_goods:
+    case AT_service:
+    case AT_grid:
+    case AT_grid_nature:
+    case AT_grass:
+    case AT_resident:
+      return true;
+    default:
+      break;
+  }
+  if (used_atoms_) return used_atoms_->count(atom) != 0;
+  return atoms_in_use(game_).count(atom) != 0;
+}
+
+void Tile_Scene::save(Z_Stream& stream) {
+  const std::set<const Z_Atom*> used = atoms_in_use(game_);
+  used_atoms_ = &used;
+  save_content_sections(stream);
+  used_atoms_ = nullptr;
+
+  for (int k = 0; k < 4; ++k) {
+    stream.write_int(ground_ends_[k].x);
+    stream.write_int(ground_ends_[k].y);
+    stream.write_int(navy_ends_[k].x);
+    stream.write_int(navy_ends_[k].y);
+  }
+  stream.write_int(popup_pos_.x);
+  stream.write_int(popup_pos_.y);
+  stream.write_int(rotation_);
+  stream.write_int(warehouse_columns_);
+  stream.write_float(minimap_ ? minimap_->zoom_ : minimap_zoom_);
+  write_int_vector(stream, hud_top_ ? hud_top_->goods_ : header_goods_);
+
+  game_.save(stream);
+
+  stream.write_int(grid_x_);
+  stream.write_int(grid_y_);
+  for (const Grid& cell : grid_) {
+    stream.write_string(cell.atom_ ? cell.atom_->name() : no_name);
+    stream.write_int(cell.current_water_);
+    stream.write_string(cell.nature_ ? cell.nature_->name() : no_name);
+  }
+
+  stream.write_int(tile_x_);
+  stream.write_int(tile_y_);
+  for (const Tile* tile : tiles_) {
+    stream.write_int(tile->water_);
+    stream.write_float(tile->pollution_);
+    stream.write_float(tile->amenity_);
+    stream.write_float(tile->pollution_block_);
+  }
+
+  // Ships, walkers and monuments keep no record of their own yet; a map holding any writes their
+  // ids so that the reader refuses it instead of losing them quietly.
+  stream.write_int(static_cast<int>(game_.ships_.size()));
+  for (const auto& [id, ship] : game_.ships_) {
+    stream.write_int(id);
+    stream.write_string("");
+  }
+
+  // By type id, then id, so that the same map always gives the same bytes.
+  std::vector<Building*> buildings;
+  buildings.reserve(game_.buildings_.size());
+  for (const auto& [id, building] : game_.buildings_) buildings.push_back(building);
+  std::stable_sort(buildings.begin(), buildings.end(),
+                   [](const Building* a, const Building* b) { return a->atom_->atom_type() < b->atom_->atom_type(); });
+  stream.write_int(static_cast<int>(buildings.size()));
+  for (Building* building : buildings) {
+    write_building_header(stream, *building);
+    building->save(stream);
+  }
+
+  stream.write_int(static_cast<int>(game_.walkers_.size()));
+  for (const auto& [id, walker] : game_.walkers_) {
+    stream.write_int(id);
+    stream.write_int(0);
+    stream.write_string(walker->atom_ ? walker->atom_->name() : std::string());
+  }
+
+  stream.write_int(static_cast<int>(game_.monuments_.size()));
+  for (const auto& [id, monument] : game_.monuments_) {
+    stream.write_int(id);
+    stream.write_string(monument->atom_ ? monument->atom_->name() : std::string());
+    stream.write_int(monument->pos_.x);
+    stream.write_int(monument->pos_.y);
+    stream.write_int(monument->rotation_);
+  }
+
+  stream.write_int(offset_.x);
+  stream.write_int(offset_.y);
+  stream.write_float(zoom_);
+
+  guide_manager_.save(stream);
+}
+
+bool Tile_Scene::load(Z_Stream& stream) {
+  for (int k = 0; k < 4; ++k) {
+    ground_ends_[k].x = stream.read_int();
+    ground_ends_[k].y = stream.read_int();
+    navy_ends_[k].x = stream.read_int();
+    navy_ends_[k].y = stream.read_int();
+  }
+  popup_pos_.x = stream.read_int();
+  popup_pos_.y = stream.read_int();
+  if (stream.failed()) return refuse_field(reader, "map ends");
+  rotation_ = stream.read_int();
+  if (stream.failed() || !valid_rotation(rotation_)) return refuse_field(reader, "rotation_");
+  warehouse_columns_ = stream.read_int();
+  if (stream.failed() || warehouse_columns_ < 1) return refuse_field(reader, "warehouse_columns_");
+  minimap_zoom_ = stream.read_float();
+  if (stream.failed() || !std::isfinite(minimap_zoom_)) return refuse_field(reader, "minimap zoom");
+  if (!read_int_vector(stream, header_goods_)) return refuse_field(reader, "header goods");
+  const int32_t goods = static_cast<int32_t>(Game_Data::instance_->all_goods_.size());
+  for (int32_t id : header_goods_)
+    if (id < 0 || id >= goods) return refuse_field(reader, "header goods");
+  if (hud_top_) hud_top_->build_goods_header(header_goods_);
+
+  if (!game_.load(stream)) return false;
+  loaded_randomizer_ = game_.randomizer_;
+  restore_randomizer_ = true;
+
+  Name_Cache names;
+  if (!load_grid(stream, names) || !load_tiles(stream)) return false;
+  if (!load_ships(stream)) return false;
+  std::vector<Load_Ref> refs;
+  if (!load_buildings(stream, refs, names) || !load_walkers(stream) || !load_monuments(stream)) return false;
+
+  offset_.x = stream.read_int();
+  offset_.y = stream.read_int();
+  zoom_ = stream.read_float();
+  if (stream.failed() || !std::isfinite(zoom_) || zoom_ < min_loaded_zoom || zoom_ > max_loaded_zoom)
+    return refuse_field(reader, "zoom_");
+
+  // Map ends name tiles that rotation and path searches look up; (-1, -1) is an unset end.
+  for (int k = 0; k < 4; ++k) {
+    for (Z_Point end : {ground_ends_[k], navy_ends_[k]})
+      if (!(end.x == -1 && end.y == -1) && !tile_at(end)) return refuse_field(reader, "map ends");
+  }
+
+  if (!link_loaded(refs)) return false;
+  if (game_.house_iterator_offset_ > static_cast<int32_t>(game_.houses_.size()))
+    return refuse_field(reader, "house_iterator_offset_");
+  load_epilogue();
+  if (!guide_manager_.load(stream)) return false;
+  if (stream.failed()) return refuse_field(reader, "guide");
+  return true;
+}
+
+bool Tile_Scene::load_grid(Z_Stream& stream, Name_Cache& names) {
+  if (!grid_.empty()) return refuse_field(reader, "grid_");
+  grid_x_ = stream.read_int();
+  grid_y_ = stream.read_int();
+  if (stream.failed() || grid_x_ < 2 || grid_x_ > max_map_side + 1 || grid_y_ < 4 || grid_y_ > max_map_side + 4)
+    return refuse_field(reader, "grid size");
+  const int64_t cells = static_cast<int64_t>(grid_x_) * static_cast<int64_t>(grid_y_);
+  if (static_cast<uint64_t>(cells) * grid_cell_bytes > stream.bytes_left()) return refuse_field(reader, "grid size");
+  grid_.assign(static_cast<size_t>(cells), Grid{});
+  const std::function<Z_Atom*(const std::string&)> find = [&names](const std::string& name) {
+    return names.find(name);
+  };
+  for (Grid& cell : grid_)
+    if (!cell.load(stream, find)) return false;
+  return true;
+}
+
+bool Tile_Scene::load_tiles(Z_Stream& stream) {
+  if (!tiles_.empty() || tiles_allocator_) return refuse_field(reader, "tiles_");
+  tile_x_ = stream.read_int();
+  tile_y_ = stream.read_int();
+  if (stream.failed() || tile_x_ < 1 || tile_y_ < 2 || tile_y_ % 2 != 0 || tile_x_ > max_map_side ||
+      tile_y_ > max_map_side + 2 || grid_x_ != tile_x_ + 1 || grid_y_ != tile_y_ + 2) {
+    // Nothing was taken from the pool yet; the scene resets as an empty map.
+    tile_x_ = tile_y_ = 0;
+    return refuse_field(reader, "tile size");
+  }
+  const int64_t count = static_cast<int64_t>(tile_x_) * static_cast<int64_t>(tile_y_);
+  if (static_cast<uint64_t>(count) * tile_bytes > stream.bytes_left()) {
+    tile_x_ = tile_y_ = 0;
+    return refuse_field(reader, "tiles");
+  }
+  tiles_allocator_ = std::make_unique<Z_Allocator_Fixed<Tile>>(static_cast<int32_t>(count));
+  tiles_.reserve(static_cast<size_t>(count));
+  for (int32_t y = 0; y < tile_y_; ++y) {
+    for (int32_t x = 0; x < tile_x_; ++x) {
+      Tile* tile = tiles_allocator_->allocate(x, y, static_cast<int32_t>(tiles_.size()));
+      tiles_.push_back(tile);
+      tile->water_ = stream.read_int();
+      tile->pollution_ = stream.read_float();
+      tile->amenity_ = stream.read_float();
+      tile->pollution_block_ = stream.read_float();
+      tile->update_grass();
+    }
+  }
+  if (stream.failed()) return refuse_field(reader, "tiles");
+  return true;
+}
+
+bool Tile_Scene::load_ships(Z_Stream& stream) {
+  const int count = stream.read_count(8);
+  if (stream.failed()) return refuse_field(reader, "ship count");
+  if (count > 0) {
+    z_error() << "[" << reader << "] The map holds ships, which cannot be read yet.";
+    return false;
+  }
+  return true;
+}
+
+bool Tile_Scene::load_buildings(Z_Stream& stream, std::vector<Load_Ref>& refs, Name_Cache& names) {
+  const int count = stream.read_count(building_header_bytes);
+  if (stream.failed()) return refuse_field(reader, "building count");
+  for (int i = 0; i < count; ++i) {
+    const Building_Header header = read_building_header(stream);
+    if (stream.failed()) return refuse_field(reader, "building");
+    if (header.id < 1 || header.id >= game_.max_building_id_ || game_.buildings_.count(header.id))
+      return refuse_field(reader, "building id");
+    Z_Atom* atom = names.find(header.atom_name);
+    if (!atom || !atom->atom_inherits(AT_build_all)) {
+      z_error() << "[" << reader << "] Unknown building: " << header.atom_name;
+      return false;
+    }
+    if (!valid_rotation(header.rotation) || !tile_at(header.pos)) return refuse_field(reader, "building position");
+    auto* build_atom = static_cast<A_Build_All*>(atom);
+    if (free2build(build_atom, header.pos, header.rotation) == 0) {
+      z_error() << "[" << reader << "] The building " << header.atom_name << " cannot stand at "
+                << Z_Grid_Point(header.pos.x, header.pos.y) << ".";
+      return false;
+    }
+    Building* building = build(build_atom, header.pos, header.rotation, header.id);
+    building->load(stream, refs);
+    if (stream.failed()) return refuse_field(reader, "building record");
+  }
+  return true;
+}
+
+bool Tile_Scene::load_walkers(Z_Stream& stream) {
+  const int count = stream.read_count(12);
+  if (stream.failed()) return refuse_field(reader, "walker count");
+  if (count > 0) {
+    z_error() << "[" << reader << "] The map holds walkers, which cannot be read yet.";
+    return false;
+  }
+  return true;
+}
+
+bool Tile_Scene::load_monuments(Z_Stream& stream) {
+  const int count = stream.read_count(20);
+  if (stream.failed()) return refuse_field(reader, "monument count");
+  if (count > 0) {
+    z_error() << "[" << reader << "] The map holds monuments, which cannot be read yet.";
+    return false;
+  }
+  return true;
+}
+
+bool Tile_Scene::link_loaded(const std::vector<Load_Ref>& refs) {
+  for (const Load_Ref& ref : refs) {
+    switch (ref.source_) {
+      case PLT_agro:
+        if (!game_.agros_.count(ref.source_id_) || ref.target_ != PLT_shrine || !game_.shrines_.count(ref.target_id_))
+          return refuse_field(reader, "field or pasture link");
+        break;
+      case PLT_house:
+        if (!game_.houses_.count(ref.source_id_) || !game_.walkers_.count(ref.target_id_))
+          return refuse_field(reader, "house link");
+        break;
+      case PLT_service_man:
+      case PLT_transport_man:
+      case PLT_caravan_man:
+      case PLT_hero:
+        if (!game_.shrines_.count(ref.source_id_)) return refuse_field(reader, "job link");
+        break;
+      case PLT_field:
+      case PLT_shrine:
+      case PLT_pasture:
+      case PLT_nomad:
+        return refuse_field(reader, "link kind");
+      default:
+        // Kinds a later version may add are passed over, as are negative ones.
+        break;
+    }
+  }
+  return true;
+}
+
+void Tile_Scene::load_epilogue() {
+  game_.total_population_ = 0;
+  for (int32_t people : game_.population_) game_.total_population_ += people;
+  const int32_t houses = static_cast<int32_t>(game_.houses_.size());
+  game_.house_quota_ = static_cast<int32_t>(std::ceil(static_cast<float>(houses) / 30.0f));
+  game_.house_iterator_ = game_.houses_.begin();
+  std::advance(game_.house_iterator_, game_.house_iterator_offset_);
+  if (game_.max_population_ == -1 && !editor_) game_.max_population_ = game_.total_population_;
+}

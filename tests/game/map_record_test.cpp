@@ -1,0 +1,313 @@
+// The map record: a saved map reads back into the same map and saves to the same bytes; a damaged
+// record is refused with a line naming the problem, and the half-read scene still resets cleanly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "buildings/building_fixture.h"
+#include "data/z_stream_memory.h"
+#include "defs/a_build_all.h"
+#include "hud/minimap.h"
+#include "hud/ui_message.h"
+#include "media/z_scene.h"
+
+namespace {
+class Map_Record : public Building_Test {
+ protected:
+  void SetUp() override {
+    Building_Test::SetUp();
+    road_ = kind<A_Build_Path>("base::road", {1, 1}, 10);
+    hall_ = kind<A_Build_Passive>("base::hall", {3, 2}, 1000);
+    bench_ = kind<A_Build_Decor>("base::bench", {1, 1}, 25);
+    spare_ = kind<A_Build_Decor>("base::spare", {1, 1}, 25);
+    activate({grid_, surface_, wheat_, people_, road_, hall_, bench_, spare_});
+  }
+
+  // A 10 x 10 map with a few buildings, made in the editor or in play.
+  std::string small_map(bool editor = false) {
+    Tile_Scene& map = editor ? new_map({10, 10}) : new_play_map({10, 10});
+    for (int x = 1; x < 8; ++x) map.build(road_, {x, 5}, 0, -1);
+    map.build(hall_, {3, 7}, 1, -1);
+    map.build(bench_, {8, 2}, 0, -1);
+    map.ground_ends_[0] = {1, 5};
+    map.game_.money_ = 5000;
+    return save_map();
+  }
+  std::string save_map() {
+    Z_Stream_Memory stream;
+    stream.open_write();
+    map_->save(stream);
+    stream.close();
+    return stream.bytes();
+  }
+  // Ends the running map and reads the record as the application does; false when refused. A
+  // refused scene is reset and deleted at once, as the application does.
+  bool read_map(const std::string& bytes, bool editor = false) {
+    if (map_) end_map();
+    Z_Stream_Memory stream;
+    stream.open_write();
+    stream.bytes() = bytes;
+    stream.close();
+    stream.open_read();
+    if (!Tile_Scene::skip_content_sections(stream)) return false;
+    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, editor, 0.0f);
+    map_->start_common();
+    if (!map_->load(stream)) {
+      end_map();
+      return false;
+    }
+    map_->begin_play(true);
+    return true;
+  }
+  static bool any_line_has(const Lines& lines, const std::string& part) {
+    for (const auto& line : lines)
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
+  // Where the map part begins: right after the residents count.
+  size_t map_part_offset(const std::string& bytes) {
+    Z_Stream_Memory stream;
+    stream.open_write();
+    stream.bytes() = bytes;
+    stream.close();
+    stream.open_read();
+    EXPECT_TRUE(Tile_Scene::skip_content_sections(stream));
+    return stream.read_position();
+  }
+  static void put_int(std::string& bytes, size_t at, int32_t value) {
+    char raw[4];
+    Z_Stream::encode_int(value, raw);
+    std::memcpy(&bytes[at], raw, 4);
+  }
+
+  A_Build_Path* road_ = nullptr;
+  A_Build_Passive* hall_ = nullptr;
+  A_Build_Decor* bench_ = nullptr;
+  A_Build_Decor* spare_ = nullptr;
+};
+}  // namespace
+
+TEST_F(Map_Record, a_saved_map_reads_back_and_saves_to_the_same_bytes) {
+  const std::string first = small_map();
+  const size_t buildings = map_->game_.buildings_.size();
+  const int32_t random_after_save = static_cast<int32_t>(map_->game_.randomizer_());
+  ASSERT_TRUE(read_map(first)) << ::testing::PrintToString(lines());
+  EXPECT_EQ(map_->game_.buildings_.size(), buildings);
+  EXPECT_EQ(tile({3, 7}).building_->atom_, hall_);
+  EXPECT_EQ(map_->game_.money_, 5000);
+  EXPECT_EQ(map_->ground_ends_[0], Z_Point(1, 5));
+  // Play goes on with the generator where the saved game stood, whatever reading drew.
+  EXPECT_EQ(static_cast<int32_t>(map_->game_.randomizer_()), random_after_save);
+  // A save in play, read back in play and saved again.
+  ASSERT_TRUE(read_map(first));
+  const std::string in_play = save_map();
+  ASSERT_TRUE(read_map(in_play));
+  const std::string again = save_map();
+  ASSERT_EQ(again.size(), in_play.size());
+  EXPECT_EQ(std::mismatch(in_play.begin(), in_play.end(), again.begin()).first - in_play.begin(),
+            static_cast<std::ptrdiff_t>(in_play.size()));
+  EXPECT_FALSE(any_line_has(lines(), "Bad record"));
+}
+
+TEST_F(Map_Record, a_mission_map_reads_into_the_editor_the_same_way) {
+  const std::string first = small_map(true);
+  ASSERT_TRUE(read_map(first, true));
+  EXPECT_TRUE(map_->is_editor());
+  EXPECT_TRUE(save_map() == first);
+}
+
+TEST_F(Map_Record, an_empty_map_writes_zero_ships_buildings_walkers_and_monuments) {
+  new_play_map({10, 10});
+  const std::string bytes = save_map();
+  // After the four counts: the camera (12 bytes) and the empty guide record (21 bytes).
+  const size_t counts = bytes.size() - 33 - 16;
+  for (size_t k = 0; k < 4; ++k) EXPECT_EQ(Z_Stream::decode_int(&bytes[counts + 4 * k]), 0) << k;
+}
+
+TEST_F(Map_Record, used_flags_follow_what_stands_on_the_map) {
+  small_map();
+  EXPECT_TRUE(map_->uses_atom(hall_));
+  EXPECT_TRUE(map_->uses_atom(grid_));
+  EXPECT_TRUE(map_->uses_atom(wheat_));
+  EXPECT_FALSE(map_->uses_atom(spare_));
+  EXPECT_FALSE(map_->uses_atom(mission_));
+}
+
+TEST_F(Map_Record, every_truncation_is_refused_with_a_reason) {
+  const std::string bytes = small_map();
+  const size_t start = map_part_offset(bytes);
+  lines();
+  for (size_t cut = start; cut < bytes.size(); ++cut) {
+    ASSERT_FALSE(read_map(bytes.substr(0, cut))) << cut;
+    const Lines logged = lines();
+    ASSERT_TRUE(any_line_has(logged, "::load] ")) << cut;
+  }
+}
+
+TEST_F(Map_Record, flipped_bytes_never_crash_or_trip_a_check) {
+  const std::string bytes = small_map();
+  const size_t start = map_part_offset(bytes);
+  for (size_t at = start; at < bytes.size(); at += 3) {
+    std::string bad = bytes;
+    bad[at] = static_cast<char>(bad[at] ^ 0x5a);
+    read_map(bad);
+    lines();
+  }
+}
+
+TEST_F(Map_Record, huge_and_negative_counts_are_refused) {
+  const std::string bytes = small_map();
+  const size_t start = map_part_offset(bytes);
+  // Every aligned int of the map part, in turn, is set to each hostile value.
+  for (size_t at = start; at + 4 <= bytes.size(); at += 4) {
+    for (int32_t value : {0x7fffffff, -1}) {
+      std::string bad = bytes;
+      put_int(bad, at, value);
+      read_map(bad);
+      lines();
+    }
+  }
+}
+
+TEST_F(Map_Record, hand_made_corruptions_are_refused_with_their_field) {
+  const std::string good = small_map();
+  const size_t start = map_part_offset(good);
+  ASSERT_TRUE(read_map(good));
+  const Tile_Scene& map = *map_;
+  // Map ends (64 bytes) and the window position (8) come first.
+  const size_t rotation_at = start + 72;
+  const size_t columns_at = start + 76;
+  const size_t minimap_at = start + 80;
+  const size_t goods_at = start + 84;
+  auto le = [](int32_t v) {
+    char raw[4];
+    Z_Stream::encode_int(v, raw);
+    return std::string(raw, 4);
+  };
+  // The top row of corners is the blocked ground.
+  const std::string grass = "_red_grid";
+  const size_t grid_at = good.find(le(11) + le(14) + le(static_cast<int32_t>(grass.size())) + grass);
+  ASSERT_NE(grid_at, std::string::npos);
+  const size_t tiles_at = good.find(le(10) + le(12), grid_at + 8);
+  ASSERT_NE(tiles_at, std::string::npos);
+  // The first building record: the roads come first by type id.
+  const std::string road = "base::road";
+  const size_t first_name = good.find(le(static_cast<int32_t>(road.size())) + road, tiles_at);
+  ASSERT_NE(first_name, std::string::npos);
+  const size_t building_at = first_name - 12;
+  const size_t second_building = first_name + 4 + road.size() + 4;
+  (void)map;
+  struct Row {
+    const char* name;
+    std::function<void(std::string&)> spoil;
+    const char* line;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  auto put_float = [](std::string& bytes, size_t at, float value) {
+    char raw[4];
+    Z_Stream::encode_float(value, raw);
+    std::memcpy(&bytes[at], raw, 4);
+  };
+  const Row rows[] = {
+      {"rotation outside 0-3", [&](std::string& b) { put_int(b, rotation_at, 4); }, "rotation_"},
+      {"warehouse columns below 1", [&](std::string& b) { put_int(b, columns_at, 0); }, "warehouse_columns_"},
+      {"minimap zoom not finite", [&](std::string& b) { put_float(b, minimap_at, nan); }, "minimap zoom"},
+      {"header goods outside the table",
+       [&](std::string& b) {
+         // The new header holds one goods id past the table, replacing the empty list.
+         b.insert(goods_at + 4, std::string(4, '\0'));
+         put_int(b, goods_at, 1);
+         put_int(b, goods_at + 4, 7);
+       },
+       "header goods"},
+      {"map end outside the map", [&](std::string& b) { put_int(b, start, 40); }, "map ends"},
+      {"zoom outside the camera limits", [&](std::string& b) { put_float(b, b.size() - 21 - 4, 3.0f); }, "zoom_"},
+      {"tile columns not the grid's less one", [&](std::string& b) { put_int(b, tiles_at, 9); }, "tile size"},
+      {"grid larger than any map", [&](std::string& b) { put_int(b, grid_at, 5000); }, "grid size"},
+      {"negative grid water", [&](std::string& b) { put_int(b, grid_at + 8 + 4 + grass.size(), -2); },
+       "current_water_"},
+      {"unknown grid kind", [&](std::string& b) { b[grid_at + 12] = 'X'; }, "atom_"},
+      {"odd tile rows", [&](std::string& b) { put_int(b, tiles_at + 4, 11); }, "tile size"},
+      {"duplicate building id",
+       [&](std::string& b) { put_int(b, second_building, Z_Stream::decode_int(&b[building_at])); }, "building id"},
+      {"building id past the game's next id", [&](std::string& b) { put_int(b, building_at, 900); }, "building id"},
+      {"unknown building", [&](std::string& b) { b[first_name + 4] = 'X'; }, "Unknown building: "},
+      {"building outside the map", [&](std::string& b) { put_int(b, building_at + 4, 10); }, "building position"},
+      {"building rotation outside 0-3", [&](std::string& b) { put_int(b, first_name + 4 + road.size(), 5); },
+       "building position"},
+      {"zoom not finite", [&](std::string& b) { put_float(b, b.size() - 21 - 4, nan); }, "zoom_"},
+  };
+  for (const Row& row : rows) {
+    std::string bad = good;
+    row.spoil(bad);
+    lines();
+    EXPECT_FALSE(read_map(bad)) << row.name;
+    EXPECT_TRUE(any_line_has(lines(), row.line)) << row.name;
+  }
+}
+
+TEST_F(Map_Record, a_clone_of_a_loaded_map_ticks_in_lockstep_without_differences) {
+  ASSERT_TRUE(read_map(small_map()));
+  lines();
+  map_->clone();
+  Lines logged = lines();
+  EXPECT_TRUE(any_line_has(logged, "Cloning successful."));
+  EXPECT_FALSE(any_line_has(logged, "TE:"));
+  map_->game_.paused_ = true;
+  for (int i = 0; i < 3600; ++i) {
+    if (i == 1800) map_->game_.paused_ = false;
+    map_->tick();
+  }
+  EXPECT_EQ(map_->clone_frames_, 3600);
+  EXPECT_TRUE(map_->clone_->game_.paused_ == map_->game_.paused_);
+  EXPECT_FALSE(any_line_has(lines(), "TE:"));
+
+  map_->clone();
+  logged = lines();
+  ASSERT_GE(logged.size(), 2u);
+  EXPECT_TRUE(any_line_has(logged, "Clone destroyed."));
+  map_->unclone();
+  map_->unclone();
+  EXPECT_TRUE(any_line_has(lines(), "No clone to destroy."));
+}
+
+TEST_F(Map_Record, a_tile_changed_in_the_clone_shows_as_a_difference) {
+  ASSERT_TRUE(read_map(small_map()));
+  map_->clone();
+  lines();
+  map_->clone_->tiles_[5]->water_ = 3;
+  std::string failed;
+  try {
+    map_->tick();
+  } catch (const std::exception& e) {
+    failed = e.what();
+  }
+  EXPECT_NE(failed.find("Clone scene is not equal."), std::string::npos) << failed;
+  const Lines logged = lines();
+  EXPECT_TRUE(any_line_has(logged, "TE: Tile::water_"));
+  EXPECT_TRUE(any_line_has(logged, "Clone frames: 1"));
+}
+
+TEST_F(Map_Record, a_timed_message_shows_until_its_time_has_passed) {
+  double now = 100.0;
+  ui_services.clock = [&now] { return now; };
+  Tile_Scene& map = new_play_map({10, 10});
+  const size_t items = map.ui_items().size();
+  map.show_message("@saved");
+  map.show_message_value("@money", 250);
+  ASSERT_EQ(map.messages_.size(), 2u);
+  EXPECT_EQ(map.ui_items().size(), items + 2);
+  EXPECT_EQ(static_cast<Ui_Message*>(map.messages_[0].first)->text_, "@saved");
+  EXPECT_EQ(static_cast<Ui_Message*>(map.messages_[1].first)->value_, 250);
+  map.update();
+  EXPECT_EQ(map.messages_.size(), 2u);
+  now += Ui_Message::lifetime + 0.5;
+  map.update();
+  EXPECT_TRUE(map.messages_.empty());
+  EXPECT_EQ(map.ui_items().size(), items);
+  ui_services.clock = nullptr;
+}

@@ -1,0 +1,263 @@
+// The map baker: writes the mission maps of the installed content sets from the description files
+// in the repository. It starts the game's own content loading without a display (pictures become
+// memory bitmaps), activates a mission's records as a mission start does, builds the map through
+// the map's own new-map path and writes it exactly as the editor's "save_map" does.
+//
+//   vm_mapbake <description file>...
+//
+// Run with the game's working folder (build/bin), so that the installed data is found. A
+// description is a text file, one statement a line, '#' starting a comment:
+//   mission <full mission name>
+//   size <width> <height>                     tiles
+//   money <amount>
+//   grid <full grid name>                     every grid corner
+//   area <full grid name> <x0> <y0> <x1> <y1> grid corners of the rectangle, both ends included
+//   nature <full nature name> <x> <y>         a grid corner's nature
+//   building <full name> <x> <y> <rotation>
+//   link <field x> <field y> <shrine x> <shrine y>
+//   end ground|navy <index 0-3> <x> <y>
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_primitives.h>
+#include <allegro5/allegro_ttf.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "buildings/building.h"
+#include "data/game_data.h"
+#include "data/mod_manager.h"
+#include "data/z_atom_system.h"
+#include "data/z_atom_types.h"
+#include "data/z_file_device_local.h"
+#include "defs/a_build_all.h"
+#include "defs/a_grid.h"
+#include "defs/a_grid_nature.h"
+#include "defs/a_mission.h"
+#include "game/tile_scene.h"
+#include "media/z_scene.h"
+#include "shell/z_console.h"
+#include "shell/z_var_manager.h"
+#include "shell/z_whale.h"
+#include "shell/z_window.h"
+
+namespace {
+struct Placed {
+  std::string name;
+  Z_Point pos;
+  int32_t rotation = 0;
+};
+
+struct Description {
+  std::string file;
+  std::string mission;
+  Z_Point size{0, 0};
+  int32_t money = 0;
+  std::string grid;
+  struct Area {
+    std::string grid;
+    Z_Point from, to;
+  };
+  std::vector<Area> areas;
+  std::vector<Placed> natures;
+  std::vector<Placed> buildings;
+  std::vector<std::pair<Z_Point, Z_Point>> links;
+  struct End {
+    bool navy = false;
+    int index = 0;
+    Z_Point pos;
+  };
+  std::vector<End> ends;
+};
+
+bool fail(const std::string& file, int line, const std::string& text) {
+  std::cerr << file << ":" << line << ": " << text << "\n";
+  return false;
+}
+
+bool read_description(const std::string& file, Description& out) {
+  std::ifstream in(file);
+  if (!in) return fail(file, 0, "cannot be read");
+  out.file = file;
+  std::string text;
+  for (int line = 1; std::getline(in, text); ++line) {
+    const size_t hash = text.find('#');
+    if (hash != std::string::npos) text.resize(hash);
+    std::istringstream words(text);
+    std::string what;
+    if (!(words >> what)) continue;
+    bool ok = true;
+    if (what == "mission") {
+      ok = static_cast<bool>(words >> out.mission);
+    } else if (what == "size") {
+      ok = static_cast<bool>(words >> out.size.x >> out.size.y) && out.size.x > 0 && out.size.y > 0 &&
+           out.size.x <= max_map_side && out.size.y <= max_map_side;
+    } else if (what == "money") {
+      ok = static_cast<bool>(words >> out.money);
+    } else if (what == "grid") {
+      ok = static_cast<bool>(words >> out.grid);
+    } else if (what == "area") {
+      Description::Area area;
+      ok = static_cast<bool>(words >> area.grid >> area.from.x >> area.from.y >> area.to.x >> area.to.y);
+      out.areas.push_back(area);
+    } else if (what == "nature") {
+      Placed nature;
+      ok = static_cast<bool>(words >> nature.name >> nature.pos.x >> nature.pos.y);
+      out.natures.push_back(nature);
+    } else if (what == "building") {
+      Placed building;
+      ok = static_cast<bool>(words >> building.name >> building.pos.x >> building.pos.y >> building.rotation) &&
+           building.rotation >= 0 && building.rotation <= 3;
+      out.buildings.push_back(building);
+    } else if (what == "link") {
+      Z_Point field, shrine;
+      ok = static_cast<bool>(words >> field.x >> field.y >> shrine.x >> shrine.y);
+      out.links.push_back({field, shrine});
+    } else if (what == "end") {
+      Description::End end;
+      std::string kind;
+      ok = static_cast<bool>(words >> kind >> end.index >> end.pos.x >> end.pos.y) &&
+           (kind == "ground" || kind == "navy") && end.index >= 0 && end.index <= 3;
+      end.navy = kind == "navy";
+      out.ends.push_back(end);
+    } else {
+      ok = false;
+    }
+    if (!ok) return fail(file, line, "cannot read \"" + text + "\"");
+  }
+  if (out.mission.empty() || out.size.x == 0 || out.grid.empty()) return fail(file, 0, "needs mission, size and grid");
+  return true;
+}
+
+template <class T>
+T* find_active(const std::string& file, const std::string& name, int32_t type) {
+  Z_Atom* atom = Game_Data::instance_->atom_system_.find_active_atom(name);
+  if (!atom || !atom->atom_inherits(type)) {
+    fail(file, 0, "unknown record \"" + name + "\"");
+    return nullptr;
+  }
+  return static_cast<T*>(atom);
+}
+
+// Builds and writes one mission's two maps: the city with its buildings and the empty one.
+bool bake(Z_Whale& whale, const Description& d) {
+  A_Mission* mission = dynamic_cast<A_Mission*>(whale.game_data_->atom_system_.find_atom(d.mission));
+  if (!mission) return fail(d.file, 0, "unknown mission \"" + d.mission + "\"");
+  whale.requested_atoms_.clear();
+  whale.collect_mission_atoms(whale.requested_atoms_, mission);
+  if (!whale.activate_requested_atoms()) return fail(d.file, 0, "the mission's records cannot be activated");
+
+  for (bool city : {true, false}) {
+    Resize_Grids grids;
+    Resize_Builds builds;
+    Resize_Parents parents;
+    A_Grid* ground = find_active<A_Grid>(d.file, d.grid, AT_grid);
+    if (!ground) return false;
+    const int32_t grid_x = d.size.x + d.size.x % 2 + 1;
+    const int32_t grid_y = d.size.y + d.size.y % 2 + 4;
+    for (int32_t y = 0; y < grid_y; ++y)
+      for (int32_t x = 0; x < grid_x; ++x) grids[Z_Grid_Point(x, y)] = {ground, nullptr};
+    for (const auto& area : d.areas) {
+      A_Grid* kind = find_active<A_Grid>(d.file, area.grid, AT_grid);
+      if (!kind) return false;
+      for (int32_t y = area.from.y; y <= area.to.y; ++y)
+        for (int32_t x = area.from.x; x <= area.to.x; ++x)
+          if (grids.count(Z_Grid_Point(x, y))) grids[Z_Grid_Point(x, y)].first = kind;
+    }
+    for (const auto& nature : d.natures) {
+      A_Grid_Nature* kind = find_active<A_Grid_Nature>(d.file, nature.name, AT_grid_nature);
+      if (!kind) return false;
+      auto it = grids.find(Z_Grid_Point(nature.pos.x, nature.pos.y));
+      if (it == grids.end()) return fail(d.file, 0, "nature outside the grid");
+      it->second.second = kind;
+    }
+    if (city) {
+      for (const auto& building : d.buildings) {
+        Z_Atom* atom = find_active<Z_Atom>(d.file, building.name, AT_build_all);
+        if (!atom) return false;
+        builds.push_back({building.rotation, Z_Grid_Point(building.pos.x, building.pos.y), atom});
+      }
+      for (const auto& [field, shrine] : d.links)
+        parents.push_back({Z_Grid_Point(field.x, field.y), Z_Grid_Point(shrine.x, shrine.y)});
+    }
+
+    auto map = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission, true, normal_difficulty);
+    map->init_empty(d.size, grids, builds, parents);
+    bool placed = true;
+    for (const auto& build : builds) {
+      const Tile* tile = map->tile_at({build.pos.x, build.pos.y});
+      if (!tile || !tile->building_ || tile->building_->atom_ != build.atom || tile->building_->pos_.x != build.pos.x ||
+          tile->building_->pos_.y != build.pos.y) {
+        placed = fail(d.file, 0,
+                      "the building " + build.atom->name() + " at " + std::to_string(build.pos.x) + " " +
+                          std::to_string(build.pos.y) + " cannot be placed");
+      }
+    }
+    map->game_.money_ = d.money;
+    for (const auto& end : d.ends) (end.navy ? map->navy_ends_ : map->ground_ends_)[end.index] = end.pos;
+    const bool written = placed && whale.write_mission_file(city);
+    map->reset();
+    if (!written) return placed ? fail(d.file, 0, "the map file cannot be written") : false;
+  }
+  return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: vm_mapbake <description file>...\n";
+    return 2;
+  }
+  al_set_app_name("Velmoria");
+  if (!al_init() || !al_init_image_addon() || !al_init_font_addon() || !al_init_ttf_addon() ||
+      !al_init_primitives_addon()) {
+    std::cerr << "vm_mapbake: the media library does not start\n";
+    return 1;
+  }
+  // No display: every picture is a memory bitmap.
+  al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+
+  auto whale = std::make_unique<Z_Whale>(0, nullptr);
+  whale_instance = whale.get();
+  whale->console_ = std::make_unique<Z_Console>();
+  whale->var_manager_ = std::make_unique<Z_Var_Manager>();
+  whale->var_manager_->register_all();
+  whale->local_device_ = std::make_unique<Z_File_Device_Local>();
+  whale->local_device_->init();
+  whale->window_ = std::make_unique<Z_Window>();
+  // The map's interface items tell the window's scenes when they die: a plain scene stands in.
+  set_ui_window(whale->window_.get());
+  whale->window_->set_scene(std::make_unique<Z_Scene>(Z_Point{1920, 1080}));
+  whale->mod_manager_ = std::make_unique<Mod_Manager>();
+  whale->game_data_ = std::make_unique<Game_Data>();
+  whale->set_service_hooks();
+  // Sounds may be missing on a build machine; the maps need the records only.
+  whale->game_data_->init();
+  // The content sets' rules, as the game reads them after its first menu.
+  whale->game_data_->load_mods();
+
+  bool ok = true;
+  for (int i = 1; i < argc && ok; ++i) {
+    Description description;
+    ok = read_description(argv[i], description) && bake(*whale, description);
+  }
+  // The game's own lines tell why a map could not be made.
+  if (!ok)
+    for (const auto& entry : whale->console_->logs())
+      if (entry.text.rfind("<ERROR>", 0) == 0 || entry.text.find("rror") != std::string::npos)
+        std::cerr << entry.text << "\n";
+  whale->window_->destroy_scene();
+  set_ui_window(nullptr);
+  whale->clear_service_hooks();
+  whale->game_data_->clear();
+  whale->game_data_.reset();
+  whale->mod_manager_.reset();
+  whale->console_->shutdown();
+  whale_instance = nullptr;
+  return ok ? 0 : 1;
+}
