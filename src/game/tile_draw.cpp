@@ -35,16 +35,23 @@ bool draw_form(const Z_Masque_Form& form, ALLEGRO_COLOR tint) {
   return true;
 }
 
+// The tile's diamond with its top-left box corner at o.
+void fill_diamond(Z_Point o, ALLEGRO_COLOR colour) {
+  const float x = static_cast<float>(o.x), y = static_cast<float>(o.y);
+  al_draw_filled_triangle(x + 52, y, x + 104, y + 26, x, y + 26, colour);
+  al_draw_filled_triangle(x, y + 26, x + 104, y + 26, x + 52, y + 52, colour);
+}
+
 // A tile of ground whose pictures are not built: a diamond in the surface's own colour with a
 // darker edge, so the map reads on screen all the same.
 void draw_ground_placeholder(Z_Point tile, const A_Surface* surface) {
   const Z_Point o = grid_to_scene(tile) - scene_offset;
   ALLEGRO_COLOR fill = al_map_rgb(96, 140, 72);
   if (surface && surface->average_color_.a > 0.0f) fill = surface->average_color_;
+  fill_diamond(o, fill);
+  const ALLEGRO_COLOR edge = al_map_rgba_f(fill.r * 0.6f, fill.g * 0.6f, fill.b * 0.6f, 1.0f);
   const float x = static_cast<float>(o.x), y = static_cast<float>(o.y);
   const float v[8] = {x + 52, y, x + 104, y + 26, x + 52, y + 52, x, y + 26};
-  al_draw_filled_polygon(v, 4, fill);
-  const ALLEGRO_COLOR edge = al_map_rgba_f(fill.r * 0.6f, fill.g * 0.6f, fill.b * 0.6f, 1.0f);
   al_draw_polygon(v, 4, ALLEGRO_LINE_JOIN_NONE, edge, 1.0f, 1.0f);
 }
 
@@ -91,10 +98,7 @@ void Tile::draw_info_layer(int32_t layer) {
   } else {
     return;
   }
-  const Z_Point o = grid_to_scene(pos_) - scene_offset;
-  const float x = static_cast<float>(o.x), y = static_cast<float>(o.y);
-  const float v[8] = {x + 52, y, x + 104, y + 26, x + 52, y + 52, x, y + 26};
-  al_draw_filled_polygon(v, 4, al_map_rgba_f(tint.r * 0.5f, tint.g * 0.5f, tint.b * 0.5f, 0.5f));
+  fill_diamond(grid_to_scene(pos_) - scene_offset, al_map_rgba_f(tint.r * 0.5f, tint.g * 0.5f, tint.b * 0.5f, 0.5f));
 }
 
 // Monument parts come with the monuments on the map.

@@ -195,6 +195,9 @@ void Tile_Scene::begin_play(bool restored) {
   if (popup_pos_.x + 150 > size_.x || popup_pos_.y + 150 > size_.y) popup_pos_ = {150, 150};
 
   minimap_ = add_ui_item_as(std::make_unique<Minimap>(size_));
+  // A new map starts at the top left of its frame, a read one where it was saved, held in view.
+  clamp_offset_x();
+  clamp_offset_y();
 
   for (int32_t* columns : {&warehouse_columns_, &port_columns_, &mn_warehouse_columns_})
     if (*columns == -1) *columns = 2;

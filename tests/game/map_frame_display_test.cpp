@@ -1,0 +1,134 @@
+// The map frame on a real display (Xvfb in the test run): a new map draws its ground inside the
+// frame, the border images on the edges in view and black around them; zooming and the mouse at
+// the screen edge move the view. Skipped without a display.
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_primitives.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "map_fixture.h"
+#include "media/z_texture.h"
+#include "support/gl_driver.h"
+
+namespace {
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+class Map_Frame_Display : public Map_Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    Map_Test::SetUp();
+    ASSERT_TRUE(al_init_primitives_addon());
+    al_set_new_display_flags(ALLEGRO_WINDOWED);
+    display_ = al_create_display(screen_.x, screen_.y);
+    ASSERT_NE(display_, nullptr);
+    vm_test::keep_gl_driver_loaded();
+    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+    saved_assets_ = ui_assets;
+    ui_assets.map_border_left = border({16, 1024}, left_);
+    ui_assets.map_border_right = border({16, 1024}, right_);
+    ui_assets.map_border_top = border({1024, 16}, top_);
+    ui_assets.map_border_bottom = border({1024, 16}, bottom_);
+    ui_services.mouse_position = [this] { return mouse_; };
+    activate({grid_, surface_});
+  }
+  void TearDown() override {
+    if (!display_) return;
+    if (map_) end_map();
+    ui_services.mouse_position = nullptr;
+    ui_assets = saved_assets_;
+    borders_.clear();
+    Map_Test::TearDown();
+    al_destroy_display(display_);
+  }
+
+  const Z_Flat_Texture* border(Z_Point size, Rgb colour) {
+    auto texture = std::make_unique<Z_Flat_Texture>();
+    EXPECT_TRUE(texture->create(size));
+    ALLEGRO_BITMAP* previous = al_get_target_bitmap();
+    al_set_target_bitmap(texture->bitmap_);
+    al_clear_to_color(al_map_rgb(colour.r, colour.g, colour.b));
+    al_set_target_bitmap(previous);
+    borders_.push_back(std::move(texture));
+    return borders_.back().get();
+  }
+
+  void frame() {
+    map_->update();
+    map_->draw();
+  }
+  Rgb at(int x, int y) {
+    unsigned char r = 0, g = 0, b = 0;
+    al_unmap_rgb(al_get_pixel(al_get_backbuffer(display_), x, y), &r, &g, &b);
+    return {r, g, b};
+  }
+
+  const Z_Point screen_{640, 480};
+  const Rgb left_{250, 0, 0}, right_{0, 250, 0}, top_{0, 0, 250}, bottom_{250, 250, 0};
+  const Rgb black_{0, 0, 0};
+  Z_Point mouse_{300, 250};
+  ALLEGRO_DISPLAY* display_ = nullptr;
+  Z_Ui_Assets saved_assets_;
+  std::vector<std::unique_ptr<Z_Flat_Texture>> borders_;
+};
+}  // namespace
+
+TEST_F(Map_Frame_Display, a_new_map_shows_its_ground_inside_its_frame_with_the_border_around) {
+  Tile_Scene& map = new_map({40, 40}, screen_);
+  ASSERT_TRUE(map.targets_.ground_ && map.targets_.scene_);
+  // The view starts at the frame's top left corner: ground everywhere, no border.
+  EXPECT_EQ(map.offset_, (Z_Point{0, 26}));
+  frame();
+  EXPECT_NE(at(300, 250), black_);
+  EXPECT_NE(at(3, 60), left_);
+
+  // The frame's top left corner in view: black outside it, the left and top borders on its edges.
+  map.set_offset({-100, -100}, false);
+  frame();
+  EXPECT_EQ(at(50, 80), black_);
+  EXPECT_EQ(at(150, 100), black_);
+  EXPECT_EQ(at(105, 300), left_);
+  EXPECT_EQ(at(300, 130), top_);
+  EXPECT_NE(at(300, 250), black_);
+
+  // The bottom right corner: the right and bottom borders.
+  const Z_Bounds f = map.map_frame(true);
+  map.set_offset({f.right - 500, f.bottom - 300}, false);
+  frame();
+  EXPECT_EQ(at(495, 150), right_);
+  EXPECT_EQ(at(200, 295), bottom_);
+  EXPECT_EQ(at(550, 150), black_);
+  EXPECT_EQ(at(200, 350), black_);
+  EXPECT_NE(at(200, 200), black_);
+  EXPECT_EQ(lines(), Lines{});
+}
+
+TEST_F(Map_Frame_Display, zooming_and_the_screen_edge_move_the_view_and_repaint_the_ground) {
+  Tile_Scene& map = new_map({40, 40}, screen_);
+  map.set_offset({1000, 300}, true);
+  frame();
+  EXPECT_EQ(map.targets_.cached_offset_, map.offset_);
+
+  const Z_Point under = map.screen_to_scene(mouse_);
+  map.zoom_at_mouse(0.5f, 0);
+  EXPECT_EQ(map.zoom_, 1.5f);
+  EXPECT_EQ(map.screen_to_scene(mouse_), under);
+  frame();
+  EXPECT_EQ(map.targets_.cached_zoom_, 1.5f);
+  EXPECT_NE(at(300, 250), black_);
+
+  mouse_ = {screen_.x - 1, 250};
+  const Z_Point before = map.offset_;
+  frame();
+  EXPECT_GT(map.offset_.x, before.x);
+  EXPECT_EQ(map.targets_.cached_offset_, map.offset_);
+  EXPECT_EQ(lines(), Lines{});
+}
