@@ -1,6 +1,9 @@
 // What every building has: construction, sprite placement, the defaults of its operations.
 #include "buildings/building.h"
 
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_primitives.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -8,10 +11,13 @@
 #include "catalogues/a_locale.h"
 #include "catalogues/a_ui_texture.h"
 #include "data/game_data.h"
+#include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "game/tile_scene.h"
 #include "game/tiles_geometry_impl.h"
 #include "media/z_item_scene.h"
+#include "media/z_masque_var.h"
+#include "media/z_texture.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
 
@@ -124,9 +130,75 @@ bool Building::test_equal(const Building& other) const {
   return same;
 }
 
-// The map's drawing comes with the frame code; until then a building draws nothing.
+namespace {
+const Z_Texture* sprite_texture(int id) {
+  const Game_Data* data = Game_Data::instance_;
+  if (!data || id < 0 || static_cast<size_t>(id) >= data->mode_zoom_textures_.size()) return nullptr;
+  const Z_Texture* texture = data->mode_zoom_textures_[static_cast<size_t>(id)].get();
+  return texture && texture->bitmap_ ? texture : nullptr;
+}
+
+// Draws the columns [x0, x1) of the form's row: its base picture and every part chained to it.
+// False when the sprite's pictures are not built.
+bool draw_form_span(const Z_Masque_Form& form, int32_t row, Building::Span span) {
+  if (!form.masque_var_) return false;
+  bool drawn = false;
+  for (const Z_Masque_Var* var = form.masque_var_; var; var = var->next_) {
+    const int frame = (var->current_frame + form.frame_) % std::max(1, var->frame_count);
+    const Z_Texture* texture = sprite_texture(var->texture_id(row, frame));
+    if (!texture) {
+      if (var == form.masque_var_) return false;
+      continue;
+    }
+    const Z_Point at = var == form.masque_var_ ? form.position_ : form.position_ + var->offset;
+    const int width = al_get_bitmap_width(texture->bitmap_);
+    const int c0 = std::max(0, span.first - at.x);
+    const int c1 = std::min(width, span.second - at.x);
+    drawn = true;
+    if (c0 >= c1) continue;
+    al_draw_bitmap_region(texture->bitmap_, static_cast<float>(c0), 0.0f, static_cast<float>(c1 - c0),
+                          static_cast<float>(al_get_bitmap_height(texture->bitmap_)),
+                          static_cast<float>(at.x + c0 - scene_offset.x), static_cast<float>(at.y - scene_offset.y), 0);
+  }
+  return drawn;
+}
+
+// A building whose pictures are not built shows its footprint in its minimap colour, cut to the
+// columns of the strip, so that the map still reads on screen.
+void draw_placeholder(const Building& building, Building::Span span) {
+  const Z_Point size = building.size_;
+  const Z_Point bottom = grid_to_scene(building.pos_) + Z_Point{52, 52};
+  const Z_Point left = grid_to_scene(tile_walk(building.pos_, 6, size.x - 1)) + Z_Point{0, 26};
+  const Z_Point top = grid_to_scene(tile_walk(tile_walk(building.pos_, 6, size.x - 1), 0, size.y - 1)) + Z_Point{52, 0};
+  const Z_Point right = grid_to_scene(tile_walk(building.pos_, 0, size.y - 1)) + Z_Point{104, 26};
+  int cx = 0, cy = 0, cw = 0, ch = 0;
+  al_get_clipping_rectangle(&cx, &cy, &cw, &ch);
+  const int x0 = std::max(cx, span.first - scene_offset.x);
+  const int x1 = std::min(cx + cw, span.second - scene_offset.x);
+  if (x0 >= x1) return;
+  // Pictures held back for one batch would land over the shape; they are drawn first.
+  const bool held = al_is_bitmap_drawing_held();
+  if (held) al_hold_bitmap_drawing(false);
+  al_set_clipping_rectangle(x0, cy, x1 - x0, ch);
+  float v[8];
+  // Wound the way the triangulation of filled shapes expects.
+  const Z_Point corners[4] = {bottom, right, top, left};
+  for (int i = 0; i < 4; ++i) {
+    v[2 * i] = static_cast<float>(corners[i].x - scene_offset.x);
+    v[2 * i + 1] = static_cast<float>(corners[i].y - scene_offset.y);
+  }
+  al_draw_filled_polygon(v, 4, building.atom_->minimap_color_);
+  al_set_clipping_rectangle(cx, cy, cw, ch);
+  if (held) al_hold_bitmap_drawing(true);
+}
+}  // namespace
+
 void Building::draw_info(Span span) { draw(span); }
-void Building::draw(Span) {}
+
+void Building::draw(Span span) {
+  if (span.first >= span.second) return;
+  if (!draw_form_span(form_, frame_, span)) draw_placeholder(*this, span);
+}
 void Building::rotate(const std::vector<Z_Point>& remap, int32_t old_width, int32_t turn) {
   const size_t index = static_cast<size_t>(old_width) * static_cast<size_t>(pos_.y) + static_cast<size_t>(pos_.x);
   Z_ASSERT_AS(index < remap.size(), "index < remap.size()");
@@ -185,4 +257,29 @@ Z_Point tile_anchor_for_rotation(const Building& building) {
     default:
       return {-1, -1};
   }
+}
+
+void write_building_header(Z_Stream& stream, const Building& building) {
+  stream.write_int(building.id_);
+  stream.write_int(building.pos_.x);
+  stream.write_int(building.pos_.y);
+  stream.write_string(building.atom_->name());
+  stream.write_int(building.rotation_);
+}
+
+Building_Header read_building_header(Z_Stream& stream) {
+  Building_Header header;
+  header.id = stream.read_int();
+  header.pos.x = stream.read_int();
+  header.pos.y = stream.read_int();
+  header.atom_name = stream.read_string();
+  header.rotation = stream.read_int();
+  return header;
+}
+
+std::unique_ptr<Z_Scene_Item> make_tile_diamond_item(int32_t w, int32_t h, const Z_Texture* texture) {
+  auto item = std::make_unique<Z_Scene_Item>();
+  for (int32_t i = 0; i < w; ++i)
+    for (int32_t j = 0; j < h; ++j) item->add_texture_ref(texture, {(i + h - w - j) * 52, (i + j - w - h) * 26 + 52});
+  return item;
 }

@@ -6,6 +6,7 @@
 #include <allegro5/color.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@ class A_Build_All;
 class Popup;
 struct Ui_Masque;
 class Z_Scene_Item;
+class Z_Texture;
 class Z_Stream;
 
 class Building {
@@ -95,6 +97,21 @@ class Building {
   Z_Masque_Form form_;
   int32_t frame_ = 0;
 };
+
+// A w x h field of tile diamonds, each a copy of the texture, placed relative to the item's
+// position (the anchor tile's scene origin): the build tool's area preview.
+std::unique_ptr<Z_Scene_Item> make_tile_diamond_item(int32_t w, int32_t h, const Z_Texture* texture);
+
+// The fields every building's record in a map record starts with, before what its kind writes.
+struct Building_Header {
+  int32_t id = -1;
+  Z_Point pos;
+  // The definition's full name, content set included.
+  std::string atom_name;
+  int32_t rotation = 0;
+};
+void write_building_header(Z_Stream& stream, const Building& building);
+Building_Header read_building_header(Z_Stream& stream);
 
 // Roads, channel bridges and bridge pieces: what walkers walk on and roads connect to (the exact
 // kinds, not kinds derived from them).

@@ -114,9 +114,16 @@ void Tile_Scene::draw() {
     switch_target(back);
   }
 
+  // The ground is opaque, so a plain copy replaces the whole scene target: no clearing and no
+  // blending needed, which keeps a frame with a valid cache as cheap as drawing the ground once.
   switch_target(targets_.scene_->bitmap_);
-  al_clear_to_color(al_map_rgb(0, 0, 0));
-  al_draw_bitmap(targets_.ground_->bitmap_, 0, 0, 0);
+  {
+    int op = 0, src = 0, dst = 0;
+    al_get_blender(&op, &src, &dst);
+    al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
+    al_draw_bitmap(targets_.ground_->bitmap_, 0, 0, 0);
+    al_set_blender(op, src, dst);
+  }
 
   auto row = [this](int32_t y, auto&& pass) {
     for (int32_t x = visible_.left; x <= visible_.right; ++x) pass(*tiles_[static_cast<size_t>(y * tile_x_ + x)]);
@@ -144,20 +151,27 @@ void Tile_Scene::draw() {
 }
 
 void Tile_Scene::draw_frame(Z_Bounds frame) {
-  al_clear_to_color(al_map_rgb(0, 0, 0));
   const Z_Point o = offset_;
   const float z = zoom_;
   const int32_t g = std::max(frame.left - o.x, 0);
   const int32_t h = std::min(frame.right - o.x, scaled(size_.x, z));
-  if (g >= h) return;
+  if (g >= h) {
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    return;
+  }
   const int32_t f = std::max(frame.top - o.y, 0);
   const int32_t c = std::min(frame.bottom - o.y, scaled(size_.y, z));
-  if (f >= c) return;
+  if (f >= c) {
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    return;
+  }
 
   const int32_t ox = static_cast<int32_t>(static_cast<float>(g) / z);
   const int32_t m = static_cast<int32_t>(static_cast<float>(f) / z);
   const int32_t r = static_cast<int32_t>(static_cast<float>(h - g) / z);
   const int32_t t = static_cast<int32_t>(static_cast<float>(c - f) / z);
+  // Black shows only where the frame leaves part of the screen empty.
+  if (ox > 0 || m > 0 || ox + r < size_.x || m + t < size_.y) al_clear_to_color(al_map_rgb(0, 0, 0));
   al_draw_scaled_bitmap(targets_.scene_->bitmap_, static_cast<float>(g), static_cast<float>(f),
                         static_cast<float>(h - g), static_cast<float>(c - f), static_cast<float>(ox),
                         static_cast<float>(m), static_cast<float>(r), static_cast<float>(t), 0);

@@ -7,6 +7,7 @@
 #include "buildings/ambient_kind.h"
 #include "buildings/building_fixture.h"
 #include "buildings/warehouse.h"
+#include "data/z_stream_memory.h"
 #include "game/tiles_geometry_impl.h"
 #include "media/z_item_scene.h"
 
@@ -168,4 +169,74 @@ TEST_F(Kinds, a_store_shows_its_road_alert_as_roads_come_and_go) {
   EXPECT_NE(store->alert_, nullptr);
   put(road_, tile_step(centre_, 4));
   EXPECT_EQ(store->alert_, nullptr);
+}
+
+namespace {
+// Turns one building as the map's turn does once the tiles are rebuilt: here every tile keeps its
+// place, and the tiles of the turned footprint link the building before it relinks its strips.
+void turn(Tile_Scene& map, Building& building, int32_t by) {
+  std::vector<Z_Point> same_places;
+  for (int32_t y = 0; y < map.tile_y_; ++y)
+    for (int32_t x = 0; x < map.tile_x_; ++x) same_places.push_back({x, y});
+  for (Z_Point p : footprint_tiles(building.size_, building.pos_)) map.tile_at(p)->building_ = nullptr;
+  const Z_Point size{building.size_.y, building.size_.x};
+  const Z_Point pos = by > 0 ? tile_walk(building.pos_, 2, size.x - 1) : tile_walk(building.pos_, 4, size.y - 1);
+  for (Z_Point p : footprint_tiles(size, pos)) map.tile_at(p)->building_ = &building;
+  building.rotate(same_places, map.tile_x_, by);
+  EXPECT_EQ(building.pos_, pos);
+}
+}  // namespace
+
+TEST_F(Kinds, turning_the_map_turns_the_footprint_and_back) {
+  Building* hall = put(hall_, centre_);
+  turn(*map_, *hall, 1);
+  EXPECT_EQ(hall->rotation_, 1);
+  EXPECT_EQ(hall->size_, (Z_Point{2, 3}));
+  turn(*map_, *hall, 1);
+  EXPECT_EQ(hall->rotation_, 2);
+  EXPECT_EQ(hall->size_, (Z_Point{3, 2}));
+  turn(*map_, *hall, -1);
+  turn(*map_, *hall, -1);
+  EXPECT_EQ(hall->rotation_, 0);
+  EXPECT_EQ(hall->size_, (Z_Point{3, 2}));
+  int32_t drawing = 0;
+  for (Z_Point p : footprint_tiles(hall->size_, hall->pos_)) drawing += map_->tile_at(p)->building_render_size_.x >= 0;
+  EXPECT_EQ(drawing, 4);
+}
+
+TEST_F(Kinds, a_high_bridge_gets_its_cover_when_turned_to_a_rotation_that_has_one) {
+  A_Build_Bridge_Center* pier = kind<A_Build_Bridge_Center>("base::pier");
+  pier->cover_offsets_[1] = {4, -8};
+  pier->covers_[1] = 0;
+  auto* bridge = static_cast<Bridge_High*>(put(pier, centre_));
+  EXPECT_EQ(bridge->cover_, nullptr);
+  turn(*map_, *bridge, 1);
+  ASSERT_NE(bridge->cover_, nullptr);
+  EXPECT_EQ(bridge->cover_->position_, (bridge->form_.position_ + Z_Point{4, -8}));
+  turn(*map_, *bridge, 1);
+  EXPECT_EQ(bridge->cover_, nullptr);
+}
+
+TEST_F(Kinds, a_building_record_starts_with_its_five_header_fields) {
+  Building* hall = put(hall_, centre_, 3);
+  Z_Stream_Memory stream;
+  stream.open_write();
+  write_building_header(stream, *hall);
+  stream.close();
+  stream.open_read();
+  const Building_Header header = read_building_header(stream);
+  EXPECT_FALSE(stream.failed());
+  EXPECT_EQ(header.id, hall->id_);
+  EXPECT_EQ(header.pos, centre_);
+  EXPECT_EQ(header.atom_name, "base::hall");
+  EXPECT_EQ(header.rotation, 3);
+  EXPECT_EQ(stream.bytes_left(), 0u);
+}
+
+TEST_F(Kinds, the_area_preview_lays_one_diamond_per_tile) {
+  const std::unique_ptr<Z_Scene_Item> item = make_tile_diamond_item(2, 1, nullptr);
+  ASSERT_EQ(item->draw_list_.size(), 2u);
+  EXPECT_EQ(item->draw_list_[0].offset, (Z_Point{-52, -26}));
+  EXPECT_EQ(item->draw_list_[1].offset, (Z_Point{0, 0}));
+  EXPECT_EQ(make_tile_diamond_item(3, 2, nullptr)->draw_list_.size(), 6u);
 }

@@ -1,0 +1,164 @@
+// One frame of a 200 x 200 map at 1920 x 1080 and zoom 2.0: the map's update and draw with the
+// ground cache valid and with it made stale every frame, against a baseline that draws the same
+// visible ground sprites with held drawing into a target of the same size and scales it onto the
+// screen (what a frame costs without the cache). Needs an X display (run it under Xvfb); the goals
+// are a cached frame at most 1.0 x the baseline and a stale one at most 1.5 x.
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_primitives.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <type_traits>
+
+#include "data/game_data.h"
+#include "data/mod_manager.h"
+#include "defs/a_grid.h"
+#include "defs/a_mission.h"
+#include "defs/a_surface.h"
+#include "game/tile_scene.h"
+#include "media/z_texture.h"
+#include "shell/z_console.h"
+#include "shell/z_var_manager.h"
+#include "shell/z_whale.h"
+#include "shell/z_window.h"
+
+namespace {
+constexpr Z_Point screen{1920, 1080};
+
+// The application around one map: console, settings, content with one kind of ground whose sprite
+// is a real 104 x 52 bitmap, a window holding a plain scene, and the map itself.
+struct Map_Stage {
+  Map_Stage() {
+    if (!std::getenv("DISPLAY") || !al_init() || !al_init_primitives_addon()) {
+      std::fprintf(stderr, "The map frame benchmark needs an X display.\n");
+      std::exit(1);
+    }
+    al_set_new_display_flags(ALLEGRO_WINDOWED);
+    display = al_create_display(screen.x, screen.y);
+    if (!display) std::exit(1);
+    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+
+    whale = std::make_unique<Z_Whale>(0, nullptr);
+    whale->console_ = std::make_unique<Z_Console>();
+    whale->var_manager_ = std::make_unique<Z_Var_Manager>();
+    whale->var_manager_->register_all();
+    whale_instance = whale.get();
+    whale->window_ = std::make_unique<Z_Window>();
+    set_ui_window(whale->window_.get());
+    whale->window_->set_scene(std::make_unique<Z_Scene>(screen));
+    whale->mod_manager_ = std::make_unique<Mod_Manager>();
+    whale->game_data_ = std::make_unique<Game_Data>();
+    whale->set_service_hooks();
+
+    Game_Data& data = *whale->game_data_;
+    Z_Atom_System& atoms = data.atom_system_;
+    auto add = [&atoms](auto* type_tag, const std::string& name) {
+      using T = std::remove_pointer_t<decltype(type_tag)>;
+      atoms.add_atom<T>(name);
+      return static_cast<T*>(atoms.find_atom(name));
+    };
+    data.red_grid_ = add(static_cast<A_Grid*>(nullptr), "_red_grid");
+    data.empty_surface_ = add(static_cast<A_Surface*>(nullptr), "__empty_surface");
+    data.red_surface_ = add(static_cast<A_Surface*>(nullptr), "__red_surface");
+    A_Grid* grass = add(static_cast<A_Grid*>(nullptr), "base::grass");
+    A_Surface* meadow = add(static_cast<A_Surface*>(nullptr), "base::meadow");
+    meadow->grid_ = grass;
+    for (A_Surface* s : {data.empty_surface_, data.red_surface_, meadow}) {
+      const Built_In_Masque made = data.make_built_in_surface_masque("bench/" + s->name());
+      s->masque_ = made.masque;
+      auto picture = std::make_unique<Z_Zoom_Texture>();
+      if (!picture->allocate({104, 52})) std::exit(1);
+      al_set_target_bitmap(picture->bitmap_);
+      al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+      al_draw_filled_triangle(52, 0, 104, 26, 0, 26, al_map_rgb(90, 150, 70));
+      al_draw_filled_triangle(0, 26, 104, 26, 52, 52, al_map_rgb(90, 150, 70));
+      al_set_target_backbuffer(display);
+      data.mode_zoom_textures_[static_cast<size_t>(made.texture)] = std::move(picture);
+    }
+    mission = add(static_cast<A_Mission*>(nullptr), "base::m1");
+    atoms.set_active_atoms({data.red_grid_, data.empty_surface_, data.red_surface_, grass, meadow});
+    atoms.index_active_atoms();
+
+    map = std::make_unique<Tile_Scene>(screen, mission, true, 0.0f);
+    map->init_empty({200, 200}, {}, {}, {});
+    map->zoom_ = 2.0f;
+    map->set_offset({3000, 1500}, true);
+    map->update();
+  }
+
+  ~Map_Stage() {
+    map->reset();
+    map.reset();
+    whale->window_->destroy_scene();
+    set_ui_window(nullptr);
+    whale->clear_service_hooks();
+    whale->game_data_->clear();
+    whale->game_data_.reset();
+    whale->mod_manager_.reset();
+    whale_instance = nullptr;
+    whale.reset();
+    al_destroy_display(display);
+  }
+
+  ALLEGRO_DISPLAY* display = nullptr;
+  std::unique_ptr<Z_Whale> whale;
+  A_Mission* mission = nullptr;
+  std::unique_ptr<Tile_Scene> map;
+};
+
+Map_Stage& stage() {
+  static Map_Stage s;
+  return s;
+}
+
+void BM_frame_ground_cached(benchmark::State& state) {
+  Tile_Scene& map = *stage().map;
+  for (auto _ : state) {
+    map.update();
+    map.draw();
+    al_flip_display();
+  }
+}
+
+void BM_frame_ground_stale(benchmark::State& state) {
+  Tile_Scene& map = *stage().map;
+  for (auto _ : state) {
+    map.invalidate_ground();
+    map.update();
+    map.draw();
+    al_flip_display();
+  }
+}
+
+// The ground sprites of the same view with held drawing into a target twice the screen, scaled
+// onto the screen: a frame without the ground cache.
+void BM_frame_baseline(benchmark::State& state) {
+  Map_Stage& s = stage();
+  Tile_Scene& map = *s.map;
+  const Visible_Range v = map.compute_visible();
+  Z_Flat_Texture target;
+  if (!target.create({2 * screen.x, 2 * screen.y})) std::exit(1);
+  const int w = static_cast<int>(static_cast<float>(screen.x) * map.zoom_);
+  const int h = static_cast<int>(static_cast<float>(screen.y) * map.zoom_);
+  for (auto _ : state) {
+    al_set_target_bitmap(target.bitmap_);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    al_hold_bitmap_drawing(true);
+    for (int32_t y = v.top; y <= v.bottom; ++y)
+      for (int32_t x = v.left; x <= v.right; ++x) map.tiles_[static_cast<size_t>(y * map.tile_x_ + x)]->draw_ground();
+    al_hold_bitmap_drawing(false);
+    al_set_target_backbuffer(s.display);
+    al_draw_scaled_bitmap(target.bitmap_, 0, 0, static_cast<float>(w), static_cast<float>(h), 0, 0,
+                          static_cast<float>(screen.x), static_cast<float>(screen.y), 0);
+    al_flip_display();
+  }
+}
+
+BENCHMARK(BM_frame_ground_cached)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_frame_ground_stale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_frame_baseline)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();
