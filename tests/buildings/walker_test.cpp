@@ -35,7 +35,10 @@ class Test_Walker : public Walker {
     start_path();
     return true;
   }
-  void step() override { steps_.push_back(pos_); }
+  void step() override {
+    steps_.push_back(pos_);
+    if (on_step_) on_step_();
+  }
 
   using Walker::draw_point;
   using Walker::update_screen_points;
@@ -43,6 +46,7 @@ class Test_Walker : public Walker {
   int32_t arrivals_ = 0;
   bool bounce_ = false;
   Points steps_;
+  std::function<void()> on_step_;
 };
 
 class Walkers : public Building_Test {
@@ -103,6 +107,27 @@ class Walkers : public Building_Test {
       for (const Tile::Walker_Entry& e : t->walkers_)
         if (e.walker == w) return true;
     return false;
+  }
+
+  // A walker kind with followers trailing by the given steps.
+  A_Walker* leader_kind(const std::string& name, float speed, const std::vector<int32_t>& offsets) {
+    A_Walker* w = walker_kind(name, speed);
+    for (size_t i = 0; i < offsets.size(); ++i) w->slave_walkers_.push_back(man_);
+    w->slave_offsets_ = offsets;
+    return w;
+  }
+  std::string record(const Walker& w) {
+    Z_Stream_Memory out;
+    out.open_write();
+    w.save(out);
+    out.close();
+    return out.bytes();
+  }
+  bool read(Walker& w, const std::string& bytes) {
+    Z_Stream_Memory in;
+    in.bytes() = bytes;
+    in.open_read();
+    return w.load(in);
   }
 
   static constexpr Z_Point origin{6, 4};
@@ -262,4 +287,269 @@ TEST_F(Walkers, screen_points_stand_on_the_tile_centres_less_the_offset_and_rise
   EXPECT_EQ(w->prog_c_, (Z_Point{n.x, n.y - 7}));
   EXPECT_EQ(w->prog_b_, (Z_Point{s.x + (n.x - s.x) / 2, s.y - 30 + (n.y - 7 - (s.y - 30)) / 2}));
   EXPECT_TRUE(w->on_bridge_);
+}
+
+TEST_F(Walkers, the_picture_is_cut_into_slices_along_the_walking_diagonal) {
+  struct Slice {
+    Z_Point tile;
+    int32_t x0;
+    int32_t x1;
+  };
+  struct Row {
+    Z_Point pos;
+    int32_t direction;
+    float progress;
+    Z_Point drawn;
+    std::vector<Slice> slices;
+  };
+  // Worked out by hand for a 104 pixel wide picture and the kind's offsets, on an even and an odd
+  // row, before and after the half-way point.
+  const Row rows[] = {
+      {{4, 6}, 0, 0.3f, {473, 135}, {{{4, 6}, 473, 520}, {{4, 5}, 520, 572}, {{5, 4}, 572, 577}}},
+      {{4, 6}, 0, 0.8f, {499, 122}, {{{4, 6}, 499, 520}, {{4, 5}, 520, 572}, {{5, 4}, 572, 603}}},
+      {{4, 6}, 1, 0.3f, {471, 147}, {{{4, 7}, 471, 520}, {{5, 8}, 520, 572}, {{5, 9}, 572, 575}}},
+      {{4, 6}, 1, 0.8f, {497, 160}, {{{4, 7}, 497, 520}, {{5, 8}, 520, 572}, {{5, 9}, 572, 601}}},
+      {{4, 6}, 2, 0.3f, {439, 145}, {{{3, 7}, 439, 468}, {{4, 6}, 468, 520}, {{4, 5}, 520, 543}}},
+      {{4, 6}, 2, 0.8f, {413, 158}, {{{3, 8}, 413, 416}, {{3, 7}, 416, 468}, {{4, 6}, 468, 517}}},
+      {{4, 6}, 3, 0.3f, {437, 129}, {{{4, 6}, 437, 468}, {{4, 7}, 468, 520}, {{5, 8}, 520, 541}}},
+      {{4, 6}, 3, 0.8f, {411, 116}, {{{3, 5}, 411, 416}, {{4, 6}, 416, 468}, {{4, 7}, 468, 515}}},
+      {{4, 7}, 0, 0.3f, {525, 161}, {{{4, 7}, 525, 572}, {{5, 6}, 572, 624}, {{5, 5}, 624, 629}}},
+      {{4, 7}, 0, 0.8f, {551, 148}, {{{4, 7}, 551, 572}, {{5, 6}, 572, 624}, {{5, 5}, 624, 655}}},
+      {{4, 7}, 1, 0.3f, {523, 173}, {{{5, 8}, 523, 572}, {{5, 9}, 572, 624}, {{6, 10}, 624, 627}}},
+      {{4, 7}, 1, 0.8f, {549, 186}, {{{5, 8}, 549, 572}, {{5, 9}, 572, 624}, {{6, 10}, 624, 653}}},
+      {{4, 7}, 2, 0.3f, {491, 171}, {{{4, 8}, 491, 520}, {{4, 7}, 520, 572}, {{5, 6}, 572, 595}}},
+      {{4, 7}, 2, 0.8f, {465, 184}, {{{3, 9}, 465, 468}, {{4, 8}, 468, 520}, {{4, 7}, 520, 569}}},
+      {{4, 7}, 3, 0.3f, {489, 155}, {{{4, 7}, 489, 520}, {{5, 8}, 520, 572}, {{5, 9}, 572, 593}}},
+      {{4, 7}, 3, 0.8f, {463, 142}, {{{4, 6}, 463, 468}, {{4, 7}, 468, 520}, {{5, 8}, 520, 567}}},
+  };
+  Test_Walker w(-1, man_);
+  ASSERT_EQ(lookup_mode_zoom_size(w.masque_form_.masque_var_->first).x, 104);
+  for (const Row& row : rows) {
+    const std::string name =
+        std::to_string(row.pos.y) + "/" + std::to_string(row.direction) + "/" + std::to_string(row.progress);
+    w.pos_ = row.pos;
+    w.direction_ = row.direction;
+    w.next_ = tile_step(row.pos, 2 * row.direction);
+    w.tile_progress_ = row.progress;
+    w.update_screen_points();
+    w.register_tiles();
+    EXPECT_EQ(w.masque_form_.position_, row.drawn) << name;
+    for (size_t i = 0; i < 3; ++i) {
+      if (i >= row.slices.size()) {
+        EXPECT_EQ(w.current_tiles_[i], nullptr) << name;
+        continue;
+      }
+      const Slice& slice = row.slices[i];
+      Tile* tile = map_->tile_at(slice.tile);
+      EXPECT_EQ(w.current_tiles_[i], tile) << name << " " << i;
+      ASSERT_EQ(tile->walkers_.size(), 1u) << name << " " << i;
+      EXPECT_EQ(tile->walkers_[0].span, (Tile::Span{slice.x0, slice.x1})) << name << " " << i;
+    }
+    w.clear_current_tiles();
+  }
+}
+
+TEST_F(Walkers, a_slice_off_the_map_is_left_out) {
+  Test_Walker w(-1, man_);
+  w.pos_ = {0, 6};
+  w.direction_ = 2;
+  w.next_ = tile_step(w.pos_, 4);
+  w.tile_progress_ = 0.8f;
+  w.update_screen_points();
+  w.register_tiles();
+  EXPECT_NE(w.current_tiles_[0], nullptr);
+  EXPECT_EQ(w.current_tiles_[2], nullptr);
+  w.clear_current_tiles();
+}
+
+TEST_F(Walkers, followers_walk_the_masters_tiles_later_by_their_offsets) {
+  A_Walker* leader = leader_kind("base::leader", 0.25f, {0, 2});
+  activate({grid_, surface_, road_, man_, leader});
+  roads(at(0, 0), 2, 9);
+  Test_Walker* w = launch(leader, at(0, 0), at(8, 0));
+  ASSERT_EQ(w->slaves_.size(), 2u);
+  Walker_Slave* first = w->slaves_[0];
+  Walker_Slave* second = w->slaves_[1];
+  EXPECT_EQ(first->delay_, 1);
+  EXPECT_EQ(second->delay_, 3);
+  struct State {
+    Z_Point pos;
+    float progress;
+  };
+  std::vector<State> ones, twos;
+  for (int32_t t = 0; t < 20; ++t) {
+    tick();
+    if (t == 0) {
+      // The first follower takes the two queued tiles at once on the master's first tick.
+      EXPECT_EQ(first->delay_, 0);
+      EXPECT_EQ(first->pos_, at(0, 0));
+      EXPECT_EQ(first->next_, at(1, 0));
+    }
+    ones.push_back({first->pos_, first->tile_progress_});
+    twos.push_back({second->pos_, second->tile_progress_});
+    // It keeps step: the master's progress, a tile behind.
+    EXPECT_EQ(std::fmod(first->tile_progress_, 1.0f), w->tile_progress_) << t;
+  }
+  for (size_t t = 2; t < ones.size(); ++t) {
+    EXPECT_EQ(twos[t].pos, ones[t - 2].pos) << t;
+    EXPECT_EQ(twos[t].progress, ones[t - 2].progress) << t;
+  }
+}
+
+TEST_F(Walkers, a_follower_with_delay_six_stays_unseen_for_five_ticks) {
+  A_Walker* leader = leader_kind("base::leader", 0.25f, {5});
+  activate({grid_, surface_, road_, man_, leader});
+  roads(at(0, 0), 2, 9);
+  Test_Walker* w = launch(leader, at(0, 0), at(8, 0));
+  Walker_Slave* follower = w->slaves_[0];
+  EXPECT_EQ(follower->delay_, 6);
+  for (int32_t t = 1; t <= 5; ++t) {
+    tick();
+    EXPECT_FALSE(listed(follower)) << t;
+    EXPECT_TRUE(listed(w)) << t;
+  }
+  tick();
+  EXPECT_TRUE(listed(follower));
+  // On a shared tile the follower stands right after its master.
+  for (const Tile* tile : map_->tiles_) {
+    for (size_t i = 0; i + 1 < tile->walkers_.size(); ++i)
+      if (tile->walkers_[i + 1].walker == follower) EXPECT_EQ(tile->walkers_[i].walker, w);
+  }
+}
+
+TEST_F(Walkers, after_a_turn_the_follower_never_enters_the_tile_announced_before_it) {
+  A_Walker* leader = leader_kind("base::leader", 1.0f, {1});
+  activate({grid_, surface_, road_, man_, leader});
+  roads(at(0, 0), 2, 5);
+  roads(at(3, 1), 4, 3);
+  Test_Walker* w = launch(leader, at(0, 0), at(3, 3));
+  ASSERT_EQ(w->path_, (Points{at(0, 0), at(3, 0), at(3, 3)}));
+  Walker_Slave* follower = w->slaves_[0];
+  Points walked;
+  for (int32_t t = 0; t < 7 && !w->delete_flag_; ++t) {
+    tick();
+    if (walked.empty() || !(walked.back() == follower->pos_)) walked.push_back(follower->pos_);
+  }
+  EXPECT_EQ(walked, (Points{{-1, -1}, at(0, 0), at(1, 0), at(2, 0), at(3, 0), at(3, 1)}));
+}
+
+TEST_F(Walkers, a_walker_plans_anew_without_its_old_followers) {
+  A_Walker* leader = leader_kind("base::leader", 1.0f, {0});
+  activate({grid_, surface_, road_, man_, leader});
+  for (int32_t i = 0; i < 3; ++i)
+    for (int32_t j = 0; j < 3; ++j) put(road_, at(i, j));
+  Test_Walker* w = launch(leader, at(0, 0), at(2, 2));
+  unbuild(at(2, 0));
+  tick();
+  ASSERT_EQ(w->slaves_.size(), 1u);
+  EXPECT_EQ(w->slaves_[0]->delay_, 1);
+  EXPECT_EQ(w->slaves_[0]->deque_.front(), at(1, 0));
+}
+
+TEST_F(Walkers, a_quarter_turn_moves_every_point_through_the_table) {
+  A_Walker* leader = leader_kind("base::leader", 0.5f, {0, 8});
+  activate({grid_, surface_, road_, man_, leader});
+  roads(at(0, 0), 2, 6);
+  Test_Walker* w = launch(leader, at(0, 0), at(5, 0));
+  tick(4);
+  Walker_Slave* walking = w->slaves_[0];
+  Walker_Slave* waiting = w->slaves_[1];
+  ASSERT_LE(walking->delay_, 0);
+  ASSERT_GT(waiting->delay_, 0);
+  w->clear_current_tiles();
+
+  const int32_t stride = map_->tile_x_;
+  std::vector<Z_Point> table(static_cast<size_t>(stride * map_->tile_y_));
+  for (size_t i = 0; i < table.size(); ++i)
+    table[i] = {static_cast<int32_t>(i) % stride + 1, static_cast<int32_t>(i) / stride + 2};
+  auto moved = [](Z_Point p) { return Z_Point{p.x + 1, p.y + 2}; };
+
+  const Points path = w->path_;
+  const Z_Point start = w->start_, end = w->end_, pos = w->pos_, next = w->next_;
+  const int32_t direction = w->direction_;
+  const Z_Point walking_pos = walking->pos_, walking_next = walking->next_;
+  const std::deque<Z_Point> walking_queue = walking->deque_, waiting_queue = waiting->deque_;
+  const Z_Point waiting_pos = waiting->pos_, waiting_next = waiting->next_;
+  const int32_t waiting_direction = waiting->direction_;
+
+  w->remap(table, stride, 1);
+  Points expected_path;
+  for (const Z_Point p : path) expected_path.push_back(moved(p));
+  EXPECT_EQ(w->path_, expected_path);
+  EXPECT_EQ(w->start_, moved(start));
+  EXPECT_EQ(w->end_, moved(end));
+  EXPECT_EQ(w->pos_, moved(pos));
+  EXPECT_EQ(w->next_, moved(next));
+  EXPECT_EQ(w->direction_, (direction + 1) % 4);
+  EXPECT_EQ(walking->pos_, moved(walking_pos));
+  EXPECT_EQ(walking->next_, moved(walking_next));
+  ASSERT_EQ(walking->deque_.size(), walking_queue.size());
+  for (size_t i = 0; i < walking_queue.size(); ++i) EXPECT_EQ(walking->deque_[i], moved(walking_queue[i]));
+  // A follower still waiting only has its queue moved.
+  ASSERT_EQ(waiting->deque_.size(), waiting_queue.size());
+  for (size_t i = 0; i < waiting_queue.size(); ++i) EXPECT_EQ(waiting->deque_[i], moved(waiting_queue[i]));
+  EXPECT_EQ(waiting->pos_, waiting_pos);
+  EXPECT_EQ(waiting->next_, waiting_next);
+  EXPECT_EQ(waiting->direction_, waiting_direction);
+
+  // Turning back: the direction never goes below zero.
+  w->direction_ = 0;
+  std::vector<Z_Point> same(table.size());
+  for (size_t i = 0; i < same.size(); ++i)
+    same[i] = {static_cast<int32_t>(i) % stride, static_cast<int32_t>(i) / stride};
+  w->path_ = path;
+  w->start_ = start;
+  w->end_ = end;
+  w->pos_ = pos;
+  w->next_ = next;
+  walking->pos_ = walking_pos;
+  walking->next_ = walking_next;
+  walking->deque_ = walking_queue;
+  waiting->deque_ = waiting_queue;
+  w->remap(same, stride, -1);
+  EXPECT_EQ(w->direction_, 3);
+}
+
+TEST_F(Walkers, a_flagged_walker_goes_at_the_start_of_the_next_walker_step) {
+  roads(at(0, 0), 2, 6);
+  Test_Walker* a = launch(man_, at(0, 0), at(5, 0));
+  Test_Walker* b = launch(man_, at(5, 0), at(0, 0));
+  tick();
+  ASSERT_TRUE(listed(a));
+  a->delete_flag_ = true;
+  const Walker* gone = a;
+  const int32_t id = a->id_;
+  tick();
+  EXPECT_EQ(map_->game_.walkers_.count(id), 0u);
+  EXPECT_EQ(map_->game_.walkers_.size(), 1u);
+  EXPECT_EQ(map_->game_.walkers_.begin()->second, b);
+  for (const Tile* t : map_->tiles_)
+    for (const Tile::Walker_Entry& e : t->walkers_) EXPECT_NE(e.walker, gone);
+  EXPECT_EQ(b->pos_, at(3, 0));
+}
+
+TEST_F(Walkers, a_walker_added_during_the_step_first_moves_on_the_next_tick) {
+  roads(at(0, 0), 2, 6);
+  Test_Walker* a = launch(man_, at(0, 0), at(5, 0));
+  Test_Walker* added = nullptr;
+  a->on_step_ = [&] {
+    if (!added) added = launch(man_, at(5, 0), at(0, 0));
+  };
+  tick();
+  ASSERT_NE(added, nullptr);
+  EXPECT_GT(added->id_, a->id_);
+  EXPECT_EQ(added->pos_, at(5, 0));
+  tick();
+  EXPECT_EQ(added->pos_, at(4, 0));
+}
+
+TEST_F(Walkers, the_game_tick_moves_walkers_after_the_calendar) {
+  roads(at(0, 0), 2, 6);
+  Test_Walker* a = launch(man_, at(0, 0), at(5, 0));
+  map_->game_.paused_ = true;
+  map_->game_.update();
+  EXPECT_EQ(a->pos_, at(0, 0));
+  map_->game_.paused_ = false;
+  map_->game_.update();
+  EXPECT_EQ(a->pos_, at(1, 0));
 }
