@@ -587,7 +587,9 @@ bool Walker_Slave::load(Z_Stream& stream) {
   if (!near_map(next_) && !(waiting && next_ == unset)) return refuse_field(reader, "next_");
   for (const Z_Point p : deque_)
     if (!near_map(p)) return refuse_field(reader, "deque_");
-  if (!waiting && deque_.empty()) return refuse_field(reader, "deque_");
+  // Between two ticks a follower in step may have taken every queued tile; it takes the next one
+  // only once its progress reaches a whole tile, and by then its master has queued one.
+  if (!waiting && deque_.empty() && tile_progress_ >= 1.0f) return refuse_field(reader, "deque_");
   if (!slaves_.empty()) return refuse_field(reader, "slaves_");
   return true;
 }

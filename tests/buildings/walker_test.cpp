@@ -553,3 +553,208 @@ TEST_F(Walkers, the_game_tick_moves_walkers_after_the_calendar) {
   map_->game_.update();
   EXPECT_EQ(a->pos_, at(1, 0));
 }
+
+namespace {
+// A walker under way with a walking and a waiting follower, for the record tests.
+class Walker_Record : public Walkers {
+ protected:
+  void SetUp() override {
+    Walkers::SetUp();
+    leader_ = leader_kind("base::leader", 0.3f, {0, 9});
+    leader_->speed_tolerance_ = 0.3f;
+    activate({grid_, surface_, road_, man_, leader_});
+    roads(at(0, 0), 2, 6);
+    roads(at(5, 1), 4, 4);
+    walker_ = launch(leader_, at(0, 0), at(5, 4));
+    tick(7);
+    ASSERT_LE(walker_->slaves_[0]->delay_, 0);
+    ASSERT_GT(walker_->slaves_[1]->delay_, 0);
+  }
+  // The record of the walker after a change to it, read into a fresh walker of the same kind.
+  bool read_after(const std::function<void(Test_Walker&)>& change) {
+    change(*walker_);
+    const std::string bytes = record(*walker_);
+    Test_Walker copy(walker_->id_, leader_);
+    return read(copy, bytes);
+  }
+
+  A_Walker* leader_ = nullptr;
+  Test_Walker* walker_ = nullptr;
+};
+}  // namespace
+
+TEST_F(Walker_Record, a_walker_with_followers_reads_back_equal) {
+  Test_Walker copy(walker_->id_, leader_);
+  ASSERT_TRUE(read(copy, record(*walker_)));
+  EXPECT_TRUE(walker_->test_equal(copy));
+  EXPECT_TRUE(copy.test_equal(*walker_));
+  EXPECT_EQ(lines(), Lines{});
+  EXPECT_EQ(copy.slaves_.size(), 2u);
+  EXPECT_EQ(copy.slaves_[1]->atom_, man_);
+  EXPECT_EQ(record(copy), record(*walker_));
+}
+
+TEST_F(Walker_Record, a_flagged_walker_writes_only_its_flag) {
+  walker_->delete_flag_ = true;
+  EXPECT_EQ(record(*walker_), std::string(1, '\1'));
+  Test_Walker copy(-1, leader_);
+  EXPECT_TRUE(read(copy, record(*walker_)));
+  EXPECT_TRUE(copy.delete_flag_);
+}
+
+TEST_F(Walker_Record, the_comparison_names_each_difference) {
+  Test_Walker copy(walker_->id_, leader_);
+  ASSERT_TRUE(read(copy, record(*walker_)));
+  copy.direction_ = (copy.direction_ + 1) % 4;
+  copy.slaves_[1]->delay_ += 1;
+  copy.path_progress_ += 5;
+  lines();
+  EXPECT_FALSE(walker_->test_equal(copy));
+  const Lines logged = lines();
+  ASSERT_EQ(logged.size(), 3u);
+  EXPECT_EQ(logged[0].rfind("TE: Walker::path_progress_ ", 0), 0u);
+  EXPECT_EQ(logged[1].rfind("TE: Walker::direction_ ", 0), 0u);
+  EXPECT_EQ(logged[2].rfind("TE: Walker_Slave::delay_ ", 0), 0u);
+  copy.slaves_.back()->clear_current_tiles();
+  delete copy.slaves_.back();
+  copy.slaves_.pop_back();
+  walker_->test_equal(copy);
+  EXPECT_EQ(lines().back().rfind("TE: Walker::slaves_.size() 2 1", 0), 0u);
+}
+
+TEST_F(Walker_Record, a_follower_of_a_kind_not_loaded_refuses_the_record) {
+  std::string bytes = record(*walker_);
+  const size_t at = bytes.find("base::man");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 9, "base::cat");
+  Test_Walker copy(walker_->id_, leader_);
+  lines();
+  EXPECT_FALSE(read(copy, bytes));
+  EXPECT_EQ(lines(), (Lines{"[Walker::load] Unknown follower walker: \"base::cat\"."}));
+}
+
+TEST_F(Walker_Record, values_that_would_index_outside_the_map_or_the_route_refuse_the_record) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Row {
+    const char* name;
+    std::function<void(Test_Walker&)> change;
+    const char* field;
+  };
+  const Row rows[] = {
+      {"direction 4", [](Test_Walker& w) { w.direction_ = 4; }, "direction_"},
+      {"direction -1", [](Test_Walker& w) { w.direction_ = -1; }, "direction_"},
+      {"no route", [](Test_Walker& w) { w.path_.clear(); }, "path_"},
+      {"progress past the route", [](Test_Walker& w) { w.path_progress_ = static_cast<int32_t>(w.path_.size()); },
+       "path_progress_"},
+      {"progress below -1", [](Test_Walker& w) { w.path_progress_ = -2; }, "path_progress_"},
+      {"tile progress nan", [nan](Test_Walker& w) { w.tile_progress_ = nan; }, "tile_progress_"},
+      {"tile progress inf", [inf](Test_Walker& w) { w.tile_progress_ = inf; }, "tile_progress_"},
+      {"pos off the map",
+       [](Test_Walker& w) {
+         w.pos_ = {-1, -1};
+       },
+       "pos_"},
+      {"next far off the map",
+       [](Test_Walker& w) {
+         w.next_ = {40, 90};
+       },
+       "next_"},
+      {"start off the map",
+       [](Test_Walker& w) {
+         w.start_ = {16, 3};
+       },
+       "start_"},
+      {"end off the map",
+       [](Test_Walker& w) {
+         w.end_ = {3, 26};
+       },
+       "end_"},
+      {"a corner off the map",
+       [](Test_Walker& w) {
+         w.path_.back() = {-7, 2};
+       },
+       "path_"},
+      {"a queued tile off the map",
+       [](Test_Walker& w) {
+         w.slaves_[0]->deque_.push_back({30, 30});
+       },
+       "deque_"},
+      {"a waiting follower's queued tile off the map",
+       [](Test_Walker& w) {
+         w.slaves_[1]->deque_.front() = {30, 30};
+       },
+       "deque_"},
+      {"a walking follower due to take a tile from an empty queue",
+       [](Test_Walker& w) {
+         w.slaves_[0]->deque_.clear();
+         w.slaves_[0]->tile_progress_ = 1.0f;
+       },
+       "deque_"},
+      {"a walking follower off the map",
+       [](Test_Walker& w) {
+         w.slaves_[0]->pos_ = {-9, -9};
+       },
+       "pos_"},
+      {"a walking follower's direction", [](Test_Walker& w) { w.slaves_[0]->direction_ = 7; }, "direction_"},
+      {"a follower's tile progress", [nan](Test_Walker& w) { w.slaves_[0]->tile_progress_ = nan; }, "tile_progress_"},
+  };
+  const std::string good = record(*walker_);
+  for (const Row& row : rows) {
+    Test_Walker copy(walker_->id_, leader_);
+    ASSERT_TRUE(read(copy, good)) << row.name;
+    row.change(copy);
+    const std::string bytes = record(copy);
+    Test_Walker bad(walker_->id_, leader_);
+    lines();
+    EXPECT_FALSE(read(bad, bytes)) << row.name;
+    EXPECT_EQ(lines(), Lines{std::string("[Walker::load] Bad record field: ") + row.field + "."}) << row.name;
+  }
+
+  // What a follower still waiting keeps unset is no fault, nor the tile just past the border that
+  // a walker at its last corner on the map's edge looks into.
+  Test_Walker copy(walker_->id_, leader_);
+  ASSERT_TRUE(read(copy, good));
+  EXPECT_EQ(copy.slaves_[1]->pos_, (Z_Point{-1, -1}));
+  EXPECT_EQ(copy.slaves_[1]->direction_, -1);
+  copy.next_ = {-1, 11};
+  Test_Walker edge(walker_->id_, leader_);
+  EXPECT_TRUE(read(edge, record(copy)));
+}
+
+TEST_F(Walker_Record, a_record_cut_short_is_refused) {
+  const std::string bytes = record(*walker_);
+  for (const size_t keep : {size_t{0}, size_t{5}, size_t{60}, bytes.size() - 3}) {
+    Test_Walker copy(walker_->id_, leader_);
+    lines();
+    EXPECT_FALSE(read(copy, bytes.substr(0, keep))) << keep;
+    EXPECT_EQ(lines().size(), 1u) << keep;
+  }
+}
+
+TEST_F(Walker_Record, a_copy_with_the_sources_speeds_keeps_in_step_for_an_hour_of_play) {
+  walker_->bounce_ = true;
+  Test_Walker copy(walker_->id_, leader_);
+  ASSERT_TRUE(read(copy, record(*walker_)));
+  copy.bounce_ = true;
+  // The copy drew its own speeds when it was made.
+  EXPECT_NE(copy.speed_, walker_->speed_);
+  copy.take_speed(*walker_);
+  EXPECT_EQ(copy.speed_, walker_->speed_);
+  for (size_t i = 0; i < copy.slaves_.size(); ++i) EXPECT_EQ(copy.slaves_[i]->speed_, walker_->slaves_[i]->speed_);
+  map_->game_.walkers_.erase(walker_->id_);
+  lines();
+  int32_t t = 0;
+  for (; t < 3600; ++t) {
+    for (Walker* w : {static_cast<Walker*>(walker_), static_cast<Walker*>(&copy)}) w->clear_current_tiles();
+    walker_->move();
+    copy.move();
+    if (!walker_->test_equal(copy)) break;
+  }
+  EXPECT_EQ(t, 3600);
+  EXPECT_EQ(lines(), Lines{});
+  EXPECT_GT(walker_->arrivals_, 10);
+  walker_->clear_current_tiles();
+  copy.clear_current_tiles();
+  delete walker_;
+}
