@@ -111,6 +111,9 @@ void Tile_Scene::draw() {
     for (int32_t y = visible_.top; y <= visible_.bottom; ++y)
       for (int32_t x = visible_.left; x <= visible_.right; ++x)
         tiles_[static_cast<size_t>(y * tile_x_ + x)]->draw_ground();
+    // The batch goes into the ground before the target changes; the frame sets its own transform
+    // and clipping next, which a held batch must not straddle either.
+    al_hold_bitmap_drawing(false);
     switch_target(back);
   }
 
