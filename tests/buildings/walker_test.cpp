@@ -758,3 +758,37 @@ TEST_F(Walker_Record, a_copy_with_the_sources_speeds_keeps_in_step_for_an_hour_o
   copy.clear_current_tiles();
   delete walker_;
 }
+
+TEST_F(Walker_Record, a_clone_game_takes_the_speeds_of_the_walkers_with_its_ids) {
+  Game clone;
+  Test_Walker copy(walker_->id_, leader_);
+  ASSERT_TRUE(read(copy, record(*walker_)));
+  Test_Walker stranger(walker_->id_ + 1, leader_);
+  clone.walkers_[copy.id_] = &copy;
+  clone.walkers_[stranger.id_] = &stranger;
+  const float own = stranger.speed_;
+  take_walker_speeds(clone, map_->game_);
+  EXPECT_EQ(copy.speed_, walker_->speed_);
+  EXPECT_EQ(copy.slaves_[0]->speed_, walker_->slaves_[0]->speed_);
+  EXPECT_EQ(copy.slaves_[1]->speed_, walker_->slaves_[1]->speed_);
+  EXPECT_EQ(stranger.speed_, own);
+  clone.walkers_.clear();
+}
+
+TEST_F(Walkers, a_tile_just_past_the_border_turns_with_its_neighbour_inside) {
+  Test_Walker w(-1, man_);
+  w.pos_ = {0, 6};
+  w.direction_ = 2;
+  w.next_ = tile_step(w.pos_, 4);
+  ASSERT_EQ(map_->tile_at(w.next_), nullptr);
+  w.start_ = w.end_ = w.pos_;
+  w.path_ = {w.pos_};
+  const int32_t stride = map_->tile_x_;
+  std::vector<Z_Point> table(static_cast<size_t>(stride * map_->tile_y_));
+  for (size_t i = 0; i < table.size(); ++i)
+    table[i] = {static_cast<int32_t>(i) % stride + 1, static_cast<int32_t>(i) / stride + 2};
+  w.remap(table, stride, 1);
+  EXPECT_EQ(w.pos_, (Z_Point{1, 8}));
+  EXPECT_EQ(w.direction_, 3);
+  EXPECT_EQ(w.next_, tile_step({1, 8}, 6));
+}
