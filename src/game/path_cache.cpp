@@ -54,9 +54,12 @@ void Path_Cache::a_star(Z_Point from, Z_Point to, int32_t user_a, int32_t user_b
                         int32_t& length_out, uint8_t flags) {
   Tile_Scene* scene = tscene();
   Z_ASSERT_AS(scene, "tscene()");
-  if (nodes_.empty()) {
+  // The grid is made once per map size; a map whose size changed without the grid being dropped
+  // gets a new one rather than a search outside the old.
+  const size_t tiles = static_cast<size_t>(scene->tile_x_) * static_cast<size_t>(scene->tile_y_);
+  if (nodes_.size() != tiles || stride_ != scene->tile_y_) {
     stride_ = scene->tile_y_;
-    nodes_.assign(static_cast<size_t>(scene->tile_x_) * static_cast<size_t>(scene->tile_y_), Node{});
+    nodes_.assign(tiles, Node{});
   }
 
   end_allowance_ = 0;

@@ -213,3 +213,11 @@ TEST(Path_Key_Hash, mixes_the_ends_and_flags_but_not_the_buildings) {
   };
   for (const Row& row : rows) EXPECT_EQ(static_cast<uint64_t>(Path_Key_Hash{}(row.key)), row.hash);
 }
+
+TEST_F(Path_Search, a_dropped_node_grid_is_made_again_at_the_next_search) {
+  roads(at(0, 0), 2, 3);
+  EXPECT_EQ(find(at(0, 0), at(2, 0)).length, 3);
+  map_->path_cache_.drop_nodes();
+  map_->path_cache_.clear();
+  EXPECT_EQ(find(at(0, 0), at(2, 0)).length, 3);
+}
