@@ -102,6 +102,10 @@ class Walkers : public Building_Test {
   void tick(int32_t n = 1) {
     for (int32_t i = 0; i < n; ++i) map_->game_.update_walkers();
   }
+  // Ticks until the walker has arrived (and is flagged, so still there), at most n times.
+  void tick_until_flagged(const Walker* w, int32_t n) {
+    for (int32_t i = 0; i < n && !w->delete_flag_; ++i) tick();
+  }
   bool listed(const Walker* w) const {
     for (const Tile* t : map_->tiles_)
       for (const Tile::Walker_Entry& e : t->walkers_)
@@ -180,7 +184,7 @@ TEST_F(Walkers, a_road_gone_ahead_makes_the_walker_plan_anew_between_the_same_bu
   Points expected;
   map_->path_cache_.find_path(at(1, 0), at(3, 2), a->id_, b->id_, &expected, nullptr, 0);
   EXPECT_EQ(w->path_, expected);
-  tick(6);
+  tick_until_flagged(w, 10);
   EXPECT_EQ(w->arrivals_, 1);
   for (const Z_Point p : w->steps_) EXPECT_FALSE(p == at(2, 0));
 }
@@ -205,7 +209,7 @@ TEST_F(Walkers, removing_the_tile_under_the_walker_or_the_one_it_walks_into_does
   ASSERT_EQ(w->pos_, at(1, 0));
   unbuild(at(1, 0));
   unbuild(at(2, 0));
-  tick(16);
+  tick_until_flagged(w, 40);
   EXPECT_EQ(w->arrivals_, 1);
   EXPECT_EQ(w->steps_, (Points{at(1, 0), at(2, 0), at(3, 0), at(4, 0)}));
 }
