@@ -114,7 +114,7 @@ void Game::clear() {
   for (auto it = walkers_.begin(); it != walkers_.end();) {
     Walker* walker = it->second;
     Z_ASSERT_AS(walker->can_be_freed(), "walker->can_be_freed()");
-    walker->leave_tiles();
+    walker->clear_current_tiles();
     delete walker;
     it = walkers_.erase(it);
   }

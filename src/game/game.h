@@ -113,6 +113,8 @@ class Game {
   // One tick of the simulation: the flagged recomputations, then (unless paused) the calendar and
   // everything that lives on the map, last the play clock and the autosave clock.
   void update();
+  // The walkers' step of a tick: all leave their tiles, then the flagged ones go and the rest move.
+  void update_walkers();
   // The month `ended` (0-11) gives way to `begun`.
   virtual void new_month(int32_t ended, int32_t begun);
   virtual void new_year();

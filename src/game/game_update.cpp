@@ -2,6 +2,7 @@
 // year changes, the map's inhabitants, and the play clock that drives autosaves; and the pause.
 #include <algorithm>
 
+#include "buildings/walker.h"
 #include "game/game.h"
 #include "game/tile_scene.h"
 #include "hud/hud_top.h"
@@ -50,6 +51,8 @@ void Game::update() {
     new_year();
   }
 
+  update_walkers();
+
   running_frame_counter_ += 1;
 
   // The play clock counts seconds of unpaused play whatever the game speed; autosaves follow it.
@@ -67,6 +70,29 @@ void Game::update() {
         whale_instance->autosave();
     }
     last_autosave_time_ = play;
+  }
+}
+
+void Game::update_walkers() {
+  // Every tile list is emptied before any walker moves, so a walker deleted below is listed nowhere.
+  // Each pass visits the walkers present when it starts; one added meanwhile moves next tick.
+  std::vector<int32_t> ids;
+  ids.reserve(walkers_.size());
+  for (const auto& [id, walker] : walkers_) ids.push_back(id);
+  for (const int32_t id : ids) {
+    const auto it = walkers_.find(id);
+    if (it != walkers_.end()) it->second->clear_current_tiles();
+  }
+  for (const int32_t id : ids) {
+    const auto it = walkers_.find(id);
+    if (it == walkers_.end()) continue;
+    Walker* walker = it->second;
+    if (walker->delete_flag_) {
+      walkers_.erase(it);
+      delete walker;
+    } else {
+      walker->move();
+    }
   }
 }
 

@@ -207,8 +207,11 @@ void Tile::update_transition() {
 void Tile::add_walker(Walker* walker, Span span) {
   Z_ASSERT_AS(span.first <= span.second, "range.x <= range.y");
   Z_ASSERT(walker);
-  const auto after = std::upper_bound(walkers_.begin(), walkers_.end(), walker->id_,
-                                      [](int id, const Walker_Entry& e) { return id < e.walker->id_; });
+  // Followers carry no id of their own: they stand right after their master, in their list order.
+  const auto key = [](const Walker* w) { return std::pair{w->draw_id(), w->draw_rank()}; };
+  const auto after = std::upper_bound(
+      walkers_.begin(), walkers_.end(), key(walker),
+      [&key](const std::pair<int32_t, int32_t>& k, const Walker_Entry& e) { return k < key(e.walker); });
   walkers_.insert(after, Walker_Entry{walker, span});
 }
 

@@ -183,7 +183,7 @@ TEST_F(Game_State, a_released_transport_id_is_the_next_one_handed_out) {
 
 TEST_F(Game_State, clearing_a_map_with_a_busy_walker_is_a_failed_check) {
   Game& game = start().game_;
-  auto* walker = new Busy_Walker(-1, nullptr);
+  auto* walker = new Busy_Walker(game.max_walker_id_, nullptr, WC_nomad);
   game.walkers_[walker->id_] = walker;
   EXPECT_EQ(game.max_walker_id_, 2);
   EXPECT_EQ(failed_check_code([&] { game.clear(); }), "walker->can_be_freed()");
@@ -197,7 +197,8 @@ TEST_F(Game_State, clearing_removes_every_building_and_walker) {
   auto* building = new Building(-1, static_cast<A_Build_All*>(buildings_[1]), {2, 2}, 1);
   game.buildings_[building->id_] = building;
   game.passives_[building->id_] = reinterpret_cast<Passive*>(building);
-  auto* walker = new Walker(-1, nullptr);
+  auto* walker = new Walker(game.max_walker_id_, nullptr, WC_nomad);
+  walker->delete_flag_ = true;
   game.walkers_[walker->id_] = walker;
   game.clear();
   EXPECT_TRUE(game.buildings_.empty());

@@ -162,8 +162,8 @@ TEST_F(Tiles, the_building_is_told_only_when_its_tile_turns_wet_or_dry) {
 TEST_F(Tiles, walkers_on_a_tile_keep_their_id_order_and_a_reversed_span_is_refused) {
   activate({grid_, surface_});
   new_map({10, 10});
-  Walker first(-1, nullptr);
-  Walker second(-1, nullptr);
+  Walker first(1, nullptr, WC_nomad);
+  Walker second(2, nullptr, WC_nomad);
   tile().add_walker(&second, {10, 10});
   tile().add_walker(&first, {0, 30});
   tile().add_walker(&second, {20, 40});

@@ -1,0 +1,193 @@
+// The way search. Its open list is a flat list whose first entry with the smallest estimate wins
+// and is swapped to the front: that rule decides which of several equal ways is taken, and saves,
+// clones and replays all depend on taking the same one.
+#include "game/path_cache.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "buildings/building.h"
+#include "game/game.h"
+#include "game/tile.h"
+#include "game/tile_scene.h"
+#include "game/tiles_geometry_impl.h"
+#include "shell/z_check.h"
+
+namespace {
+bool road_tile(const Tile* tile) { return tile && is_road_building(tile->building_); }
+
+uint64_t mix(uint64_t seed, int32_t value) {
+  const uint64_t t = static_cast<uint32_t>(static_cast<uint32_t>(value) + 0x9E3779B9u);
+  return seed ^ (t + (seed << 6) + (seed >> 2));
+}
+}  // namespace
+
+size_t Path_Key_Hash::operator()(const Path_Key& key) const {
+  uint64_t seed = 0;
+  seed = mix(seed, key.from.x);
+  seed = mix(seed, key.from.y);
+  seed = mix(seed, key.to.x);
+  seed = mix(seed, key.to.y);
+  seed = mix(seed, key.flags);
+  return static_cast<size_t>(seed);
+}
+
+void Path_Cache::find_path(Z_Point from, Z_Point to, int32_t user_a, int32_t user_b, std::vector<Z_Point>* points_out,
+                           int32_t* length_out, uint8_t flags) {
+  const Path_Key key{from, to, user_a, user_b, flags};
+  auto it = cache_.find(key);
+  if (it == cache_.end()) {
+    Path_Result result;
+    a_star(from, to, user_a, user_b, result.points, result.length, flags);
+    it = cache_.emplace(key, std::move(result)).first;
+  }
+  if (points_out) *points_out = it->second.points;
+  if (length_out) *length_out = it->second.length;
+}
+
+int32_t Path_Cache::estimate(Z_Point tile, Z_Point to) const {
+  const int32_t left = tile_distance(tile, to) - end_allowance_;
+  return left < 0 ? 0 : left;
+}
+
+void Path_Cache::a_star(Z_Point from, Z_Point to, int32_t user_a, int32_t user_b, std::vector<Z_Point>& points_out,
+                        int32_t& length_out, uint8_t flags) {
+  Tile_Scene* scene = tscene();
+  Z_ASSERT_AS(scene, "tscene()");
+  // The grid is made once per map size; a map whose size changed without the grid being dropped
+  // gets a new one rather than a search outside the old.
+  const size_t tiles = static_cast<size_t>(scene->tile_x_) * static_cast<size_t>(scene->tile_y_);
+  if (nodes_.size() != tiles || stride_ != scene->tile_y_) {
+    stride_ = scene->tile_y_;
+    nodes_.assign(tiles, Node{});
+  }
+
+  end_allowance_ = 0;
+  for (const int32_t user : {user_a, user_b}) {
+    if (user == -1) continue;
+    const auto found = scene->game_.buildings_.find(user);
+    if (found != scene->game_.buildings_.end()) end_allowance_ += found->second->size_.x + found->second->size_.y - 1;
+  }
+
+  length_out = -1;
+  const Tile* start = scene->tile_at(from);
+  // Callers start on the map; a stray start finds no way rather than reading outside the grid.
+  if (!start) return;
+
+  open_.clear();
+  const int32_t start_index = node_index(from);
+  Node& first = nodes_[static_cast<size_t>(start_index)];
+  first.listed = true;
+  first.cost = 0;
+  first.estimate = estimate(from, to);
+  first.phase = road_tile(start) ? 0 : 2;
+  open_.push_back(start_index);
+
+  const bool prefer = (flags & prefer_roads) != 0;
+  size_t done = 0;
+  while (done < open_.size()) {
+    size_t best = open_.size();
+    int32_t best_estimate = INT_MAX;
+    for (size_t i = done; i < open_.size(); ++i) {
+      const int32_t e = nodes_[static_cast<size_t>(open_[i])].estimate;
+      if (e < best_estimate) {
+        best_estimate = e;
+        best = i;
+      }
+    }
+    Z_ASSERT_AS(best != open_.size(), "not_nil(best_it)");
+    std::swap(open_[best], open_[done]);
+    const int32_t current_index = open_[done];
+    ++done;
+
+    const Z_Point current = node_tile(current_index);
+    if (current == to) {
+      way_.clear();
+      collect_path(way_, current);
+      length_out = static_cast<int32_t>(way_.size());
+      if (flags & every_road_tile) {
+        for (const Z_Point p : way_)
+          if (road_tile(scene->tile_at(p))) points_out.push_back(p);
+      } else {
+        output_path(way_, points_out);
+      }
+      break;
+    }
+
+    Node& node = nodes_[static_cast<size_t>(current_index)];
+    node.listed = false;
+    node.closed = true;
+    const Tile* current_tile = scene->tile_at(current);
+    for (int32_t j = 0; j < 4; ++j) {
+      const Z_Point next = tile_step(current, 2 * ((rotation_ + j) % 4));
+      const Tile* next_tile = scene->tile_at(next);
+      if (!next_tile || !next_tile->building_) continue;
+      const int32_t next_index = node_index(next);
+      Node& neighbour = nodes_[static_cast<size_t>(next_index)];
+      if (neighbour.closed) continue;
+
+      const bool road = road_tile(next_tile);
+      if (road) {
+        if (node.phase == 3) continue;
+      } else {
+        const int32_t id = next_tile->building_->id_;
+        if (id != user_a && id != user_b) continue;
+        const Building* here = current_tile->building_;
+        if (here && !is_road_building(here) && here->id_ != id) continue;
+      }
+
+      int32_t cost = node.cost + (road ? 1 : 0);
+      if (prefer && node.phase == 0) cost += road ? -2 : 10;
+
+      if (!neighbour.listed) {
+        open_.push_back(next_index);
+        neighbour.listed = true;
+      } else if (neighbour.cost <= cost) {
+        continue;
+      }
+      neighbour.parent = current_index + 1;
+      neighbour.cost = cost;
+      neighbour.estimate = cost + estimate(next, to);
+      if (road) {
+        neighbour.phase = node.phase == 2 ? 0 : 1;
+      } else {
+        neighbour.phase = node.phase == 2 ? 2 : 3;
+      }
+    }
+  }
+
+  // Every tile that entered the list stays in it, so the list names every node to clean.
+  for (const int32_t index : open_) nodes_[static_cast<size_t>(index)] = Node{};
+}
+
+void Path_Cache::collect_path(std::vector<Z_Point>& way, Z_Point tile) const {
+  const size_t first = way.size();
+  for (int32_t parent = nodes_[static_cast<size_t>(node_index(tile))].parent; parent != 0;
+       parent = nodes_[static_cast<size_t>(parent - 1)].parent)
+    way.push_back(node_tile(parent - 1));
+  std::reverse(way.begin() + static_cast<std::ptrdiff_t>(first), way.end());
+  way.push_back(tile);
+}
+
+void Path_Cache::output_path(const std::vector<Z_Point>& way, std::vector<Z_Point>& points_out) {
+  const Tile_Scene* scene = tscene();
+  size_t i = 0;
+  while (i < way.size() && !road_tile(scene->tile_at(way[i]))) ++i;
+  if (i == way.size()) {
+    points_out.push_back(way.front());
+    return;
+  }
+  int32_t last_direction = -1;
+  for (; i + 1 < way.size(); ++i) {
+    if (!road_tile(scene->tile_at(way[i + 1]))) {
+      points_out.push_back(way[i]);
+      return;
+    }
+    const int32_t d = tile_neighbour_direction(way[i], way[i + 1]);
+    if (d != last_direction) {
+      points_out.push_back(way[i]);
+      last_direction = d;
+    }
+  }
+  points_out.push_back(way.back());
+}
