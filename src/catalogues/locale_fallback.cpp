@@ -28,28 +28,6 @@ std::string find_dynamic_text(const Dynamic_Texts& own, bool own_is_default, con
   return key;
 }
 
-namespace {
-bool utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-}  // namespace
-
-std::string ellipsize_text(const std::string& text, int width, const Text_Width& measure) {
-  int text_width = measure(text);
-  // A text of no width always fits; the overflow ratio below would divide by it.
-  if (text_width <= width || text_width <= 0) return text;
-  float ratio = static_cast<float>(text_width - width) / static_cast<float>(text_width);
-  long code_points = std::count_if(text.begin(), text.end(), [](char c) { return !utf8_continuation(c); });
-  if (code_points <= 1) return text;
-  long keep = std::max(1L, static_cast<long>(static_cast<float>(code_points) * (1.0f - ratio) - 3.0f));
-  size_t end = 0;
-  for (long seen = 0; end < text.size(); ++end) {
-    if (!utf8_continuation(text[end])) {
-      if (seen == keep) break;
-      ++seen;
-    }
-  }
-  return text.substr(0, end) + "...";
-}
-
 int status_label_width(float ui_scale) { return static_cast<int>(ui_scale * 120.0f); }
 
 void make_short_text(Status_Label& label, const std::string& text, int width, const Text_Width& measure) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "catalogues/catalogue_tables.h"
+#include "data/z_text_utils.h"
 
 namespace catalogue {
 
@@ -37,13 +38,6 @@ struct Status_Label {
   std::string shortened;
 };
 using Status_Labels = std::array<Status_Label, status_label_count>;
-
-// The pixel width of a text in some text style.
-using Text_Width = std::function<int(const std::string& text)>;
-
-// The text cut to about `width` pixels with "..." appended; unchanged when it fits or has a single
-// character. The cut is estimated from the measured overflow and not measured again.
-std::string ellipsize_text(const std::string& text, int width, const Text_Width& measure);
 
 // The width the status labels are shortened to: 120 pixels at interface scale 1.
 int status_label_width(float ui_scale);

@@ -38,6 +38,8 @@ class Z_File_Device {
   virtual std::unique_ptr<Z_Stream_File> open_read(const std::string& path) = 0;
   virtual std::unique_ptr<Z_Stream_File> open_write(const std::string& path) = 0;
   virtual void remove_file(const std::string& path) = 0;
+  // Whether anything at all is stored under the path, readable or not.
+  virtual bool file_exists(const std::string& path) = 0;
 
   // The header and mission name of every save except frame saves. A header that cannot be read
   // whole is listed as not compatible, with one log line.

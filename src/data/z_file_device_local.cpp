@@ -2,6 +2,7 @@
 #include "data/z_file_device_local.h"
 
 #include <allegro5/allegro.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <initializer_list>
@@ -112,6 +113,11 @@ std::unique_ptr<Z_Stream_File> Z_File_Device_Local::open_write(const std::string
   auto stream = std::make_unique<Z_Stream_Local>();
   if (!stream->open_write(path)) return nullptr;
   return stream;
+}
+
+bool Z_File_Device_Local::file_exists(const std::string& path) {
+  struct stat st {};
+  return lstat(native_path(path).c_str(), &st) == 0;
 }
 
 void Z_File_Device_Local::remove_file(const std::string& path) {

@@ -24,6 +24,7 @@ class Z_File_Device_Local final : public Z_File_Device {
   std::unique_ptr<Z_Stream_File> open_read(const std::string& path) override;
   std::unique_ptr<Z_Stream_File> open_write(const std::string& path) override;
   void remove_file(const std::string& path) override;
+  bool file_exists(const std::string& path) override;
   // A read stream on one rotation's plan file of a monument template, or none.
   std::unique_ptr<Z_Stream_File> template_data_path(const A_Mn_Template& plan, int rotation);
 

@@ -32,4 +32,6 @@ std::unique_ptr<Z_Stream_File> Z_File_Device_Platform::open_write(const std::str
   return stream;
 }
 
+bool Z_File_Device_Platform::file_exists(const std::string& path) { return platform_sdk::storage()->file_exists(path); }
+
 void Z_File_Device_Platform::remove_file(const std::string& path) { platform_sdk::storage()->delete_file(path); }

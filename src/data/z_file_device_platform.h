@@ -23,4 +23,5 @@ class Z_File_Device_Platform final : public Z_File_Device {
   std::unique_ptr<Z_Stream_File> open_read(const std::string& path) override;
   std::unique_ptr<Z_Stream_File> open_write(const std::string& path) override;
   void remove_file(const std::string& path) override;
+  bool file_exists(const std::string& path) override;
 };

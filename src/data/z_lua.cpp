@@ -4,14 +4,20 @@
 // can make a read fail but never bring the program down.
 #include "data/z_lua.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <lua.hpp>
 
 #include "data/z_atom_system.h"
+#include "data/z_file_read.h"
+#include "data/z_lua_patterns.h"
 #include "shell/z_check.h"
+#include "shell/z_quit_signal.h"
 
 namespace {
 bool file_exists(const std::string& path) {
@@ -46,52 +52,67 @@ int text_only_load(lua_State* L) {
   return lua_gettop(L) - n;
 }
 
-// The only searcher of `require`: Lua text files found on package.path. Written C-style because a
-// Lua error here unwinds with longjmp.
-int text_searcher(lua_State* L) {
-  luaL_checkstring(L, 1);
-  lua_settop(L, 1);
-  lua_pushliteral(L, "path");
-  lua_rawget(L, lua_upvalueindex(1));  // 2: the search path
-  if (lua_type(L, 2) != LUA_TSTRING) return luaL_error(L, "'package.path' must be a string");
-  luaL_gsub(L, lua_tostring(L, 1), ".", "/");  // 3: the name as a relative file name
-  lua_pushliteral(L, "");                      // 4: the "no file" lines so far
-  const char* p = lua_tostring(L, 2);
-  while (*p) {
-    const char* end = std::strchr(p, ';');
-    if (!end) end = p + std::strlen(p);
-    if (end > p) {
-      lua_pushlstring(L, p, static_cast<size_t>(end - p));                                // 5: one template
-      const char* candidate = luaL_gsub(L, lua_tostring(L, 5), "?", lua_tostring(L, 3));  // 6
-      if (std::FILE* f = std::fopen(candidate, "r")) {
-        std::fclose(f);
-        if (luaL_loadfilex(L, candidate, "t") != LUA_OK)
-          return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", lua_tostring(L, 1), candidate,
-                            lua_tostring(L, -1));
-        lua_pushvalue(L, 6);
-        return 2;
-      }
-      if (lua_rawlen(L, 4) == 0)
-        lua_pushfstring(L, "no file '%s'", candidate);
-      else
-        lua_pushfstring(L, "%s\n\tno file '%s'", lua_tostring(L, 4), candidate);
-      lua_replace(L, 4);
-      lua_settop(L, 4);
-    }
-    p = *end ? end + 1 : end;
+// Where a Lua state keeps the bounds of the Z_Lua that owns it: the state's extra space, which
+// every thread of the state shares.
+Lua_Bounds*& bounds_of(lua_State* L) { return *static_cast<Lua_Bounds**>(lua_getextraspace(L)); }
+
+// `require`: the owner finds the module on the folders it holds.
+int sandbox_require(lua_State* L) {
+  auto* owner = static_cast<Z_Lua*>(lua_touserdata(L, lua_upvalueindex(1)));
+  return owner->require_module(L);
+}
+
+// `setmetatable` without finalisers: the collector runs a `__gc` with every hook switched off, so
+// no instruction budget could end one that loops.
+int guarded_setmetatable(lua_State* L) {
+  if (lua_type(L, 2) == LUA_TTABLE) {
+    lua_pushliteral(L, "__gc");
+    if (lua_rawget(L, 2) != LUA_TNIL) return luaL_error(L, "finalisers (__gc) are not allowed in definition files");
+    lua_pop(L, 1);
   }
-  if (lua_rawlen(L, 4) == 0) lua_pushliteral(L, "no definition search path");
-  return 1;
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+// A module name is dot-separated words of letters, digits and '_': no folder can be named by it.
+bool module_name_ok(const char* name, size_t length) {
+  if (length == 0 || std::strlen(name) != length) return false;
+  bool word_start = true;
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c == '.') {
+      if (word_start) return false;
+      word_start = true;
+    } else if (std::isalnum(c) || c == '_') {
+      word_start = false;
+    } else {
+      return false;
+    }
+  }
+  return !word_start;
 }
 
 // Opens the allowed libraries and trims them; runs protected, before any file.
 int open_sandbox_libs(lua_State* L) {
+  void* owner = lua_touserdata(L, 1);
+  lua_settop(L, 0);
   luaL_requiref(L, LUA_GNAME, luaopen_base, 1);
   luaL_requiref(L, LUA_LOADLIBNAME, luaopen_package, 1);
   luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
   luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
   luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
   luaL_requiref(L, LUA_UTF8LIBNAME, luaopen_utf8, 1);
+  lua_settop(L, 0);
+
+  // The pattern functions count their work against the budget. Texts reach the string library
+  // through their metatable too; install in whatever table that leads to, should it differ.
+  lua_getglobal(L, LUA_STRLIBNAME);
+  install_lua_patterns(L);
+  lua_pushliteral(L, "");
+  if (lua_getmetatable(L, -1) && lua_getfield(L, -1, "__index") == LUA_TTABLE && !lua_rawequal(L, -1, -4))
+    install_lua_patterns(L);
   lua_settop(L, 0);
 
   lua_pushnil(L);
@@ -102,18 +123,21 @@ int open_sandbox_libs(lua_State* L) {
   lua_pushcclosure(L, text_only_load, 1);
   lua_setglobal(L, "load");
 
+  lua_getglobal(L, "setmetatable");
+  lua_pushcclosure(L, guarded_setmetatable, 1);
+  lua_setglobal(L, "setmetatable");
+
+  // `package.path` stays for the scripts to read; the search itself never looks at it.
   lua_getglobal(L, LUA_LOADLIBNAME);  // 1: package
   lua_pushliteral(L, "");
   lua_setfield(L, 1, "path");
-  for (const char* field : {"cpath", "loadlib", "searchpath", "preload"}) {
+  for (const char* field : {"cpath", "loadlib", "searchpath", "preload", "searchers"}) {
     lua_pushnil(L);
     lua_setfield(L, 1, field);
   }
-  lua_createtable(L, 1, 0);
-  lua_pushvalue(L, 1);
-  lua_pushcclosure(L, text_searcher, 1);
-  lua_rawseti(L, -2, 1);
-  lua_setfield(L, 1, "searchers");
+  lua_pushlightuserdata(L, owner);
+  lua_pushcclosure(L, sandbox_require, 1);
+  lua_setglobal(L, "require");
   lua_settop(L, 0);
   return 0;
 }
@@ -153,9 +177,224 @@ void push_raw_global(lua_State* L, const std::string& name) {
 }
 }  // namespace
 
-Z_Lua::Z_Lua() : Z_Lua(luaL_newstate()) {}
+// What a state has used. The ceiling applies while Lua code runs or compiles inside our protected
+// calls; the program's own small reads between them (a name, a number as text) must not fail
+// outside a protected call, where Lua could only abort.
+struct Lua_Bounds {
+  size_t used = 0;
+  size_t peak = 0;
+  int running = 0;
+  long long left = Z_Lua::instruction_budget;
+  bool quit = false;
+  // Time spent inside our calls, for the time ceiling: string work done in C (comparing or
+  // upper-casing texts of tens of megabytes) costs one instruction however long it takes.
+  std::chrono::steady_clock::duration ran{};
+  std::chrono::steady_clock::time_point started{};
+  bool timed_out = false;
 
-Z_Lua::Z_Lua(lua_State* state) : state_(state) {}
+  void enter() {
+    if (running++ == 0) started = std::chrono::steady_clock::now();
+  }
+  void leave() {
+    if (--running == 0) ran += std::chrono::steady_clock::now() - started;
+  }
+  bool past_time_ceiling() const {
+    auto total = ran;
+    if (running > 0) total += std::chrono::steady_clock::now() - started;
+    return total > std::chrono::milliseconds(Z_Lua::time_ceiling_ms);
+  }
+};
+
+namespace {
+constexpr int hook_step = 1000;
+
+void* bounded_alloc(void* ud, void* ptr, size_t osize, size_t nsize) {
+  auto* bounds = static_cast<Lua_Bounds*>(ud);
+  const size_t old = ptr ? osize : 0;
+  if (nsize == 0) {
+    std::free(ptr);
+    bounds->used -= old;
+    return nullptr;
+  }
+  if (nsize > old && bounds->running > 0 && bounds->used + (nsize - old) > Z_Lua::memory_ceiling) return nullptr;
+  void* out = std::realloc(ptr, nsize);
+  if (!out) return nullptr;
+  bounds->used = bounds->used - old + nsize;
+  if (bounds->used > bounds->peak) bounds->peak = bounds->used;
+  return out;
+}
+
+int bounded_panic(lua_State* L) {
+  const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "(error object is not a string)";
+  std::fprintf(stderr, "LUA error: unprotected error: %s\n", text);
+  return 0;  // Lua aborts
+}
+
+void spend(lua_State* L, long long instructions);
+
+void count_hook(lua_State* L, lua_Debug*) {
+  Lua_Bounds* bounds = bounds_of(L);
+  if (bounds && !bounds->timed_out && bounds->past_time_ceiling()) {
+    bounds->timed_out = true;
+    bounds->left = -1;
+  }
+  spend(L, hook_step);
+}
+
+// Takes instructions from the budget; past it (or on a quit signal) every further instruction
+// fails, so a file cannot catch the error and carry on looping.
+void spend(lua_State* L, long long instructions) {
+  Lua_Bounds* bounds = bounds_of(L);
+  if (!bounds) return;
+  bounds->left -= instructions;
+  if (quit_signal_received()) bounds->quit = true;
+  if (bounds->left >= 0 && !bounds->quit) return;
+  lua_sethook(L, count_hook, LUA_MASKCOUNT, 1);
+  luaL_error(L, bounds->quit        ? "stopped by a quit signal"
+                : bounds->timed_out ? "time ceiling exceeded"
+                                    : "instruction budget exceeded");
+}
+
+std::string bound_text(const Lua_Bounds& bounds, int status) {
+  if (bounds.quit) return "stopped by a quit signal";
+  if (bounds.timed_out) return "time ceiling of " + std::to_string(Z_Lua::time_ceiling_ms / 1000) + " seconds exceeded";
+  if (bounds.left < 0)
+    return "instruction budget of " + std::to_string(Z_Lua::instruction_budget / 1'000'000) + " million exceeded";
+  if (status == LUA_ERRMEM) return "memory ceiling of " + std::to_string(Z_Lua::memory_ceiling >> 20) + " MiB exceeded";
+  return {};
+}
+}  // namespace
+
+Z_Lua::Z_Lua() : bounds_(std::make_unique<Lua_Bounds>()) {
+  state_ = lua_newstate(bounded_alloc, bounds_.get());
+  if (state_) {
+    lua_atpanic(state_, bounded_panic);
+    bounds_of(state_) = bounds_.get();
+    lua_sethook(state_, count_hook, LUA_MASKCOUNT, hook_step);
+  }
+}
+
+Z_Lua::Z_Lua(lua_State* state) : bounds_(std::make_unique<Lua_Bounds>()), state_(state) {
+  if (state_) {
+    bounds_of(state_) = bounds_.get();
+    lua_sethook(state_, count_hook, LUA_MASKCOUNT, hook_step);
+  }
+}
+
+void Z_Lua::charge_instructions(lua_State* L, long long count) { spend(L, count); }
+
+long long Z_Lua::instructions_used() const {
+  const long long used = instruction_budget - bounds_->left;
+  return used > instruction_budget ? instruction_budget : used;
+}
+size_t Z_Lua::memory_used() const { return bounds_->used; }
+size_t Z_Lua::memory_peak() const { return bounds_->peak; }
+
+int Z_Lua::bounded_call(int args, int results, const std::string& what) {
+  bounds_->enter();
+  int status = lua_pcall(state_, args, results, 0);
+  bounds_->leave();
+  if (status != LUA_OK) {
+    const std::string bound = bound_text(*bounds_, status);
+    if (!bound.empty()) {
+      lua_pop(state_, 1);
+      const std::string text = what + ": " + bound;
+      lua_pushlstring(state_, text.data(), text.size());
+    }
+  }
+  return status;
+}
+
+int Z_Lua::load_text_file(const std::string& path) {
+  std::string bytes;
+  const File_Read read = read_regular_file(path, max_file_bytes, bytes);
+  if (read != File_Read::ok) {
+    const std::string text = std::string(read == File_Read::too_large ? "cannot read " : "cannot open ") + path + ": " +
+                             file_read_reason(read);
+    lua_pushlstring(state_, text.data(), text.size());
+    return LUA_ERRFILE;
+  }
+  // As the stock file loader: a byte-order mark and a first line starting with '#' are skipped
+  // (the line break stays, so line numbers hold).
+  size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  if (start < bytes.size() && bytes[start] == '#') {
+    const size_t eol = bytes.find('\n', start);
+    start = eol == std::string::npos ? bytes.size() : eol;
+  }
+  const std::string chunk_name = "@" + path;
+  bounds_->enter();
+  int status = luaL_loadbufferx(state_, bytes.data() + start, bytes.size() - start, chunk_name.c_str(), "t");
+  bounds_->leave();
+  if (status == LUA_ERRMEM) {
+    lua_pop(state_, 1);
+    const std::string text = path + ": " + bound_text(*bounds_, status);
+    lua_pushlstring(state_, text.data(), text.size());
+  }
+  return status;
+}
+
+void Z_Lua::find_module(const char* name) {
+  std::string relative = name;
+  std::replace(relative.begin(), relative.end(), '.', '/');
+  std::string tried;
+  std::vector<std::string> folders;
+  if (!active_set_folder_.empty()) folders.push_back(active_set_folder_ + "def/");
+  folders.push_back(lua_library_folder);
+  for (const auto& folder : folders) {
+    const std::string path = folder + relative + ".lua";
+    const File_Read read = read_regular_file(path, max_file_bytes, module_bytes_);
+    if (read == File_Read::ok) {
+      module_path_ = path;
+      module_chunk_name_ = "@" + path;
+      return;
+    }
+    if (read != File_Read::missing) {
+      module_error_ = "module '" + std::string(name) + "': file '" + path + "' " + file_read_reason(read);
+      return;
+    }
+    tried += "\n\tno file '" + path + "'";
+  }
+  module_error_ = "module '" + std::string(name) + "' not found:" + tried;
+}
+
+int Z_Lua::require_module(lua_State* L) {
+  size_t length = 0;
+  const char* name = luaL_checklstring(L, 1, &length);
+  if (!module_name_ok(name, length))
+    return luaL_error(L, "module name '%s' may hold only letters, digits, '_' and '.' between dots", name);
+  lua_settop(L, 1);
+  lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);  // 2
+  lua_pushvalue(L, 1);
+  if (lua_rawget(L, 2) != LUA_TNIL && lua_toboolean(L, 3)) return 1;
+  lua_settop(L, 2);
+  // The search keeps its texts in members: a Lua error unwinds with longjmp, past any local object.
+  module_error_.clear();
+  module_path_.clear();
+  module_bytes_.clear();
+  find_module(name);
+  if (!module_error_.empty()) return luaL_error(L, "%s", module_error_.c_str());
+  lua_pushstring(L, module_path_.c_str());  // 3
+  bounds_->enter();
+  const int status = luaL_loadbufferx(L, module_bytes_.data(), module_bytes_.size(), module_chunk_name_.c_str(), "t");
+  bounds_->leave();
+  module_bytes_.clear();
+  module_bytes_.shrink_to_fit();
+  if (status != LUA_OK)
+    return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, lua_tostring(L, 3),
+                      lua_tostring(L, -1));
+  lua_pushvalue(L, 1);
+  lua_pushvalue(L, 3);
+  lua_call(L, 2, 1);  // 4: the module's value
+  if (lua_isnil(L, 4)) {
+    lua_pop(L, 1);
+    lua_pushboolean(L, 1);
+  }
+  lua_pushvalue(L, 1);
+  lua_pushvalue(L, 4);
+  lua_rawset(L, 2);
+  lua_pushvalue(L, 3);
+  return 2;
+}
 
 Z_Lua::~Z_Lua() {
   if (state_) lua_close(state_);
@@ -188,21 +427,22 @@ bool Z_Lua::open_sandbox(Z_Atom_System& registry) {
   }
   lua_settop(state_, 0);
   lua_pushcfunction(state_, open_sandbox_libs);
-  if (lua_pcall(state_, 0, 0, 0) != LUA_OK) return fail(registry);
+  lua_pushlightuserdata(state_, this);
+  if (bounded_call(1, 0, "libraries") != LUA_OK) return fail(registry);
   sandboxed_ = true;
   return true;
 }
 
 bool Z_Lua::run_file(const std::string& path, Z_Atom_System& registry) {
-  if (luaL_loadfilex(state_, path.c_str(), "t") != LUA_OK) return fail(registry);
-  if (lua_pcall(state_, 0, LUA_MULTRET, 0) != LUA_OK) return fail(registry);
+  if (load_text_file(path) != LUA_OK) return fail(registry);
+  if (bounded_call(0, LUA_MULTRET, path) != LUA_OK) return fail(registry);
   lua_settop(state_, 0);
   return true;
 }
 
 bool Z_Lua::run_chunk(const char* text, Z_Atom_System& registry) {
   if (luaL_loadbufferx(state_, text, std::strlen(text), text, "t") != LUA_OK) return fail(registry);
-  if (lua_pcall(state_, 0, LUA_MULTRET, 0) != LUA_OK) return fail(registry);
+  if (bounded_call(0, LUA_MULTRET, text) != LUA_OK) return fail(registry);
   lua_settop(state_, 0);
   return true;
 }
@@ -212,7 +452,8 @@ bool Z_Lua::begin_mode(const std::string& mode, const std::string& folder, Z_Ato
   lua_pushcfunction(state_, begin_mode_fn);
   lua_pushlstring(state_, mode.data(), mode.size());
   lua_pushlstring(state_, folder.data(), folder.size());
-  if (lua_pcall(state_, 2, 0, 0) != LUA_OK) return fail(registry);
+  if (bounded_call(2, 0, mode) != LUA_OK) return fail(registry);
+  active_set_folder_ = folder;
   return true;
 }
 
@@ -223,9 +464,9 @@ bool Z_Lua::load_def_file(const std::string& file, const std::vector<std::string
   if (!run_file(lua_atoms_path, registry)) return false;
   const std::string& language = sources.language;
   const std::string fallback = fallback_language;
-  Z_ASSERT(!mods.empty());
+  Z_ASSERT_AS(!mods.empty(), "! mods.empty()");
   for (const auto& mode : mods) {
-    Z_ASSERT(!mode.empty());
+    Z_ASSERT_AS(!mode.empty(), "! mode.empty()");
     auto it = sources.mode_paths.find(mode);
     Z_ASSERT(it != sources.mode_paths.end());
     const std::string& folder = it->second;
@@ -238,6 +479,7 @@ bool Z_Lua::load_def_file(const std::string& file, const std::vector<std::string
     const std::string language_file = folder + "locale/" + language + ".lua";
     if (safe_language(language) && file_exists(language_file) && !run_file(language_file, registry)) return false;
     if (!run_file(folder + file, registry)) return false;
+    active_set_folder_.clear();
     if (!run_chunk("package.path = atom_active_mode_default_path", registry)) return false;
   }
   return true;
@@ -295,7 +537,7 @@ bool Z_Lua::push_value(const std::string& atom, const std::string& suffix) {
   if (it->second == LUA_NOREF) return false;
   lua_rawgeti(L, LUA_REGISTRYINDEX, it->second);
   lua_pushlstring(L, atom.data(), atom.size());
-  if (lua_pcall(L, 1, 1, 0) != LUA_OK || lua_isnil(L, -1)) {
+  if (bounded_call(1, 1, "property") != LUA_OK || lua_isnil(L, -1)) {
     lua_settop(L, 0);
     return false;
   }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -18,6 +19,7 @@
 
 struct lua_State;
 class Z_Atom_System;
+struct Lua_Bounds;
 
 // The result of every property read.
 enum Prop_Status : int32_t {
@@ -65,6 +67,19 @@ class Z_Lua {
   static constexpr const char* lua_utils_path = "../../data/lua/lua_utils.lua";
   static constexpr const char* lua_atoms_path = "../../data/lua/lua_atoms.lua";
   static constexpr const char* fallback_language = "english";
+  // The folder `require` searches after the running content set's "def/" folder.
+  static constexpr const char* lua_library_folder = "../../data/lua/";
+
+  // What one state may use, over everything it runs: its files, chunks and property reads. A file
+  // that goes beyond either fails like a broken one. Our own largest definition file needs well
+  // under a tenth of each.
+  static constexpr long long instruction_budget = 50'000'000;
+  static constexpr size_t memory_ceiling = size_t{64} << 20;
+  // Running time over everything the state runs, for the work that no instruction count sees.
+  // Tests shorten it.
+  static inline long long time_ceiling_ms = 10'000;
+  // A Lua file larger than this is refused before it is read.
+  static constexpr size_t max_file_bytes = size_t{16} << 20;
 
   // Makes a fresh state (luaL_newstate).
   Z_Lua();
@@ -131,6 +146,14 @@ class Z_Lua {
   Prop_Status get_colour_list(const std::string& atom, const std::string& path, std::vector<ALLEGRO_COLOR>& out);
 
   lua_State* state() const { return state_; }
+  // Charges work done in C for a file (the text pattern functions) to the budget of the state
+  // running it. Past the budget, or on a quit signal, it raises the error the instruction hook
+  // raises; that unwinds with longjmp, so call it only where no C++ object waits for its destructor.
+  static void charge_instructions(lua_State* L, long long count);
+  // Instructions run and bytes held so far (measurements and tests).
+  long long instructions_used() const;
+  size_t memory_used() const;
+  size_t memory_peak() const;
 
  private:
   bool open_sandbox(Z_Atom_System& registry);
@@ -138,7 +161,17 @@ class Z_Lua {
   bool run_chunk(const char* text, Z_Atom_System& registry);
   bool begin_mode(const std::string& mode, const std::string& folder, Z_Atom_System& registry);
   bool fail(Z_Atom_System& registry);
+  // lua_pcall with the bounds enforced; a run past the memory ceiling leaves an error naming it.
+  int bounded_call(int args, int results, const std::string& what);
+  // Loads a Lua text file read through a bounded, non-blocking read.
+  int load_text_file(const std::string& path);
 
+ public:
+  // Finds and runs a module for `require`: the running set's "def/" folder first, then the
+  // library folder. Called from inside a protected call.
+  int require_module(lua_State* L);
+
+ private:
   // Evaluates atom_data[atom] followed by the suffix in protected mode and leaves the value on top
   // of the stack; false (stack emptied) when the expression fails or gives nil.
   bool push_value(const std::string& atom, const std::string& suffix);
@@ -146,8 +179,17 @@ class Z_Lua {
   // Empties the stack and passes the status through.
   Prop_Status done(Prop_Status status);
 
+  std::unique_ptr<Lua_Bounds> bounds_;
   lua_State* state_ = nullptr;
   bool sandboxed_ = false;
+  // The module search's results; members, since a Lua error unwinds past local objects.
+  void find_module(const char* name);
+  std::string module_error_;
+  std::string module_path_;
+  std::string module_chunk_name_;
+  std::string module_bytes_;
+  // The running content set's folder, held here so that nothing a file does to `package` moves it.
+  std::string active_set_folder_;
   // Compiled accessors by suffix, kept in the Lua registry.
   std::unordered_map<std::string, int> accessors_;
 };

@@ -3,10 +3,15 @@
 // through the lines with next_line and takes words in order with read_word.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "data/z_stream.h"
+
+// The largest save, mission map, progress or cloud file a stream opens for reading; a larger one
+// is refused with one line before anything is read or allocated.
+inline constexpr size_t max_stream_file_bytes = size_t{256} << 20;
 
 class Z_Stream_File : public Z_Stream {
  public:

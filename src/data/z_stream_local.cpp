@@ -2,34 +2,20 @@
 #include "data/z_stream_local.h"
 
 #include <allegro5/allegro.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "data/z_file_read.h"
 #include "data/z_text_utils.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
 
-namespace {
-// The whole content of a regular file; false when it is missing, not a regular file or unreadable.
-bool load_file(const std::string& path, std::string& out) {
-  std::FILE* f = std::fopen(native_path(path).c_str(), "rb");
-  if (!f) return false;
-  struct stat st {};
-  bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-  if (ok) {
-    out.resize(static_cast<size_t>(st.st_size));
-    ok = std::fread(out.data(), 1, out.size(), f) == out.size();
-  }
-  std::fclose(f);
-  return ok;
-}
-}  // namespace
-
 Z_Stream_Local::~Z_Stream_Local() {
   // An abandoned write stream leaves the target as it was; the replacer removes its temporary file.
   writer_.abandon();
+  if (read_file_) std::fclose(read_file_);
 }
 
 bool Z_Stream_Local::open_write(const std::string& path) {
@@ -49,31 +35,46 @@ bool Z_Stream_Local::open_read(const std::string& path) {
   Z_ASSERT_AS(!readable(), "! readable()");
   Z_ASSERT_AS(!writable(), "! writable()");
   clear_failed();
-  std::string bytes;
-  if (!load_file(path, bytes)) {
+  File_Read result = File_Read::ok;
+  uint64_t size = 0;
+  const int fd = open_regular_file(path, result, size);
+  if (fd < 0) {
+    z_error() << "[Z_Stream_Local::open_read] Cannot open file for read [" << path << "]";
+    return false;
+  }
+  if (size > max_stream_file_bytes) {
+    ::close(fd);
+    z_error() << "[Z_Stream_Local::open_read] File is larger than " << (max_stream_file_bytes >> 20)
+              << " MiB, not read [" << path << "]";
+    return false;
+  }
+  read_file_ = fdopen(fd, "rb");
+  if (!read_file_) {
+    ::close(fd);
     z_error() << "[Z_Stream_Local::open_read] Cannot open file for read [" << path << "]";
     return false;
   }
   path_ = path;
-  read_buffer_.bytes() = std::move(bytes);
-  read_buffer_.open_read();
+  read_size_ = size;
+  read_pos_ = 0;
   readable_ = true;
   return true;
 }
 
 void Z_Stream_Local::parse_words() {
   Z_ASSERT(readable());
-  parse_text(read_buffer_.read_rest());
+  std::string rest(static_cast<size_t>(bytes_left()), '\0');
+  if (!take(rest.data(), rest.size())) rest.clear();
+  parse_text(rest);
 }
 
 void Z_Stream_Local::close() {
   Z_ASSERT(readable() || writable());
   if (writable_) {
     if (!writer_.commit("Z_Stream_Local::close")) set_failed();
-  } else {
-    read_buffer_.close();
-    read_buffer_.bytes().clear();
-    read_buffer_.bytes().shrink_to_fit();
+  } else if (read_file_) {
+    std::fclose(read_file_);
+    read_file_ = nullptr;
   }
   readable_ = false;
   writable_ = false;
@@ -106,21 +107,54 @@ void Z_Stream_Local::write_string(const std::string& v) {
   writer_.write(v.data(), v.size());
 }
 
-template <typename T>
-T Z_Stream_Local::forward_read(T (Z_Stream_Memory::*read)()) {
+bool Z_Stream_Local::take(char* out, size_t n) {
   Z_ASSERT(readable());
-  T v = (read_buffer_.*read)();
-  if (read_buffer_.failed()) set_failed();
-  return v;
+  if (failed() || n > bytes_left()) {
+    set_failed();
+    return false;
+  }
+  if (n > 0 && std::fread(out, 1, n, read_file_) != n) {
+    set_failed();
+    return false;
+  }
+  read_pos_ += n;
+  return true;
 }
 
-bool Z_Stream_Local::read_bool() { return forward_read(&Z_Stream_Memory::read_bool); }
-char Z_Stream_Local::read_char() { return forward_read(&Z_Stream_Memory::read_char); }
-int Z_Stream_Local::read_int() { return forward_read(&Z_Stream_Memory::read_int); }
-float Z_Stream_Local::read_float() { return forward_read(&Z_Stream_Memory::read_float); }
-std::string Z_Stream_Local::read_string() { return forward_read(&Z_Stream_Memory::read_string); }
+bool Z_Stream_Local::read_bool() { return read_char() != 0; }
 
-size_t Z_Stream_Local::bytes_left() const { return readable_ ? read_buffer_.bytes_left() : 0; }
+char Z_Stream_Local::read_char() {
+  char c = 0;
+  return take(&c, 1) ? c : 0;
+}
+
+int Z_Stream_Local::read_int() {
+  char b[4];
+  return take(b, 4) ? decode_int(b) : 0;
+}
+
+float Z_Stream_Local::read_float() {
+  char b[4];
+  return take(b, 4) ? decode_float(b) : 0.0f;
+}
+
+std::string Z_Stream_Local::read_string() {
+  const int count = read_int();
+  if (count <= 0) return {};
+  // The count is checked against what is left before anything is allocated for it.
+  if (static_cast<size_t>(count) > bytes_left()) {
+    set_failed();
+    return {};
+  }
+  std::string text(static_cast<size_t>(count), '\0');
+  if (!take(text.data(), text.size())) return {};
+  return text;
+}
+
+size_t Z_Stream_Local::bytes_left() const {
+  if (!readable_ || read_pos_ >= read_size_) return 0;
+  return static_cast<size_t>(read_size_ - read_pos_);
+}
 
 namespace {
 // Lists a folder through the windowing library's file-system entries. Sorted so that everything

@@ -1,13 +1,15 @@
-// A file on the local disk. Reading loads the whole file and reads it through a bounded memory
-// buffer. Writing goes to "<path>.tmp" and only close renames it over the target, so a failed or
-// abandoned write (a full disk, a stream destroyed without close) leaves the old file intact.
+// A file on the local disk. Reading takes bytes from the file only as they are asked for, so a
+// header read costs the header's bytes whatever the file's size; only regular files no larger
+// than max_stream_file_bytes are opened. Writing goes to "<path>.tmp" and only close renames it over the target, so a
+// failed or abandoned write (a full disk, a stream destroyed without close) leaves the old file intact.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "data/z_stream_file.h"
-#include "data/z_stream_memory.h"
 #include "shell/z_file_write.h"
 
 class Z_Stream_Local : public Z_Stream_File {
@@ -43,11 +45,12 @@ class Z_Stream_Local : public Z_Stream_File {
   static std::vector<std::string> dirs_in_dir(const std::string& path);
 
  private:
-  // Moves the read buffer's failure onto this stream after every read.
-  template <typename T>
-  T forward_read(T (Z_Stream_Memory::*read)());
+  // Reads exactly n bytes; false (and the stream failed) when fewer are left or the read fails.
+  bool take(char* out, size_t n);
 
   std::string path_;
-  Z_Stream_Memory read_buffer_;
+  std::FILE* read_file_ = nullptr;
+  uint64_t read_size_ = 0;
+  uint64_t read_pos_ = 0;
   Z_File_Replacer writer_;
 };

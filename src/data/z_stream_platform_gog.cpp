@@ -31,8 +31,15 @@ bool Z_Stream_Platform_Gog::open_read(const std::string& path) {
     z_error() << "[Z_Stream_Platform_Gog::open_read] File does not exist. [" << filename_ << "].";
     return false;
   }
+  const uint32_t size = storage->file_size(filename_);
+  if (size > max_stream_file_bytes) {
+    memory_->open_read();
+    z_error() << "[Z_Stream_Platform_Gog::open_read] File is larger than " << (max_stream_file_bytes >> 20)
+              << " MiB, not read. [" << filename_ << "].";
+    return false;
+  }
   std::string& bytes = memory_->bytes();
-  bytes.assign(storage->file_size(filename_), '\0');
+  bytes.assign(size, '\0');
   const uint32_t got =
       bytes.empty() ? 0 : storage->read_file(filename_, bytes.data(), static_cast<uint32_t>(bytes.size()));
   // A file that shrank between the two calls reads as what was really there.

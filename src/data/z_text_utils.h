@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ size_t first_non_space(const std::string& text);
 // The text decoded from UTF-8 into UTF-16, up to the first NUL. A malformed sequence becomes
 // U+FFFD; code points above the Basic Multilingual Plane become surrogate pairs.
 std::u16string utf8_to_wide(const std::string& text);
+
+// The pixel width of a text in some text style.
+using Text_Width = std::function<int(const std::string& text)>;
+
+// The text cut to about `width` pixels with "..." appended; unchanged when it fits, has no width or
+// has a single character. The cut is estimated from the measured overflow and not measured again.
+std::string ellipsize_text(const std::string& text, int width, const Text_Width& measure);
 
 // The form of a UTF-8 path the file interfaces take. Linux takes the bytes as they are.
 inline const std::string& native_path(const std::string& utf8_path) { return utf8_path; }

@@ -1,6 +1,7 @@
 // The font cache, font holders and the ellipsis of texts too wide for their place.
 #include "media/z_font.h"
 
+#include "data/z_text_utils.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
 
@@ -45,16 +46,6 @@ ALLEGRO_FONT* Z_Font::font() const {
 
 std::string ellipsize_text(const std::string& text, const Z_Font_Style& style, int max_width) {
   Z_ASSERT(style.font_);
-  const int w = al_get_text_width(style.font_, text.c_str());
-  if (w <= max_width) return text;
-  const float x = static_cast<float>(w - max_width) / static_cast<float>(w);
-  ALLEGRO_USTR_INFO info;
-  const ALLEGRO_USTR* u = al_ref_buffer(&info, text.data(), text.size());
-  const int n = static_cast<int>(al_ustr_length(u));
-  if (n <= 1) return text;
-  int keep = static_cast<int>(static_cast<float>(n) * (1.0f - x) - 3.0f);
-  if (keep < 1) keep = 1;
-  const int cut = al_ustr_offset(u, keep);
-  if (cut <= 0 || cut >= static_cast<int>(text.size())) return text;
-  return text.substr(0, static_cast<size_t>(cut)) + "...";
+  return ellipsize_text(text, max_width,
+                        [&style](const std::string& t) { return al_get_text_width(style.font_, t.c_str()); });
 }

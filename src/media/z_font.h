@@ -50,5 +50,5 @@ struct Z_Font_Style {
 };
 
 // The text when it fits in max_width pixels, otherwise a copy shortened in proportion to the
-// excess width and ending in "...". An estimate: the result is not measured again.
+// excess width and ending in "..." (ellipsize_text of the text utilities, measured in the style).
 std::string ellipsize_text(const std::string& text, const Z_Font_Style& style, int max_width);

@@ -2,13 +2,16 @@
 #include "media/z_texture.h"
 
 #include <allegro5/allegro_primitives.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 #include <vector>
 
+#include "data/z_file_read.h"
 #include "data/z_text_utils.h"
 #include "media/z_font.h"
 #include "media/z_png.h"
@@ -21,12 +24,44 @@ std::unordered_map<std::string, Z_Point>& size_cache() {
   return cache;
 }
 
+// Pictures come from content sets and mods. Before the picture library sees a file, it must be a
+// regular file (a named pipe would block the load for ever), and a PNG header must not claim a
+// side beyond the largest atlas page: the decoder would allocate for it before failing.
+bool picture_file_ok(const std::string& path) {
+  File_Read result = File_Read::ok;
+  uint64_t size = 0;
+  const int fd = open_regular_file(path, result, size);
+  if (fd < 0) return false;
+  unsigned char head[24] = {};
+  const ssize_t got = ::read(fd, head, sizeof head);
+  ::close(fd);
+  static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (got == static_cast<ssize_t>(sizeof head) && std::memcmp(head, signature, 8) == 0 &&
+      std::memcmp(head + 12, "IHDR", 4) == 0) {
+    auto be32 = [](const unsigned char* p) {
+      return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+    };
+    const uint32_t width = be32(head + 16), height = be32(head + 20);
+    if (width > static_cast<uint32_t>(max_picture_side) || height > static_cast<uint32_t>(max_picture_side)) {
+      z_error() << "[Z_Texture] Picture [" << path << "] claims " << width << "x" << height << " pixels, more than "
+                << max_picture_side << " a side.";
+      return false;
+    }
+  }
+  return true;
+}
+
+ALLEGRO_BITMAP* load_picture(const std::string& path) {
+  if (!picture_file_ok(path)) return nullptr;
+  return al_load_bitmap(path.c_str());
+}
+
 // Loads a picture into a memory bitmap whatever the caller's bitmap flags: only its size or its
 // pixels for a copy are wanted, never a texture on the graphics card.
 ALLEGRO_BITMAP* load_memory_bitmap(const std::string& path) {
   const int flags = al_get_new_bitmap_flags();
   al_set_new_bitmap_flags((flags & ~ALLEGRO_VIDEO_BITMAP) | ALLEGRO_MEMORY_BITMAP);
-  ALLEGRO_BITMAP* bmp = al_load_bitmap(path.c_str());
+  ALLEGRO_BITMAP* bmp = load_picture(path);
   al_set_new_bitmap_flags(flags);
   return bmp;
 }
@@ -111,11 +146,14 @@ Z_Texture::~Z_Texture() = default;
 Z_Point Z_Texture::preload(const std::string& path) {
   auto& cache = size_cache();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
-  std::optional<Z_Point> size = png_header_size(path);
-  if (!size) {
-    if (ALLEGRO_BITMAP* bmp = load_memory_bitmap(path)) {
-      size = Z_Point(al_get_bitmap_width(bmp), al_get_bitmap_height(bmp));
-      al_destroy_bitmap(bmp);
+  std::optional<Z_Point> size;
+  if (picture_file_ok(path)) {
+    size = png_header_size(path);
+    if (!size) {
+      if (ALLEGRO_BITMAP* bmp = load_memory_bitmap(path)) {
+        size = Z_Point(al_get_bitmap_width(bmp), al_get_bitmap_height(bmp));
+        al_destroy_bitmap(bmp);
+      }
     }
   }
   if (!size) {
@@ -142,7 +180,7 @@ Z_Flat_Texture::~Z_Flat_Texture() {
 
 bool Z_Flat_Texture::load(const std::string& path) {
   Z_ASSERT(!bitmap_);
-  bitmap_ = al_load_bitmap(path.c_str());
+  bitmap_ = load_picture(path);
   if (!bitmap_) {
     z_error() << "[Z_Flat_Texture::load] Cannot load texture [" << path << "]";
     return false;
@@ -153,7 +191,7 @@ bool Z_Flat_Texture::load(const std::string& path) {
 bool Z_Flat_Texture::load_scaled(ALLEGRO_BITMAP* target, const std::string& path, float factor) {
   Z_ASSERT(!bitmap_);
   bitmap_ = target;
-  ALLEGRO_BITMAP* picture = al_load_bitmap(path.c_str());
+  ALLEGRO_BITMAP* picture = load_picture(path);
   if (!picture) {
     z_error() << "[Z_Flat_Texture::load] Cannot load texture [" << path << "]";
     return false;
@@ -440,13 +478,13 @@ Z_Zoom_Texture::~Z_Zoom_Texture() {
 }
 
 bool Z_Zoom_Texture::load(ALLEGRO_BITMAP* target, const std::string& path) {
-  const size_t marker = path.find(region_marker);
+  const size_t marker = find_region_marker(path);
   if (marker != std::string::npos)
     return load_regions(target, path.substr(0, marker),
                         path.substr(marker + std::char_traits<char>::length(region_marker)));
   Z_ASSERT(!bitmap_);
   bitmap_ = target;
-  ALLEGRO_BITMAP* picture = al_load_bitmap(path.c_str());
+  ALLEGRO_BITMAP* picture = load_picture(path);
   if (!picture) {
     z_error() << "[Z_Zoom_Texture::load] Cannot load texture [" << path << "]";
     return false;
@@ -473,7 +511,7 @@ bool Z_Zoom_Texture::load_regions(ALLEGRO_BITMAP* target, const std::string& pat
   std::vector<int> values;
   for (size_t i = 1; i < tokens.size(); ++i) values.push_back(region_int(tokens[i]));
 
-  ALLEGRO_BITMAP* picture = al_load_bitmap(path.c_str());
+  ALLEGRO_BITMAP* picture = load_picture(path);
   if (!picture) {
     z_error() << "[Z_Zoom_Texture::load] Cannot load texture [" << path << "]";
     return false;
@@ -521,4 +559,11 @@ Region_Check check_region_rect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Z
   return Region_Check::ok;
 }
 
-bool has_region_marker(const std::string& name) { return name.find(region_marker) != std::string::npos; }
+size_t find_region_marker(const std::string& path) {
+  // Only the file name carries the marker: a mod or home folder may hold the same letters.
+  const size_t slash = path.rfind('/');
+  const size_t at = path.find(region_marker, slash == std::string::npos ? 0 : slash + 1);
+  return at;
+}
+
+bool has_region_marker(const std::string& name) { return find_region_marker(name) != std::string::npos; }

@@ -75,6 +75,9 @@ class Z_Flat_Texture : public Z_Texture {
 
 // Separates a picture path from its region text: path + "__R__" + "mode,x1,y1,x2,y2,...".
 inline constexpr const char* region_marker = "__R__";
+// The largest side of a picture file: the largest atlas page any display offers. A PNG header that
+// claims more is refused before the picture is decoded.
+inline constexpr int max_picture_side = 16384;
 
 class Z_Zoom_Texture : public Z_Texture {
  public:
@@ -105,6 +108,8 @@ Region_Check check_region_rect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Z
 // Whether a picture's own name contains the region marker; such a name would be misread as a
 // region when the picture is built, so the registry refuses it.
 bool has_region_marker(const std::string& name);
+// Where the marker starts in the file-name part of a path; std::string::npos when it holds none.
+size_t find_region_marker(const std::string& path);
 
 // Makes the back buffer of the current display the drawing target (no target without display).
 void reset_target_to_backbuffer();

@@ -17,11 +17,14 @@ int program_main(int argc, char** argv) {
 
   Z_ASSERT_AS(!whale_instance, "! whale_instance");
   whale_instance = new Z_Whale(argc, argv);
-  if (whale_instance->init()) whale_instance->run();
+  // A start-up that fails still shuts down in order, then reports the failure to the caller.
+  const bool started = whale_instance->init();
+  if (started) whale_instance->run();
   whale_instance->shutdown();
   delete whale_instance;
   whale_instance = nullptr;
-  return 0;
+  // A quit signal during start-up ends it early by request; that is no failure.
+  return started || quit_signal_received() ? 0 : 1;
 }
 
 int main(int argc, char** argv) { return program_main(argc, argv); }

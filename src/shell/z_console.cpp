@@ -8,10 +8,10 @@
 #include <iostream>
 
 #include "data/z_file_device_local.h"
-#include "data/z_stream_local.h"
 #include "data/z_text_utils.h"
 #include "shell/z_check.h"
 #include "shell/z_file_write.h"
+#include "shell/z_settings_text.h"
 #include "shell/z_whale.h"
 
 namespace {
@@ -96,27 +96,26 @@ bool Z_Console::init_window(Z_Point size, Z_Point pos) {
 }
 
 void Z_Console::load_history(const std::string& path) {
-  Z_Stream_Local stream;
-  if (!stream.open_read(path)) return;
-  stream.parse_words();
+  // A history that cannot be read (a pipe, a huge file) is left alone: history_read_ stays false,
+  // so shut-down does not write over it.
+  std::string bytes;
+  if (settings_text::read_file(path, bytes) != settings_text::File_Read::ok) return;
   command_history_.clear();
   commands_count_ = 0;
   command_history_id_ = -1;
-  while (commands_count_ < max_commands && stream.next_line()) {
-    const size_t words = stream.parsed_words_[static_cast<size_t>(stream.current_line_)].size();
+  for (const auto& words : settings_text::word_lines(bytes)) {
+    if (commands_count_ >= max_commands) break;
     std::string line;
     bool has_word = false;
-    for (size_t i = 0; i < words; ++i) {
-      const std::string word = stream.read_word();
+    for (size_t i = 0; i < words.size(); ++i) {
       if (i > 0) line += ' ';
-      line += word;
-      has_word = has_word || !word.empty();
+      line += words[i];
+      has_word = has_word || !words[i].empty();
     }
     if (!has_word) continue;
     command_history_.push_back(line);
     ++commands_count_;
   }
-  stream.close();
   history_read_ = true;
 }
 

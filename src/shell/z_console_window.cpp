@@ -30,8 +30,9 @@ int input_callback(ImGuiInputTextCallbackData* data) {
     const std::string text = console_complete(*ctx->actions, input);
     if (text != input) replace_input(data, text);
   } else if (data->EventFlag == ImGuiInputTextFlags_CallbackHistory) {
-    if (*ctx->state->commands_count > 0)
-      replace_input(data, console_history_step(*ctx->state, data->EventKey == ImGuiKey_UpArrow));
+    std::string text = input;
+    if (ctx->state->console && ctx->state->console->navigate_history(data->EventKey == ImGuiKey_UpArrow, text))
+      replace_input(data, text);
   }
   return 0;
 }
@@ -48,35 +49,8 @@ ImVec4 type_colour(int type) {
 }
 }  // namespace
 
-void console_submit(Console_Window_State& state, const Console_Window_Actions& actions, const std::string& text) {
-  *state.command_history_id = -1;
-  if (text.empty() || text[0] == ' ') return;
-  if (actions.queue_command) actions.queue_command(text);
-  std::list<std::string>& history = *state.command_history;
-  if (!history.empty() && history.front() == text) return;
-  if (*state.commands_count >= Z_Console::max_commands) {
-    history.pop_back();
-    --*state.commands_count;
-  }
-  history.push_front(text);
-  ++*state.commands_count;
-}
-
-std::string console_history_step(Console_Window_State& state, bool up) {
-  int& id = *state.command_history_id;
-  const int count = *state.commands_count;
-  if (count <= 0) return {};
-  if (up) {
-    if (id < count - 1) ++id;
-  } else {
-    id = id <= 0 ? -1 : id - 1;
-  }
-  if (id == -1) return {};
-  if (!(id >= 0)) Z_ASSERT_MSG("console->command_history_id_ >= 0");
-  if (!(id < count)) Z_ASSERT_MSG("console->command_history_id_ < console->commands_count_");
-  auto it = state.command_history->begin();
-  for (int i = 0; i < id && it != state.command_history->end(); ++i) ++it;
-  return it == state.command_history->end() ? std::string() : *it;
+void console_enter(Z_Console& console, const Console_Window_Actions& actions, const std::string& text) {
+  if (console.submit_input(text) && actions.queue_command) actions.queue_command(text);
 }
 
 std::string console_complete(const Console_Window_Actions& actions, const std::string& input) {
@@ -126,7 +100,7 @@ void draw_console_window(Console_Window_State& state, const Console_Window_Actio
   if (ImGui::InputText("Command", input_buffer, sizeof input_buffer, flags, input_callback, &ctx)) {
     const std::string text(input_buffer);
     input_buffer[0] = '\0';
-    console_submit(state, actions, text);
+    if (state.console) console_enter(*state.console, actions, text);
     ImGui::SetKeyboardFocusHere(-1);
   }
   ImGui::End();
@@ -134,8 +108,7 @@ void draw_console_window(Console_Window_State& state, const Console_Window_Actio
 
 void Z_Console::draw_window() {
   if (v_console.int_value_ == 0) return;
-  Console_Window_State state{
-      &logs_, &command_history_, &commands_count_, &command_history_id_, &scroll_to_bottom_, window_size_, window_pos_};
+  Console_Window_State state{&logs_, this, &scroll_to_bottom_, window_size_, window_pos_};
   Console_Window_Actions actions;
   actions.queue_command = [](const std::string& text) {
     if (whale_instance) whale_instance->queue_command(text);

@@ -11,12 +11,10 @@
 #include "shell/z_console.h"
 #include "shell/z_point.h"
 
-// The console's state the window reads and edits.
+// The console's state the window reads and edits. The history and its rules are the console's own.
 struct Console_Window_State {
   const std::list<Log_Entry>* logs = nullptr;
-  std::list<std::string>* command_history = nullptr;  // newest first
-  int* commands_count = nullptr;
-  int* command_history_id = nullptr;  // -1: the input is the user's own text
+  Z_Console* console = nullptr;
   bool* scroll_to_bottom = nullptr;
   Z_Point window_size{-1, -1};
   Z_Point window_pos{-1, -1};
@@ -34,12 +32,9 @@ constexpr int console_input_capacity = 127;
 // Draws the window (the caller skips it while the console is switched off).
 void draw_console_window(Console_Window_State& state, const Console_Window_Actions& actions);
 
-// Enter: queues the text unless it is empty or begins with a blank, and puts it at the front of
-// the history unless it equals the newest entry; the history keeps at most 32 entries.
-void console_submit(Console_Window_State& state, const Console_Window_Actions& actions, const std::string& text);
-
-// Up (older) or Down (newer) through the history; the text the input line then shows.
-std::string console_history_step(Console_Window_State& state, bool up);
+// Enter: the console takes the text into its history (Z_Console::submit_input) and, when it
+// accepts it, the text is queued as a command.
+void console_enter(Z_Console& console, const Console_Window_Actions& actions, const std::string& text);
 
 // Tab: the input's new text, or, when no completion helps, "_complete " + input is queued and the
 // input stays as it was.

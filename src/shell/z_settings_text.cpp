@@ -4,10 +4,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "data/z_file_read.h"
 #include "data/z_text_utils.h"
 #include "shell/z_console.h"
 
@@ -46,29 +44,20 @@ bool read_float(const std::string& text, float& out) {
 }
 
 File_Read read_file(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  std::error_code ec;
-  auto status = std::filesystem::status(path, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return File_Read::missing;
-  if (ec && status.type() == std::filesystem::file_type::none) return File_Read::missing;
-  auto cannot_read = [&] {
-    bytes.clear();
-    z_error() << "[Z_Stream_Local::open_read] Cannot open file for read [" << path << "]";
-    return File_Read::unreadable;
-  };
-  // A folder or a device under the file's name exists but is not a readable settings file.
-  if (!std::filesystem::is_regular_file(status)) return cannot_read();
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return cannot_read();
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) return cannot_read();
-  if (size > max_settings_file_bytes) {
-    z_error() << "Settings file [" << path << "] is too large to read.";
-    return File_Read::unreadable;
+  switch (read_regular_file(path, max_settings_file_bytes, bytes)) {
+    case ::File_Read::ok:
+      return File_Read::ok;
+    case ::File_Read::missing:
+      return File_Read::missing;
+    case ::File_Read::too_large:
+      z_error() << "Settings file [" << path << "] is too large to read.";
+      return File_Read::unreadable;
+    case ::File_Read::unreadable:
+      break;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad() || bytes.size() > max_settings_file_bytes) return cannot_read();
-  return File_Read::ok;
+  // A folder, a pipe or a device under the file's name exists but is not a readable settings file.
+  z_error() << "[Z_Stream_Local::open_read] Cannot open file for read [" << path << "]";
+  return File_Read::unreadable;
 }
 
 }  // namespace settings_text

@@ -10,6 +10,7 @@
 #include "shell/z_console.h"
 #include "shell/z_settings_text.h"
 #include "shell/z_whale.h"
+#include "shell/z_window.h"
 
 Z_Var_Hooks var_hooks;
 
@@ -133,14 +134,7 @@ bool rule_mods(Z_Var& v) {
 
 bool rule_resolution(Z_Var& v) {
   if (v.value_ == "unspec") return true;
-  bool ok = v.value_.find(' ') == std::string::npos;
-  if (ok) {
-    auto parts = split(v.value_, 'x');
-    int32_t w = 0, h = 0;
-    ok = parts.size() == 2 && settings_text::read_int(parts[0], w) && settings_text::read_int(parts[1], h) && w > 0 &&
-         h > 0;
-  }
-  if (ok) return true;
+  if (parse_resolution(v.value_).x > 0) return true;
   z_error() << "Screen resolution must be in format '[res_x]x[res_y]'";
   return false;
 }

@@ -254,7 +254,8 @@ bool Z_Whale::shutdown() {
     platform_manager_.reset();
   }
   platform_sdk::shutdown();
-  if (local_device_) {
+  // Without the windowing library there is no configuration folder to ask for, and nothing was read.
+  if (local_device_ && al_is_system_installed()) {
     const std::string config = Z_File_Device_Local::config_directory_path();
     if (signals_) signals_->save(config + "controls.ini");
     if (var_manager_) var_manager_->save(config + "vars.ini");

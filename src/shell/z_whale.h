@@ -193,6 +193,8 @@ class Z_Whale {
   std::set<std::string> finished_missions_;
   // The progress file is written at shut-down only when it was read in this run.
   bool missions_progress_read_ = false;
+  // Devices whose progress file exists but could neither be read nor kept aside.
+  std::set<int32_t> progress_kept_devices_;
 
  private:
   // Builds the scene of request_ (the content is already in place).

@@ -116,13 +116,13 @@ void Z_Whale::command_names(std::vector<std::string>& out, const std::string& pr
 }
 
 void Z_Whale::execute_command(const std::vector<std::string>& command) {
-  Z_ASSERT(!command.empty());
+  Z_ASSERT_AS(!command.empty(), "! command.empty()");
   const std::string& name = command[0];
   const size_t words = command.size();
 
   if (Z_Var* var = var_manager_ ? var_manager_->find(name) : nullptr) {
     if (var->is_command()) {
-      Z_ASSERT(var->command_callback_);
+      Z_ASSERT_AS(var->command_callback_, "command_callback_");
       var->command_callback_(command);
     } else if (words == 1) {
       var->print();

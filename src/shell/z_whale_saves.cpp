@@ -251,22 +251,51 @@ void Z_Whale::init_save_slots() {
 }
 
 namespace {
-// Adds the names of one progress file to the set; a file that cannot be read whole adds nothing.
-void read_progress(Z_File_Device& device, std::set<std::string>& out) {
+// Copies a file's bytes beside it as "<path>.bad"; false when the copy could not be made.
+bool keep_damaged_copy(Z_File_Device& device, const std::string& path) {
+  std::unique_ptr<Z_Stream_File> in = device.open_read(path);
+  if (!in) return false;
+  std::string bytes;
+  while (in->bytes_left() > 0 && !in->failed()) bytes += in->read_char();
+  const bool read_ok = !in->failed();
+  in->close();
+  if (!read_ok) return false;
+  std::unique_ptr<Z_Stream_File> out = device.open_write(path + ".bad");
+  if (!out) return false;
+  out->write_text(bytes);
+  out->close();
+  return !out->failed();
+}
+
+// Adds the names of one progress file to the set: every name read before a damaged part. False
+// when the file must not be written over at shut-down: it exists but cannot be opened, or it is
+// damaged and no copy of it could be kept.
+bool read_progress(Z_File_Device& device, std::set<std::string>& out) {
   const std::string path = device.progress_directory_path() + progress_file_name;
+  if (!device.file_exists(path)) return true;
   std::unique_ptr<Z_Stream_File> stream = device.open_read(path);
-  if (!stream) return;
-  std::vector<std::string> names;
+  if (!stream) {
+    z_error() << "[Z_Whale::load_missions_progress] Cannot read missions progress file [" << path
+              << "]; it is left as it is.";
+    return false;
+  }
   // Every name takes at least its 4-byte length.
   const int count = stream->read_count(4);
-  for (int i = 0; i < count && !stream->failed(); ++i) names.push_back(stream->read_string());
+  for (int i = 0; i < count && !stream->failed(); ++i) {
+    std::string name = stream->read_string();
+    if (!stream->failed()) out.insert(std::move(name));
+  }
   const bool bad = stream->failed();
   stream->close();
-  if (bad) {
-    z_error() << "[Z_Whale::load_missions_progress] Cannot read missions progress file [" << path << "].";
-    return;
+  if (!bad) return true;
+  z_error() << "[Z_Whale::load_missions_progress] Cannot read missions progress file [" << path << "].";
+  if (!keep_damaged_copy(device, path)) {
+    z_error() << "[Z_Whale::load_missions_progress] Cannot keep a copy of the damaged file [" << path
+              << "]; it is left as it is.";
+    return false;
   }
-  out.insert(names.begin(), names.end());
+  z_warning() << "[Z_Whale::load_missions_progress] The damaged file is kept as [" << path << ".bad].";
+  return true;
 }
 
 void write_progress(Z_File_Device& device, const std::set<std::string>& names) {
@@ -279,16 +308,21 @@ void write_progress(Z_File_Device& device, const std::set<std::string>& names) {
 }  // namespace
 
 void Z_Whale::load_missions_progress() {
-  if (local_device_) read_progress(*local_device_, finished_missions_);
-  if (platform_manager_ && platform_device_ && platform_manager_->storage_supported())
-    read_progress(*platform_device_, finished_missions_);
+  progress_kept_devices_.clear();
+  if (local_device_ && !read_progress(*local_device_, finished_missions_))
+    progress_kept_devices_.insert(local_device_->device_type());
+  if (platform_manager_ && platform_device_ && platform_manager_->storage_supported() &&
+      !read_progress(*platform_device_, finished_missions_))
+    progress_kept_devices_.insert(platform_device_->device_type());
   missions_progress_read_ = true;
 }
 
 void Z_Whale::save_missions_progress() {
   // A progress file that was not read in this run (start-up failed first) is left as it is.
   if (!missions_progress_read_) return;
-  if (local_device_) write_progress(*local_device_, finished_missions_);
-  if (platform_manager_ && platform_device_ && platform_manager_->storage_supported())
+  // A device whose file could not be read, nor kept aside, keeps that file untouched.
+  auto writable = [this](Z_File_Device& device) { return !progress_kept_devices_.count(device.device_type()); };
+  if (local_device_ && writable(*local_device_)) write_progress(*local_device_, finished_missions_);
+  if (platform_manager_ && platform_device_ && platform_manager_->storage_supported() && writable(*platform_device_))
     write_progress(*platform_device_, finished_missions_);
 }

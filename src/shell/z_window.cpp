@@ -16,47 +16,18 @@
 #include <cstdlib>
 #include <vector>
 
+#include "data/z_text_utils.h"
 #include "media/z_audio_player.h"
 #include "media/z_scene.h"
 #include "menus/menu_loading_scene.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
 #include "shell/z_quit_signal.h"
+#include "shell/z_settings_text.h"
 
 namespace {
 constexpr int ctrl_codes[] = {ALLEGRO_KEY_LCTRL, ALLEGRO_KEY_RCTRL};
 constexpr int shift_codes[] = {ALLEGRO_KEY_LSHIFT, ALLEGRO_KEY_RSHIFT};
-
-// The tokens of a text cut at a delimiter, each trimmed; a delimiter at the very end gives no
-// empty last token.
-std::vector<std::string> split_trimmed(const std::string& text, char delimiter) {
-  static const char* const blanks = " \t\n\r\f\v";
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(delimiter, start);
-    if (end == std::string::npos) end = text.size();
-    std::string token = text.substr(start, end - start);
-    const size_t first = token.find_first_not_of(blanks);
-    token = first == std::string::npos ? std::string() : token.substr(first);
-    token.erase(token.find_last_not_of(blanks) + 1);
-    out.push_back(token);
-    start = end + 1;
-  }
-  return out;
-}
-
-// The leading decimal integer of a text, as the C library reads it; false when there is none or
-// it does not fit an int.
-bool leading_int(const std::string& text, int& out) {
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(begin, &end, 10);
-  if (end == begin || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-  out = static_cast<int>(v);
-  return true;
-}
 
 bool is_key_event(int type) {
   return type == ALLEGRO_EVENT_KEY_DOWN || type == ALLEGRO_EVENT_KEY_CHAR || type == ALLEGRO_EVENT_KEY_UP;
@@ -105,10 +76,12 @@ std::string encode_utf8(int cp) {
 Z_Point parse_resolution(const std::string& text) {
   const Z_Point none{-1, -1};
   if (text.find(' ') != std::string::npos) return none;
-  const std::vector<std::string> parts = split_trimmed(text, 'x');
+  const std::vector<std::string> parts = split(text, 'x');
   if (parts.size() != 2) return none;
-  int w = 0, h = 0;
-  if (!leading_int(parts[0], w) || !leading_int(parts[1], h) || w <= 0 || h <= 0) return none;
+  int32_t w = 0, h = 0;
+  if (!settings_text::read_int(parts[0], w) || !settings_text::read_int(parts[1], h)) return none;
+  // Beyond this the display driver fails in ways that end the program, at every later start too.
+  if (w <= 0 || h <= 0 || w > max_resolution_side || h > max_resolution_side) return none;
   return {w, h};
 }
 

@@ -65,7 +65,9 @@ TEST_F(Locale_Record, generated_english_file_has_every_text_and_nothing_unknown)
   }
   EXPECT_EQ(texts, 466);
   EXPECT_TRUE(english->dynamic.empty());
-  EXPECT_TRUE(english->dynamic_texts_.empty());
+  // The guides' and tutorial pages' texts.
+  EXPECT_FALSE(english->dynamic_texts_.empty());
+  EXPECT_EQ(english->dynamic_texts_.count("tutorial.welcome.title"), 1u);
 
   choose_and_link(english, nullptr);
   EXPECT_TRUE(host_.missing_.empty());

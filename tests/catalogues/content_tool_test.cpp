@@ -140,7 +140,13 @@ void check_english_texts(const std::string& out) {
   EXPECT_EQ(texts, 466);
   EXPECT_EQ(keys.size(), 467u);  // the texts and "dynamic"
   EXPECT_EQ(file.type("dynamic"), LUA_TTABLE);
-  EXPECT_TRUE(file.list("dynamic").empty());
+  // One pair per line of the dynamic texts' source.
+  std::ifstream dynamic(std::string(VM_SOURCE_DIR) + "/content/locale/english_dynamic.txt");
+  size_t pairs = 0;
+  for (std::string line; std::getline(dynamic, line);)
+    if (!line.empty() && line[0] != '#') ++pairs;
+  EXPECT_GT(pairs, 0u);
+  EXPECT_EQ(file.list("dynamic").size(), pairs);
   EXPECT_EQ(keys.count("font_def_override"), 0u);
   for (int i = 1; i < locale_text_count; ++i) {
     std::string key = locale_text_keys[i];
@@ -266,6 +272,61 @@ void check_sound_record(const std::string& out) {
   EXPECT_FALSE(file.list("music_tracks").empty());
 }
 
+// The pictures of the content sets: every variant of a road, channel and channel crossing, walker
+// frames in runs of four, the variant sets' own pictures, the guide and tutorial pictures and the
+// monument plans, each beginning with its monument's name as a stream string.
+void check_set_pictures(const std::string& out) {
+  const std::string base = out + "/mods/base/gfx/";
+  struct Family {
+    const char* name;
+    std::string pattern;  // "?" for the variant text
+    std::vector<std::string> variants;
+    int width;
+    int height;
+  };
+  std::vector<std::string> digits;
+  for (int n = 0; n < 16; ++n)
+    digits.push_back(std::to_string(n >> 3 & 1) + std::to_string(n >> 2 & 1) + std::to_string(n >> 1 & 1) +
+                     std::to_string(n & 1));
+  std::vector<std::string> channels = digits;
+  for (const char* suffix : {"_water", "_wet"})
+    for (const auto& d : digits) channels.push_back(d + suffix);
+  const Family families[] = {
+      {"roads", base + "build/road_?.png", digits, 104, 52},
+      {"pastures", base + "build/pasture_?.png", digits, 104, 52},
+      {"channels", base + "build/channel_?.png", channels, 104, 52},
+      {"channel crossings", base + "build/ibridge_?.png", {"0", "1", "0_water", "1_water"}, 104, 60},
+      {"walker frames", base + "walker/baker_?.png", {"1", "2", "3", "4", "5", "6", "7", "8"}, 24, 40},
+      {"small walker frames", out + "/mods/base_walker66/gfx/walker/baker_?.png", {"1", "8"}, 16, 26},
+      {"transitions", base + "terrain/land_water_?.png", {"1", "14"}, 104, 52},
+      {"tiles without outline", out + "/mods/base_nogrid/gfx/terrain/?.png", {"land", "sand", "water"}, 104, 52},
+      {"buildings without plate", out + "/mods/base_nocarpet/gfx/build/?.png", {"bakery", "villa"}, 208, 0},
+      {"ship headings", base + "ship/trade_?.png", {"N", "NE", "E", "SE", "S", "SW", "W", "NW"}, 80, 60},
+      {"guide pictures", out + "/general/resources/guide/?.png", {"camera", "trade"}, 240, 140},
+      {"tutorial pictures", out + "/general/resources/tutorial/?.png", {"welcome", "growth"}, 320, 180},
+  };
+  for (const Family& f : families) {
+    SCOPED_TRACE(f.name);
+    for (const std::string& v : f.variants) {
+      std::string path = f.pattern;
+      path.replace(path.find('?'), 1, v);
+      const Png_Size size = png_size(path);
+      EXPECT_EQ(size.width, f.width) << path;
+      if (f.height) {
+        EXPECT_EQ(size.height, f.height) << path;
+      }
+    }
+  }
+  for (int r = 0; r < 4; ++r) {
+    std::ifstream in(out + "/mods/base/mn_templates/mn.garden/garden" + std::to_string(r) + ".zmf", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string owner = "base::mn.garden";
+    ASSERT_EQ(bytes.size(), 4 + owner.size()) << r;
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), owner.size());
+    EXPECT_EQ(bytes.substr(4), owner);
+  }
+}
+
 // One run of the tool, checked part by part: 466 texts, 137 styles, 969 pictures, 22 sounds.
 TEST(Content_Tool, writes_every_catalogue_entry) {
   std::string out = vm_test::make_temp_dir("content");
@@ -285,6 +346,10 @@ TEST(Content_Tool, writes_every_catalogue_entry) {
   {
     SCOPED_TRACE("audio.lua");
     check_sound_record(out);
+  }
+  {
+    SCOPED_TRACE("content set pictures");
+    check_set_pictures(out);
   }
   fs::remove_all(out);
 }
@@ -329,6 +394,25 @@ TEST(Content_Tool_Sources, broken_english_texts_fail) {
     vm_test::write_file(root + "/content/locale/english.txt", c.edit(english));
     EXPECT_EQ(run_tool(root, root + "/data"), 1) << c.name;
     EXPECT_FALSE(fs::exists(root + "/data/locale/english.lua")) << c.name;
+    fs::remove_all(root);
+  }
+}
+
+// Broken picture sources: the tool names the line and exits with a failure.
+TEST(Content_Tool_Sources, broken_picture_sources_fail) {
+  const std::string repo = VM_SOURCE_DIR;
+  const std::pair<const char*, const char*> cases[] = {
+      {"an unknown kind", "set base mods/base\nstatue gfx/x.png 104 60 808080 x\n"},
+      {"walker frames not in fours", "set base mods/base\nwalker gfx/w_#.png 24 40 808080 w 6\n"},
+      {"a picture before any set", "picture gfx/x.png 10 10 808080 x\n"},
+      {"a bad colour", "set base mods/base\npicture gfx/x.png 10 10 80808 x\n"},
+      {"a picture too large for a page", "set base mods/base\npicture gfx/x.png 3000 10 808080 x\n"},
+  };
+  for (const auto& [name, text] : cases) {
+    std::string root = vm_test::make_temp_dir("broken_art");
+    fs::copy(repo + "/content", root + "/content", fs::copy_options::recursive);
+    vm_test::write_file(root + "/content/art/pictures.txt", text);
+    EXPECT_EQ(run_tool(root, root + "/data"), 1) << name;
     fs::remove_all(root);
   }
 }

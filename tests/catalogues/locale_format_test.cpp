@@ -196,9 +196,9 @@ TEST(Locale_Format, format_date_is_utc) {
     EXPECT_EQ(catalogue::format_date(-1), "1/1/1970") << zone;
     EXPECT_EQ(catalogue::format_date(-second), "31/12/1969") << zone;
   }
-  // The whole 64-bit range converts without a failure.
-  EXPECT_NE(catalogue::format_date(std::numeric_limits<int64_t>::max()), "");
-  EXPECT_NE(catalogue::format_date(std::numeric_limits<int64_t>::min()), "");
+  // The ends of the 64-bit range still give their proleptic calendar dates.
+  EXPECT_EQ(catalogue::format_date(std::numeric_limits<int64_t>::max()), "14/9/31197");
+  EXPECT_EQ(catalogue::format_date(std::numeric_limits<int64_t>::min()), "19/4/-27258");
 }
 
 struct Time_Case {

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "catalogues/a_audio.h"
 #include "catalogues/a_font.h"
@@ -24,6 +26,16 @@ using namespace mod_test;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The keys of the installation's dynamic texts (guides and tutorial pages): a language that lacks
+// them has them listed as missing once the guides and pages look them up.
+std::set<std::string> dynamic_keys() {
+  std::set<std::string> keys;
+  std::ifstream in(std::string(VM_SOURCE_DIR) + "/content/locale/english_dynamic.txt");
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') keys.insert(line.substr(0, line.find('\t')));
+  return keys;
+}
 
 class Catalogue_Start_Up : public ::testing::Test {
  protected:
@@ -180,7 +192,7 @@ TEST_F(Catalogue_Start_Up, a_second_language_falls_back_to_english) {
   EXPECT_EQ(french.hero_stopped, "Arrêté");
   EXPECT_EQ(french.hero_no_employees, english.hero_no_employees);
   EXPECT_EQ(french.format_int(12345), "12 345");
-  EXPECT_EQ(content().missing_locale_keys_.size(), 466u - 7u);
+  EXPECT_EQ(content().missing_locale_keys_.size(), 466u - 7u + dynamic_keys().size());
   EXPECT_EQ(content().locale_dynamic_text("guide.welcome"), "Bienvenue");
   // Labels belong to the current language only.
   EXPECT_EQ(french.status_labels_[1].full, "Arrêté");
@@ -195,7 +207,9 @@ TEST_F(Catalogue_Start_Up, missing_texts_are_listed_when_asked_for) {
     v_locale_verbose.int_value_ = verbose;
     disk_.whale_.clear();
     ASSERT_TRUE(content().init());
-    EXPECT_EQ(content().missing_locale_keys_, (std::set<std::string>{"diag_no", "hero_stopped", "month_3"}));
+    std::set<std::string> missing = dynamic_keys();
+    missing.insert({"diag_no", "hero_stopped", "month_3"});
+    EXPECT_EQ(content().missing_locale_keys_, missing);
     EXPECT_EQ(content().locale_->hero_stopped, content().default_locale_->hero_stopped);
 
     std::vector<std::string> all;
@@ -206,9 +220,12 @@ TEST_F(Catalogue_Start_Up, missing_texts_are_listed_when_asked_for) {
       EXPECT_EQ(it, all.end());
     } else {
       ASSERT_NE(it, all.end());
-      ASSERT_GE(all.end() - it, 5);
-      EXPECT_EQ(std::vector<std::string>(it + 1, it + 5),
-                (std::vector<std::string>{"2|diag_no", "2|hero_stopped", "2|month_3", "0|"}));
+      // One error line per key, in key order, then an empty line.
+      std::vector<std::string> expected;
+      for (const std::string& key : missing) expected.push_back("2|" + key);
+      expected.push_back("0|");
+      ASSERT_GE(all.end() - it, static_cast<long>(expected.size()) + 1);
+      EXPECT_EQ(std::vector<std::string>(it + 1, it + 1 + static_cast<long>(expected.size())), expected);
     }
     TearDown();
     SetUp();
@@ -231,7 +248,7 @@ TEST_F(Catalogue_Start_Up, language_choice_without_the_chosen_file_or_without_an
   EXPECT_EQ(content().locale_->name(), "_empty_locale");
   EXPECT_EQ(content().default_locale_, nullptr);
   EXPECT_EQ(content().locale_->diag_yes, "@diag_yes");
-  EXPECT_EQ(content().missing_locale_keys_.size(), 466u);
+  EXPECT_EQ(content().missing_locale_keys_.size(), 466u + dynamic_keys().size());
   EXPECT_NE(content().font_atom_, nullptr);
 }
 

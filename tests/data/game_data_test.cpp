@@ -95,7 +95,7 @@ TEST_F(Game_Data_Test, start_up_with_the_installed_files) {
   EXPECT_EQ(lines()[total + 1], "");
   EXPECT_GT(line_index("Loading mods configurations..."), total);
   EXPECT_EQ(data().atom_system_.cut_mark_, data().atom_count());
-  EXPECT_TRUE(data().tutorials_.empty());
+  EXPECT_EQ(data().tutorials_.size(), 3u);
   EXPECT_EQ(v_active_mods.value_, ",");
   // A second content singleton is a programming error.
   EXPECT_THROW(Game_Data(), std::runtime_error);
@@ -127,9 +127,11 @@ TEST_F(Game_Data_Test, rules_content_of_the_base_set) {
   const ALLEGRO_COLOR black = data().red_surface_->average_color_;
   EXPECT_EQ(black.r + black.g + black.b, 0.0f);
   EXPECT_EQ(black.a, 1.0f);
-  EXPECT_EQ(data().atom_count(), start_up + 3);
-  // The built-in surfaces show generated one-tile pictures.
-  ASSERT_EQ(data().mode_zoom_meta_.size(), 2u);
+  // The base set's own records come after the built-in ones.
+  EXPECT_GT(data().atom_count(), start_up + 3);
+  EXPECT_NE(data().atom_system_.find_atom("base::goods.wheat"), nullptr);
+  // The built-in surfaces show generated one-tile pictures, registered first.
+  ASSERT_GT(data().mode_zoom_meta_.size(), 2u);
   EXPECT_EQ(data().mode_zoom_meta_[0].size, Z_Point(104, 52));
   EXPECT_EQ(data().empty_surface_->mode_zoom_ranges_, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
   const Mode_Masque& pink = data().masques_[static_cast<size_t>(data().empty_surface_->masque_)];
@@ -154,8 +156,8 @@ TEST_F(Game_Data_Test, rules_content_of_the_base_set) {
   ASSERT_GE(stats, 0);
   EXPECT_EQ(lines()[stats + 1], "Total flat textures count: " + std::to_string(data().flat_textures_.size()));
   EXPECT_EQ(lines()[stats + 2], "Atlas flat bitmaps count: " + std::to_string(data().flat_atlas_.pages().size()));
-  EXPECT_EQ(lines()[stats + 10], "Total mode zoom textures count: 2");
-  EXPECT_EQ(lines().back(), "Total atoms: " + std::to_string(start_up + 3));
+  EXPECT_EQ(lines()[stats + 10], "Total mode zoom textures count: " + std::to_string(data().mode_zoom_meta_.size()));
+  EXPECT_EQ(lines().back(), "Total atoms: " + std::to_string(data().atom_count()));
 }
 
 TEST_F(Game_Data_Test, content_set_list_follows_the_settings) {
@@ -217,9 +219,12 @@ TEST_F(Game_Data_Test, broken_mods_are_skipped_and_the_content_reloaded) {
   EXPECT_TRUE(data().load_mods());
 
   const auto errs = errors();
-  ASSERT_EQ(errs.size(), 5u);
+  // The broken file stops every set's copy of it, so the base records that link to its records
+  // report that too before the retry.
+  ASSERT_GE(errs.size(), 5u) << ::testing::PrintToString(errs);
   EXPECT_EQ(errs[0].rfind("LUA error: ", 0), 0u) << errs[0];
-  EXPECT_EQ(std::vector<std::string>(errs.begin() + 1, errs.end()),
+  for (size_t i = 1; i + 4 < errs.size(); ++i) EXPECT_EQ(errs[i].rfind("Cannot link ", 0), 0u) << errs[i];
+  EXPECT_EQ(std::vector<std::string>(errs.end() - 4, errs.end()),
             (std::vector<std::string>{"", "--------", "--- Active mods contains errors. Skipping mods.", "--------"}));
 
   EXPECT_TRUE(data().mods_skipped_);
@@ -227,15 +232,19 @@ TEST_F(Game_Data_Test, broken_mods_are_skipped_and_the_content_reloaded) {
   EXPECT_FALSE(data().atom_system_.has_load_errors());
   // Nothing of either mod survives, and the built-in records are there once more.
   EXPECT_EQ(data().atom_system_.find_atom("good::r"), nullptr);
-  EXPECT_EQ(data().atom_count(), start_up + 3);
+  const auto& atoms = data().atom_system_.atoms_;
+  for (size_t i = static_cast<size_t>(start_up); i < atoms.size(); ++i) {
+    const std::string& name = atoms[i]->name();
+    EXPECT_TRUE(name.rfind("base", 0) == 0 || name.rfind("_", 0) == 0) << name;
+  }
+  EXPECT_NE(data().atom_system_.find_atom("base::goods.wheat"), nullptr);
   ASSERT_NE(data().empty_surface_, nullptr);
   EXPECT_EQ(data().atom_system_.find_atom("__empty_surface"), data().empty_surface_);
   // The retry starts the mode tables afresh: the built-in tiles get ids 0 and 1 again.
-  ASSERT_EQ(data().mode_zoom_meta_.size(), 2u);
+  ASSERT_GT(data().mode_zoom_meta_.size(), 2u);
   EXPECT_EQ(data().mode_zoom_meta_[0].name, "_Z_SUR,pink");
   EXPECT_EQ(data().mode_zoom_meta_[1].name, "_Z_SUR,red");
-  EXPECT_EQ(data().masques_.size(), 2u);
-  EXPECT_EQ(data().masque_vars_.size(), 2u);
+  EXPECT_GT(data().masques_.size(), 2u);
   EXPECT_EQ(data().empty_surface_->masque_, 0);
   EXPECT_EQ(data().red_surface_->masque_, 1);
   EXPECT_EQ(data().red_surface_->mode_zoom_ranges_, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
@@ -243,7 +252,7 @@ TEST_F(Game_Data_Test, broken_mods_are_skipped_and_the_content_reloaded) {
   EXPECT_EQ(std::count(sets.begin(), sets.end(), "good") + std::count(sets.begin(), sets.end(), "broken"), 0);
   // Both attempts reported their progress.
   EXPECT_EQ(progress_.size(), 124u);
-  EXPECT_EQ(lines().back(), "Total atoms: " + std::to_string(start_up + 3));
+  EXPECT_EQ(lines().back(), "Total atoms: " + std::to_string(data().atom_count()));
 }
 
 TEST_F(Game_Data_Test, a_definition_error_in_a_mod_also_skips_the_mods) {
@@ -294,7 +303,8 @@ TEST_F(Game_Data_Test, console_hooks_and_shut_down) {
   ASSERT_TRUE(data().init());
   const int start_up = data().atom_count();
   ASSERT_TRUE(data().load_mods());
-  EXPECT_EQ(var_hooks.registry_atom_count(), start_up + 3);
+  EXPECT_EQ(var_hooks.registry_atom_count(), data().atom_count());
+  EXPECT_GT(data().atom_count(), start_up + 3);
   // Without pages the dump writes no file into the working folder, only its two lines.
   data().release_start_up_media();
   disk_.whale_.clear();

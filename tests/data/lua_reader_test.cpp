@@ -107,14 +107,19 @@ TEST(Lua_Reader, a_set_without_the_file_runs_nothing) {
 }
 
 TEST(Lua_Reader, empty_set_list_or_name_is_an_internal_error) {
-  Registry reg;
-  {
+  struct Case {
+    std::vector<std::string> sets;
+    const char* check;
+  } cases[] = {{{}, "! mods.empty()"}, {{""}, "! mode.empty()"}};
+  for (const Case& c : cases) {
+    Registry reg;
     Z_Lua lua;
-    EXPECT_THROW(lua.load_def_file("def/probe.lua", {}, fixture_sources({}), reg), std::runtime_error);
-  }
-  {
-    Z_Lua lua;
-    EXPECT_THROW(lua.load_def_file("def/probe.lua", {""}, fixture_sources({}), reg), std::runtime_error);
+    try {
+      lua.load_def_file("def/probe.lua", c.sets, fixture_sources({}), reg);
+      ADD_FAILURE() << c.check;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.check), std::string::npos) << e.what();
+    }
   }
 }
 

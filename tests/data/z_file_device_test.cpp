@@ -3,6 +3,8 @@
 #include "data/z_file_device.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -185,4 +187,33 @@ TEST(File_Device_Platform, cloud_save_names_and_listing) {
   EXPECT_FALSE(storage->file_exists("GOG/save/x.zsf"));
   EXPECT_FALSE(device.open_read("GOG/save/x.zsf"));
   EXPECT_TRUE(whale.has_line("[Z_Stream_Platform_Gog::open_read] File does not exist. [GOG/save/x.zsf]."));
+}
+
+// Listing reads only each header: a large save under the ceiling lists from its first bytes, a
+// sparse 2 GiB one and a named pipe are refused without being read, and memory stays small.
+TEST(File_Device_Local, save_listing_reads_headers_only) {
+  vm_test::Test_Whale whale;
+  vm_test::Fresh_Home home;
+  Z_File_Device_Local device;
+  ASSERT_TRUE(device.init());
+  const std::string saves = device.save_directory_path();
+  vm_test::write_file(saves + "big.zsf", save_header(50, "1.0.9g", 1600000000, "base::m1"));
+  std::filesystem::resize_file(saves + "big.zsf", uint64_t{200} << 20);
+  vm_test::write_file(saves + "huge.zsf", save_header(50, "1.0.9g", 1600000000, "base::m1"));
+  std::filesystem::resize_file(saves + "huge.zsf", uint64_t{2} << 30);
+  ASSERT_EQ(mkfifo((saves + "pipe.zsf").c_str(), 0600), 0);
+  whale.clear();
+
+  struct rusage before {};
+  getrusage(RUSAGE_SELF, &before);
+  const auto list = device.list_save_games();
+  struct rusage after {};
+  getrusage(RUSAGE_SELF, &after);
+  ASSERT_EQ(names_of(list), std::vector<std::string>{"big"});
+  EXPECT_TRUE(list[0].compatible);
+  EXPECT_EQ(list[0].mission_name, "base::m1");
+  EXPECT_TRUE(
+      whale.has_line("[Z_Stream_Local::open_read] File is larger than 256 MiB, not read [" + saves + "huge.zsf]"));
+  // The peak resident size grew by far less than either file.
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024);  // kilobytes
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/platform_sdk_storage.h"
 #include "support/test_home.h"
 #include "support/test_whale.h"
@@ -67,4 +69,19 @@ TEST(Stream_Platform_Gog, failed_write_is_logged_as_a_failure) {
   w.close();
   EXPECT_TRUE(w.failed());
   EXPECT_TRUE(whale.has_line("[Z_Stream_Platform_Gog::close] FileWrite failed. [GOG/save/../../escape.zsf]."));
+}
+
+// A cloud file beyond the ceiling is refused before anything is allocated for it.
+TEST(Stream_Platform_Gog, oversized_files_are_refused_before_reading) {
+  vm_test::Test_Whale whale;
+  const std::string root = vm_test::make_temp_dir("gog_big") + "/";
+  platform_sdk::set_storage_root(root);
+  ASSERT_TRUE(platform_sdk::storage()->write_file("GOG/save/huge.zsf", "x", 1));
+  std::filesystem::resize_file(root + "GOG/save/huge.zsf", uint64_t{2} << 30);
+  Z_Stream_Platform_Gog s;
+  EXPECT_FALSE(s.open_read("GOG/save/huge.zsf"));
+  EXPECT_TRUE(
+      whale.has_line("[Z_Stream_Platform_Gog::open_read] File is larger than 256 MiB, not read. [GOG/save/huge.zsf]."));
+  EXPECT_EQ(s.bytes_left(), 0u);
+  s.close();
 }

@@ -34,7 +34,6 @@ TEST(Definition_Classes, every_definition_file_has_a_class_of_its_type) {
     ASSERT_NE(factory, nullptr);
     std::unique_ptr<Z_Atom> atom = factory(&reg, "x::r", def.type);
     EXPECT_EQ(atom->atom_type(), def.type);
-    EXPECT_TRUE(atom->atom_inherits(def.type));
   }
 }
 

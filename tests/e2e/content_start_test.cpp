@@ -56,10 +56,16 @@ TEST(Game_Content_Start, start_up_and_rules_content_load_without_error_lines) {
     const char* name;
     const char* extra_setting;
   };
-  const Case cases[] = {{"plain", "v_locale_verbose 1"}, {"4k interface", "v_ui_4k 1"}};
+  // Every text of the content is checked, with each variant set on and off.
+  const Case cases[] = {{"plain", "v_locale_verbose 1"},
+                        {"4k interface", "v_ui_4k 1"},
+                        {"big walkers", "v_walker_size big"},
+                        {"no grid", "v_no_grid 1"},
+                        {"no carpet", "v_no_carpet 1"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Game_Home home;
+    add_setting(home, "v_locale_verbose 1");
     add_setting(home, c.extra_setting);
     {
       // A first run finds no progress file yet and says so; the second one must be clean.
@@ -78,17 +84,17 @@ TEST(Game_Content_Start, start_up_and_rules_content_load_without_error_lines) {
     EXPECT_GT(find_line(lines, "<WARNING> Textures stats"), initialized);
     EXPECT_EQ(lines_starting(lines, "<ERROR> "), std::vector<std::string>{});
     for (const auto& l : lines) {
-      EXPECT_EQ(l.find("Missing localization for general strings"), std::string::npos) << l;
+      EXPECT_EQ(l.find("Missing localization"), std::string::npos) << l;
       EXPECT_EQ(l.find("Unknwon member"), std::string::npos) << l;
     }
   }
 }
 
-TEST(Game_Content_Start, broken_text_style_file_ends_start_up_cleanly) {
+TEST(Game_Content_Start, broken_text_style_file_ends_start_up_with_a_failure_status) {
   Game_Home home;
   home.working_folder = installation_with_fonts("atom_names = { '::fonts' \n");
   Game_Run run(home, {"-exit"});
-  ASSERT_EQ(run.finish(), 0) << run.errors();
+  ASSERT_EQ(run.finish(), 1) << run.errors();
   const auto& lines = run.lines();
   EXPECT_GE(find_line(lines, "<ERROR> Cannot init game data."), 0);
   EXPECT_EQ(find_line(lines, "Game initialized."), -1);

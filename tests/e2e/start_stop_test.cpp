@@ -143,7 +143,7 @@ TEST(Game_Start_Stop, window_failure_keeps_unread_files) {
   vm_test::write_file(home.cloud() + "GOG/save/progress/missions.zpf", progress);
 
   Game_Run run(home, {"-exit"}, server.display());
-  ASSERT_EQ(run.finish(), 0) << run.errors();
+  ASSERT_EQ(run.finish(), 1) << run.errors();  // a failed start is not a success
   expect_clean_errors(run);
   std::string missing;
   EXPECT_TRUE(lines_in_order(run.lines(), {"Window initialization...", "<ERROR> Cannot init window."}, &missing))

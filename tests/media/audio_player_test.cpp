@@ -132,10 +132,17 @@ TEST_F(Audio_Player_Test, PlaysEffectsStreamsAndEndEventsOnTheNullDevice) {
     // Effects: a holder without data plays nothing, one with data plays on the next instance.
     Holder silent;
     Holder loud{data};
+    // Whether a short sample is still audible depends on the machine's speed, so the player's
+    // decisions are read from its mixing records and the instances' data.
     player.play_sample(&silent, -1);
     player.play_sample(&loud, 5);
-    EXPECT_FALSE(al_get_sample_instance_playing(player.instance(0)));
-    EXPECT_TRUE(al_get_sample_instance_playing(player.instance(1)));
+    player.play_sample(&loud, 5);  // the same holder and id: not played again
+    EXPECT_EQ(player.mix().next_instance(), 2);
+    EXPECT_EQ(player.mix().played()[0].holder, &silent);
+    EXPECT_EQ(player.mix().played()[1].holder, &loud);
+    EXPECT_EQ(player.mix().played()[1].id, 5);
+    EXPECT_EQ(al_get_sample_data(al_get_sample(player.instance(0))), nullptr);
+    EXPECT_EQ(al_get_sample_data(al_get_sample(player.instance(1))), al_get_sample_data(data));
     player.stop_samples();
     EXPECT_FALSE(al_get_sample_instance_playing(player.instance(1)));
 

@@ -3,6 +3,7 @@
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <csetjmp>
 #include <filesystem>
@@ -137,6 +138,41 @@ TEST_F(Texture_Load, truncated_png_still_fails_with_the_preload_line) {
   Log_Capture log;
   EXPECT_EQ(Z_Texture::preload(cut), Z_Point(-1, -1));
   EXPECT_EQ(log.errors(), std::vector<std::string>{"[Z_Texture::preload] Cannot load texture [" + cut + "]"});
+}
+
+// A header claiming a side beyond the largest atlas page, or a named pipe under a picture's name,
+// is refused before any decoder allocates or blocks.
+TEST_F(Texture_Load, oversized_headers_and_pipes_are_refused_before_loading) {
+  const std::string good = dir_ + "/real.png";
+  save_picture(good, 8, 8, [](int, int) { return Rgba{1, 2, 3, 255}; });
+  std::string bytes = read_file(good);
+  struct Case {
+    const char* name;
+    uint32_t width;
+    uint32_t height;
+  } cases[] = {{"wide", 16385, 8}, {"tall", 8, 16385}, {"both", 0x7fffffff, 0x7fffffff}};
+  for (const Case& c : cases) {
+    std::string huge = bytes;
+    for (int i = 0; i < 4; ++i) {
+      huge[16 + i] = static_cast<char>((c.width >> (24 - 8 * i)) & 0xff);
+      huge[20 + i] = static_cast<char>((c.height >> (24 - 8 * i)) & 0xff);
+    }
+    const std::string path = dir_ + "/" + c.name + ".png";
+    write_file(path, huge);
+    Log_Capture log;
+    EXPECT_EQ(Z_Texture::preload(path), Z_Point(-1, -1)) << c.name;
+    Z_Flat_Texture flat;
+    EXPECT_FALSE(flat.load(path)) << c.name;
+    const auto errors = log.errors();
+    ASSERT_EQ(errors.size(), 4u) << c.name;
+    EXPECT_NE(errors[0].find("more than 16384 a side"), std::string::npos) << errors[0];
+  }
+  const std::string pipe = dir_ + "/pipe.png";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  Log_Capture log;
+  EXPECT_EQ(Z_Texture::preload(pipe), Z_Point(-1, -1));
+  Z_Flat_Texture flat;
+  EXPECT_FALSE(flat.load(pipe));
 }
 
 TEST_F(Texture_Load, sizes_are_cached_and_failures_are_not) {
@@ -294,4 +330,19 @@ TEST(Region_Checks, rectangles_against_the_picture) {
         << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
   EXPECT_TRUE(has_region_marker("walls/house__R__1.png"));
   EXPECT_FALSE(has_region_marker("walls/house_R_1.png"));
+  // Folders may hold the marker's letters; only the file name counts.
+  EXPECT_FALSE(has_region_marker("mods/my__R__mod/walls/house.png"));
+  EXPECT_EQ(find_region_marker("a__R__/b.png__R__1,0,0,2,2"), 12u);
+}
+
+TEST_F(Texture_Load, a_folder_named_like_a_region_loads_whole_pictures_and_regions) {
+  const std::string folder = dir_ + "/home__R__1/";
+  std::filesystem::create_directories(folder);
+  save_picture(folder + "sheet.png", 20, 10, coded);
+  Z_Zoom_Texture whole;
+  ASSERT_TRUE(whole.load(al_create_bitmap(20, 10), folder + "sheet.png"));
+  EXPECT_EQ(pixel(whole.bitmap_, 3, 3), coded(3, 3));
+  Z_Zoom_Texture crop;
+  ASSERT_TRUE(crop.load(al_create_bitmap(4, 2), folder + "sheet.png__R__1,1,2,5,4"));
+  EXPECT_EQ(pixel(crop.bitmap_, 0, 0), coded(1, 2));
 }

@@ -3,6 +3,7 @@
 #include "shell/z_console.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -93,6 +94,43 @@ TEST(Console, history_unread_is_not_overwritten) {
     whale.console().submit_input("lost");
   }
   EXPECT_EQ(vm_test::read_file(home.config() + "commands.ini"), "kept\n");
+}
+
+// A history that is not a readable regular file, or is larger than a settings file may be, is
+// refused with its line and left as it is at shut-down.
+TEST(Console, history_that_cannot_be_read_is_left_alone) {
+  struct Case {
+    const char* name;
+    const char* line;
+  } cases[] = {{"pipe", "[Z_Stream_Local::open_read] Cannot open file for read ["}, {"huge", "Settings file ["}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vm_test::Fresh_Home home;
+    std::filesystem::create_directories(home.config());
+    const std::string path = home.config() + "commands.ini";
+    if (std::string(c.name) == "pipe") {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else {
+      vm_test::write_file(path, "kept\n");
+      std::filesystem::resize_file(path, uint64_t{2} << 30);
+    }
+    {
+      vm_test::Test_Whale whale;
+      EXPECT_TRUE(whale.console().init_window({500, 700}, {0, 150}));
+      EXPECT_TRUE(whale.console().command_history().empty());
+      EXPECT_TRUE(
+          whale.has_line(std::string(c.line) + path + "]" + (c.name[0] == 'h' ? " is too large to read." : "")));
+      whale.console().submit_input("lost");
+      whale.console().shutdown();
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    if (std::string(c.name) == "pipe")
+      EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    else
+      EXPECT_EQ(static_cast<uint64_t>(st.st_size), uint64_t{2} << 30);
+    EXPECT_FALSE(vm_test::file_exists(path + ".tmp"));
+  }
 }
 
 TEST(Console, enter_rule_and_navigation) {

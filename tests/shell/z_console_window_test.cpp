@@ -1,4 +1,5 @@
-// The console input line: submitting, walking the history and completing names.
+// The console input line: entering a command and completing names. The history rules themselves
+// are the console's (z_console_test).
 #include "shell/z_console_window.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,7 @@ namespace {
 struct Console_Input : ::testing::Test {
   Console_Input() {
     state.logs = &logs;
-    state.command_history = &history;
-    state.commands_count = &count;
-    state.command_history_id = &id;
+    state.console = &console;
     state.scroll_to_bottom = &scroll;
     actions.queue_command = [this](const std::string& c) { queued.push_back(c); };
     actions.command_names = [this](const std::string& prefix) {
@@ -20,9 +19,7 @@ struct Console_Input : ::testing::Test {
     };
   }
   std::list<Log_Entry> logs;
-  std::list<std::string> history;
-  int count = 0;
-  int id = -1;
+  Z_Console console;
   bool scroll = false;
   Console_Window_State state;
   Console_Window_Actions actions;
@@ -31,34 +28,15 @@ struct Console_Input : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(Console_Input, submit_queues_and_keeps_a_history_without_repeats) {
-  console_submit(state, actions, "");
-  console_submit(state, actions, " v_warp 2");
+// Enter goes through the console's own history rules; what they accept is queued.
+TEST_F(Console_Input, enter_queues_what_the_history_accepts) {
+  console_enter(console, actions, "");
+  console_enter(console, actions, " v_warp 2");
   EXPECT_TRUE(queued.empty());
-  console_submit(state, actions, "v_warp 2");
-  console_submit(state, actions, "v_warp 2");
-  EXPECT_EQ(queued.size(), 2u);
-  EXPECT_EQ(history, (std::list<std::string>{"v_warp 2"}));
-  for (int i = 0; i < 32; ++i) console_submit(state, actions, "c" + std::to_string(i));
-  EXPECT_EQ(count, 32);
-  EXPECT_EQ(history.size(), 32u);
-  EXPECT_EQ(history.front(), "c31");
-  EXPECT_EQ(history.back(), "c0");  // the 33rd distinct command dropped the oldest
-}
-
-TEST_F(Console_Input, up_and_down_walk_the_history) {
-  EXPECT_EQ(console_history_step(state, true), "");  // empty history
-  console_submit(state, actions, "old");
-  console_submit(state, actions, "new");
-  EXPECT_EQ(console_history_step(state, true), "new");
-  EXPECT_EQ(console_history_step(state, true), "old");
-  EXPECT_EQ(console_history_step(state, true), "old");  // stays at the oldest
-  EXPECT_EQ(console_history_step(state, false), "new");
-  EXPECT_EQ(console_history_step(state, false), "");
-  EXPECT_EQ(id, -1);
-  EXPECT_EQ(console_history_step(state, false), "");
-  id = 5;  // out of range: a programming error
-  EXPECT_THROW(console_history_step(state, false), std::runtime_error);
+  console_enter(console, actions, "v_warp 2");
+  console_enter(console, actions, "v_warp 2");
+  EXPECT_EQ(queued, (std::vector<std::string>{"v_warp 2", "v_warp 2"}));
+  EXPECT_EQ(console.command_history(), (std::list<std::string>{"v_warp 2"}));
 }
 
 TEST_F(Console_Input, tab_completes_or_asks_for_the_list) {

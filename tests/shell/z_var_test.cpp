@@ -95,6 +95,8 @@ const Rule_Case rule_cases[] = {
     {&v_resolution, "0x1080", false, resolution_msg},
     {&v_resolution, "wxh", false, resolution_msg},
     {&v_resolution, "1x2x3", false, resolution_msg},
+    {&v_resolution, "32767x32767", false, resolution_msg},
+    {&v_resolution, "16384x16385", false, resolution_msg},
     {&v_editor_ships, "0", true, ""},
     {&v_autosave_count, "0", true, ""},
     {&v_autosave_count, "-3", true, ""},

@@ -1,6 +1,8 @@
 // The save rings read from the save folders at start-up, and the missions progress file kept as
 // the union of the local and the cloud copy.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -124,27 +126,74 @@ TEST_F(Whale_Saves, progress_is_the_union_of_both_copies_written_in_order) {
   EXPECT_EQ(vm_test::read_file(cloud_progress()), expected);
 }
 
-TEST_F(Whale_Saves, a_bad_progress_copy_adds_nothing) {
-  const std::string bad[] = {
-      le_int(2) + le_string("base::m1"),     // one name short
-      le_int(1000000) + le_string("x"),      // a count far beyond the bytes
-      le_int(-1),                            // a negative count
-      le_int(1) + le_int(500) + "base::m1",  // a name longer than what is left
-      "ab",                                  // not even a count
+// A damaged copy gives every name read before the damage; its bytes are kept beside it as
+// "missions.zpf.bad" and shut-down writes the union of what could be read.
+TEST_F(Whale_Saves, a_damaged_progress_copy_is_kept_and_loses_no_name) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::set<std::string> read;
+  } cases[] = {
+      {"cut_name", le_int(2) + le_string("base::m1") + le_int(8) + "base", {"base::m1", "base::c"}},
+      {"one_name_short", le_int(2) + le_string("base::m1"), {"base::m1", "base::c"}},
+      {"huge_count", le_int(1000000) + le_string("x"), {"base::c"}},
+      {"negative_count", le_int(-1), {"base::c"}},
+      {"long_name", le_int(1) + le_int(500) + "base::m1", {"base::c"}},
+      {"no_count", "ab", {"base::c"}},
   };
   std::filesystem::create_directories(cloud_ + "GOG/save/progress");
-  vm_test::write_file(cloud_progress(), progress_bytes({"base::c"}));
-  for (const std::string& bytes : bad) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vm_test::write_file(cloud_progress(), progress_bytes({"base::c"}));
+    std::filesystem::remove(local_progress() + ".bad");
     whale_->finished_missions_.clear();
-    vm_test::write_file(local_progress(), bytes);
+    vm_test::write_file(local_progress(), c.bytes);
     lines();
     whale_->load_missions_progress();
-    EXPECT_EQ(whale_->finished_missions_, std::set<std::string>{"base::c"});
+    EXPECT_EQ(whale_->finished_missions_, c.read);
     const Lines logged = lines();
     EXPECT_NE(
         std::find(logged.begin(), logged.end(),
                   "[Z_Whale::load_missions_progress] Cannot read missions progress file [" + local_progress() + "]."),
         logged.end());
+    EXPECT_EQ(vm_test::read_file(local_progress() + ".bad"), c.bytes);
+    whale_->save_missions_progress();
+    const std::vector<std::string> names(c.read.begin(), c.read.end());
+    EXPECT_EQ(vm_test::read_file(local_progress()), progress_bytes(names));
+  }
+}
+
+// A progress file that exists but cannot be opened (a pipe, no read permission) is never written
+// over; the other device's copy still is.
+TEST_F(Whale_Saves, an_unreadable_progress_copy_is_left_as_it_is) {
+  struct Case {
+    const char* name;
+    bool needs_non_root;
+  } cases[] = {{"pipe", false}, {"no_permission", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needs_non_root && geteuid() == 0) continue;  // root reads any file
+    std::filesystem::remove(local_progress());
+    if (std::string(c.name) == "pipe") {
+      ASSERT_EQ(mkfifo(local_progress().c_str(), 0600), 0);
+    } else {
+      vm_test::write_file(local_progress(), progress_bytes({"base::m1"}));
+      std::filesystem::permissions(local_progress(), std::filesystem::perms::none);
+    }
+    whale_->finished_missions_.clear();
+    whale_->load_missions_progress();
+    whale_->finished_missions_.insert("base::m2");
+    whale_->save_missions_progress();
+    struct stat st {};
+    ASSERT_EQ(lstat(local_progress().c_str(), &st), 0);
+    if (std::string(c.name) == "pipe") {
+      EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    } else {
+      std::filesystem::permissions(local_progress(), std::filesystem::perms::owner_read);
+      EXPECT_EQ(vm_test::read_file(local_progress()), progress_bytes({"base::m1"}));
+    }
+    EXPECT_FALSE(vm_test::file_exists(local_progress() + ".bad"));
+    std::filesystem::remove(local_progress());
   }
 }
 

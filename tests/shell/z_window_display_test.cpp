@@ -68,10 +68,10 @@ TEST_F(Window_Display, opens_the_display_runs_frames_and_shuts_down) {
   int console_draws = 0;
   // The console window is drawn through Dear ImGui in every frame.
   std::list<Log_Entry> logs = {{"plain", 0}, {"warned", 1}, {"failed", 2}};
-  std::list<std::string> history = {"v_warp 2"};
-  int count = 1, id = -1;
+  Z_Console history;
+  history.submit_input("v_warp 2");
   bool scroll = true;
-  Console_Window_State console{&logs, &history, &count, &id, &scroll, {500, 180}, {0, 150}};
+  Console_Window_State console{&logs, &history, &scroll, {500, 180}, {0, 150}};
   window.hooks_.before_event = [&] { ++events; };
   window.hooks_.draw_console = [&] {
     ++console_draws;

@@ -279,6 +279,10 @@ TEST(Window_Settings, parse_resolution) {
       {"", {-1, -1}},
       {"99999999999x5", {-1, -1}},
       {"1x2x3", {-1, -1}},
+      {"16384x16384", {16384, 16384}},
+      {"32767x32767", {-1, -1}},
+      {"16385x768", {-1, -1}},
+      {"1024x16385", {-1, -1}},
   };
   for (const Case& c : cases) EXPECT_EQ(parse_resolution(c.text), c.size) << c.text;
 }

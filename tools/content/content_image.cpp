@@ -150,32 +150,43 @@ void Canvas::framed_diamond(Rgba fill) {
 }
 
 bool Canvas::centred_label(const std::string& label, Rgba ink, int margin) {
+  return label_in(label, ink, margin, margin, width_ - margin, height_ - margin);
+}
+
+bool Canvas::label_in(const std::string& label, Rgba ink, int x0, int y0, int x1, int y1) {
+  const int box_w = x1 - x0, box_h = y1 - y0;
   // Large pictures get larger lettering, up to four times, as long as it stays a modest part of
   // the picture.
   for (int scale = 4; scale >= 1; --scale) {
     if (scale > 1 && glyph_h * scale * 4 > height_) continue;
-    int room_w = (width_ - 2 * margin) / scale;
-    int room_h = (height_ - 2 * margin) / scale;
+    int room_w = box_w / scale;
+    int room_h = box_h / scale;
     if (room_w < glyph_w || room_h < glyph_h) continue;
     std::vector<std::string> lines = break_label(label, room_w);
     if (lines.empty()) continue;
     int block_h = static_cast<int>(lines.size()) * line_h - (line_h - glyph_h);
     if (block_h > room_h) continue;
-    int y0 = (height_ - block_h * scale) / 2;
+    int top = y0 + (box_h - block_h * scale) / 2;
     for (size_t l = 0; l < lines.size(); ++l) {
-      int x0 = (width_ - text_width(lines[l]) * scale) / 2;
+      int left = x0 + (box_w - text_width(lines[l]) * scale) / 2;
       for (size_t i = 0; i < lines[l].size(); ++i) {
         const Glyph* g = glyph_of(lines[l][i]);
         if (!g) continue;
         for (int gy = 0; gy < glyph_h * scale; ++gy)
           for (int gx = 0; gx < glyph_w * scale; ++gx)
             if (g->rows[gy / scale][gx / scale] == '#')
-              set(x0 + (int(i) * advance) * scale + gx, y0 + (int(l) * line_h) * scale + gy, ink);
+              set(left + (int(i) * advance) * scale + gx, top + (int(l) * line_h) * scale + gy, ink);
       }
     }
     return true;
   }
   return false;
+}
+
+Rgba Canvas::get(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  const uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
 }
 
 bool Canvas::write_png(const std::string& path) const {

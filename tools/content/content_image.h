@@ -24,6 +24,9 @@ class Canvas {
   void framed_diamond(Rgba fill);
   // Draws the label centred, broken into lines at "_" where needed; false when it does not fit.
   bool centred_label(const std::string& label, Rgba ink, int margin);
+  // The same inside the box [x0, x1) x [y0, y1), centred on the box.
+  bool label_in(const std::string& label, Rgba ink, int x0, int y0, int x1, int y1);
+  Rgba get(int x, int y) const;
   bool write_png(const std::string& path) const;
 
  private:

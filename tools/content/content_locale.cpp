@@ -1,5 +1,6 @@
 // The English language file: every interface text from content/locale/english.txt, in the order
-// of the language record's members, with no text-style override and no dynamic texts yet.
+// of the language record's members, with no text-style override, and the dynamic texts of the
+// guides and tutorial pages from content/locale/english_dynamic.txt.
 #include <map>
 
 #include "catalogues/catalogue_tables.h"
@@ -69,7 +70,26 @@ bool write_locale(const Paths& paths) {
   std::string lua = lua_record_head("English interface texts.", english_record);
   for (int i = catalogue::LT_font_def_override + 1; i < catalogue::locale_text_count; ++i)
     lua += "  " + lua_field(catalogue::locale_text_keys[i]) + " = " + lua_quote(texts[i]) + ",\n";
-  lua += "  dynamic = {},\n";
+  // The texts of the guides and tutorial pages, looked up by key when those files load.
+  std::string dynamic_source = paths.source + "/content/locale/english_dynamic.txt";
+  std::vector<Table_Line> dynamic_lines;
+  if (!read_table(dynamic_source, true, dynamic_lines)) return false;
+  std::map<std::string, bool> dynamic_seen;
+  lua += "  dynamic = {\n";
+  for (const auto& line : dynamic_lines) {
+    std::string where = dynamic_source + ":" + std::to_string(line.number);
+    if (line.fields.size() != 2 || line.fields[1].empty()) {
+      fail(where + ": expected a key, a tab and a text");
+      return false;
+    }
+    if (dynamic_seen[line.fields[0]]) {
+      fail(where + ": " + line.fields[0] + " is given twice");
+      return false;
+    }
+    dynamic_seen[line.fields[0]] = true;
+    lua += "    { " + lua_quote(line.fields[0]) + ", " + lua_quote(unescape(line.fields[1])) + " },\n";
+  }
+  lua += "  },\n";
   lua += lua_record_tail();
   return make_dirs(paths.out + "/locale") && write_file(paths.out + "/locale/english.lua", lua);
 }

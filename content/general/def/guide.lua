@@ -4,4 +4,35 @@
 --     buildings = { "guide.building.name" },
 --     tiles = { { 10, 12 } },
 --   }
--- Every step needs at least one record; its last record is its condition. No guides yet.
+-- Every step needs at least one record; its last record is its condition. Texts are keys of the
+-- language's dynamic texts; pictures are in resources/guide/. Until the missions have their maps,
+-- every step waits for something the player does anywhere, never for a building at a place.
+
+atom "guide.mission.vl.1" {
+  data = {
+    { { "tx", "guide.vl1.welcome" }, { "im", "camera.png" }, { "ta", "guide.vl1.move" }, { "co", "move_keys" } },
+    { { "tx", "guide.vl1.zoom" }, { "ta", "guide.vl1.zoom_task" }, { "co", "zoom_mouse" } },
+    { { "tx", "guide.vl1.pause" }, { "ta", "guide.vl1.pause_task" }, { "co", "pause" } },
+    { { "tx", "guide.vl1.roads" }, { "im", "roads.png" }, { "ta", "guide.vl1.goals" }, { "co", "open_objectives" } },
+    { { "tx", "guide.vl1.done" }, { "co", "continue" } },
+  },
+  buildings = {},
+}
+atom "guide.mission.vl.2" {
+  data = {
+    { { "tx", "guide.vl2.welcome" }, { "im", "market.png" }, { "ta", "guide.vl2.house" }, { "co", "open_house" } },
+    { { "tx", "guide.vl2.layer" }, { "ta", "guide.vl2.layer_task" }, { "co", "info_layer" } },
+    { { "tx", "guide.vl2.speed" }, { "ta", "guide.vl2.speed_task" }, { "co", "speed_keys" } },
+    { { "tx", "guide.vl2.done" }, { "co", "continue" } },
+  },
+  buildings = {},
+}
+atom "guide.mission.vl.3" {
+  data = {
+    { { "tx", "guide.vl3.welcome" }, { "im", "trade.png" }, { "ta", "guide.vl3.map" }, { "co", "open_map" } },
+    { { "tx", "guide.vl3.city" }, { "ta", "guide.vl3.city_task" }, { "co", "open_city" } },
+    { { "tx", "guide.vl3.stats" }, { "ta", "guide.vl3.stats_task" }, { "co", "open_stats" } },
+    { { "tx", "guide.vl3.done" }, { "co", "continue" } },
+  },
+  buildings = {},
+}

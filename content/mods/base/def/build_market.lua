@@ -1,3 +1,16 @@
 -- The base set's records of type AT_build_market (definition file 23 of 62). Each record is written
 --   atom "short.name" { key = value, ... }
--- and text properties as "@key", with the texts in locale/<language>.lua. No records yet.
+-- and text properties as "@key", with the texts in locale/<language>.lua.
+
+-- The stalls: one empty, then one per stall keeper in the order of comb_heroes.
+atom "market.bazaar" {
+  name = "@market.bazaar", size = { 2, 2 }, masque = { { "gfx/build/market.png" } },
+  menu_parent = "menu.food", price = 50,
+  max_heroes = 2, allowed_heroes = { "hero.service.bread", "hero.service.milk" }, initial_heroes = {},
+  shield = "gfx/ui/shield_market.png", employment_index = 4,
+  storage_goods = { "goods.bread", "goods.milk" }, storage_capacity = { 8, 8 },
+  comb_size = 1, comb_heroes = { "hero.service.bread", "hero.service.milk" },
+  comb_masques = {
+    { { "gfx/build/stall_empty.png" } }, { { "gfx/build/stall_bread.png" } }, { { "gfx/build/stall_milk.png" } },
+  },
+}

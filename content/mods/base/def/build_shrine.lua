@@ -1,3 +1,43 @@
 -- The base set's records of type AT_build_shrine (definition file 24 of 62). Each record is written
 --   atom "short.name" { key = value, ... }
--- and text properties as "@key", with the texts in locale/<language>.lua. No records yet.
+-- and text properties as "@key", with the texts in locale/<language>.lua.
+
+local function shrine(short, size, record)
+  record.name = "@shrine." .. short
+  record.size = { size, size }
+  record.masque = { { "gfx/build/" .. short .. ".png" } }
+  record.shield = "gfx/ui/shield_" .. short .. ".png"
+  record.initial_heroes = record.initial_heroes or {}
+  record.employment_index = record.employment_index or 5
+  atom("shrine." .. short)(record)
+end
+
+shrine("bakery", 2, {
+  menu_parent = "menu.food", price = 60, max_heroes = 2, allowed_heroes = { "hero.production.baker" },
+  initial_heroes = { "hero.production.baker" },
+  storage_goods = { "goods.wheat", "goods.bread" }, storage_capacity = { 8, 8 },
+})
+shrine("farm", 3, {
+  menu_parent = "menu.food", price = 80, max_heroes = 3, allowed_heroes = { "hero.farmer" },
+  storage_goods = { "goods.wheat" }, storage_capacity = { 16 }, agros = { "field.wheat" },
+})
+shrine("dairy", 3, {
+  menu_parent = "menu.food", price = 80, max_heroes = 2, allowed_heroes = { "hero.shepherd" },
+  storage_goods = { "goods.milk" }, storage_capacity = { 16 }, agros = { "pasture.cows" },
+})
+shrine("temple", 2, {
+  menu_parent = "menu.religion", price = 100, max_heroes = 2, allowed_heroes = { "hero.service.priest" },
+  employment_index = 3,
+})
+shrine("quarry", 2, {
+  menu_parent = "menu.industry", price = 70, max_heroes = 2, allowed_heroes = { "hero.production.mason" },
+  storage_goods = { "goods.stone" }, storage_capacity = { 12 }, pollution = "spread.pollution",
+  no_work_masque = { { "gfx/build/quarry_idle.png" } },
+})
+shrine("depot", 2, {
+  menu_parent = "menu.storage", price = 40, max_heroes = 3, allowed_heroes = { "hero.transport.carrier" },
+})
+shrine("caravanserai", 2, {
+  menu_parent = "menu.storage", price = 90, max_heroes = 1, allowed_heroes = { "hero.caravan" },
+  storage_goods = { "goods.wheat", "goods.fish" }, storage_capacity = { 8, 8 },
+})

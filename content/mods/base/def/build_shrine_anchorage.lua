@@ -1,3 +1,22 @@
 -- The base set's records of type AT_build_shrine_anchorage (definition file 30 of 62). Each record is written
 --   atom "short.name" { key = value, ... }
--- and text properties as "@key", with the texts in locale/<language>.lua. No records yet.
+-- and text properties as "@key", with the texts in locale/<language>.lua.
+
+-- The fishery moors its boat at one berth in each rotation, on the water side of its footprint.
+local record = {
+  name = "@shrine.fishery", size = { 2, 2 }, masque = { { "gfx/build/fishery.png" } },
+  menu_parent = "menu.food", price = 70, max_heroes = 2, allowed_heroes = { "hero.production.fisher" },
+  initial_heroes = {}, shield = "gfx/ui/shield_fishery.png", employment_index = 5,
+  storage_goods = { "goods.fish" }, storage_capacity = { 12 }, ship = "ship.fishing",
+}
+local berths = { NE = { 0, -2 }, SE = { 2, 0 }, SW = { 0, 2 }, NW = { -2, 0 } }
+local turn = { NE = 0, SE = 1, SW = 2, NW = 3 }
+for side, tile in pairs(berths) do
+  record[side .. "_anchor_tiles"] = { tile }
+  record[side .. "_anchor_tiles_offset"] = { { 0, 0 } }
+  record[side .. "_anchor_rotations"] = { turn[side] }
+  record[side .. "_approach_rotations"] = { turn[side] }
+  record[side .. "_enter_tile"] = { tile[1] // 2, tile[2] // 2 }
+  record[side .. "_enter_rotation"] = turn[side]
+end
+atom "shrine.fishery" (record)

@@ -1,3 +1,38 @@
 -- The base set's records of type AT_city (definition file 54 of 62). Each record is written
 --   atom "short.name" { key = value, ... }
--- and text properties as "@key", with the texts in locale/<language>.lua. No records yet.
+-- and text properties as "@key", with the texts in locale/<language>.lua.
+
+local function city(short, record)
+  record.name = "@city." .. short
+  atom("city." .. short)(record)
+end
+
+city("home", {
+  position = { 300, 220 }, label_position = { 300, 240 }, label_alignment = { 0, 1 }, control_point = { 0, 0 },
+  home_bezier_offset = { 0, 0 }, this_bezier_offset = { 0, 0 },
+  export_goods = {}, import_goods = {}, export_limits = {}, import_limits = {}, export_prices = {},
+  import_prices = {}, trade_direction = "south",
+})
+city("harbourtown", {
+  position = { 520, 120 }, label_position = { 520, 140 }, label_alignment = { -1, 0 }, control_point = { 420, 120 },
+  home_bezier_offset = { 6, -4 }, this_bezier_offset = { -6, 4 },
+  export_goods = { "goods.fish", "goods.stone" }, export_limits = { 60, 40 }, export_prices = { 8, 12 },
+  import_goods = { "goods.bread" }, import_limits = { 30 }, import_prices = { 14 },
+  open_trade_goods = { "goods.fish" }, open_trade_count = { 20 },
+  min_prestige = 100, max_prestige = 400, prestige_reached_event = "ev.city_prestige",
+  trade_direction = "east", trade_ship = "ship.trade",
+})
+city("hilltop", {
+  position = { 120, 90 }, label_position = { 120, 110 }, label_alignment = { 1, 0 }, control_point = { 200, 120 },
+  home_bezier_offset = { -4, -4 }, this_bezier_offset = { 4, 4 },
+  export_goods = { "goods.stone" }, export_limits = { 80 }, export_prices = { 10 },
+  import_goods = { "goods.wheat", "goods.milk" }, import_limits = { 50, 20 }, import_prices = { 6, 9 },
+  trade_direction = "north", trade_ship = "ship.trade",
+})
+city("saltmarsh", {
+  position = { 480, 350 }, label_position = { 480, 370 }, label_alignment = { -1, 1 }, control_point = { 400, 320 },
+  home_bezier_offset = { 4, 4 }, this_bezier_offset = { -4, -4 },
+  export_goods = { "goods.wheat" }, export_limits = { 100 }, export_prices = { 5 },
+  import_goods = { "goods.fish" }, import_limits = { 40 }, import_prices = { 11 },
+  trade_direction = "west", trade_ship = "ship.trade",
+})

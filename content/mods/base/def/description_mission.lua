@@ -1,3 +1,18 @@
 -- The base set's records of type AT_description_mission (definition file 61 of 62). Each record is written
 --   atom "short.name" { key = value, ... }
--- and text properties as "@key", with the texts in locale/<language>.lua. No records yet.
+-- and text properties as "@key", with the texts in locale/<language>.lua.
+
+local function description(short, from, to)
+  atom("desc." .. short) {
+    title = "@desc." .. short .. ".title", period = { from, to }, period_in_title = true,
+    map = "gfx/world/map_" .. short .. ".png", short_description = "@desc." .. short .. ".short",
+    long_description = { "@desc." .. short .. ".long1", "@desc." .. short .. ".long2" },
+    city = "@desc." .. short .. ".city", city_description = { "@desc." .. short .. ".city1" },
+    victory = "gfx/world/victory.png",
+  }
+end
+
+description("vl.1", 812, 815)
+description("vl.2", 815, 820)
+description("vl.3", 820, 828)
+description("scenario", 830, 840)

@@ -1,3 +1,9 @@
 -- The base set's records of type AT_grid (definition file 38 of 62). Each record is written
 --   atom "short.name" { key = value, ... }
--- and text properties as "@key", with the texts in locale/<language>.lua. No records yet.
+-- and text properties as "@key", with the texts in locale/<language>.lua.
+
+atom "grid.land" { name = "@grid.land", supported_subsoils = "G" }
+atom "grid.sand" { name = "@grid.sand", supported_subsoils = "S" }
+atom "grid.water" {
+  name = "@grid.water", supported_subsoils = "W", is_water = true,
+}

@@ -1,3 +1,59 @@
 -- The base set's records of type AT_mission (definition file 5 of 62). Each record is written
 --   atom "short.name" { key = value, ... }
--- and text properties as "@key", with the texts in locale/<language>.lua. No records yet.
+-- and text properties as "@key", with the texts in locale/<language>.lua.
+
+-- What every mission of the valley shares; each adds its buildings and objectives.
+local function mission(short, record)
+  record.description = "desc." .. short
+  record.first_residents_event = "ev.first"
+  record.leaving_residents_event = "ev.leaving"
+  record.returning_residents_event = "ev.returning"
+  record.no_path_residents_event = "ev.no_path"
+  record.intro_event = "ev.intro"
+  record.map = "map.valley"
+  record.prestige = "prestige.valley"
+  record.base_mods = { "base" }
+  record.requests = record.requests or {}
+  record.demands = record.demands or {}
+  record.allowed_monuments = record.allowed_monuments or {}
+  record.allowed_templates = record.allowed_templates or {}
+  atom("mission." .. short)(record)
+end
+
+local first = { "path.road", "house.peasant", "shrine.farm", "field.wheat", "warehouse.granary", "nature.tree",
+  "nature.rock", "forest.1", "forest.2", "forest.3", "forest.4", "forest.5" }
+local second = { "shrine.bakery", "shrine.dairy", "pasture.cows", "market.bazaar", "irrig.channel", "irrig.pump",
+  "irrig.bridge", "decor.flowers", "shrine.depot" }
+local third = { "warehouse.store", "shrine.temple", "shrine.quarry", "shrine.fishery", "port.harbour",
+  "house.citizen", "bridge.road", "bridge.edge", "bridge.fill", "bridge.center", "site.store",
+  "shrine.caravanserai", "passive.ruin" }
+
+local function join(...)
+  local all = {}
+  for _, list in ipairs({ ... }) do
+    for _, name in ipairs(list) do all[#all + 1] = name end
+  end
+  return all
+end
+
+mission("vl.1", {
+  allowed_buildings = first, target_population = 60,
+  target_goods_atoms = { "goods.wheat" }, target_goods_counts = { 40 },
+})
+mission("vl.2", {
+  allowed_buildings = join(first, second), target_population = 150,
+  target_level_atoms = { "level.house" }, target_level_counts = { 4 },
+  target_goods_atoms = { "goods.bread" }, target_goods_counts = { 30 },
+  money_events = { "ev.money" },
+})
+mission("vl.3", {
+  allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
+  allowed_templates = { "mnt.garden" }, requests = { "request.harbour_bread" }, demands = { "demand.hilltop_stone" },
+  target_population = 300, target_monument_atoms = { "mnc.garden" }, target_monument_counts = { 1 },
+  target_prestige = 200,
+})
+mission("scenario", {
+  allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
+  allowed_templates = { "mnt.garden" }, requests = { "request.harbour_bread" },
+  target_population = 400, target_money = 5000,
+})

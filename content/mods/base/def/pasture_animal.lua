@@ -1,3 +1,10 @@
 -- The base set's records of type AT_pasture_animal (definition file 43 of 62). Each record is written
 --   atom "short.name" { key = value, ... }
--- and text properties as "@key", with the texts in locale/<language>.lua. No records yet.
+-- and text properties as "@key", with the texts in locale/<language>.lua.
+
+-- Four frames of each kind: one per direction.
+local function run(kind) return { { "gfx/walker/cow_" .. kind .. "_#.png", 1, 4 } } end
+atom "animal.cow" {
+  masque_idle_up = run("idle"), masque_idle_down = run("idle"), masque_up = run("walk"),
+  masque_down = run("walk"), masque_walk = run("walk"), offset = { 2, 2 },
+}

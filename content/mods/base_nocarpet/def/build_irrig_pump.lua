@@ -1,0 +1,3 @@
+-- The pump of the base set without its ground plate.
+local function sprite(file) return { { "gfx/build/" .. file .. ".png" } } end
+atom "base::irrig.pump" { masque = sprite("pump") }

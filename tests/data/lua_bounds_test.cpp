@@ -1,0 +1,184 @@
+// Hostile definition files: each breaks out of nothing. Every case runs in its own content set,
+// fails with one "LUA error: " line and no record, and the next file of the same start still loads.
+// The bounds end each run, so the whole table takes a few seconds at most.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <lua.hpp>
+
+#include "../support/test_home.h"
+#include "data_test_support.h"
+#include "shell/z_quit_signal.h"
+
+using namespace data_test;
+
+namespace {
+// A content set holding one definition file, and a file outside every set that must stay unread.
+struct Hostile_Set {
+  std::string folder;
+  std::string outside;
+};
+
+Hostile_Set make_set(const std::string& tag, const std::string& text) {
+  const std::string root = vm_test::make_temp_dir("hostile_" + tag);
+  Hostile_Set set{root + "/set/", root + "/outside/"};
+  std::filesystem::create_directories(set.folder + "def");
+  std::filesystem::create_directories(set.outside);
+  vm_test::write_file(set.outside + "secret.lua", "return { name = 'leaked' }\n");
+  std::string body = text;
+  for (size_t at = body.find("OUTSIDE"); at != std::string::npos; at = body.find("OUTSIDE"))
+    body.replace(at, 7, set.outside);
+  vm_test::write_file(set.folder + "def/things.lua", body);
+  return set;
+}
+
+Z_Def_Sources sources_of(const std::string& folder) {
+  Z_Def_Sources sources;
+  sources.mode_paths["set"] = folder;
+  return sources;
+}
+}  // namespace
+
+TEST(Lua_Bounds, hostile_files_fail_alone) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* error_part;  // a part of the one error line
+  } cases[] = {
+      {"package_path", "package.path = 'OUTSIDE?.lua'\natom 'x' { name = require('secret').name }\n",
+       "module 'secret' not found"},
+      {"package_searchers",
+       "package.searchers = nil\npackage.path = 'OUTSIDE?.lua'\natom 'x' { name = require('secret').name }\n",
+       "module 'secret' not found"},
+      {"module_name_slash", "atom 'x' { name = require('../outside/secret').name }\n",
+       "module name '../outside/secret'"},
+      {"module_name_dots", "atom 'x' { name = require('outside..secret').name }\n", "module name 'outside..secret'"},
+      {"module_name_empty", "atom 'x' { name = require('').name }\n", "module name ''"},
+      {"endless_loop", "atom 'x' { name = 'x' }\nwhile true do end\n", "instruction budget of 50 million exceeded"},
+      {"loop_that_catches", "atom 'x' { name = 'x' }\nwhile true do pcall(function() while true do end end) end\n",
+       "instruction budget of 50 million exceeded"},
+      {"huge_string", "atom 'x' { name = 'x' }\nlocal s = string.rep('x', 2^40)\n", "resulting string too large"},
+      {"string_over_ceiling", "atom 'x' { name = 'x' }\nlocal s = string.rep('x', 100 * 2^20)\n",
+       "memory ceiling of 64 MiB exceeded"},
+      {"growing_table", "atom 'x' { name = 'x' }\nlocal t, i = {}, 0\nwhile true do i = i + 1; t[i] = {i} end\n",
+       "memory ceiling of 64 MiB exceeded"},
+      {"growing_without_collector",
+       "atom 'x' { name = 'x' }\ncollectgarbage('stop')\nlocal s = 'x'\nwhile true do s = s .. s end\n",
+       "memory ceiling of 64 MiB exceeded"},
+      {"looping_finaliser",
+       "atom 'x' { name = 'x' }\nsetmetatable({}, { __gc = function() while true do end end })\n"
+       "collectgarbage()\n",
+       "finalisers (__gc) are not allowed"},
+      {"no_coroutines", "atom 'x' { name = 'x' }\ncoroutine.wrap(function() while true do end end)()\n",
+       "global 'coroutine'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Hostile_Set set = make_set(c.name, c.text);
+    Log_Capture log;
+    Registry reg;
+    T_Thing::constructed = 0;
+    EXPECT_FALSE(reg.load_atoms<T_Thing>("def/things.lua", {"set"}, sources_of(set.folder)));
+    ASSERT_EQ(log.errors().size(), 1u);
+    const std::string line = log.errors()[0];
+    EXPECT_EQ(line.rfind("LUA error: ", 0), 0u) << line;
+    EXPECT_NE(line.find(c.error_part), std::string::npos) << line;
+    EXPECT_NE(line.find("def/things.lua"), std::string::npos) << line;
+    EXPECT_EQ(line.find("leaked"), std::string::npos) << line;
+    EXPECT_TRUE(reg.atoms_.empty());
+    EXPECT_EQ(T_Thing::constructed, 0);
+
+    // The same start goes on with the next file.
+    log.clear();
+    EXPECT_TRUE(reg.load_atoms<T_Thing>("def/things.lua", {"base"}, fixture_sources({"base"})));
+    EXPECT_NE(reg.find_atom("base::wheat"), nullptr);
+    EXPECT_TRUE(log.errors().empty());
+  }
+}
+
+// Comparing two long texts is one instruction however long memcmp takes, so only the running
+// time ends such a loop; the ceiling is shortened here so the case stays quick.
+TEST(Lua_Bounds, string_work_that_no_instruction_sees_ends_at_the_time_ceiling) {
+  const long long saved = Z_Lua::time_ceiling_ms;
+  Z_Lua::time_ceiling_ms = 300;
+  const Hostile_Set set = make_set("long_compares",
+                                   "atom 'x' { name = 'x' }\n"
+                                   "local a, b = string.rep('x', 8 * 2^20), string.rep('x', 8 * 2^20)\n"
+                                   "while true do local same = (a == b) end\n");
+  Log_Capture log;
+  Registry reg;
+  EXPECT_FALSE(reg.load_atoms<T_Thing>("def/things.lua", {"set"}, sources_of(set.folder)));
+  Z_Lua::time_ceiling_ms = saved;
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("time ceiling of 0 seconds exceeded"), std::string::npos) << log.errors()[0];
+  EXPECT_TRUE(reg.atoms_.empty());
+}
+
+// A named pipe in place of a definition file or a module is refused without being opened for good.
+TEST(Lua_Bounds, named_pipes_are_not_read) {
+  struct Case {
+    const char* name;
+    const char* pipe;
+    const char* text;
+  } cases[] = {
+      {"definition_file", "def/things.lua", nullptr},
+      {"module", "def/helper.lua", "atom 'x' { name = require('helper').name }\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = vm_test::make_temp_dir(std::string("pipe_") + c.name) + "/set/";
+    std::filesystem::create_directories(folder + "def");
+    if (c.text) vm_test::write_file(folder + "def/things.lua", c.text);
+    ASSERT_EQ(mkfifo((folder + c.pipe).c_str(), 0600), 0);
+    Log_Capture log;
+    Registry reg;
+    EXPECT_FALSE(reg.load_atoms<T_Thing>("def/things.lua", {"set"}, sources_of(folder)));
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find(folder + c.pipe), std::string::npos) << log.errors()[0];
+    EXPECT_NE(log.errors()[0].find("is not a readable regular file"), std::string::npos) << log.errors()[0];
+    EXPECT_TRUE(reg.atoms_.empty());
+  }
+}
+
+// The search folders are the running set's "def/" and the library folder, whatever `package` says;
+// each module runs once.
+TEST(Lua_Bounds, require_searches_the_set_then_the_library) {
+  const std::string folder = vm_test::make_temp_dir("require_order") + "/set/";
+  std::filesystem::create_directories(folder + "def/sub");
+  vm_test::write_file(folder + "def/sub/part.lua", "runs = (runs or 0) + 1\nreturn { name = 'nested' }\n");
+  vm_test::write_file(folder + "def/things.lua",
+                      "package.path = ''\n"
+                      "local a = require('sub.part')\n"
+                      "local b = require('sub.part')\n"
+                      "atom 'x' { name = a.name, price = runs }\n"
+                      "atom 'y' { name = type(require('lua_utils')) }\n");
+  Log_Capture log;
+  Registry reg;
+  ASSERT_TRUE(reg.load_atoms<T_Thing>("def/things.lua", {"set"}, sources_of(folder)));
+  auto* x = static_cast<T_Thing*>(reg.find_atom("set::x"));
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->text_, "nested");
+  EXPECT_EQ(x->price_, 1);
+  // The library scripts are found in their own folder.
+  auto* y = static_cast<T_Thing*>(reg.find_atom("set::y"));
+  ASSERT_NE(y, nullptr);
+  EXPECT_EQ(y->text_, "boolean");
+  EXPECT_TRUE(log.errors().empty());
+}
+
+// A quit signal during a run ends it at once, as it ends the rest of the game.
+TEST(Lua_Bounds, a_quit_signal_ends_a_run) {
+  const std::string folder = vm_test::make_temp_dir("quit") + "/set/";
+  std::filesystem::create_directories(folder + "def");
+  vm_test::write_file(folder + "def/things.lua", "for i = 1, 100000 do end\natom 'x' { name = 'x' }\n");
+  Log_Capture log;
+  Registry reg;
+  install_quit_signal_handlers();
+  std::raise(SIGTERM);
+  EXPECT_FALSE(reg.load_atoms<T_Thing>("def/things.lua", {"set"}, sources_of(folder)));
+  reset_quit_signal();
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("stopped by a quit signal"), std::string::npos) << log.errors()[0];
+}

@@ -1,0 +1,576 @@
+// The pictures of the content sets, the guide and the tutorial, and the monument plan files, drawn
+// from content/art/pictures.txt. Every picture is a simple isometric shape in its kind's colour
+// with a dark outline, so a player tells a bakery from a house, a road from a channel and land
+// from water at a glance. Optionally an overview sheet per set shows every picture with its name.
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "content_files.h"
+#include "content_generators.h"
+#include "content_image.h"
+
+namespace content {
+namespace {
+
+struct Pt {
+  float x, y;
+};
+
+struct Art_Set {
+  std::string name;
+  std::string folder;  // under the data folder, ending in "/"
+  bool no_grid = false;
+  bool no_carpet = false;
+};
+
+struct Drawn {
+  std::string name;
+  std::unique_ptr<Canvas> canvas;
+};
+
+const Rgba outline{24, 24, 28, 255};
+
+Rgba mix(Rgba a, Rgba b, float t) {
+  auto m = [t](uint8_t x, uint8_t y) { return uint8_t(std::lround(x + (y - x) * t)); };
+  return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), 255};
+}
+
+bool parse_colour(const std::string& text, Rgba& out) {
+  if (text.size() != 6) return false;
+  char* end = nullptr;
+  unsigned long v = std::strtoul(text.c_str(), &end, 16);
+  if (*end != '\0') return false;
+  out = {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), 255};
+  return true;
+}
+
+// Point-in-convex-polygon fill over the polygon's bounding box; the edge pixels get the outline.
+void polygon(Canvas& c, const std::vector<Pt>& pts, Rgba fill, bool edge = true) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const Pt& p : pts) {
+    x0 = std::fmin(x0, p.x), y0 = std::fmin(y0, p.y);
+    x1 = std::fmax(x1, p.x), y1 = std::fmax(y1, p.y);
+  }
+  const size_t n = pts.size();
+  for (int y = int(std::floor(y0)); y <= int(std::ceil(y1)); ++y)
+    for (int x = int(std::floor(x0)); x <= int(std::ceil(x1)); ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      bool inside = true, near_edge = false;
+      float sign = 0;
+      for (size_t i = 0; i < n && inside; ++i) {
+        const Pt a = pts[i], b = pts[(i + 1) % n];
+        const float cross = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+        const float len = std::hypot(b.x - a.x, b.y - a.y);
+        if (len > 0 && std::fabs(cross) / len < 1.0f) near_edge = true;
+        if (cross != 0) {
+          if (sign == 0) sign = cross > 0 ? 1.0f : -1.0f;
+          if ((cross > 0 ? 1.0f : -1.0f) != sign) inside = false;
+        }
+      }
+      if (inside) c.set(x, y, edge && near_edge ? outline : fill);
+    }
+}
+
+void line(Canvas& c, Pt a, Pt b, Rgba colour, float thickness) {
+  const float len = std::hypot(b.x - a.x, b.y - a.y);
+  const int steps = int(len * 2) + 1;
+  const int r = int(thickness / 2);
+  for (int i = 0; i <= steps; ++i) {
+    const float t = float(i) / steps;
+    const int x = int(a.x + (b.x - a.x) * t), y = int(a.y + (b.y - a.y) * t);
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx) c.set(x + dx, y + dy, colour);
+  }
+}
+
+void disc(Canvas& c, Pt centre, float rx, float ry, Rgba fill) {
+  for (int y = int(centre.y - ry) - 1; y <= int(centre.y + ry) + 1; ++y)
+    for (int x = int(centre.x - rx) - 1; x <= int(centre.x + rx) + 1; ++x) {
+      const float dx = (x + 0.5f - centre.x) / rx, dy = (y + 0.5f - centre.y) / ry;
+      const float d = dx * dx + dy * dy;
+      if (d <= 1.0f) c.set(x, y, d > 0.7f ? outline : fill);
+    }
+}
+
+// The four corners of a tile diamond whose box is [0, w) x [top, top + w / 2).
+std::vector<Pt> diamond(float w, float top, float inset = 0) {
+  const float h = w / 2;
+  return {{w / 2, top + inset / 2}, {w - inset, top + h / 2}, {w / 2, top + h - inset / 2}, {inset, top + h / 2}};
+}
+
+// Which tile corner (0 top, 1 right, 2 bottom, 3 left) a pixel of a 104 x 52 diamond is nearest to.
+int nearest_corner(float x, float y, float w, float h) {
+  const float cx[4] = {w / 2, w, w / 2, 0}, cy[4] = {0, h / 2, h, h / 2};
+  int best = 0;
+  float best_d = 1e9f;
+  for (int i = 0; i < 4; ++i) {
+    const float dx = (x - cx[i]) / w, dy = (y - cy[i]) / h;
+    if (dx * dx + dy * dy < best_d) best_d = dx * dx + dy * dy, best = i;
+  }
+  return best;
+}
+
+// A terrain tile: land with tufts, sand with dots, water with waves; transitions take the second
+// colour at the corners named by the bits of `corners` (1 top, 2 right, 4 bottom, 8 left).
+void terrain_tile(Canvas& c, const std::string& kind, Rgba a, Rgba b, int corners, bool grid) {
+  const float w = float(c.width()), h = float(c.height());
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float d = std::fabs(px - w / 2) / (w / 2) + std::fabs(py - h / 2) / (h / 2);
+      if (d > 1.0f) continue;
+      const bool other = (corners >> nearest_corner(px, py, w, h)) & 1;
+      Rgba col = other ? b : a;
+      if (kind == "water" || (kind == "trans" && other && b.b > b.r + 40)) {
+        if ((y + int(3 * std::sin(x * 0.25f))) % 8 == 0) col = mix(col, Rgba{230, 240, 255, 255}, 0.6f);
+      } else if ((x * 7 + y * 13) % 23 == 0) {
+        col = darker(col, 0.75f);
+      }
+      if (grid && d > 1.0f - 2.0f / (h / 2)) col = darker(col, 0.55f);
+      c.set(x, y, col);
+    }
+}
+
+// Tufts of grass at the corners the pattern names (bits as for transitions), on a clear tile.
+void grass_tile(Canvas& c, Rgba a, int corners) {
+  const int w = c.width(), h = c.height();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float d = std::fabs(px - w / 2.0f) / (w / 2.0f) + std::fabs(py - h / 2.0f) / (h / 2.0f);
+      if (d <= 1.0f && ((corners >> nearest_corner(px, py, float(w), float(h))) & 1) && (x / 3 + y) % 4 == 0)
+        c.set(x, y, (x + y) % 3 ? a : darker(a, 0.7f));
+    }
+}
+
+// A building block on its footprint: ground plate, two shaded walls, a roof, a door and the label.
+void building(Canvas& c, Rgba fill, const std::string& label, bool carpet, bool pointed) {
+  const float w = float(c.width()), h = float(c.height());
+  const float top = h - w / 2;
+  if (carpet) polygon(c, diamond(w, top), mix(darker(fill, 0.5f), Rgba{150, 150, 140, 255}, 0.5f));
+  const float inset = w * 0.12f;
+  std::vector<Pt> base = diamond(w, top, inset);
+  const float wall = std::fmax(4.0f, base[0].y - (pointed ? w * 0.14f : 0.0f) - 3.0f);
+  auto up = [&](Pt p) { return Pt{p.x, p.y - wall}; };
+  polygon(c, {base[3], base[2], up(base[2]), up(base[3])}, darker(fill, 0.62f));
+  polygon(c, {base[2], base[1], up(base[1]), up(base[2])}, darker(fill, 0.82f));
+  std::vector<Pt> roof = {up(base[0]), up(base[1]), up(base[2]), up(base[3])};
+  if (pointed) {
+    const Pt apex{w / 2, up(base[0]).y + (up(base[2]).y - up(base[0]).y) / 2 - w * 0.12f};
+    polygon(c, {roof[3], roof[2], apex}, mix(fill, Rgba{160, 40, 30, 255}, 0.5f));
+    polygon(c, {roof[2], roof[1], apex}, mix(fill, Rgba{200, 70, 50, 255}, 0.5f));
+  } else {
+    polygon(c, roof, fill);
+  }
+  // The door stands in the left wall, near the front corner.
+  const Pt d0{base[2].x - (base[2].x - base[3].x) * 0.35f, base[2].y - (base[2].y - base[3].y) * 0.35f};
+  const float dw = std::fmax(3.0f, w * 0.06f), dh = std::fmin(wall * 0.6f, w * 0.12f + 4);
+  polygon(c, {{d0.x - dw, d0.y - dw / 2}, d0, {d0.x, d0.y - dh}, {d0.x - dw, d0.y - dw / 2 - dh}},
+          Rgba{60, 40, 25, 255}, false);
+  const float ly = pointed ? up(base[2]).y - wall * 0.9f : roof[0].y;
+  const float lh = pointed ? wall * 0.8f : roof[2].y - roof[0].y;
+  const Rgba ink = ink_for(pointed ? darker(fill, 0.62f) : fill);
+  if (!c.label_in(label, ink, int(roof[3].x + 4), int(ly), int(roof[1].x - 4), int(ly + lh)))
+    c.label_in(label, ink, 2, int(up(base[2]).y), c.width() - 2, int(base[2].y));
+}
+
+// A road, channel or pasture tile with a link drawn from its centre to each edge its digits name
+// (upper-right, lower-right, lower-left, upper-left).
+void linked_tile(Canvas& c, const std::string& kind, Rgba fill, const std::string& variant) {
+  const float w = float(c.width()), h = float(c.height());
+  const float top = h - w / 2;
+  const Pt centre{w / 2, top + w / 4};
+  const Pt edges[4] = {
+      {w * 0.75f, top + w / 8}, {w * 0.75f, top + w * 3 / 8}, {w * 0.25f, top + w * 3 / 8}, {w * 0.25f, top + w / 8}};
+  Rgba col = fill;
+  if (variant.find("_water") != std::string::npos) col = mix(fill, Rgba{40, 110, 230, 255}, 0.6f);
+  if (variant.find("_wet") != std::string::npos) col = darker(fill, 0.6f);
+  if (kind == "pasture") {
+    polygon(c, diamond(w, top), mix(fill, Rgba{255, 255, 255, 255}, 0.25f));
+    for (int e = 0; e < 4; ++e)
+      if (variant.size() > size_t(e) && variant[size_t(e)] == '0') {
+        // A fence along the edges that have no pasture beside them.
+        const std::vector<Pt> d = diamond(w, top, 2);
+        const Pt a = d[size_t((e + 0) % 4)], b = d[size_t((e + 1) % 4)];
+        line(c, a, b, Rgba{110, 70, 30, 255}, 2);
+      }
+    return;
+  }
+  const float plate = w * 0.3f;
+  if (kind == "road") polygon(c, diamond(w, top), Rgba{120, 150, 90, 255});
+  polygon(c, diamond(w, top, plate), kind == "road" ? darker(col, 0.9f) : Rgba{110, 90, 60, 255});
+  const float thick = kind == "road" ? w * 0.16f : w * 0.09f;
+  for (int e = 0; e < 4; ++e)
+    if (variant.size() > size_t(e) && variant[size_t(e)] == '1') {
+      // A band from the centre to the middle of the edge, as wide as the tile allows.
+      const float dx = edges[e].x - centre.x, dy = edges[e].y - centre.y;
+      const float len = std::hypot(dx, dy);
+      const Pt side{-dy / len * thick / 2, dx / len * thick / 2};
+      polygon(c,
+              {{centre.x + side.x, centre.y + side.y},
+               {edges[e].x + side.x, edges[e].y + side.y},
+               {edges[e].x - side.x, edges[e].y - side.y},
+               {centre.x - side.x, centre.y - side.y}},
+              col, false);
+    }
+  disc(c, centre, thick * 0.8f, thick * 0.5f, col);
+  if (kind == "bridge") {
+    const bool raised = !variant.empty() && variant[0] == '1';
+    line(c, {w * 0.2f, top + w / 4 - (raised ? 8 : 3)}, {w * 0.8f, top + w / 4 - (raised ? 8 : 3)},
+         Rgba{140, 100, 60, 255}, 4);
+  }
+}
+
+// A figure of a walker, or an animal, facing direction `dir` (0 upper-right, 1 lower-right,
+// 2 lower-left, 3 upper-left), in step `step` of its run.
+void figure(Canvas& c, Rgba fill, int dir, int step, bool animal) {
+  const float w = float(c.width()), h = float(c.height());
+  const float sx = (dir == 0 || dir == 1) ? 1.0f : -1.0f, sy = (dir == 1 || dir == 2) ? 1.0f : -1.0f;
+  const float legs = (step % 2) ? 0.12f : -0.12f;
+  if (animal) {
+    const Pt body{w / 2, h * 0.55f};
+    line(c, {body.x - w * 0.2f, body.y}, {body.x - w * (0.2f + legs), h - 2}, outline, 2);
+    line(c, {body.x + w * 0.2f, body.y}, {body.x + w * (0.2f - legs), h - 2}, outline, 2);
+    disc(c, body, w * 0.38f, h * 0.22f, fill);
+    disc(c, {body.x + sx * w * 0.36f, body.y - h * 0.15f + sy * h * 0.05f}, w * 0.14f, h * 0.13f,
+         mix(fill, Rgba{255, 255, 255, 255}, 0.3f));
+    return;
+  }
+  const Pt hip{w / 2, h * 0.68f};
+  line(c, hip, {hip.x - w * (0.15f + legs), h - 2}, outline, std::fmax(1.0f, w * 0.1f));
+  line(c, hip, {hip.x + w * (0.15f - legs), h - 2}, outline, std::fmax(1.0f, w * 0.1f));
+  polygon(c, {{w * 0.22f, h * 0.72f}, {w * 0.78f, h * 0.72f}, {w * 0.7f, h * 0.3f}, {w * 0.3f, h * 0.3f}}, fill);
+  disc(c, {w / 2, h * 0.18f}, w * 0.22f, h * 0.13f, Rgba{236, 196, 160, 255});
+  // The nose and the carried arm point the way the figure walks.
+  line(c, {w / 2, h * 0.45f}, {w / 2 + sx * w * 0.42f, h * 0.45f + sy * h * 0.06f}, darker(fill, 0.5f),
+       std::fmax(1.0f, w * 0.08f));
+  c.set(int(w / 2 + sx * w * 0.2f), int(h * 0.18f + sy * 1), outline);
+}
+
+// A ship seen from direction index d (N, NE, E, SE, S, SW, W, NW): a hull stretched along the
+// heading and a sail across it.
+void ship(Canvas& c, Rgba fill, int d) {
+  const float w = float(c.width()), h = float(c.height());
+  const float angle = float(d) * 3.14159265f / 4;
+  const float hx = std::sin(angle), hy = -std::cos(angle) * 0.5f;
+  const Pt centre{w / 2, h * 0.65f};
+  const float len = w * 0.42f;
+  const Pt bow{centre.x + hx * len, centre.y + hy * len}, stern{centre.x - hx * len, centre.y - hy * len};
+  const Pt side{-hy * w * 0.3f, hx * w * 0.15f};
+  polygon(c, {bow, {centre.x + side.x, centre.y + side.y}, stern, {centre.x - side.x, centre.y - side.y}},
+          Rgba{120, 80, 45, 255});
+  line(c, centre, {centre.x, h * 0.1f}, outline, 2);
+  polygon(c, {{centre.x, h * 0.12f}, {centre.x + w * 0.28f * (hx >= 0 ? 1 : -1), h * 0.45f}, {centre.x, h * 0.5f}},
+          fill);
+}
+
+// A goods pictogram in the goods' colour, chosen by its name: an ear of wheat, a loaf, a jug, a
+// fish, a heap of stones, a flame; anything else a disc.
+void pictogram(Canvas& c, Rgba fill, const std::string& what) {
+  const float w = float(c.width()), h = float(c.height());
+  const Pt m{w / 2, h / 2};
+  if (what == "wheat") {
+    line(c, {m.x, h * 0.9f}, {m.x, h * 0.2f}, darker(fill, 0.6f), std::fmax(1.0f, w * 0.06f));
+    for (int i = 0; i < 4; ++i) {
+      const float y = h * (0.25f + 0.13f * i);
+      disc(c, {m.x - w * 0.1f, y}, w * 0.1f, h * 0.07f, fill);
+      disc(c, {m.x + w * 0.1f, y}, w * 0.1f, h * 0.07f, fill);
+    }
+  } else if (what == "bread") {
+    disc(c, {m.x, m.y + h * 0.05f}, w * 0.4f, h * 0.27f, fill);
+    for (int i = -1; i <= 1; ++i)
+      line(c, {m.x + i * w * 0.15f - w * 0.05f, m.y - h * 0.05f}, {m.x + i * w * 0.15f + w * 0.05f, m.y + h * 0.12f},
+           darker(fill, 0.6f), 1);
+  } else if (what == "milk") {
+    polygon(c, {{w * 0.3f, h * 0.35f}, {w * 0.7f, h * 0.35f}, {w * 0.72f, h * 0.88f}, {w * 0.28f, h * 0.88f}}, fill);
+    polygon(c, {{w * 0.4f, h * 0.12f}, {w * 0.6f, h * 0.12f}, {w * 0.6f, h * 0.36f}, {w * 0.4f, h * 0.36f}}, fill);
+  } else if (what == "fish") {
+    disc(c, {m.x - w * 0.08f, m.y}, w * 0.3f, h * 0.18f, fill);
+    polygon(c, {{w * 0.6f, m.y}, {w * 0.9f, m.y - h * 0.18f}, {w * 0.9f, m.y + h * 0.18f}}, fill);
+    c.set(int(w * 0.28f), int(m.y - h * 0.04f), outline);
+  } else if (what == "stone") {
+    polygon(c, {{w * 0.15f, h * 0.85f}, {w * 0.2f, h * 0.55f}, {w * 0.5f, h * 0.5f}, {w * 0.55f, h * 0.85f}}, fill);
+    polygon(c, {{w * 0.5f, h * 0.85f}, {w * 0.55f, h * 0.45f}, {w * 0.85f, h * 0.5f}, {w * 0.88f, h * 0.85f}},
+            darker(fill, 0.85f));
+    polygon(c, {{w * 0.3f, h * 0.5f}, {w * 0.38f, h * 0.2f}, {w * 0.68f, h * 0.25f}, {w * 0.65f, h * 0.5f}},
+            mix(fill, Rgba{255, 255, 255, 255}, 0.2f));
+  } else if (what == "faith") {
+    polygon(c, {{m.x, h * 0.1f}, {w * 0.75f, h * 0.6f}, {m.x, h * 0.9f}, {w * 0.25f, h * 0.6f}}, fill);
+    disc(c, {m.x, h * 0.62f}, w * 0.1f, h * 0.12f, Rgba{255, 230, 120, 255});
+  } else {
+    disc(c, m, w * 0.3f, h * 0.28f, fill);
+  }
+}
+
+// A tree: a trunk and a round crown on its tile; a rock: a grey boulder.
+void nature(Canvas& c, Rgba fill, bool tree, bool carpet) {
+  const float w = float(c.width()), h = float(c.height());
+  const float top = h - w / 2;
+  if (carpet) polygon(c, diamond(w, top, w * 0.2f), mix(fill, Rgba{120, 150, 90, 255}, 0.7f));
+  if (tree) {
+    polygon(
+        c, {{w * 0.46f, top + w * 0.27f}, {w * 0.54f, top + w * 0.27f}, {w * 0.54f, h * 0.45f}, {w * 0.46f, h * 0.45f}},
+        Rgba{100, 70, 40, 255});
+    disc(c, {w / 2, h * 0.35f}, w * 0.3f, h * 0.3f, fill);
+    disc(c, {w * 0.42f, h * 0.28f}, w * 0.1f, h * 0.08f, mix(fill, Rgba{255, 255, 255, 255}, 0.25f));
+  } else {
+    polygon(c,
+            {{w * 0.2f, top + w * 0.3f},
+             {w * 0.3f, top + w * 0.05f},
+             {w * 0.6f, top - w * 0.05f},
+             {w * 0.8f, top + w * 0.15f},
+             {w * 0.75f, top + w * 0.35f},
+             {w * 0.4f, top + w * 0.4f}},
+            fill);
+  }
+}
+
+std::vector<std::string> variants_of(const std::string& kind) {
+  std::vector<std::string> digits;
+  for (int n = 0; n < 16; ++n) {
+    std::string v;
+    for (int b = 3; b >= 0; --b) v += ((n >> b) & 1) ? '1' : '0';
+    digits.push_back(v);
+  }
+  if (kind == "road" || kind == "pasture") return digits;
+  if (kind == "channel") {
+    std::vector<std::string> all = digits;
+    for (const char* suffix : {"_water", "_wet"})
+      for (const std::string& v : digits) all.push_back(v + suffix);
+    return all;
+  }
+  if (kind == "bridge") return {"0", "1", "0_water", "1_water"};
+  return {};
+}
+
+std::string replace_first(std::string text, char what, const std::string& by) {
+  const size_t at = text.find(what);
+  if (at != std::string::npos) text.replace(at, 1, by);
+  return text;
+}
+
+std::string base_name(const std::string& file) {
+  const size_t slash = file.rfind('/');
+  std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// A plan file: its owner as a stream string (int32 byte count, then the bytes).
+std::string plan_bytes(const std::string& owner) {
+  std::string bytes;
+  const uint32_t n = uint32_t(owner.size());
+  for (int i = 0; i < 4; ++i) bytes += char((n >> (8 * i)) & 0xff);
+  return bytes + owner;
+}
+
+// The overview sheet: every picture of a set at its size with its name under it, in rows.
+bool write_overview(const std::string& path, const std::vector<Drawn>& pictures) {
+  const int sheet_w = 1600, gap = 6, name_h = 11;
+  int x = gap, y = gap, row_h = 0;
+  struct Place {
+    int x, y;
+  };
+  std::vector<Place> places;
+  for (const Drawn& d : pictures) {
+    const int cw = std::max(d.canvas->width(), int(base_name(d.name).size()) * 6);
+    if (x + cw + gap > sheet_w && x > gap) x = gap, y += row_h + name_h + gap, row_h = 0;
+    places.push_back({x, y});
+    x += cw + gap;
+    row_h = std::max(row_h, d.canvas->height());
+  }
+  Canvas sheet(sheet_w, y + row_h + name_h + gap);
+  for (int yy = 0; yy < sheet.height(); ++yy)
+    for (int xx = 0; xx < sheet.width(); ++xx) sheet.set(xx, yy, Rgba{235, 235, 230, 255});
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const Canvas& c = *pictures[i].canvas;
+    for (int yy = 0; yy < c.height(); ++yy)
+      for (int xx = 0; xx < c.width(); ++xx) {
+        const Rgba p = c.get(xx, yy);
+        if (p.a > 0) sheet.set(places[i].x + xx, places[i].y + yy, mix(Rgba{235, 235, 230, 255}, p, p.a / 255.0f));
+      }
+    const std::string name = base_name(pictures[i].name);
+    sheet.label_in(name, Rgba{20, 20, 20, 255}, places[i].x, places[i].y + c.height() + 1,
+                   places[i].x + int(name.size()) * 6 + 1, places[i].y + c.height() + name_h);
+  }
+  return sheet.write_png(path);
+}
+
+// One picture line of the source, as drawn into one set, with its sizes scaled.
+struct Entry {
+  size_t set = 0;
+  std::vector<std::string> fields;
+  std::string where;
+  float scale = 1.0f;
+};
+
+}  // namespace
+
+bool write_art(const Paths& paths) {
+  const std::string source = paths.source + "/content/art/pictures.txt";
+  std::vector<Table_Line> lines;
+  if (!read_table(source, false, lines)) return false;
+  std::vector<Art_Set> sets;
+  std::vector<Entry> entries;
+  for (const Table_Line& l : lines) {
+    const std::string where = source + ":" + std::to_string(l.number);
+    const auto& f = l.fields;
+    if (f[0] == "set") {
+      if (f.size() < 3) {
+        fail(where + ": expected set <name> <folder> [nogrid] [nocarpet]");
+        return false;
+      }
+      Art_Set set{f[1], f[2] + "/"};
+      for (size_t i = 3; i < f.size(); ++i) {
+        set.no_grid = set.no_grid || f[i] == "nogrid";
+        set.no_carpet = set.no_carpet || f[i] == "nocarpet";
+      }
+      sets.push_back(set);
+    } else if (f[0] == "redraw") {
+      // redraw <set> <kinds, comma separated> [<scale>]: the pictures of those kinds of an earlier
+      // set, drawn again into the current set with its own options.
+      if (sets.empty() || f.size() < 3 || f.size() > 4) {
+        fail(where + ": expected redraw <set> <kinds> [<scale>] after a set line");
+        return false;
+      }
+      const std::string kinds = "," + f[2] + ",";
+      const float scale = f.size() == 4 ? float(std::atof(f[3].c_str())) : 1.0f;
+      std::vector<Entry> copies;
+      for (const Entry& e : entries)
+        if (sets[e.set].name == f[1] && kinds.find("," + e.fields[0] + ",") != std::string::npos)
+          copies.push_back({sets.size() - 1, e.fields, e.where, scale});
+      entries.insert(entries.end(), copies.begin(), copies.end());
+    } else if (sets.empty() || f.size() < 6 || f.size() > 7) {
+      fail(where + ": expected <kind> <file> <width> <height> <colour> <label> [<count>] after a set line");
+      return false;
+    } else {
+      entries.push_back({sets.size() - 1, f, where, 1.0f});
+    }
+  }
+  std::map<std::string, std::vector<Drawn>> drawn;
+  bool ok = true;
+  auto save = [&](const Art_Set& set, const std::string& file, std::unique_ptr<Canvas> canvas) {
+    const std::string path = paths.out + "/" + set.folder + file;
+    const size_t slash = path.rfind('/');
+    ok = make_dirs(path.substr(0, slash)) && canvas->write_png(path) && ok;
+    drawn[set.name].push_back({file, std::move(canvas)});
+  };
+  for (const Entry& entry : entries) {
+    const std::string& where = entry.where;
+    const auto& f = entry.fields;
+    const Art_Set& set = sets[entry.set];
+    const std::string& kind = f[0];
+    const std::string& file = f[1];
+    const int w = int(std::lround(std::atoi(f[2].c_str()) * entry.scale));
+    const int h = int(std::lround(std::atoi(f[3].c_str()) * entry.scale));
+    const int count = f.size() == 7 ? std::atoi(f[6].c_str()) : 1;
+    Rgba a{}, b{};
+    const size_t slash = f[4].find('/');
+    if (!parse_colour(f[4].substr(0, slash), a) ||
+        (slash != std::string::npos && !parse_colour(f[4].substr(slash + 1), b))) {
+      fail(where + ": bad colour " + f[4]);
+      return false;
+    }
+    if (kind == "plan") {
+      ok = make_dirs(paths.out + "/" + set.folder + file.substr(0, file.rfind('/'))) &&
+           write_file(paths.out + "/" + set.folder + file, plan_bytes(f[5])) && ok;
+      continue;
+    }
+    if (w < 1 || h < 1 || w > 2047 || h > 2047 || count < 1) {
+      fail(where + ": bad size or count");
+      return false;
+    }
+    const std::string& label = f[5];
+    if (kind == "walker" || kind == "animal") {
+      if (count % 4 != 0) {
+        fail(where + ": a figure needs a multiple of four frames");
+        return false;
+      }
+      for (int n = 1; n <= count; ++n) {
+        auto c = std::make_unique<Canvas>(w, h);
+        figure(*c, a, (n - 1) / (count / 4), (n - 1) % (count / 4), kind == "animal");
+        save(set, replace_first(file, '#', std::to_string(n)), std::move(c));
+      }
+    } else if (kind == "ship") {
+      static const char* const sides[8] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+      for (int d = 0; d < 8; ++d) {
+        auto c = std::make_unique<Canvas>(w, h);
+        ship(*c, a, d);
+        save(set, replace_first(file, '*', sides[d]), std::move(c));
+      }
+    } else if (kind == "road" || kind == "channel" || kind == "bridge" || kind == "pasture") {
+      for (const std::string& v : variants_of(kind)) {
+        auto c = std::make_unique<Canvas>(w, h);
+        linked_tile(*c, kind, a, v);
+        save(set, replace_first(file, '?', v), std::move(c));
+      }
+    } else if ((kind == "trans" || kind == "grass") && file.find('#') != std::string::npos) {
+      // Numbered tiles: tile n covers the corners named by the bits of n.
+      for (int n = 1; n <= count && n < 16; ++n) {
+        auto c = std::make_unique<Canvas>(w, h);
+        if (kind == "trans")
+          terrain_tile(*c, kind, a, b, n, !set.no_grid);
+        else
+          grass_tile(*c, a, n);
+        save(set, replace_first(file, '#', std::to_string(n)), std::move(c));
+      }
+    } else {
+      auto c = std::make_unique<Canvas>(w, h);
+      if (kind == "land" || kind == "sand" || kind == "water") {
+        terrain_tile(*c, kind, a, a, 0, !set.no_grid);
+      } else if (kind == "trans") {
+        terrain_tile(*c, kind, a, b, count, !set.no_grid);
+      } else if (kind == "grass") {
+        grass_tile(*c, a, count);
+      } else if (kind == "building" || kind == "house" || kind == "piece") {
+        building(*c, a, label, !set.no_carpet, kind == "house");
+      } else if (kind == "goods" && f.size() == 7) {
+        // A pile on a warehouse place: as many small pictograms as units, bottom row first.
+        const int size = std::min(w / 2, h / 2);
+        for (int n = 0; n < count; ++n) {
+          Canvas one(size, size);
+          pictogram(one, a, label);
+          const int x0 = (n % 2) * (w - size) + (n / 2) * size / 3, y0 = h - size - (n / 2) * size * 2 / 3;
+          for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+              if (one.get(x, y).a > 0) c->set(x0 + x, y0 + y, one.get(x, y));
+        }
+      } else if (kind == "goods") {
+        c->framed_rectangle(mix(a, Rgba{255, 255, 255, 255}, 0.75f));
+        pictogram(*c, a, label);
+      } else if (kind == "tree" || kind == "rock") {
+        nature(*c, a, kind == "tree", !set.no_carpet);
+      } else if (kind == "man") {
+        figure(*c, a, 1, 0, false);
+      } else if (kind == "field") {
+        polygon(*c, diamond(float(w), float(h - w / 2)), a);
+        for (int row = 1; row < 6; ++row)
+          line(*c, {w * 0.1f + row * w * 0.08f, h - w / 2.0f + w * 0.25f - row * w * 0.04f},
+               {w * 0.5f + row * w * 0.08f, h - w * 0.05f - row * w * 0.04f}, darker(a, 0.7f), 1);
+        c->label_in(label, ink_for(a), w / 4, h - w / 2 + w / 8, w * 3 / 4, h - w / 8);
+      } else if (kind == "icon") {
+        c->framed_rectangle(mix(a, Rgba{255, 255, 255, 255}, 0.6f));
+        disc(*c, {w / 2.0f, h * 0.42f}, w * 0.3f, h * 0.28f, a);
+        c->label_in(label.substr(0, 2), ink_for(a), 2, int(h * 0.2f), w - 2, int(h * 0.65f));
+      } else if (kind == "picture") {
+        c->framed_rectangle(a);
+        c->centred_label(label, ink_for(a), 4);
+      } else {
+        fail(where + ": unknown kind " + kind);
+        return false;
+      }
+      save(set, file, std::move(c));
+    }
+  }
+  if (ok && !paths.overview.empty()) {
+    ok = make_dirs(paths.overview);
+    for (const auto& [name, pictures] : drawn)
+      ok = write_overview(paths.overview + "/overview_" + name + ".png", pictures) && ok;
+  }
+  return ok;
+}
+
+}  // namespace content
