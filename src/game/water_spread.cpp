@@ -1,6 +1,7 @@
 // The water of the grid corners, recomputed from nothing: terrain water, the pumps' channel
 // networks, then the seep over the grid, one level lost per corner, stopped by repellent ground.
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <unordered_set>
 #include <vector>
@@ -73,42 +74,59 @@ void Tile_Scene::update_water() {
   for (const Irrig_Pump* pump : pumps) flood(*this, *pump);
   for (const auto& [id, piece] : game_.irrigs_) piece->refresh_graphics();
 
-  // The seep, x-major like the terrain pass. A corner is queued again only when its level rises.
-  const auto index = [this](Z_Point g) {
-    return static_cast<size_t>(g.y) * static_cast<size_t>(grid_x_) + static_cast<size_t>(g.x);
-  };
-  std::deque<Z_Point> queue;
-  for (int32_t x = 0; x < grid_x_; ++x)
-    for (int32_t y = 0; y < grid_y_; ++y) queue.push_back({x, y});
-  while (!queue.empty()) {
-    const Z_Point p = queue.front();
-    queue.pop_front();
-    if (dry[index(p)]) continue;
-    const int32_t w = grid_[index(p)].current_water_;
-    if (w <= 1) continue;
-    // The corners of the up to four tiles around the corner: for tile k, its far corner k, then the
-    // corner it shares with tile k + 1 (taken from whichever of the two exists).
-    bool present[4];
-    for (int32_t k = 0; k < 4; ++k) present[k] = tile_at(grid_corner_tile(p, k)) != nullptr;
-    for (int32_t k = 0; k < 4; ++k) {
-      const int32_t next = (k + 1) % 4;
-      Z_Point around[2];
-      int32_t count = 0;
-      if (present[k]) around[count++] = tile_grid_corner(grid_corner_tile(p, k), k);
-      if (present[k])
-        around[count++] = tile_grid_corner(grid_corner_tile(p, k), next);
-      else if (present[next])
-        around[count++] = tile_grid_corner(grid_corner_tile(p, next), k);
-      for (int32_t i = 0; i < count; ++i) {
-        const Z_Point q = around[i];
-        if (q.x < 0 || q.y < 0 || q.x >= grid_x_ || q.y >= grid_y_) continue;
-        const size_t at = index(q);
-        if (dry[at] || grid_[at].current_water_ >= w - 1) continue;
-        grid_[at].current_water_ = w - 1;
-        queue.push_back(q);
-      }
+  // The seep, on flat arrays, x-major like the terrain pass. A corner is queued again only when
+  // its level rises.
+  const int32_t gx = grid_x_, gy = grid_y_;
+  std::vector<int32_t> level(cells);
+  for (size_t i = 0; i < cells; ++i) level[i] = grid_[i].current_water_;
+  // Which of the four tiles around each corner exist: tile k of corner P has P as its corner k + 2.
+  std::vector<uint8_t> around(cells, 0);
+  for (const Tile* tile : tiles_) {
+    if (!tile) continue;
+    for (int32_t c = 0; c < 4; ++c) {
+      const Z_Point g = tile_grid_corner(tile->pos_, c);
+      if (g.x >= 0 && g.y >= 0 && g.x < gx && g.y < gy)
+        around[static_cast<size_t>(g.y) * static_cast<size_t>(gx) + static_cast<size_t>(g.x)] |=
+            static_cast<uint8_t>(1u << ((c + 2) % 4));
     }
   }
+  // The neighbours of a corner depend only on the parity of its row: for tile k, its far corner k
+  // and the corner it shares with tile k + 1 (there when either of the two tiles is).
+  Z_Point far[2][4], shared[2][4];
+  for (int32_t parity = 0; parity < 2; ++parity) {
+    const Z_Point origin{4, 4 + parity};
+    for (int32_t k = 0; k < 4; ++k) {
+      far[parity][k] = tile_grid_corner(grid_corner_tile(origin, k), k) - origin;
+      shared[parity][k] = tile_grid_corner(grid_corner_tile(origin, k), (k + 1) % 4) - origin;
+    }
+  }
+  std::vector<int32_t> queue;
+  queue.reserve(cells * 2);
+  for (int32_t x = 0; x < gx; ++x)
+    for (int32_t y = 0; y < gy; ++y) queue.push_back(y * gx + x);
+  const auto raise = [&](Z_Point q, int32_t w) {
+    if (q.x < 0 || q.y < 0 || q.x >= gx || q.y >= gy) return;
+    const int32_t at = q.y * gx + q.x;
+    if (dry[static_cast<size_t>(at)] || level[static_cast<size_t>(at)] >= w) return;
+    level[static_cast<size_t>(at)] = w;
+    queue.push_back(at);
+  };
+  for (size_t head = 0; head < queue.size(); ++head) {
+    const int32_t p = queue[head];
+    if (dry[static_cast<size_t>(p)]) continue;
+    const int32_t w = level[static_cast<size_t>(p)] - 1;
+    if (w <= 0) continue;
+    const Z_Point at{p % gx, p / gx};
+    const int32_t parity = at.y % 2 != 0 ? 1 : 0;
+    const uint8_t present = around[static_cast<size_t>(p)];
+    for (int32_t k = 0; k < 4; ++k) {
+      const bool here = (present >> k) & 1u;
+      const bool next = (present >> ((k + 1) % 4)) & 1u;
+      if (here) raise(at + far[parity][k], w);
+      if (here || next) raise(at + shared[parity][k], w);
+    }
+  }
+  for (size_t i = 0; i < cells; ++i) grid_[i].current_water_ = level[i];
 
   for (Tile* tile : tiles_) tile->update_transition();
   invalidate_ground();
