@@ -9,6 +9,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_house_level.h"
 #include "game/tile_scene.h"
+#include "game/tiles_geometry_impl.h"
 
 namespace {
 struct Alert_Look {
@@ -74,6 +75,16 @@ void House::update_status_icons(int32_t bits, bool replace) {
   Z_Point at{form_.position_.x + sprite_width / 2 - width / 2, form_.position_.y - height};
   if (want_road) attach_overlay(&path_alert_, at, 0, road.masque, road.text);
   if (want_pollamen) attach_overlay(&pollamen_alert_, at, 1, pollamen.masque, pollamen.text);
+}
+
+void House::on_add() {
+  pollution_ = 0.0f;
+  amenity_ = 2147483648.0f;
+  for (Z_Point pos : footprint_tiles(size_, pos_))
+    if (const Tile* tile = tscene()->tile_at(pos)) {
+      pollution_ = std::max(pollution_, tile->pollution_);
+      amenity_ = std::min(amenity_, tile->amenity_);
+    }
 }
 
 void House::on_remove() {

@@ -20,6 +20,9 @@ class House : public Building {
   // Bit 0 wants the road alert, bit 1 the pollution and amenity alert; with replace set each alert
   // stays as shown and both are laid out again. Nothing happens when the wishes match what is shown.
   void update_status_icons(int32_t bits, bool replace);
+  // A new house takes the greatest pollution and the least amenity of its tiles, so that placing
+  // one needs no recompute.
+  void on_add() override;
   void on_remove() override;
 
   int32_t current_level_id_ = 0;

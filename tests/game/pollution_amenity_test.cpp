@@ -153,9 +153,12 @@ TEST_F(Pollution, the_alert_follows_the_level_limits_and_leaves_the_road_alert_a
 }
 
 TEST_F(Pollution, placing_a_house_requests_no_recompute) {
+  put(kiln_, centre_);
   map_->game_.update();
-  put(hut_, centre_);
+  // The new house takes what its tiles hold already.
+  auto* house = static_cast<House*>(put(hut_, tile_step(centre_, 6)));
   EXPECT_FALSE(map_->game_.pollution_pending_);
+  EXPECT_EQ(house->pollution_, 4.0f);
   put(chapel_, tile_walk(centre_, 1, 3));
   EXPECT_FALSE(map_->game_.pollution_pending_);
   put(road_, tile_walk(centre_, 5, 3));
