@@ -26,7 +26,8 @@ void Game::set_paused(bool paused) {
 void Game::update() {
   // Map-wide recomputations asked for during the last tick run once here, whatever the number of
   // requests, and before the pause test, so that a paused map still shows their result.
-  Tile_Scene* map = tscene();
+  // Only the running map's own game recomputes that map.
+  Tile_Scene* map = tscene() && &tscene()->game_ == this ? tscene() : nullptr;
   if (water_pending_) {
     water_pending_ = false;
     if (map) map->update_water();

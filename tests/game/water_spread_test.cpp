@@ -7,6 +7,7 @@
 #include "buildings/building_fixture.h"
 #include "buildings/building_kinds.h"
 #include "game/tiles_geometry_impl.h"
+#include "shell/z_whale.h"
 
 namespace {
 class Water : public Building_Test {
@@ -171,4 +172,15 @@ TEST_F(Water, a_read_map_keeps_its_water_and_spreads_nothing_when_play_begins) {
   EXPECT_EQ(water({7, 14}), 9);
   map_->game_.update();
   EXPECT_EQ(water({7, 14}), 9);
+}
+
+TEST_F(Water, a_new_map_spreads_its_terrain_water_when_play_begins) {
+  end_map();
+  Resize_Grids grids;
+  grids[Z_Grid_Point(7, 14)] = {spring_, nullptr};
+  map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, true, 0.0f);
+  map_->init_empty({16, 30}, grids, {}, {});
+  ASSERT_EQ(map_->grid_at({7, 14}).atom_, spring_);
+  EXPECT_EQ(water({7, 14}), 3);
+  EXPECT_EQ(water({7, 15}), 2);
 }
