@@ -292,3 +292,7 @@ std::unique_ptr<Z_Scene_Item> make_tile_diamond_item(int32_t w, int32_t h, const
     for (int32_t j = 0; j < h; ++j) item->add_texture_ref(texture, {(i + h - w - j) * 52, (i + j - w - h) * 26 + 52});
   return item;
 }
+
+bool draw_form_columns(const Z_Masque_Form& form, Building::Span span) { return draw_form_span(form, 0, span); }
+
+void draw_building_placeholder(const Building& building, Building::Span span) { draw_placeholder(building, span); }

@@ -119,3 +119,8 @@ bool is_road_building(const Building* building);
 bool is_road_atom(const A_Build_All* atom);
 // The building's tile that stands for it in the current view rotation.
 Z_Point tile_anchor_for_rotation(const Building& building);
+
+// Draws the columns of the span of a form's sprite (row 0); false while its pictures are not built.
+bool draw_form_columns(const Z_Masque_Form& form, Building::Span span);
+// The footprint in the building's minimap colour, cut to the span: a building not yet pictured.
+void draw_building_placeholder(const Building& building, Building::Span span);

@@ -5,6 +5,7 @@
 #include "buildings/agro.h"
 #include "buildings/building_kinds.h"
 #include "buildings/house.h"
+#include "buildings/market.h"
 #include "buildings/mn_warehouse.h"
 #include "buildings/port.h"
 #include "buildings/shrine.h"

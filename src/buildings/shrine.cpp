@@ -2,6 +2,7 @@
 
 #include "defs/a_build_all.h"
 #include "game/tile_scene.h"
+#include "shell/z_check.h"
 
 Shrine::Shrine(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation)
     : Building(id, atom, position, rotation) {
@@ -15,3 +16,8 @@ Shrine::~Shrine() {
 }
 
 A_Build_Shrine* Shrine::shrine_atom() const { return static_cast<A_Build_Shrine*>(atom_); }
+
+bool Shrine::has_info_layer(int32_t layer) const {
+  Z_ASSERT_AS(layer != static_cast<int32_t>(Info_Layer::none), "layer != Info_Layer::none");
+  return layer == static_cast<int32_t>(Info_Layer::pollution) && shrine_atom()->pollution_ != nullptr;
+}

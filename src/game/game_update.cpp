@@ -27,9 +27,17 @@ void Game::set_paused(bool paused) {
 void Game::update() {
   // Map-wide recomputations asked for during the last tick run once here, whatever the number of
   // requests, and before the pause test, so that a paused map still shows their result.
-  water_pending_ = false;
+  // Only the running map's own game recomputes that map.
+  Tile_Scene* map = tscene() && &tscene()->game_ == this ? tscene() : nullptr;
+  if (water_pending_) {
+    water_pending_ = false;
+    if (map) map->update_water();
+  }
   employees_pending_ = false;
-  pollution_pending_ = false;
+  if (pollution_pending_) {
+    pollution_pending_ = false;
+    if (map) map->recompute_pollution_amenity();
+  }
   shrines_pending_ = false;
 
   if (paused_) {

@@ -204,6 +204,9 @@ void Tile_Scene::begin_play(bool restored) {
     game_.pollution_pending_ = false;
     for (Tile* tile : tiles_) tile->update_transition();
   } else {
+    // A map that was not read from a file has no water and no pollution yet.
+    update_water();
+    recompute_pollution_amenity();
     game_.employees_pending_ = true;
   }
 

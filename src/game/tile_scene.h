@@ -236,6 +236,18 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   // The grid corner cell at corner 0-3 of a tile.
   Grid& grid_at_corner(Z_Point tile, int32_t corner);
 
+  // ---- Map-wide recomputations, run by the game's tick on request ----
+  // The water of every grid corner from nothing: terrain, the pumps' channels in (x, y) order of
+  // the pumps, then the seep; the channels show their new state and the ground is drawn again.
+  void update_water();
+  // Pollution of every tile and house from the polluting shrines' rings, less the tiles' block,
+  // combined by maximum; then every house's pollution and amenity alert follows its level.
+  void recompute_pollution_amenity();
+  // Amenity and pollution block rebuilt from every decoration and road, then the recompute above.
+  void rebuild_pollution_amenity();
+  // The goods information layer of the goods id, -1 for none; its legend lives while one is shown.
+  void set_info_layer(int32_t goods);
+
   // 1. Clone.
   std::unique_ptr<Tile_Scene> clone_;
   bool is_clone_ = false;

@@ -14,3 +14,45 @@ void HUD_Top::update_speed_label() {
   else
     speed_label_ = std::to_string(map->speed_level_) + "x";
 }
+
+void HUD_Top::toggle_goods_layer(int32_t goods, bool on) {
+  Tile_Scene* map = tscene();
+  if (!on) {
+    if (goods_button_ != goods) return;
+    goods_button_ = -1;
+    if (map) map->set_info_layer(-1);
+    return;
+  }
+  pollution_button_ = false;
+  amenity_button_ = false;
+  goods_button_ = goods;
+  if (!map) return;
+  map->map_layer_ = Info_Layer::none;
+  map->set_info_layer(goods);
+}
+
+void HUD_Top::toggle_pollution(bool on) {
+  Tile_Scene* map = tscene();
+  if (on) {
+    if (goods_button_ != -1) toggle_goods_layer(goods_button_, false);
+    amenity_button_ = false;
+  }
+  pollution_button_ = on;
+  if (map) map->map_layer_ = on ? Info_Layer::pollution : Info_Layer::none;
+}
+
+void HUD_Top::toggle_amenity(bool on) {
+  Tile_Scene* map = tscene();
+  if (on) {
+    if (goods_button_ != -1) toggle_goods_layer(goods_button_, false);
+    pollution_button_ = false;
+  }
+  amenity_button_ = on;
+  if (map) map->map_layer_ = on ? Info_Layer::amenity : Info_Layer::none;
+}
+
+void HUD_Top::reset_layer_buttons() {
+  if (goods_button_ != -1) toggle_goods_layer(goods_button_, false);
+  if (pollution_button_) toggle_pollution(false);
+  if (amenity_button_) toggle_amenity(false);
+}

@@ -18,10 +18,22 @@ class HUD_Top : public Hud_Panel {
   void build_goods_header(const std::vector<int32_t>& goods) { goods_ = goods; }
   // "0x" while the game is paused, else the speed level and "x".
   void update_speed_label();
-  void reset_layer_buttons() {}
+  // The layer buttons: at most one of a goods layer, pollution and amenity is on. A goods counter
+  // switched on turns the ground layers off and shows its goods; the pollution or amenity button
+  // switched on turns every other layer button off.
+  void toggle_goods_layer(int32_t goods, bool on);
+  void toggle_pollution(bool on);
+  void toggle_amenity(bool on);
+  // Switches off whichever layer is shown (the map's cancel key).
+  void reset_layer_buttons();
   void update_adviser_buttons() {}
 
   // The goods ids shown, saved with the map.
   std::vector<int32_t> goods_;
   std::string speed_label_;
+  // The pressed layer buttons: the goods id of the pressed goods counter (-1 none), and the two
+  // ground layer buttons.
+  int32_t goods_button_ = -1;
+  bool pollution_button_ = false;
+  bool amenity_button_ = false;
 };

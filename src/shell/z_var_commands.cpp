@@ -42,7 +42,8 @@ bool fill_warhouses(const Words& words) {
 
 bool update_water(const Words&) {
   if (!editor_map_running()) return refuse("You are not in the editor");
-  return map_operation_unavailable();
+  tscene()->game_.water_pending_ = true;
+  return true;
 }
 
 bool add_money(const Words& words) {
@@ -99,7 +100,8 @@ bool buildings_price(const Words&) {
 
 bool recompute_pollamen(const Words&) {
   if (!map_running()) return refuse("You are not in the scene.");
-  return map_operation_unavailable();
+  tscene()->rebuild_pollution_amenity();
+  return true;
 }
 
 bool mod_command(const Words& words, const char* usage, const std::function<void(const std::string&)>& hook) {

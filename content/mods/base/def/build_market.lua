@@ -13,4 +13,10 @@ atom "market.bazaar" {
   comb_masques = {
     { { "gfx/build/stall_empty.png" } }, { { "gfx/build/stall_bread.png" } }, { { "gfx/build/stall_milk.png" } },
   },
+  -- Shoppers: two of the three stand among the stalls, chosen anew whenever the stalls change.
+  char_masques = {
+    { { "gfx/build/shopper_1.png" } }, { { "gfx/build/shopper_2.png" } }, { { "gfx/build/shopper_3.png" } },
+  },
+  char_offsets = { { 60, 90 }, { 110, 100 }, { 150, 85 } },
+  char_count = 2,
 }

@@ -7,3 +7,5 @@ atom "grid.sand" { name = "@grid.sand", supported_subsoils = "S" }
 atom "grid.water" {
   name = "@grid.water", supported_subsoils = "W", is_water = true,
 }
+-- Bare rock: water neither reaches it nor passes over it, so channels and springs stop at its edge.
+atom "grid.rock" { name = "@grid.rock", supported_subsoils = "R", water_repellent = true }

@@ -10,6 +10,7 @@ atom "surface.land" {
 }
 atom "surface.sand" { grid = "grid.sand", masque = { { "gfx/terrain/sand.png" } } }
 atom "surface.water" { grid = "grid.water", masque = { { "gfx/terrain/water.png" } } }
+atom "surface.rock" { grid = "grid.rock", masque = { { "gfx/terrain/rock.png" } } }
 
 for _, pair in ipairs({ { "land", "sand" }, { "sand", "water" }, { "land", "water" } }) do
   for t = 1, 14 do

@@ -61,6 +61,7 @@ locale {
   ["grid.land"] = "Land",
   ["grid.sand"] = "Sand",
   ["grid.water"] = "Water",
+  ["grid.rock"] = "Rock",
 
   -- The monument kit.
   ["mn.garden"] = "Walled garden",
