@@ -19,6 +19,7 @@ void hand_over_ui_assets(const A_Ui_Texture* images, const A_Font* styles, const
     VM_IMAGE(map_border_bottom)
     VM_IMAGE(map_border_left)
     VM_IMAGE(map_border_right)
+    a.info_layer_base = lookup_zoom_texture(images->info_layer_base);
     VM_IMAGE(popup_background_tooltip)
     VM_IMAGE(popup_background_invisible)
     VM_IMAGE(popup_scroll_up)

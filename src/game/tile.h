@@ -87,5 +87,9 @@ struct Grid {
   int32_t current_water_ = 0;
 };
 
+// The tint of a tile without a building of the layer in the pollution (1) or amenity (2) layer;
+// false when the tile is not tinted.
+bool info_layer_tint(int32_t layer, float pollution, float amenity, ALLEGRO_COLOR& tint);
+
 // The scene pixel of a tile's bottom vertex, where its ground and grass sprites stand.
 Z_Point tile_bottom_vertex(Z_Point tile);

@@ -12,6 +12,7 @@
 #include "defs/a_surface.h"
 #include "game/tile.h"
 #include "game/tiles_geometry_impl.h"
+#include "media/z_item.h"
 #include "media/z_item_scene.h"
 #include "media/z_masque_var.h"
 #include "media/z_texture.h"
@@ -88,17 +89,28 @@ void Tile::draw_info_layer(int32_t layer) {
       building_->draw({building_render_size_.x, building_render_size_.y});
     return;
   }
-  ALLEGRO_COLOR tint{0.0f, 0.0f, 0.0f, 0.0f};
-  if (layer == 1 && pollution_ > 0.0f) {
-    const float x = std::min(pollution_ / 10.0f, 1.0f);
+  ALLEGRO_COLOR tint;
+  if (!info_layer_tint(layer, pollution_, amenity_, tint)) return;
+  const Z_Point o = grid_to_scene(pos_) - scene_offset;
+  if (ui_assets.info_layer_base && ui_assets.info_layer_base->bitmap_)
+    al_draw_tinted_bitmap(ui_assets.info_layer_base->bitmap_, tint, static_cast<float>(o.x), static_cast<float>(o.y),
+                          0);
+  else
+    fill_diamond(o, al_map_rgba_f(tint.r * 0.5f, tint.g * 0.5f, tint.b * 0.5f, 0.5f));
+}
+
+bool info_layer_tint(int32_t layer, float pollution, float amenity, ALLEGRO_COLOR& tint) {
+  if (layer == 1 && pollution > 0.0f) {
+    const float x = std::min(pollution / 10.0f, 1.0f);
     tint = {1.0f, 1.0f - x, 1.0f - x, 1.0f};
-  } else if (layer == 2 && amenity_ > 0.1f) {
-    const float y = 1.0f - std::min(amenity_ / 50.0f, 1.0f);
-    tint = {1.0f, 0.843f + 0.157f * y, y, 1.0f};
-  } else {
-    return;
+    return true;
   }
-  fill_diamond(grid_to_scene(pos_) - scene_offset, al_map_rgba_f(tint.r * 0.5f, tint.g * 0.5f, tint.b * 0.5f, 0.5f));
+  if (layer == 2 && amenity > 0.1f) {
+    const float y = 1.0f - std::min(amenity / 50.0f, 1.0f);
+    tint = {1.0f, 0.843f + 0.157f * y, y, 1.0f};
+    return true;
+  }
+  return false;
 }
 
 // Monument parts come with the monuments on the map.

@@ -49,17 +49,18 @@ uint32_t map_draw() {
 std::unique_ptr<Z_Flat_Texture> make_target(Z_Point screen, float& factor) {
   const int flags = al_get_new_bitmap_flags();
   al_set_new_bitmap_flags(flags | ALLEGRO_NO_PRESERVE_TEXTURE);
-  auto target = std::make_unique<Z_Flat_Texture>();
-  float tried = factor;
-  bool made = false;
-  for (; tried >= 1.0f && !made; tried -= 0.125f) {
-    const Z_Point size{static_cast<int32_t>(tried * static_cast<float>(screen.x)),
-                       static_cast<int32_t>(tried * static_cast<float>(screen.y))};
-    made = target->create(size);
-    if (made) factor = tried;
+  ALLEGRO_BITMAP* bitmap = nullptr;
+  // Sizes are tried quietly, largest first; the caller says once what it got.
+  for (float tried = factor; tried >= 1.0f && !bitmap; tried -= 0.125f) {
+    const int w = static_cast<int>(tried * static_cast<float>(screen.x));
+    const int h = static_cast<int>(tried * static_cast<float>(screen.y));
+    if (w > 0 && h > 0) bitmap = al_create_bitmap(w, h);
+    if (bitmap) factor = tried;
   }
   al_set_new_bitmap_flags(flags);
-  if (!made) target.reset();
+  if (!bitmap) return nullptr;
+  auto target = std::make_unique<Z_Flat_Texture>();
+  target->set_bitmap(bitmap);
   return target;
 }
 
@@ -87,17 +88,13 @@ Tile_Scene::Tile_Scene(Z_Point size, A_Mission* mission, bool editor, float diff
   if (al_is_system_installed() && al_get_current_display()) {
     float factor = 2.0f;
     targets_.ground_ = make_target(size, factor);
-    // The second target is made no larger than the first could be.
-    targets_.scene_ = make_target(size, factor);
     max_target_zoom_ = factor;
-    if (!targets_.ground_ || !targets_.scene_) {
-      z_error() << "[Tile_Scene] The device refuses render targets of the screen's size; the map is not drawn.";
-      targets_.ground_.reset();
-      targets_.scene_.reset();
+    if (!targets_.ground_) {
+      z_error() << "[Tile_Scene] The device refuses a render target of the screen's size; the map is not drawn.";
       max_target_zoom_ = 1.0f;
     } else if (factor < 2.0f) {
-      z_error() << "[Tile_Scene] The device refuses render targets of twice the screen; zooming out stops at " << factor
-                << ".";
+      z_error() << "[Tile_Scene] The device refuses a render target of twice the screen; zooming out stops at "
+                << factor << ".";
     }
   }
 }

@@ -39,11 +39,10 @@ class Z_Item_Event;
 class A_Event;
 class Z_Stream;
 
-// The ground layer's render targets and the camera for which the ground was last drawn.
+// The ground layer's render target and the camera for which the ground was last drawn.
 struct Map_Targets {
   Z_Point screen_size_;
   std::unique_ptr<Z_Flat_Texture> ground_;
-  std::unique_ptr<Z_Flat_Texture> scene_;
   Z_Point cached_offset_{-1, -1};
   float cached_zoom_ = -1.0f;
 };
@@ -169,8 +168,12 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   // ---- Frame ----
   void update() override;
   void draw() override;
-  // Scales the scene target into the frame on screen and draws the frame's border.
+  // Scales the ground into the frame on screen, draws what stands on it over it and the frame's
+  // border around it.
   void draw_frame(Z_Bounds frame);
+  // Everything standing on the visible tiles, row by row, then the scene items, in scene pixels
+  // less scene_offset.
+  void draw_objects();
   // The tile rows and columns the camera shows now.
   Visible_Range compute_visible() const;
   // The ground is drawn again on the next frame.

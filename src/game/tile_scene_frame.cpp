@@ -96,7 +96,7 @@ void Tile_Scene::draw() {
   Z_ASSERT_AS(visible_.bottom_ex < tile_y_, "bottom_ex < tile_y_");
 
   ALLEGRO_BITMAP* back = al_get_current_display() ? al_get_backbuffer(al_get_current_display()) : nullptr;
-  if (!back || !targets_.ground_ || !targets_.scene_) {
+  if (!back || !targets_.ground_) {
     Z_Scene::draw();
     return;
   }
@@ -111,23 +111,22 @@ void Tile_Scene::draw() {
     for (int32_t y = visible_.top; y <= visible_.bottom; ++y)
       for (int32_t x = visible_.left; x <= visible_.right; ++x)
         tiles_[static_cast<size_t>(y * tile_x_ + x)]->draw_ground();
+    // The batch goes into the ground before the target changes; the frame sets its own transform
+    // and clipping next, which a held batch must not straddle either.
+    al_hold_bitmap_drawing(false);
     switch_target(back);
   }
 
-  // The ground is opaque, so a plain copy replaces the whole scene target: no clearing and no
-  // blending needed, which keeps a frame with a valid cache as cheap as drawing the ground once.
-  switch_target(targets_.scene_->bitmap_);
-  {
-    int op = 0, src = 0, dst = 0;
-    al_get_blender(&op, &src, &dst);
-    al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
-    al_draw_bitmap(targets_.ground_->bitmap_, 0, 0, 0);
-    al_set_blender(op, src, dst);
-  }
+  switch_target(back);
+  draw_frame(map_frame(editor_));
+  Z_Scene::draw();
+}
 
+void Tile_Scene::draw_objects() {
   auto row = [this](int32_t y, auto&& pass) {
     for (int32_t x = visible_.left; x <= visible_.right; ++x) pass(*tiles_[static_cast<size_t>(y * tile_x_ + x)]);
   };
+  al_hold_bitmap_drawing(true);
   // Tall monument parts standing in rows above the view reach down into it.
   if (monument_rows_.x != -1 && monument_rows_.x < visible_.top)
     for (int32_t y = std::max(monument_rows_.x, 0); y < visible_.top; ++y) row(y, [](Tile& t) { t.draw_top(); });
@@ -144,10 +143,6 @@ void Tile_Scene::draw() {
       row(y, [](Tile& t) { t.draw_top(); });
   for (const auto& item : scene_items_) item->draw();
   al_hold_bitmap_drawing(false);
-
-  switch_target(back);
-  draw_frame(map_frame(editor_));
-  Z_Scene::draw();
 }
 
 void Tile_Scene::draw_frame(Z_Bounds frame) {
@@ -172,9 +167,26 @@ void Tile_Scene::draw_frame(Z_Bounds frame) {
   const int32_t t = static_cast<int32_t>(static_cast<float>(c - f) / z);
   // Black shows only where the frame leaves part of the screen empty.
   if (ox > 0 || m > 0 || ox + r < size_.x || m + t < size_.y) al_clear_to_color(al_map_rgb(0, 0, 0));
-  al_draw_scaled_bitmap(targets_.scene_->bitmap_, static_cast<float>(g), static_cast<float>(f),
+  // The ground, then everything standing on it, at scene scale through a transform that scales it
+  // onto the screen, clipped to the frame: one scaled copy of the ground a frame and no second
+  // target to fill.
+  al_draw_scaled_bitmap(targets_.ground_->bitmap_, static_cast<float>(g), static_cast<float>(f),
                         static_cast<float>(h - g), static_cast<float>(c - f), static_cast<float>(ox),
                         static_cast<float>(m), static_cast<float>(r), static_cast<float>(t), 0);
+  {
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    al_get_clipping_rectangle(&cx, &cy, &cw, &ch);
+    ALLEGRO_TRANSFORM previous;
+    al_copy_transform(&previous, al_get_current_transform());
+    ALLEGRO_TRANSFORM scale;
+    al_identity_transform(&scale);
+    al_scale_transform(&scale, 1.0f / z, 1.0f / z);
+    al_use_transform(&scale);
+    al_set_clipping_rectangle(ox, m, r, t);
+    draw_objects();
+    al_set_clipping_rectangle(cx, cy, cw, ch);
+    al_use_transform(&previous);
+  }
 
   // Each edge image is stretched to the frame's length on screen and drawn only where that edge
   // is on screen.

@@ -12,6 +12,7 @@
 #include "shell/z_point.h"
 
 class Z_Flat_Texture;
+class Z_Texture;
 class Z_Sample;
 class Z_Tooltip_Item;
 struct Z_Font_Style;
@@ -259,6 +260,8 @@ struct Z_Ui_Assets {
   const Z_Flat_Texture* map_border_bottom = nullptr;
   const Z_Flat_Texture* map_border_left = nullptr;
   const Z_Flat_Texture* map_border_right = nullptr;
+  // A tile-sized map image tinted for the pollution and amenity layers.
+  const Z_Texture* info_layer_base = nullptr;
   const Z_Flat_Texture* popup_background_tooltip = nullptr;
   const Z_Flat_Texture* popup_background_invisible = nullptr;
   const Z_Flat_Texture* popup_scroll_up = nullptr;

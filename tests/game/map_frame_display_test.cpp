@@ -83,7 +83,7 @@ class Map_Frame_Display : public Map_Test {
 
 TEST_F(Map_Frame_Display, a_new_map_shows_its_ground_inside_its_frame_with_the_border_around) {
   Tile_Scene& map = new_map({40, 40}, screen_);
-  ASSERT_TRUE(map.targets_.ground_ && map.targets_.scene_);
+  ASSERT_TRUE(map.targets_.ground_);
   // The view starts at the frame's top left corner: ground everywhere, no border.
   EXPECT_EQ(map.offset_, (Z_Point{0, 26}));
   frame();
@@ -131,4 +131,20 @@ TEST_F(Map_Frame_Display, zooming_and_the_screen_edge_move_the_view_and_repaint_
   EXPECT_GT(map.offset_.x, before.x);
   EXPECT_EQ(map.targets_.cached_offset_, map.offset_);
   EXPECT_EQ(lines(), Lines{});
+}
+
+TEST_F(Map_Frame_Display, a_device_that_refuses_a_target_of_twice_the_screen_gets_the_largest_it_takes) {
+  const int largest = al_get_display_option(display_, ALLEGRO_MAX_BITMAP_SIZE);
+  ASSERT_GT(largest, 0);
+  // Twice this width is past the device's limit; 1.875 times still is, 1.75 times is not.
+  const Z_Point wide{static_cast<int32_t>(largest * 0.55), 64};
+  lines();
+  Tile_Scene& map = new_map({40, 40}, wide);
+  ASSERT_TRUE(map.targets_.ground_);
+  EXPECT_EQ(map.max_target_zoom_, 1.75f);
+  EXPECT_EQ(al_get_bitmap_width(map.targets_.ground_->bitmap_), static_cast<int>(1.75f * static_cast<float>(wide.x)));
+  EXPECT_EQ(lines(), (Lines{"[Tile_Scene] The device refuses a render target of twice the screen; zooming out stops "
+                            "at 1.75."}));
+  map.zoom_at_mouse(1.0f, 0);
+  EXPECT_EQ(map.zoom_, 1.75f);
 }

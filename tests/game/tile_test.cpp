@@ -224,3 +224,31 @@ TEST_F(Tiles, a_monument_links_once_and_unlinks_once) {
   t.reset_monument();
   EXPECT_EQ(t.monument_, nullptr);
 }
+
+TEST(Tile_Info_Layer, pollution_and_amenity_tint_a_tile_without_a_building_of_the_layer) {
+  struct Row {
+    const char* name;
+    int32_t layer;
+    float pollution, amenity;
+    bool tinted;
+    float r, g, b;
+  };
+  const Row rows[] = {
+      {"clean", 1, 0.0f, 30.0f, false, 0, 0, 0},
+      {"some pollution", 1, 5.0f, 0.0f, true, 1.0f, 0.5f, 0.5f},
+      {"heavy pollution", 1, 20.0f, 0.0f, true, 1.0f, 0.0f, 0.0f},
+      {"faint amenity", 2, 9.0f, 0.1f, false, 0, 0, 0},
+      {"some amenity", 2, 0.0f, 25.0f, true, 1.0f, 0.9215f, 0.5f},
+      {"full amenity", 2, 0.0f, 80.0f, true, 1.0f, 0.843f, 0.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ALLEGRO_COLOR tint{};
+    ASSERT_EQ(info_layer_tint(row.layer, row.pollution, row.amenity, tint), row.tinted);
+    if (!row.tinted) continue;
+    EXPECT_NEAR(tint.r, row.r, 1e-4);
+    EXPECT_NEAR(tint.g, row.g, 1e-4);
+    EXPECT_NEAR(tint.b, row.b, 1e-4);
+    EXPECT_EQ(tint.a, 1.0f);
+  }
+}
