@@ -13,12 +13,15 @@
 #include "defs/a_build_all.h"
 #include "defs/a_grid.h"
 #include "defs/a_mission.h"
+#include "defs/a_mn.h"
+#include "defs/a_mn_category.h"
 #include "game/tile_scene.h"
 #include "game/tiles_geometry_impl.h"
 #include "hud/minimap.h"
 #include "hud/popup.h"
 #include "media/z_audio_player.h"
 #include "media/z_masque_var.h"
+#include "monuments/monument.h"
 #include "shell/z_check.h"
 
 namespace {
@@ -103,7 +106,14 @@ bool Tile_Scene::can_place(A_Build_All* atom, Z_Point pos, int32_t rotation) con
                  grown_footprint(pos, rotated_size(atom, rotation), 0)))
       return false;
   }
-  // The site store's reach around its monument joins here with the monument windows.
+  if (atom->atom_inherits(AT_build_mn_warehouse) && popup_) {
+    const Monument* monument = popup_->monument() ? popup_->monument() : popup_->monument_tmpl();
+    Z_ASSERT_AS(monument, "popup_->monument() || popup_->monument_tmpl()");
+    Z_Point area = monument->atom_ && monument->atom_->category_ ? monument->atom_->category_->max_size_ : Z_Point{};
+    if (monument->rotation_ % 2 != 0) area = {area.y, area.x};
+    if (!overlap(grown_footprint(monument->pos_, area, 1), grown_footprint(pos, rotated_size(atom, rotation), 0)))
+      return false;
+  }
   return true;
 }
 

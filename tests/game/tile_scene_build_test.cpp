@@ -5,8 +5,12 @@
 #include "buildings/building_kinds.h"
 #include "defs/a_event.h"
 #include "defs/a_mission.h"
+#include "defs/a_mn.h"
+#include "defs/a_mn_category.h"
 #include "game/tiles_geometry_impl.h"
 #include "hud/minimap.h"
+#include "hud/popup.h"
+#include "monuments/monument.h"
 
 namespace {
 class Placing : public Building_Test {
@@ -275,4 +279,44 @@ TEST_F(Placing, a_building_is_drawn_in_strips_along_its_front_sides) {
   EXPECT_EQ(drawing, 4);
   map_->remove_building(hall, true);
   for (Z_Point p : footprint_tiles({3, 2}, {5, 8})) EXPECT_EQ(tile(p).building_, nullptr);
+}
+
+namespace {
+// A window that shows a building or a monument, as the shrine and monument windows do.
+class Showing : public Popup {
+ public:
+  Showing(Building* source, Monument* monument) : Popup({0, 0}), source_(source), monument_(monument) {}
+  Building* source() const override { return source_; }
+  Monument* monument() const override { return monument_; }
+  Building* source_;
+  Monument* monument_;
+};
+}  // namespace
+
+TEST_F(Placing, an_open_window_limits_fields_to_its_shrine_and_site_stores_to_its_monument) {
+  A_Build_Shrine* temple = kind<A_Build_Shrine>("base::temple", {2, 2});
+  A_Build_Field* wheat = kind<A_Build_Field>("base::wheat_field", {2, 2});
+  A_Build_Mn_Warehouse* site = kind<A_Build_Mn_Warehouse>("base::site", {1, 1});
+  A_Mn_Category* small = add<A_Mn_Category>("base::small");
+  small->max_size_ = {2, 2};
+  A_Mn* obelisk = add<A_Mn>("base::obelisk");
+  obelisk->category_ = small;
+  new_map({12, 30});
+  Building* shrine = put(temple, {5, 12});
+  const Z_Point near_field = tile_walk({5, 12}, 3, 3);
+  const Z_Point far_field = tile_walk({5, 12}, 3, 5);
+  EXPECT_EQ(map_->free2build(wheat, far_field, 0), 1) << "no window, no limit";
+
+  Showing shrine_window(shrine, nullptr);
+  map_->popup_ = &shrine_window;
+  EXPECT_EQ(map_->free2build(wheat, near_field, 0), 1);
+  EXPECT_EQ(map_->free2build(wheat, far_field, 0), 0);
+  map_->popup_ = nullptr;
+
+  Monument monument(-1, obelisk, {5, 20}, 0);
+  Showing monument_window(nullptr, &monument);
+  map_->popup_ = &monument_window;
+  EXPECT_EQ(map_->free2build(site, tile_walk({5, 20}, 3, 1), 0), 1);
+  EXPECT_EQ(map_->free2build(site, tile_walk({5, 20}, 3, 2), 0), 0);
+  map_->popup_ = nullptr;
 }

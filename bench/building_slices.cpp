@@ -1,0 +1,197 @@
+// Buildings of a 200 x 200 map covered with 3 x 2 buildings and roads, at 1920 x 1080 and zoom
+// 2.0: drawing them as the map does, each in strips by the tiles along its front in row order,
+// against drawing each visible building's sprite whole once, both with held drawing into a
+// target twice the screen. Needs an X display (run it under Xvfb); the goal is the strips at most
+// 1.5 x the whole sprites.
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_primitives.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <type_traits>
+
+#include "buildings/building.h"
+#include "data/game_data.h"
+#include "data/mod_manager.h"
+#include "defs/a_build_all.h"
+#include "defs/a_grid.h"
+#include "defs/a_mission.h"
+#include "defs/a_surface.h"
+#include "game/tile_scene.h"
+#include "game/tiles_geometry_impl.h"
+#include "media/z_item_scene.h"
+#include "media/z_texture.h"
+#include "shell/z_console.h"
+#include "shell/z_var_manager.h"
+#include "shell/z_whale.h"
+#include "shell/z_window.h"
+
+namespace {
+constexpr Z_Point screen{1920, 1080};
+
+// A picture of the size in one colour, installed as the only texture of a built-in masque.
+int32_t picture_masque(Game_Data& data, const std::string& name, Z_Point size, ALLEGRO_COLOR colour,
+                       ALLEGRO_DISPLAY* display) {
+  const Built_In_Masque made = data.make_built_in_surface_masque(name);
+  auto picture = std::make_unique<Z_Zoom_Texture>();
+  if (!picture->allocate(size)) std::exit(1);
+  al_set_target_bitmap(picture->bitmap_);
+  al_clear_to_color(colour);
+  al_set_target_backbuffer(display);
+  data.mode_zoom_textures_[static_cast<size_t>(made.texture)] = std::move(picture);
+  return made.masque;
+}
+
+struct Building_Stage {
+  Building_Stage() {
+    if (!std::getenv("DISPLAY") || !al_init() || !al_init_primitives_addon()) {
+      std::fprintf(stderr, "The building benchmark needs an X display.\n");
+      std::exit(1);
+    }
+    al_set_new_display_flags(ALLEGRO_WINDOWED);
+    display = al_create_display(screen.x, screen.y);
+    if (!display) std::exit(1);
+    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+
+    whale = std::make_unique<Z_Whale>(0, nullptr);
+    whale->console_ = std::make_unique<Z_Console>();
+    whale->var_manager_ = std::make_unique<Z_Var_Manager>();
+    whale->var_manager_->register_all();
+    whale_instance = whale.get();
+    whale->window_ = std::make_unique<Z_Window>();
+    set_ui_window(whale->window_.get());
+    whale->window_->set_scene(std::make_unique<Z_Scene>(screen));
+    whale->mod_manager_ = std::make_unique<Mod_Manager>();
+    whale->game_data_ = std::make_unique<Game_Data>();
+    whale->set_service_hooks();
+
+    Game_Data& data = *whale->game_data_;
+    Z_Atom_System& atoms = data.atom_system_;
+    auto add = [&atoms](auto* type_tag, const std::string& name) {
+      using T = std::remove_pointer_t<decltype(type_tag)>;
+      atoms.add_atom<T>(name);
+      return static_cast<T*>(atoms.find_atom(name));
+    };
+    data.red_grid_ = add(static_cast<A_Grid*>(nullptr), "_red_grid");
+    data.empty_surface_ = add(static_cast<A_Surface*>(nullptr), "__empty_surface");
+    data.red_surface_ = add(static_cast<A_Surface*>(nullptr), "__red_surface");
+    A_Grid* grass = add(static_cast<A_Grid*>(nullptr), "base::grass");
+    grass->supported_subsoils_ = "g";
+    A_Surface* meadow = add(static_cast<A_Surface*>(nullptr), "base::meadow");
+    meadow->grid_ = grass;
+    for (A_Surface* s : {data.empty_surface_, data.red_surface_, meadow})
+      s->masque_ = picture_masque(data, "bench/" + s->name(), {104, 52}, al_map_rgb(90, 150, 70), display);
+
+    const int32_t hall_picture = picture_masque(data, "bench/hall", {260, 160}, al_map_rgb(150, 90, 60), display);
+    const int32_t road_picture = picture_masque(data, "bench/road", {104, 52}, al_map_rgb(120, 120, 120), display);
+    hall = add(static_cast<A_Build_Passive*>(nullptr), "base::hall");
+    hall->size_ = {3, 2};
+    hall->masques_ = {hall_picture, hall_picture, hall_picture, hall_picture};
+    hall->subsoil_.assign(12, 'g');
+    road = add(static_cast<A_Build_Path*>(nullptr), "base::road");
+    road->size_ = {1, 1};
+    road->masques_ = {road_picture, road_picture, road_picture, road_picture};
+    road->subsoil_.assign(4, 'g');
+    mission = add(static_cast<A_Mission*>(nullptr), "base::m1");
+    atoms.set_active_atoms({data.red_grid_, data.empty_surface_, data.red_surface_, grass, meadow, hall, road});
+    atoms.index_active_atoms();
+
+    map = std::make_unique<Tile_Scene>(screen, mission, true, 0.0f);
+    map->init_empty({200, 200}, {}, {}, {});
+    // Halls wherever one fits, scanning the rows; a road on every tile left over.
+    for (int32_t y = 0; y < map->tile_y_; ++y)
+      for (int32_t x = 0; x < map->tile_x_; ++x)
+        if (map->free2build(hall, {x, y}, 0) == 1) map->build(hall, {x, y}, 0, -1);
+    for (int32_t y = 0; y < map->tile_y_; ++y)
+      for (int32_t x = 0; x < map->tile_x_; ++x)
+        if (map->free2build(road, {x, y}, 0) == 1) map->build(road, {x, y}, 0, -1);
+    map->zoom_ = 2.0f;
+    map->set_offset({3000, 1500}, true);
+    map->update();
+  }
+
+  ~Building_Stage() {
+    map->reset();
+    map.reset();
+    whale->window_->destroy_scene();
+    set_ui_window(nullptr);
+    whale->clear_service_hooks();
+    whale->game_data_->clear();
+    whale->game_data_.reset();
+    whale->mod_manager_.reset();
+    whale_instance = nullptr;
+    whale.reset();
+    al_destroy_display(display);
+  }
+
+  ALLEGRO_DISPLAY* display = nullptr;
+  std::unique_ptr<Z_Whale> whale;
+  A_Mission* mission = nullptr;
+  A_Build_Passive* hall = nullptr;
+  A_Build_Path* road = nullptr;
+  std::unique_ptr<Tile_Scene> map;
+};
+
+Building_Stage& stage() {
+  static Building_Stage s;
+  return s;
+}
+
+struct Target {
+  Target() {
+    if (!texture.create({2 * screen.x, 2 * screen.y})) std::exit(1);
+  }
+  Z_Flat_Texture texture;
+};
+
+// The visible tiles in row order, each drawing its strip of its building.
+void BM_buildings_in_strips(benchmark::State& state) {
+  Tile_Scene& map = *stage().map;
+  const Visible_Range v = map.compute_visible();
+  Target target;
+  scene_offset = map.offset_;
+  for (auto _ : state) {
+    al_set_target_bitmap(target.texture.bitmap_);
+    al_hold_bitmap_drawing(true);
+    for (int32_t y = v.top; y <= v.bottom_ex; ++y)
+      for (int32_t x = v.left; x <= v.right; ++x) map.tiles_[static_cast<size_t>(y * map.tile_x_ + x)]->draw();
+    al_hold_bitmap_drawing(false);
+    al_set_target_backbuffer(stage().display);
+  }
+}
+
+// Each building standing on a visible tile drawn whole, once.
+void BM_buildings_whole(benchmark::State& state) {
+  Tile_Scene& map = *stage().map;
+  const Visible_Range v = map.compute_visible();
+  std::set<Building*> visible;
+  for (int32_t y = v.top; y <= v.bottom_ex; ++y)
+    for (int32_t x = v.left; x <= v.right; ++x)
+      if (Building* b = map.tiles_[static_cast<size_t>(y * map.tile_x_ + x)]->building_)
+        if (b->atom_->atom_type() != AT_build_path) visible.insert(b);
+  Target target;
+  const Game_Data& data = *Game_Data::instance_;
+  for (auto _ : state) {
+    al_set_target_bitmap(target.texture.bitmap_);
+    al_hold_bitmap_drawing(true);
+    for (const Building* b : visible) {
+      const Z_Masque_Form& form = b->form_;
+      const int id = form.masque_var_->texture_id(b->frame_, form.shown_frame());
+      const Z_Point p = form.position_ - map.offset_;
+      al_draw_bitmap(data.mode_zoom_textures_[static_cast<size_t>(id)]->bitmap_, static_cast<float>(p.x),
+                     static_cast<float>(p.y), 0);
+    }
+    al_hold_bitmap_drawing(false);
+    al_set_target_backbuffer(stage().display);
+  }
+  state.counters["buildings"] = static_cast<double>(visible.size());
+}
+
+BENCHMARK(BM_buildings_in_strips)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_buildings_whole)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();
