@@ -57,7 +57,12 @@ class Map_Input_Test : public Building_Test {
 
   Z_Mouse_Record record(Z_Point screen, int third, int fourth = 0) { return {screen.x, screen.y, third, fourth}; }
   void move_to(Z_Point tile) {
-    const Z_Point s = screen_of(tile);
+    // Keep the tile away from the bars at the screen's edges.
+    Z_Point s = screen_of(tile);
+    if (s.x < 300 || s.y < 200 || s.x > 1600 || s.y > 800) {
+      map_->center_on(grid_to_scene(tile) + Z_Point{52, 26});
+      s = screen_of(tile);
+    }
     Z_Mouse_Record rec = record(s, s.x - mouse_.x, s.y - mouse_.y);
     mouse_ = s;
     map_->on_mouse_move(rec);
