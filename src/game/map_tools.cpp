@@ -99,6 +99,7 @@ bool Tile_Scene::set_tool(int32_t type, Z_Atom* atom) {
   planned_.clear();
 
   if (popup_) popup_->on_tool_changed(old_type, type);
+  cursor_ = type == 2 && ui_assets.cursor_remove ? ui_assets.cursor_remove : ui_assets.cursor_base;
   return replay_mouse_move();
 }
 

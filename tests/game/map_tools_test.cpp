@@ -144,6 +144,21 @@ TEST_F(Map_Tools, escape_backs_out_menu_adviser_tool_layers_and_build_menus_in_t
   EXPECT_FALSE(map_->cancel_tool()) << "nothing left to close";
 }
 
+TEST_F(Map_Tools, the_demolish_tool_shows_its_own_cursor) {
+  // Only compared, never drawn.
+  int images[2] = {};
+  const auto* base = reinterpret_cast<const Z_Flat_Texture*>(&images[0]);
+  const auto* remove = reinterpret_cast<const Z_Flat_Texture*>(&images[1]);
+  const Z_Ui_Assets saved = ui_assets;
+  ui_assets.cursor_base = base;
+  ui_assets.cursor_remove = remove;
+  map_->set_tool(2, nullptr);
+  EXPECT_EQ(map_->cursor(), remove);
+  map_->set_tool(1, road_);
+  EXPECT_EQ(map_->cursor(), base);
+  ui_assets = saved;
+}
+
 TEST_F(Map_Tools, the_map_end_tool_sets_the_slot_and_logs_the_position) {
   map_->set_tool(14, nullptr);
   map_->tool_.map_end_ = 2;
