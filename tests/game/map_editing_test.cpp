@@ -166,3 +166,25 @@ TEST_F(Map_Editing, tile_info_logs_positions_building_and_values) {
   ASSERT_EQ(off.size(), 3u);
   EXPECT_EQ(off[2], "tile: null");
 }
+
+TEST_F(Map_Editing, only_turning_water_into_land_or_back_forgets_the_ship_routes) {
+  other_grid_->is_water_ = true;
+  struct Case {
+    const char* name;
+    A_Grid* kind;
+    bool clears;
+  } cases[] = {
+      {"land to land", grid_, false},
+      {"land to water", other_grid_, true},
+      {"water to water", other_grid_, false},
+      {"water to land", grid_, true},
+  };
+  for (const Case& c : cases) {
+    const int32_t before = map_->navy_cache_.clears_;
+    map_->set_grid({6, 20}, c.kind);
+    EXPECT_EQ(map_->navy_cache_.clears_ - before, c.clears ? 1 : 0) << c.name;
+  }
+  const int32_t before = map_->navy_cache_.clears_;
+  map_->paint_grid({6, 20}, moss_);
+  EXPECT_EQ(map_->navy_cache_.clears_, before) << "nature";
+}
