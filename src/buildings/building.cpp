@@ -5,6 +5,7 @@
 #include <allegro5/allegro_primitives.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -173,8 +174,16 @@ void draw_placeholder(const Building& building, Building::Span span) {
   const Z_Point right = grid_to_scene(tile_walk(building.pos_, 0, size.y - 1)) + Z_Point{104, 26};
   int cx = 0, cy = 0, cw = 0, ch = 0;
   al_get_clipping_rectangle(&cx, &cy, &cw, &ch);
-  const int x0 = std::max(cx, span.first - scene_offset.x);
-  const int x1 = std::min(cx + cw, span.second - scene_offset.x);
+  // The clipping rectangle is in target pixels; the span's columns go through the transform the
+  // map draws with (a scale onto the screen, or none).
+  float sx0 = static_cast<float>(span.first - scene_offset.x), sx1 = static_cast<float>(span.second - scene_offset.x);
+  float unused_y = 0.0f;
+  if (const ALLEGRO_TRANSFORM* transform = al_get_current_transform()) {
+    al_transform_coordinates(transform, &sx0, &unused_y);
+    al_transform_coordinates(transform, &sx1, &unused_y);
+  }
+  const int x0 = std::max(cx, static_cast<int>(std::lround(sx0)));
+  const int x1 = std::min(cx + cw, static_cast<int>(std::lround(sx1)));
   if (x0 >= x1) return;
   // Pictures held back for one batch would land over the shape; they are drawn first.
   const bool held = al_is_bitmap_drawing_held();

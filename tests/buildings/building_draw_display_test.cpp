@@ -10,6 +10,7 @@
 #include "../support/gl_driver.h"
 #include "buildings/building_fixture.h"
 #include "game/tiles_geometry_impl.h"
+#include "media/z_item_scene.h"
 #include "media/z_texture.h"
 
 namespace {
@@ -20,7 +21,7 @@ class Building_Drawing : public Building_Test {
     Building_Test::SetUp();
     set_up_ = true;
     al_set_new_display_flags(ALLEGRO_WINDOWED);
-    display_ = al_create_display(640, 480);
+    display_ = al_create_display(1280, 960);
     ASSERT_NE(display_, nullptr);
     vm_test::keep_gl_driver_loaded();
     ASSERT_TRUE(al_init_primitives_addon());
@@ -29,7 +30,7 @@ class Building_Drawing : public Building_Test {
     hall_ = kind<A_Build_Passive>("base::hall", {3, 2});
     hall_->minimap_color_ = al_map_rgb(0, 0, 255);
     activate({grid_, surface_, road_, hall_});
-    map_ = std::make_unique<Tile_Scene>(Z_Point{640, 480}, mission_, true, 0.0f);
+    map_ = std::make_unique<Tile_Scene>(Z_Point{1280, 960}, mission_, true, 0.0f);
     map_->init_empty({12, 20}, {}, {}, {});
   }
   void TearDown() override {
@@ -38,12 +39,19 @@ class Building_Drawing : public Building_Test {
     if (display_) al_destroy_display(display_);
     Building_Test::TearDown();
   }
-  // The colour of a scene pixel in a render target, as bytes.
-  std::array<unsigned char, 3> at(ALLEGRO_BITMAP* target, Z_Point scene) const {
-    const Z_Point p = scene - map_->offset_;
+  // The colour of a pixel of a bitmap, as bytes.
+  static std::array<unsigned char, 3> pixel(ALLEGRO_BITMAP* bitmap, Z_Point p) {
     unsigned char r = 0, g = 0, b = 0;
-    al_unmap_rgb(al_get_pixel(target, p.x, p.y), &r, &g, &b);
+    al_unmap_rgb(al_get_pixel(bitmap, p.x, p.y), &r, &g, &b);
     return {r, g, b};
+  }
+  // A scene pixel in the ground target, which holds the view at scene scale.
+  std::array<unsigned char, 3> in_ground(Z_Point scene) const {
+    return pixel(map_->targets_.ground_->bitmap_, scene - map_->offset_);
+  }
+  // A scene pixel where the frame shows it on screen.
+  std::array<unsigned char, 3> on_screen(Z_Point scene) const {
+    return pixel(al_get_backbuffer(display_), map_->scene_to_screen(scene));
   }
   static Z_Point centre_of(Z_Point tile) { return grid_to_scene(tile) + Z_Point{52, 26}; }
 
@@ -55,7 +63,7 @@ class Building_Drawing : public Building_Test {
 }  // namespace
 
 TEST_F(Building_Drawing, a_road_goes_with_the_ground_and_a_hall_is_drawn_in_its_four_strips) {
-  ASSERT_TRUE(map_->targets_.scene_);
+  ASSERT_TRUE(map_->targets_.ground_);
   const Z_Point road_tile{2, 4};
   const Z_Point anchor{5, 8};
   Building* road = map_->build(road_, road_tile, 0, -1);
@@ -67,29 +75,31 @@ TEST_F(Building_Drawing, a_road_goes_with_the_ground_and_a_hall_is_drawn_in_its_
   map_->draw();
 
   using Rgb = std::array<unsigned char, 3>;
-  ALLEGRO_BITMAP* ground = map_->targets_.ground_->bitmap_;
-  ALLEGRO_BITMAP* scene = map_->targets_.scene_->bitmap_;
-  EXPECT_EQ(at(ground, centre_of(road_tile)), (Rgb{255, 0, 0}));
-  EXPECT_EQ(at(scene, centre_of(road_tile)), (Rgb{255, 0, 0}));
+  EXPECT_EQ(in_ground(centre_of(road_tile)), (Rgb{255, 0, 0}));
+  EXPECT_EQ(on_screen(centre_of(road_tile)), (Rgb{255, 0, 0}));
 
-  // The hall stands in the scene, not in the ground, in the middle of every strip (at the height
-  // of the tile that draws it).
+  // The hall stands over the ground, not in it, in the middle of every strip (at the height of the
+  // tile that draws it).
   const std::vector<Border_Strip> strips = building_border_positions(hall->pos_, hall->size_);
   ASSERT_EQ(strips.size(), 4u);
   auto middle = [](const Border_Strip& strip) { return Z_Point{(strip.x0 + strip.x1) / 2, centre_of(strip.tile).y}; };
   for (const Border_Strip& strip : strips) {
     const Z_Point p = middle(strip);
-    EXPECT_EQ(at(scene, p), (Rgb{0, 0, 255})) << strip.x0;
-    EXPECT_NE(at(ground, p), (Rgb{0, 0, 255})) << strip.x0;
+    EXPECT_EQ(on_screen(p), (Rgb{0, 0, 255})) << strip.x0;
+    EXPECT_NE(in_ground(p), (Rgb{0, 0, 255})) << strip.x0;
   }
 
   // A tile drawing its strip draws nothing outside its columns.
-  al_set_target_bitmap(scene);
+  ALLEGRO_BITMAP* plain = al_create_bitmap(1024, 512);
+  ASSERT_NE(plain, nullptr);
+  al_set_target_bitmap(plain);
   al_clear_to_color(al_map_rgb(0, 0, 0));
   const Border_Strip& first = strips.front();
+  scene_offset = {0, 0};
   hall->draw({first.x0, first.x1});
   hall->draw({first.x1, first.x1});
   al_set_target_backbuffer(display_);
-  EXPECT_EQ(at(scene, middle(first)), (Rgb{0, 0, 255}));
-  EXPECT_EQ(at(scene, middle(strips[1])), (Rgb{0, 0, 0}));
+  EXPECT_EQ(pixel(plain, middle(first)), (Rgb{0, 0, 255}));
+  EXPECT_EQ(pixel(plain, middle(strips[1])), (Rgb{0, 0, 0}));
+  al_destroy_bitmap(plain);
 }

@@ -261,7 +261,9 @@ TEST_F(Placing, a_building_is_drawn_in_strips_along_its_front_sides) {
   for (size_t i = 0; i < strips.size(); ++i) {
     widths.push_back(strips[i].x1 - strips[i].x0);
     total += widths.back();
-    if (i > 0) EXPECT_EQ(strips[i].x0, strips[i - 1].x1);
+    if (i > 0) {
+      EXPECT_EQ(strips[i].x0, strips[i - 1].x1);
+    }
   }
   EXPECT_EQ(widths, (std::vector<int32_t>{52, 52, 104, 52}));
   EXPECT_EQ(total, 260);
