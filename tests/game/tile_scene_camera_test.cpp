@@ -181,3 +181,13 @@ TEST_F(Camera, the_frame_runs_its_countdowns_only_while_play_is_in_front) {
   EXPECT_EQ(map.minimap_->redraw_countdown_, -1);
   ui_services.clock = nullptr;
 }
+
+TEST_F(Camera, centring_puts_the_point_in_the_middle_of_the_view_within_the_frame) {
+  Tile_Scene& map = played({100, 100});
+  map.zoom_ = 1.5f;
+  map.center_on({5000, 1300});
+  EXPECT_EQ(map.offset_, (Z_Point{5000 - 1440, 1300 - 810}));
+  EXPECT_EQ(scene_offset, map.offset_);
+  map.center_on({0, 0});
+  EXPECT_EQ(map.offset_, (Z_Point{52, 52}));
+}
