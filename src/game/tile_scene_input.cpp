@@ -38,7 +38,9 @@ bool Tile_Scene::on_mouse_down(Z_Mouse_Record& rec) {
   // Kept apart from the window's last press of any button: a left press during a middle drag
   // must not move the point the middle release is compared with.
   if (rec.third == middle_button_code) middle_press_pos_ = {rec.x, rec.y};
-  Z_Scene::on_mouse_down(rec);
+  if (Z_Scene::on_mouse_down(rec)) return true;
+  // The monument tools work on the monument of the open window.
+  if (rec.third == left_button_code && tool_.type_ >= 7 && tool_.type_ <= 10) Z_ASSERT_AS(popup_, "popup_");
   return true;
 }
 

@@ -194,3 +194,26 @@ TEST_F(Map_Input, the_window_never_hands_on_a_pointer_warp_as_motion) {
   window().handle_event(warp);
   EXPECT_EQ(scene->moves_, 0);
 }
+
+TEST_F(Map_Input, a_drag_released_off_the_map_builds_nothing_and_leaves_no_plan_behind) {
+  map_->set_tool(1, road_);
+  hold_left(at_ij(0, 0));
+  hold_left(at_ij(1, 0));
+  move_to(at_ij(3, 0));
+  mouse_ = map_->scene_to_screen({-5000, -5000});
+  release(228);
+  EXPECT_TRUE(map_->planned_.empty());
+  hold_left(at_ij(0, 4));
+  release(228);
+  EXPECT_EQ(at(at_ij(0, 0)), nullptr);
+  EXPECT_EQ(at(at_ij(3, 0)), nullptr);
+  EXPECT_NE(at(at_ij(0, 4)), nullptr);
+}
+
+TEST_F(Map_Input, the_unnamed_last_signal_hides_and_shows_the_interface) {
+  int hide = static_cast<int>(Signal::unclone) + 1;
+  map_->on_signal_up(hide);
+  EXPECT_TRUE(map_->ui_hidden_);
+  map_->on_signal_up(hide);
+  EXPECT_FALSE(map_->ui_hidden_);
+}
