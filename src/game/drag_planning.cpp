@@ -95,7 +95,8 @@ bool Tile_Scene::plan_bridge(Z_Point c) {
 }
 
 bool Tile_Scene::plan_area(Z_Point c, Z_Point size) {
-  if (planned_.empty()) return true;
+  // A footprint without extent would repeat forever; the definition checks keep it from the game.
+  if (planned_.empty() || size.x <= 0 || size.y <= 0) return true;
   const Z_Point s = to_manhattan_pos(planned_[0].pos);
   Z_Point e = to_manhattan_pos(c);
   const int32_t di = e.x - s.x;

@@ -217,3 +217,23 @@ TEST_F(Map_Input, the_unnamed_last_signal_hides_and_shows_the_interface) {
   map_->on_signal_up(hide);
   EXPECT_FALSE(map_->ui_hidden_);
 }
+
+TEST_F(Map_Input, held_scroll_keys_move_the_camera_unless_the_escape_menu_is_open) {
+  end_map();
+  new_map({60, 120});
+  map_->offset_ = {1000, 1000};
+  int right = static_cast<int>(Signal::move_right);
+  int up = static_cast<int>(Signal::move_up);
+  map_->on_signal_held(right);
+  map_->on_signal_held(up);
+  EXPECT_EQ(map_->offset_, (Z_Point{1020, 980}));
+  // Only compared with null while it is set.
+  int menu_stand_in = 0;
+  map_->hud_esc_ = reinterpret_cast<HUD_Esc*>(&menu_stand_in);
+  map_->on_signal_held(right);
+  int pause = static_cast<int>(Signal::pause);
+  map_->on_signal_up(pause);
+  map_->hud_esc_ = nullptr;
+  EXPECT_EQ(map_->offset_, (Z_Point{1020, 980}));
+  EXPECT_FALSE(map_->game_.paused_);
+}
