@@ -188,3 +188,17 @@ TEST_F(Map_Editing, only_turning_water_into_land_or_back_forgets_the_ship_routes
   map_->paint_grid({6, 20}, moss_);
   EXPECT_EQ(map_->navy_cache_.clears_, before) << "nature";
 }
+
+TEST_F(Map_Editing, a_resized_map_puts_its_carried_over_nature_back_on_the_tiles) {
+  end_map();
+  Resize_Grids grids;
+  grids[Z_Grid_Point(6, 20)] = {grid_, moss_};
+  map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, true, 0.0f);
+  map_->init_empty({20, 40}, grids, {}, {});
+  EXPECT_EQ(map_->grid_at({6, 20}).nature_, moss_);
+  for (int32_t k = 0; k < 4; ++k) {
+    const Z_Point t = grid_corner_tile({6, 20}, k);
+    ASSERT_NE(at(t), nullptr) << k;
+    EXPECT_EQ(at(t)->get_atom(), pieces_[0]) << k;
+  }
+}
