@@ -13,12 +13,6 @@
 namespace {
 int32_t sign_of(int32_t v) { return v >= 0 ? 1 : -1; }
 
-bool is_bridge_piece(const Building* building) {
-  if (!building) return false;
-  const int32_t type = building->get_atom()->atom_type();
-  return type == AT_build_bridge_edge || type == AT_build_bridge_fill || type == AT_build_bridge_center;
-}
-
 struct Point_Order {
   bool operator()(Z_Point a, Z_Point b) const { return std::tie(a.y, a.x) < std::tie(b.y, b.x); }
 };
@@ -27,6 +21,12 @@ Z_Point rotated_size_of(const A_Build_All* atom, int32_t rotation) {
   return rotation % 2 != 0 ? Z_Point(atom->size_.y, atom->size_.x) : atom->size_;
 }
 }  // namespace
+
+bool Tile_Scene::is_bridge_piece(const Building* building) {
+  if (!building) return false;
+  const int32_t type = building->get_atom()->atom_type();
+  return type == AT_build_bridge_edge || type == AT_build_bridge_fill || type == AT_build_bridge_center;
+}
 
 bool Tile_Scene::plan_line(Z_Point c) {
   if (planned_.size() < 2) return true;

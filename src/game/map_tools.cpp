@@ -39,18 +39,6 @@ bool is_drag_kind(const A_Build_All* atom) {
   }
 }
 
-bool is_bridge_piece(const Building* building) {
-  if (!building) return false;
-  const int32_t type = building->get_atom()->atom_type();
-  return type == AT_build_bridge_edge || type == AT_build_bridge_fill || type == AT_build_bridge_center;
-}
-
-void play_release_sound() {
-  Game_Data* data = Game_Data::instance_;
-  if (!data || !data->audio_atom_) return;
-  play_ui_sample(data->audio_sample(data->audio_atom_->release_generic_));
-}
-
 // Whether the tile lies within the footprint widened by k tiles on every side (diagonal
 // coordinates: the footprint reaches from its anchor toward smaller i and j).
 bool within_grown_footprint(const Building& building, Z_Point tile, int32_t k) {
@@ -60,6 +48,12 @@ bool within_grown_footprint(const Building& building, Z_Point tile, int32_t k) {
          t.y >= a.y - building.size_.y + 1 - k;
 }
 }  // namespace
+
+void Tile_Scene::play_release_sound() {
+  Game_Data* data = Game_Data::instance_;
+  if (!data || !data->audio_atom_) return;
+  play_ui_sample(data->audio_sample(data->audio_atom_->release_generic_));
+}
 
 A_Build_All* Tile_Scene::tool_build_atom() const {
   if (!tool_.atom_ || !tool_.atom_->atom_inherits(AT_build_all)) return nullptr;

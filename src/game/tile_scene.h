@@ -219,6 +219,10 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   bool plan_bridge(Z_Point c);
   bool plan_area(Z_Point c, Z_Point size);
   bool plan_demolish_area(Z_Point c);
+  // Whether the building is an edge, fill or centre piece of a bridge.
+  static bool is_bridge_piece(const Building* building);
+  // The sound of a map signal or a picked checkpoint.
+  static void play_release_sound();
   // Every tile of the bridge that the piece at the position belongs to; empty for no bridge piece.
   std::vector<Z_Point> bridge_tiles(Z_Point pos) const;
   // Re-plans the current drag for the tile under the mouse; whether the plan changed.

@@ -25,12 +25,6 @@ constexpr int middle_button_code = 230;
 
 bool is_signal(int signal, Signal which) { return signal == static_cast<int>(which); }
 
-void play_release_sound() {
-  Game_Data* data = Game_Data::instance_;
-  if (!data || !data->audio_atom_) return;
-  play_ui_sample(data->audio_sample(data->audio_atom_->release_generic_));
-}
-
 bool held(int code) { return ui_services.window && ui_services.window->is_key_held(code); }
 }  // namespace
 
