@@ -15,6 +15,7 @@ void hand_over_ui_assets(const A_Ui_Texture* images, const A_Font* styles, const
   if (images) {
 #define VM_IMAGE(key) a.key = lookup_flat_texture(images->key);
     VM_IMAGE(cursor_base)
+    VM_IMAGE(cursor_remove)
     VM_IMAGE(map_border_top)
     VM_IMAGE(map_border_bottom)
     VM_IMAGE(map_border_left)

@@ -10,6 +10,8 @@
 #include "shell/z_point.h"
 
 class A_Build_All;
+class Building;
+class Z_Atom;
 class Z_Scene_Item;
 class Z_Texture;
 
@@ -18,14 +20,24 @@ struct Map_Tool {
   // 6 monument, 7 monument floor, 8 monument piece, 9 monument removal, 10 monument detail,
   // 11 monument part picker, 12 monument site store, 13 template, 14 map end.
   int32_t type_ = 0;
-  A_Build_All* atom_ = nullptr;
+  // A building, grid, nature, monument or template record, by tool; borrowed from the content.
+  Z_Atom* atom_ = nullptr;
   int32_t rotation_ = 0;
   Z_Point hover_{-1, -1};
   Z_Point preview_size_{-1, -1};
+  // For the map-end tool: 0-3 the ground end of N, E, S, W, 4-7 the navy end.
+  int32_t map_end_ = 0;
   std::array<const Z_Texture*, 26> previews_{};
   std::vector<Z_Scene_Item*> items_;
   std::set<int32_t> tinted_;
   // The tool's overlay item in the scene's item list, and its count label (none yet).
   Z_Scene_Item* overlay_ = nullptr;
   Z_Scene_Item* count_label_ = nullptr;
+};
+
+// One position of a drag: where, turned how, and what (none for removals).
+struct Placement {
+  Z_Point pos;
+  int32_t rotation = 0;
+  A_Build_All* atom = nullptr;
 };

@@ -173,8 +173,12 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
     const Z_Point pos(entry.pos.x, entry.pos.y);
     if (free2build(atom, pos, entry.rotation) != 0) build(atom, pos, entry.rotation, -1);
   }
-  // Carried-over nature and agro links, the shrines' jobs and the houses' share of the
-  // consumption statistics come with the grid painting, shrines and houses.
+  // Carried-over nature is painted again, which also puts its pieces back on the tiles around it.
+  for (const auto& [pos, kinds_at] : grids)
+    if (kinds_at.second && pos.x >= 0 && pos.y >= 0 && pos.x < grid_x_ && pos.y < grid_y_)
+      paint_grid({pos.x, pos.y}, kinds_at.second);
+  // Carried-over agro links, the shrines' jobs and the houses' share of the consumption
+  // statistics come with shrines and houses.
   hud_top_->build_goods_header({});
   begin_play(false);
 }

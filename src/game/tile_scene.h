@@ -24,6 +24,8 @@
 #include "shell/z_whale.h"
 
 class A_Build_Irrig_Bridge;
+class A_Grid;
+class A_Grid_Nature;
 class A_Mission;
 class A_Surface;
 class Adviser;
@@ -228,6 +230,58 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   // Removes the right-click menu when one is open.
   void close_context_menu();
 
+  // ---- Tools ----
+  // Chooses the tool the left button uses; answers the replayed mouse move.
+  bool set_tool(int32_t type, Z_Atom* atom);
+  // The tool's atom when it is a building kind, else null.
+  A_Build_All* tool_build_atom() const;
+  // Turns the tool's building; answers the replayed mouse move.
+  bool rotate_tool();
+  // Backs out one step (menu, adviser, tool, layers, build menus); whether anything closed.
+  bool cancel_tool();
+  // The left button held or released over a tile (null when the mouse is off the map).
+  bool tool_held(Tile* tile, Z_Point pos);
+  bool tool_released(Tile* tile, Z_Point pos);
+  // Replays a mouse move at the pointer so that the preview follows a change.
+  bool replay_mouse_move();
+
+  // ---- Drag planning ----
+  bool plan_line(Z_Point c);
+  bool plan_bridge(Z_Point c);
+  bool plan_area(Z_Point c, Z_Point size);
+  bool plan_demolish_area(Z_Point c);
+  // Whether the building is an edge, fill or centre piece of a bridge.
+  static bool is_bridge_piece(const Building* building);
+  // The sound of a map signal or a picked checkpoint.
+  static void play_release_sound();
+  // Every tile of the bridge that the piece at the position belongs to; empty for no bridge piece.
+  std::vector<Z_Point> bridge_tiles(Z_Point pos) const;
+  // Re-plans the current drag for the tile under the mouse; whether the plan changed.
+  bool replan_drag(Z_Point c);
+
+  // ---- Editing ----
+  void set_grid(Z_Point pos, A_Grid* kind);
+  void fill_grid(Z_Point start, A_Grid* kind);
+  void paint_grid(Z_Point pos, A_Grid_Nature* nature);
+  void validate_map();
+  void log_tile_info();
+  // The grid corner under a scene pixel, clamped to the grid's bounds (included).
+  Z_Point screen_to_grid(Z_Point scene) const;
+
+  // ---- Input ----
+  bool on_mouse_down(Z_Mouse_Record& rec) override;
+  bool on_mouse_up(Z_Mouse_Record& rec) override;
+  bool on_mouse_held(Z_Mouse_Record& rec) override;
+  bool on_mouse_move(Z_Mouse_Record& rec) override;
+  bool on_mouse_wheel(Z_Mouse_Record& rec) override;
+  bool on_signal_down(int& signal) override;
+  bool on_signal_held(int& signal) override;
+  bool on_signal_up(int& signal) override;
+  // Where the middle button last went down (a press of another button does not move it).
+  Z_Point middle_press_pos_{-1, -1};
+  // Counts the held reports of the fast-forward key during the guide's step about it.
+  int32_t speed_hold_count_ = 0;
+
   // The tile at a tile position, or null off the map.
   Tile* tile_at(Z_Point pos) const;
   // The grid corner cell at a grid position; off the grid is a failed check.
@@ -320,7 +374,7 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   int32_t sprite_overhang_ = 0;
   Z_Point monument_rows_{-1, -1};
   // 17. Further tool state.
-  std::vector<Z_Point> planned_;
+  std::vector<Placement> planned_;
   bool refresh_neighbours_ = true;
   std::vector<Z_Ui_Item*> tutorial_rows_;
   A_Build_All* last_build_atom_ = nullptr;

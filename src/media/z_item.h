@@ -255,6 +255,8 @@ std::unique_ptr<T> take_by_layer_rule(std::vector<std::unique_ptr<T>>& list, con
 // image left empty is not drawn.
 struct Z_Ui_Assets {
   const Z_Flat_Texture* cursor_base = nullptr;
+  // The map's cursor while the demolish tool is chosen.
+  const Z_Flat_Texture* cursor_remove = nullptr;
   // The edges of the map frame, stretched along the edge they stand on.
   const Z_Flat_Texture* map_border_top = nullptr;
   const Z_Flat_Texture* map_border_bottom = nullptr;

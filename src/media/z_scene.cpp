@@ -63,6 +63,15 @@ Z_Point ui_mouse_position() {
   return {0, 0};
 }
 
+void ui_warp_mouse(Z_Point p) {
+  if (ui_services.warp_mouse) {
+    ui_services.warp_mouse(p);
+    return;
+  }
+  if (!ui_services.window || !ui_services.window->display() || !al_is_mouse_installed()) return;
+  al_set_mouse_xy(ui_services.window->display(), p.x, p.y);
+}
+
 Z_Scene* ui_top_scene() { return ui_services.window ? ui_services.window->get_scene() : nullptr; }
 
 Z_Scene* ui_bottom_scene() { return ui_services.window ? ui_services.window->get_bottom_scene() : nullptr; }

@@ -31,6 +31,8 @@ struct Z_Ui_Services {
   std::function<Z_Point()> mouse_position;
   // Interface sounds in place of the audio player's play_sample (for tests).
   std::function<void(const Z_Sample*, int)> play_sample;
+  // Moves the pointer (for tests); the window's display pointer when empty.
+  std::function<void(Z_Point)> warp_mouse;
 };
 extern Z_Ui_Services ui_services;
 
@@ -39,6 +41,9 @@ extern Z_Ui_Services ui_services;
 void set_ui_window(Z_Window* window);
 double ui_now();
 Z_Point ui_mouse_position();
+// Moves the pointer; the windowing library reports the move as a warp, never as motion. Nothing
+// happens without a display or where the system refuses to move the pointer.
+void ui_warp_mouse(Z_Point p);
 // The window's top and bottom scene, or null.
 Z_Scene* ui_top_scene();
 Z_Scene* ui_bottom_scene();

@@ -82,7 +82,8 @@ bool export_monument(const Words&) {
 
 bool map_validation(const Words&) {
   if (!map_running()) return refuse("You are not in the scene");
-  return map_operation_unavailable();
+  tscene()->validate_map();
+  return true;
 }
 
 bool buildings_price(const Words&) {

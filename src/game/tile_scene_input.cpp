@@ -1,0 +1,192 @@
+// The map's mouse and signal input: interface items first, then the tile under the mouse and the
+// current tool, the middle-button drag, the wheel, and the bound signals the map obeys.
+#include <cmath>
+
+#include "catalogues/a_audio.h"
+#include "data/game_data.h"
+#include "defs/a_grid.h"
+#include "game/tile_scene.h"
+#include "game/tiles_geometry_impl.h"
+#include "hud/hud_bottom.h"
+#include "hud/hud_context.h"
+#include "hud/hud_top.h"
+#include "hud/popup.h"
+#include "hud/victory.h"
+#include "media/z_scene.h"
+#include "shell/z_check.h"
+#include "shell/z_signals.h"
+#include "shell/z_var.h"
+#include "shell/z_whale.h"
+#include "shell/z_window.h"
+
+namespace {
+constexpr int right_button_code = 229;
+constexpr int middle_button_code = 230;
+
+bool is_signal(int signal, Signal which) { return signal == static_cast<int>(which); }
+
+bool held(int code) { return ui_services.window && ui_services.window->is_key_held(code); }
+}  // namespace
+
+bool Tile_Scene::on_mouse_down(Z_Mouse_Record& rec) {
+  // Kept apart from the window's last press of any button: a left press during a middle drag
+  // must not move the point the middle release is compared with.
+  if (rec.third == middle_button_code) middle_press_pos_ = {rec.x, rec.y};
+  if (Z_Scene::on_mouse_down(rec)) return true;
+  // The monument tools work on the monument of the open window.
+  if (rec.third == left_button_code && tool_.type_ >= 7 && tool_.type_ <= 10) Z_ASSERT_AS(popup_, "popup_");
+  return true;
+}
+
+bool Tile_Scene::on_mouse_up(Z_Mouse_Record& rec) {
+  if (Z_Scene::on_mouse_up(rec)) return true;
+  const bool had_context = hud_context_ != nullptr;
+  close_context_menu();
+  if (v_keep_build_open.int_value_ == 0 && hud_bottom_) hud_bottom_->close_menus();
+
+  const Z_Point pos = pick_tile(screen_to_scene({rec.x, rec.y}));
+  Tile* tile = tile_at(pos);
+  if (!tile) {
+    // A drag released off the map still ends; nothing of it is built.
+    if (rec.third == left_button_code) planned_.clear();
+    return false;
+  }
+  if (rec.third == left_button_code) return tool_released(tile, pos) || true;
+  if (rec.third == right_button_code) {
+    if (cancel_tool()) return true;
+    if (had_context) return true;
+    Z_ASSERT_AS(!hud_context_, "! hud_context_");
+    hud_context_ = add_ui_item_as(std::make_unique<HUD_Context>(Z_Point{rec.x, rec.y}));
+    return true;
+  }
+  if (rec.third == middle_button_code && middle_press_pos_ == Z_Point(rec.x, rec.y)) rotate_tool();
+  return true;
+}
+
+bool Tile_Scene::on_mouse_held(Z_Mouse_Record& rec) {
+  if (Z_Scene::on_mouse_held(rec)) return true;
+  if (rec.third != left_button_code) return true;
+  const Z_Point pos = pick_tile(screen_to_scene({rec.x, rec.y}));
+  return tool_held(tile_at(pos), pos);
+}
+
+bool Tile_Scene::on_mouse_move(Z_Mouse_Record& rec) {
+  if (Z_Scene::on_mouse_move(rec)) return true;
+  if (held(middle_button_code)) {
+    scroll_x(static_cast<float>(-rec.third), 2);
+    scroll_y(static_cast<float>(-rec.fourth), 2);
+    // The pointer travels half as far as the hand; the warp comes back as a warp event, which
+    // the window does not hand on as motion, so it never scrolls again.
+    ui_warp_mouse({rec.x - rec.third / 2, rec.y - rec.fourth / 2});
+    return true;
+  }
+  const Z_Point pos = pick_tile(screen_to_scene({rec.x, rec.y}));
+  if (!tile_at(pos)) return false;
+  if (pos == tool_.hover_) return true;
+  tool_.hover_ = pos;
+  replan_drag(pos);
+  return true;
+}
+
+bool Tile_Scene::on_mouse_wheel(Z_Mouse_Record& rec) {
+  if (Z_Scene::on_mouse_wheel(rec)) return true;
+  if (rec.third == 0) return true;
+  zoom_at_mouse(rec.third > 0 ? -v_zoom_speed.float_value() : v_zoom_speed.float_value(), 0);
+  replay_mouse_move();
+  return true;
+}
+
+bool Tile_Scene::on_signal_down(int& signal) {
+  if (input_blocked_) return true;
+  if (is_signal(signal, Signal::speed_up_hold)) {
+    speed_factor_ = v_ewarp.float_value();
+    tick_counter_ = -1;
+    if (hud_top_) hud_top_->update_speed_label();
+  }
+  return true;
+}
+
+bool Tile_Scene::on_signal_held(int& signal) {
+  if (input_blocked_ || hud_esc_) return true;
+  if (victory_ && victory_->position_.y >= hud_parked_below) return true;
+  const float step = static_cast<float>(v_move_speed_key.float_value());
+  if (is_signal(signal, Signal::move_left)) scroll_x(-step, 0);
+  if (is_signal(signal, Signal::move_right)) scroll_x(step, 0);
+  if (is_signal(signal, Signal::move_up)) scroll_y(-step, 0);
+  if (is_signal(signal, Signal::move_down)) scroll_y(step, 0);
+  return true;
+}
+
+bool Tile_Scene::on_signal_up(int& signal) {
+  if (input_blocked_) return true;
+  if (victory_ && victory_->position_.y >= hud_parked_below) return true;
+  // The escape menu answers only its own key; it closes itself there once it exists.
+  if (hud_esc_) return true;
+
+  switch (static_cast<Signal>(signal)) {
+    case Signal::pause:
+      play_release_sound();
+      game_.set_paused(!game_.paused_);
+      break;
+    case Signal::speed_up_hold:
+      speed_factor_ = 1.0f;
+      tick_counter_ = -1;
+      if (hud_top_) hud_top_->update_speed_label();
+      break;
+    case Signal::speed_up:
+    case Signal::speed_down: {
+      play_release_sound();
+      const int level = speed_level_ + (is_signal(signal, Signal::speed_up) ? 1 : -1);
+      if (level >= 1 && level <= 3) {
+        speed_level_ = level;
+        tick_counter_ = -1;
+      }
+      if (hud_top_) hud_top_->update_speed_label();
+      break;
+    }
+    case Signal::rotate_tool:
+      rotate_tool();
+      break;
+    case Signal::reset_zoom:
+      zoom_at_mouse(1.0f - zoom_, 1);
+      break;
+    case Signal::quicksave:
+      if (!editor_ && whale_instance) whale_instance->quicksave();
+      break;
+    case Signal::quickload:
+      if (!editor_ && whale_instance) whale_instance->quickload();
+      break;
+    case Signal::grid_fill: {
+      if (tool_.type_ != 3 || !tool_.atom_ || !tool_.atom_->atom_inherits(AT_grid)) break;
+      const Z_Point corner = screen_to_grid(screen_to_scene(ui_mouse_position()));
+      if (corner.x < grid_x_ && corner.y < grid_y_) fill_grid(corner, static_cast<A_Grid*>(tool_.atom_));
+      break;
+    }
+    case Signal::menu_remove:
+    case Signal::menu_1:
+    case Signal::menu_2:
+    case Signal::menu_3:
+    case Signal::menu_4:
+    case Signal::menu_5:
+    case Signal::menu_6:
+      if (hud_bottom_) hud_bottom_->click_icon(signal - static_cast<int>(Signal::menu_remove));
+      break;
+    case Signal::undo:
+      if (popup_) popup_->undo();
+      break;
+    case Signal::redo:
+      if (popup_) popup_->redo();
+      break;
+    case Signal::esc:
+      if (!cancel_tool() && popup_) close_popup_requested_ = true;
+      break;
+    case Signal::tile_info:
+      log_tile_info();
+      break;
+    default:
+      // The unnamed signal after the table hides every interface item from drawing.
+      if (signal == static_cast<int>(Signal::unclone) + 1) ui_hidden_ = !ui_hidden_;
+      break;
+  }
+  return true;
+}

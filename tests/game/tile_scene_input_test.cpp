@@ -1,0 +1,239 @@
+// The map's input: right, middle and left clicks, the middle-button drag, the wheel and the bound
+// signals, with a pointer the test moves and no display.
+#include <allegro5/allegro.h>
+#include <gtest/gtest.h>
+
+#include "game/map_input_fixture.h"
+#include "hud/hud_top.h"
+#include "shell/z_var.h"
+#include "shell/z_window.h"
+
+namespace {
+using Map_Input = Map_Input_Test;
+
+ALLEGRO_EVENT button_event(int type, Z_Point at, int button) {
+  ALLEGRO_EVENT event{};
+  event.type = static_cast<ALLEGRO_EVENT_TYPE>(type);
+  event.mouse.x = at.x;
+  event.mouse.y = at.y;
+  event.mouse.button = static_cast<unsigned>(button);
+  return event;
+}
+}  // namespace
+
+TEST_F(Map_Input, a_right_click_drops_the_tool_then_opens_the_menu_then_only_closes_it) {
+  map_->set_tool(1, road_);
+  move_to(origin());
+  release(229);
+  EXPECT_EQ(map_->tool_.type_, 0);
+  EXPECT_EQ(map_->hud_context_, nullptr);
+  release(229);
+  EXPECT_NE(map_->hud_context_, nullptr);
+  move_to(at_ij(-6, 6));  // away from the menu itself
+  release(229);
+  EXPECT_EQ(map_->hud_context_, nullptr);
+  release(229);
+  EXPECT_NE(map_->hud_context_, nullptr);
+}
+
+TEST_F(Map_Input, a_middle_click_turns_the_tool_and_a_middle_drag_does_not) {
+  map_->set_tool(1, road_);
+  move_to(origin());
+  const Z_Point p = mouse_;
+  press(230);
+  release(230);
+  EXPECT_EQ(map_->tool_.rotation_, 1);
+
+  press(230);
+  move_to(at_ij(1, 0));
+  release(230);
+  EXPECT_EQ(map_->tool_.rotation_, 1) << "released after a drag";
+
+  move_to(origin());
+  press(230);
+  move_to(at_ij(2, 0));
+  press(228);
+  mouse_ = p;
+  release(230);
+  EXPECT_EQ(map_->tool_.rotation_, 2) << "a left press in between does not move the middle press";
+
+  press(230);
+  move_to(at_ij(2, 0));
+  press(228);
+  release(230);
+  EXPECT_EQ(map_->tool_.rotation_, 2) << "released at the left press";
+}
+
+TEST_F(Map_Input, a_middle_drag_scrolls_by_the_hand_and_the_pointer_travels_half) {
+  end_map();
+  new_map({60, 120});
+  map_->offset_ = {400, 400};
+  mouse_ = {600, 500};
+  window().handle_event(button_event(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, mouse_, 3));
+  Z_Mouse_Record rec{610, 493, 10, -7};
+  map_->on_mouse_move(rec);
+  EXPECT_EQ(map_->offset_, (Z_Point{390, 407}));
+  // Halves are cut toward zero: -7 / 2 is -3.
+  EXPECT_EQ(warps_, (std::vector<Z_Point>{{605, 496}}));
+  window().handle_event(button_event(ALLEGRO_EVENT_MOUSE_BUTTON_UP, mouse_, 3));
+  Z_Mouse_Record after{620, 493, 10, 0};
+  map_->on_mouse_move(after);
+  EXPECT_EQ(map_->offset_, (Z_Point{390, 407})) << "no drag without the button";
+}
+
+TEST_F(Map_Input, speed_keys_stay_within_their_levels_and_rebase_the_clock) {
+  struct Case {
+    const char* name;
+    Signal signal;
+    int level;
+    int expected_level;
+    int expected_counter;
+  } cases[] = {
+      {"up from 3", Signal::speed_up, 3, 3, 7},
+      {"down from 1", Signal::speed_down, 1, 1, 7},
+      {"up from 1", Signal::speed_up, 1, 2, -1},
+      {"down from 3", Signal::speed_down, 3, 2, -1},
+  };
+  for (const Case& c : cases) {
+    map_->speed_level_ = c.level;
+    map_->tick_counter_ = 7;
+    map_->hud_top_->speed_label_.clear();
+    signal_up(c.signal);
+    EXPECT_EQ(map_->speed_level_, c.expected_level) << c.name;
+    EXPECT_EQ(map_->tick_counter_, c.expected_counter) << c.name;
+    EXPECT_EQ(map_->hud_top_->speed_label_, std::to_string(c.expected_level) + "x") << c.name;
+  }
+}
+
+TEST_F(Map_Input, fast_forward_holds_only_between_press_and_release) {
+  map_->tick_counter_ = 7;
+  signal_down(Signal::speed_up_hold);
+  EXPECT_EQ(map_->speed_factor_, v_ewarp.float_value());
+  EXPECT_EQ(map_->tick_counter_, -1);
+  map_->tick_counter_ = 7;
+  signal_up(Signal::speed_up_hold);
+  EXPECT_EQ(map_->speed_factor_, 1.0f);
+  EXPECT_EQ(map_->tick_counter_, -1);
+}
+
+TEST_F(Map_Input, blocked_input_obeys_no_signal) {
+  map_->set_tool(1, road_);
+  map_->input_blocked_ = true;
+  map_->speed_level_ = 1;
+  signal_down(Signal::speed_up_hold);
+  signal_up(Signal::speed_up);
+  signal_up(Signal::esc);
+  signal_up(Signal::menu_remove);
+  EXPECT_EQ(map_->speed_factor_, 1.0f);
+  EXPECT_EQ(map_->speed_level_, 1);
+  EXPECT_EQ(map_->tool_.type_, 1);
+}
+
+TEST_F(Map_Input, quick_saves_and_loads_do_nothing_in_the_editor) {
+  lines();
+  signal_up(Signal::quicksave);
+  signal_up(Signal::quickload);
+  EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(Map_Input, the_wheel_zooms_only_when_it_turned) {
+  move_to(origin());
+  Z_Mouse_Record still{mouse_.x, mouse_.y, 0, 0};
+  map_->on_mouse_wheel(still);
+  EXPECT_EQ(map_->zoom_, 1.0f);
+  Z_Mouse_Record toward{mouse_.x, mouse_.y, -1, 0};
+  map_->on_mouse_wheel(toward);
+  EXPECT_GT(map_->zoom_, 1.0f);
+}
+
+TEST_F(Map_Input, the_remove_key_picks_the_demolish_tool_and_a_click_removes_a_road) {
+  put(road_, origin());
+  signal_up(Signal::menu_remove);
+  EXPECT_EQ(map_->tool_.type_, 2);
+  hold_left(origin());
+  release(228);
+  EXPECT_EQ(at(origin()), nullptr);
+}
+
+TEST_F(Map_Input, a_left_drag_with_a_road_builds_the_planned_bend) {
+  map_->set_tool(1, road_);
+  hold_left(at_ij(0, 0));
+  hold_left(at_ij(1, 0));
+  hold_left(at_ij(2, 0));
+  move_to(at_ij(3, 2));
+  release(228);
+  for (Z_Point ij : {Z_Point{0, 0}, Z_Point{1, 0}, Z_Point{2, 0}, Z_Point{3, 0}, Z_Point{3, 1}, Z_Point{3, 2}})
+    EXPECT_NE(at(at_ij(ij.x, ij.y)), nullptr) << ij.x << " " << ij.y;
+  EXPECT_EQ(at(at_ij(0, 1)), nullptr);
+}
+
+namespace {
+// Counts the moves the window hands on.
+class Move_Counter : public Z_Scene {
+ public:
+  using Z_Scene::Z_Scene;
+  bool on_mouse_move(Z_Mouse_Record& rec) override {
+    ++moves_;
+    return Z_Scene::on_mouse_move(rec);
+  }
+  int moves_ = 0;
+};
+}  // namespace
+
+TEST_F(Map_Input, the_window_never_hands_on_a_pointer_warp_as_motion) {
+  auto counter = std::make_unique<Move_Counter>(Z_Point{1920, 1080});
+  Move_Counter* scene = counter.get();
+  window().destroy_scene();
+  window().set_scene(std::move(counter));
+  ALLEGRO_EVENT warp{};
+  warp.type = ALLEGRO_EVENT_MOUSE_WARPED;
+  warp.mouse.x = 300;
+  warp.mouse.y = 200;
+  warp.mouse.dx = -40;
+  warp.mouse.dy = 25;
+  window().handle_event(warp);
+  EXPECT_EQ(scene->moves_, 0);
+}
+
+TEST_F(Map_Input, a_drag_released_off_the_map_builds_nothing_and_leaves_no_plan_behind) {
+  map_->set_tool(1, road_);
+  hold_left(at_ij(0, 0));
+  hold_left(at_ij(1, 0));
+  move_to(at_ij(3, 0));
+  mouse_ = map_->scene_to_screen({-5000, -5000});
+  release(228);
+  EXPECT_TRUE(map_->planned_.empty());
+  hold_left(at_ij(0, 4));
+  release(228);
+  EXPECT_EQ(at(at_ij(0, 0)), nullptr);
+  EXPECT_EQ(at(at_ij(3, 0)), nullptr);
+  EXPECT_NE(at(at_ij(0, 4)), nullptr);
+}
+
+TEST_F(Map_Input, the_unnamed_last_signal_hides_and_shows_the_interface) {
+  int hide = static_cast<int>(Signal::unclone) + 1;
+  map_->on_signal_up(hide);
+  EXPECT_TRUE(map_->ui_hidden_);
+  map_->on_signal_up(hide);
+  EXPECT_FALSE(map_->ui_hidden_);
+}
+
+TEST_F(Map_Input, held_scroll_keys_move_the_camera_unless_the_escape_menu_is_open) {
+  end_map();
+  new_map({60, 120});
+  map_->offset_ = {1000, 1000};
+  int right = static_cast<int>(Signal::move_right);
+  int up = static_cast<int>(Signal::move_up);
+  map_->on_signal_held(right);
+  map_->on_signal_held(up);
+  EXPECT_EQ(map_->offset_, (Z_Point{1020, 980}));
+  // Only compared with null while it is set.
+  int menu_stand_in = 0;
+  map_->hud_esc_ = reinterpret_cast<HUD_Esc*>(&menu_stand_in);
+  map_->on_signal_held(right);
+  int pause = static_cast<int>(Signal::pause);
+  map_->on_signal_up(pause);
+  map_->hud_esc_ = nullptr;
+  EXPECT_EQ(map_->offset_, (Z_Point{1020, 980}));
+  EXPECT_FALSE(map_->game_.paused_);
+}
