@@ -183,6 +183,12 @@ bool Tile_Scene::on_signal_up(int& signal) {
     case Signal::tile_info:
       log_tile_info();
       break;
+    case Signal::clone:
+      clone();
+      break;
+    case Signal::unclone:
+      unclone();
+      break;
     default:
       // The unnamed signal after the table hides every interface item from drawing.
       if (signal == static_cast<int>(Signal::unclone) + 1) ui_hidden_ = !ui_hidden_;

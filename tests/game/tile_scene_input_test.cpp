@@ -3,6 +3,8 @@
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/map_input_fixture.h"
 #include "hud/hud_top.h"
 #include "shell/z_var.h"
@@ -236,4 +238,17 @@ TEST_F(Map_Input, held_scroll_keys_move_the_camera_unless_the_escape_menu_is_ope
   map_->hud_esc_ = nullptr;
   EXPECT_EQ(map_->offset_, (Z_Point{1020, 980}));
   EXPECT_FALSE(map_->game_.paused_);
+}
+
+TEST_F(Map_Input, the_clone_keys_make_and_destroy_a_clone) {
+  lines();
+  signal_up(Signal::clone);
+  signal_up(Signal::unclone);
+  const Lines logged = lines();
+  const auto logged_has = [&](const std::string& part) {
+    return std::any_of(logged.begin(), logged.end(),
+                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(logged_has("Cloning successful."));
+  EXPECT_TRUE(logged_has("Clone destroyed."));
 }
