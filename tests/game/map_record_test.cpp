@@ -341,10 +341,11 @@ class Map_Walkers : public Map_Record {
     Map_Record::SetUp();
     set_walker_maker(WC_service_man, &Pacer::make);
     man_ = walker_kind("base::man", 0.4f);
+    lone_ = walker_kind("base::lone", 0.4f);
     leader_ = walker_kind("base::leader", 0.3f);
     leader_->slave_walkers_ = {man_, man_};
     leader_->slave_offsets_ = {0, 9};
-    activate({grid_, surface_, wheat_, people_, road_, hall_, bench_, spare_, man_, leader_});
+    activate({grid_, surface_, wheat_, people_, road_, hall_, bench_, spare_, man_, lone_, leader_});
   }
   void TearDown() override {
     if (map_)
@@ -380,7 +381,7 @@ class Map_Walkers : public Map_Record {
     for (int32_t k = 0; k < 4; ++k) map.build(road_, tile_walk(cell(5, 1), 4, k), 0, -1);
     map.visible_ = {0, 0, map.tile_x_ - 1, map.tile_y_ - 1, map.tile_y_ - 1};
     Pacer* leader = launch(leader_, cell(0, 0), cell(5, 4));
-    launch(man_, cell(5, 4), cell(0, 0));
+    launch(lone_, cell(5, 4), cell(0, 0));
     for (int32_t t = 0; t < 7; ++t) map.game_.update_walkers();
     EXPECT_LE(leader->slaves_[0]->delay_, 0);
     EXPECT_GT(leader->slaves_[1]->delay_, 0);
@@ -397,6 +398,7 @@ class Map_Walkers : public Map_Record {
   }
 
   A_Walker* man_ = nullptr;
+  A_Walker* lone_ = nullptr;
   A_Walker* leader_ = nullptr;
 };
 }  // namespace
@@ -419,6 +421,7 @@ TEST_F(Map_Walkers, walkers_with_followers_read_back_and_save_to_the_same_bytes)
   ASSERT_EQ(again.size(), in_play.size());
   EXPECT_EQ(std::mismatch(in_play.begin(), in_play.end(), again.begin()).first - in_play.begin(),
             static_cast<std::ptrdiff_t>(in_play.size()));
+  // The followers' kind is needed by the file although no walker of the registry has it.
   EXPECT_TRUE(map_->uses_atom(man_));
 }
 
