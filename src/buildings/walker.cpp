@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -377,6 +378,26 @@ void take_walker_speeds(Game& clone, const Game& source) {
     const auto found = source.walkers_.find(id);
     if (found != source.walkers_.end()) walker->take_speed(*found->second);
   }
+}
+
+namespace {
+std::map<int32_t, Walker_Maker>& walker_makers() {
+  static std::map<int32_t, Walker_Maker> makers;
+  return makers;
+}
+}  // namespace
+
+void set_walker_maker(int32_t walker_class, Walker_Maker maker) {
+  if (maker)
+    walker_makers()[walker_class] = maker;
+  else
+    walker_makers().erase(walker_class);
+}
+
+Walker_Maker walker_maker(int32_t walker_class) {
+  if (walker_class == WC_slave) return nullptr;
+  const auto found = walker_makers().find(walker_class);
+  return found == walker_makers().end() ? nullptr : found->second;
 }
 
 void Walker::save(Z_Stream& stream) const {

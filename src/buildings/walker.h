@@ -146,3 +146,11 @@ class Walker_Slave : public Walker {
 
 // The clone's walkers take the speeds of the source's walkers of the same ids.
 void take_walker_speeds(Game& clone, const Game& source);
+
+// How the map reader makes a walker of one class code before it reads the walker's record. Each
+// walker kind registers its maker once; a code nobody registered is a file this build cannot read.
+using Walker_Maker = Walker* (*)(int32_t id, A_Walker* atom);
+// A null maker takes the code back.
+void set_walker_maker(int32_t walker_class, Walker_Maker maker);
+// Null for a code without a maker, followers' among them.
+Walker_Maker walker_maker(int32_t walker_class);

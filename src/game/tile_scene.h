@@ -143,7 +143,7 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   bool load_tiles(Z_Stream& stream);
   bool load_ships(Z_Stream& stream);
   bool load_buildings(Z_Stream& stream, std::vector<Load_Ref>& refs, Name_Cache& names);
-  bool load_walkers(Z_Stream& stream);
+  bool load_walkers(Z_Stream& stream, Name_Cache& names);
   bool load_monuments(Z_Stream& stream);
   // Resolves the links objects read before the objects they name existed.
   bool link_loaded(const std::vector<Load_Ref>& refs);

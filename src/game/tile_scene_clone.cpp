@@ -64,10 +64,11 @@ void Tile_Scene::clone() {
   }
 }
 
-void Tile_Scene::copy_unsaved_state(Tile_Scene&) const {
-  // Walker and ship speeds, herds, transport partner tables and anchorage slot orders are drawn
-  // when those objects are made and are not saved; their kinds copy them here from the object
-  // of the same id once they keep such state.
+void Tile_Scene::copy_unsaved_state(Tile_Scene& clone) const {
+  // Speeds are drawn when a walker is made and are not saved: the clone's walkers and followers
+  // would move at other speeds than the source's. Ship speeds, herds, transport partner tables and
+  // anchorage slot orders are drawn the same way; their kinds copy them here once they keep them.
+  take_walker_speeds(clone.game_, game_);
 }
 
 void Tile_Scene::unclone() {
@@ -140,9 +141,11 @@ bool Tile_Scene::test_equal(const Tile_Scene& other) const {
     if (it == other.game_.walkers_.end()) {
       z_error() << "Cannot find Walker with id: " << id;
       same = false;
-    } else if (it->second->atom_ != walker->atom_) {
+    } else if (it->second->walker_class() != walker->walker_class() || it->second->atom_ != walker->atom_) {
       z_error() << "Walkers classed don't match, id: " << id;
       same = false;
+    } else {
+      same = walker->test_equal(*it->second) && same;
     }
   }
 

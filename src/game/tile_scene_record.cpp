@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ constexpr size_t grid_cell_bytes = 12;
 constexpr size_t tile_bytes = 16;
 // The smallest building record: id, x, y, an empty name, rotation.
 constexpr size_t building_header_bytes = 20;
+// The smallest walker entry: id, class code, an empty name and a record holding only its flag.
+constexpr size_t walker_header_bytes = 13;
 
 // Written for a missing record; a reference, so that writing a name copies nothing.
 const std::string no_name;
@@ -56,7 +59,10 @@ std::set<const Z_Atom*> atoms_in_use(const Game& game) {
     if (building->atom_ && building->atom_->atom_type() == AT_build_house)
       for (const A_House_Level* level : static_cast<const A_Build_House*>(building->atom_)->levels_) used.insert(level);
   }
-  for (const auto& [id, walker] : game.walkers_) used.insert(walker->atom_);
+  for (const auto& [id, walker] : game.walkers_) {
+    used.insert(walker->atom_);
+    for (const Walker_Slave* slave : walker->slaves_) used.insert(slave->atom_);
+  }
   for (const auto& [id, monument] : game.monuments_) used.insert(monument->atom_);
   return used;
 }
@@ -132,8 +138,8 @@ void Tile_Scene::save(Z_Stream& stream) {
     stream.write_float(tile->pollution_block_);
   }
 
-  // Ships, walkers and monuments keep no record of their own yet; a map holding any writes their
-  // ids so that the reader refuses it instead of losing them quietly.
+  // Ships and monuments keep no record of their own yet; a map holding any writes their ids so that
+  // the reader refuses it instead of losing them quietly.
   stream.write_int(static_cast<int>(game_.ships_.size()));
   for (const auto& [id, ship] : game_.ships_) {
     stream.write_int(id);
@@ -155,8 +161,9 @@ void Tile_Scene::save(Z_Stream& stream) {
   stream.write_int(static_cast<int>(game_.walkers_.size()));
   for (const auto& [id, walker] : game_.walkers_) {
     stream.write_int(id);
-    stream.write_int(0);
-    stream.write_string(walker->atom_ ? walker->atom_->name() : std::string());
+    stream.write_int(walker->walker_class());
+    stream.write_string(walker->atom_ ? walker->atom_->name() : no_name);
+    walker->save(stream);
   }
 
   stream.write_int(static_cast<int>(game_.monuments_.size()));
@@ -187,6 +194,8 @@ bool Tile_Scene::load(Z_Stream& stream) {
   if (stream.failed()) return refuse_field(reader, "map ends");
   rotation_ = stream.read_int();
   if (stream.failed() || !valid_rotation(rotation_)) return refuse_field(reader, "rotation_");
+  // Cached ways are kept per rotation; walkers read below plan anew in the map's.
+  path_cache_.set_rotation(rotation_);
   warehouse_columns_ = stream.read_int();
   if (stream.failed() || warehouse_columns_ < 1) return refuse_field(reader, "warehouse_columns_");
   minimap_zoom_ = stream.read_float();
@@ -205,7 +214,7 @@ bool Tile_Scene::load(Z_Stream& stream) {
   if (!load_grid(stream, names) || !load_tiles(stream)) return false;
   if (!load_ships(stream)) return false;
   std::vector<Load_Ref> refs;
-  if (!load_buildings(stream, refs, names) || !load_walkers(stream) || !load_monuments(stream)) return false;
+  if (!load_buildings(stream, refs, names) || !load_walkers(stream, names) || !load_monuments(stream)) return false;
 
   offset_.x = stream.read_int();
   offset_.y = stream.read_int();
@@ -314,12 +323,29 @@ bool Tile_Scene::load_buildings(Z_Stream& stream, std::vector<Load_Ref>& refs, N
   return true;
 }
 
-bool Tile_Scene::load_walkers(Z_Stream& stream) {
-  const int count = stream.read_count(12);
+bool Tile_Scene::load_walkers(Z_Stream& stream, Name_Cache& names) {
+  const int count = stream.read_count(walker_header_bytes);
   if (stream.failed()) return refuse_field(reader, "walker count");
-  if (count > 0) {
-    z_error() << "[" << reader << "] The map holds walkers, which cannot be read yet.";
-    return false;
+  for (int i = 0; i < count; ++i) {
+    const int32_t id = stream.read_int();
+    const int32_t walker_class = stream.read_int();
+    const std::string name = stream.read_string();
+    if (stream.failed()) return refuse_field(reader, "walker");
+    if (id < 1 || id >= game_.max_walker_id_ || game_.walkers_.count(id)) return refuse_field(reader, "walker id");
+    Z_Atom* atom = names.find(name);
+    if (!atom || !atom->atom_inherits(AT_walker)) {
+      z_error() << "[" << reader << "] Unknown walker: " << name;
+      return false;
+    }
+    const Walker_Maker make = walker_maker(walker_class);
+    if (!make) {
+      z_error() << "[" << reader << "] Unknown walker class " << walker_class << " of walker " << id << ".";
+      return false;
+    }
+    std::unique_ptr<Walker> walker(make(id, static_cast<A_Walker*>(atom)));
+    // The walker's own reader logs what it refuses.
+    if (!walker->load(stream)) return false;
+    game_.walkers_[id] = walker.release();
   }
   return true;
 }

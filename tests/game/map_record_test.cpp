@@ -9,8 +9,12 @@
 #include <string>
 
 #include "buildings/building_fixture.h"
+#include "buildings/walker.h"
 #include "data/z_stream_memory.h"
 #include "defs/a_build_all.h"
+#include "defs/a_walker.h"
+#include "game/path_cache.h"
+#include "game/tiles_geometry_impl.h"
 #include "hud/minimap.h"
 #include "hud/ui_message.h"
 #include "media/z_scene.h"
@@ -310,4 +314,201 @@ TEST_F(Map_Record, a_timed_message_shows_until_its_time_has_passed) {
   EXPECT_TRUE(map.messages_.empty());
   EXPECT_EQ(map.ui_items().size(), items);
   ui_services.clock = nullptr;
+}
+
+namespace {
+// A walker kind of the tests' own, read back through the maker it registers: it walks to the end
+// of its way and back again for as long as the map runs.
+class Pacer : public Walker {
+ public:
+  Pacer(int32_t id, A_Walker* atom) : Walker(id, atom, WC_service_man) {}
+  static Walker* make(int32_t id, A_Walker* atom) { return new Pacer(id, atom); }
+  bool can_be_freed() const override { return true; }
+  bool arrive() override {
+    std::swap(start_, end_);
+    std::swap(path_user_a_, path_user_b_);
+    tscene()->path_cache_.find_path(start_, end_, path_user_a_, path_user_b_, &path_, nullptr, 0);
+    start_path();
+    return true;
+  }
+};
+
+// A play map with a leader and two followers, one walking and one still waiting, under way on a
+// bent road, and a lone walker coming the other way.
+class Map_Walkers : public Map_Record {
+ protected:
+  void SetUp() override {
+    Map_Record::SetUp();
+    set_walker_maker(WC_service_man, &Pacer::make);
+    man_ = walker_kind("base::man", 0.4f);
+    lone_ = walker_kind("base::lone", 0.4f);
+    leader_ = walker_kind("base::leader", 0.3f);
+    leader_->slave_walkers_ = {man_, man_};
+    leader_->slave_offsets_ = {0, 9};
+    activate({grid_, surface_, wheat_, people_, road_, hall_, bench_, spare_, man_, lone_, leader_});
+  }
+  void TearDown() override {
+    if (map_)
+      for (auto& [id, w] : map_->game_.walkers_) w->clear_current_tiles();
+    Map_Record::TearDown();
+    set_walker_maker(WC_service_man, nullptr);
+  }
+  A_Walker* walker_kind(const std::string& name, float speed) {
+    A_Walker* w = add<A_Walker>(name);
+    w->masque_ = surface_->masque_;
+    w->offsets_ = {{10, 40}, {12, 42}, {14, 44}, {16, 46}};
+    w->speed_ = speed;
+    w->speed_tolerance_ = 0.3f;
+    return w;
+  }
+  static Z_Point cell(int32_t i, int32_t j) {
+    return from_manhattan_pos(to_manhattan_pos(Z_Point{6, 4}) + Z_Point{i, j});
+  }
+  Pacer* launch(A_Walker* atom, Z_Point from, Z_Point to) {
+    Game& game = map_->game_;
+    auto* w = new Pacer(game.max_walker_id_, atom);
+    w->start_ = from;
+    w->end_ = to;
+    map_->path_cache_.find_path(from, to, -1, -1, &w->path_, nullptr, 0);
+    EXPECT_FALSE(w->path_.empty());
+    game.walkers_[w->id_] = w;
+    w->start_path();
+    return w;
+  }
+  std::string walker_map() {
+    Tile_Scene& map = new_play_map({16, 24});
+    for (int32_t k = 0; k < 6; ++k) map.build(road_, tile_walk(cell(0, 0), 2, k), 0, -1);
+    for (int32_t k = 0; k < 4; ++k) map.build(road_, tile_walk(cell(5, 1), 4, k), 0, -1);
+    map.visible_ = {0, 0, map.tile_x_ - 1, map.tile_y_ - 1, map.tile_y_ - 1};
+    Pacer* leader = launch(leader_, cell(0, 0), cell(5, 4));
+    launch(lone_, cell(5, 4), cell(0, 0));
+    for (int32_t t = 0; t < 7; ++t) map.game_.update_walkers();
+    EXPECT_LE(leader->slaves_[0]->delay_, 0);
+    EXPECT_GT(leader->slaves_[1]->delay_, 0);
+    return save_map();
+  }
+  // Where the walker rows begin: the first walker's id, class code and name.
+  size_t walkers_at(const std::string& bytes) {
+    const std::string name = "base::leader";
+    char raw[4];
+    Z_Stream::encode_int(static_cast<int32_t>(name.size()), raw);
+    const size_t found = bytes.find(std::string(raw, 4) + name, map_part_offset(bytes) + 200);
+    EXPECT_NE(found, std::string::npos);
+    return found - 8;
+  }
+
+  A_Walker* man_ = nullptr;
+  A_Walker* lone_ = nullptr;
+  A_Walker* leader_ = nullptr;
+};
+}  // namespace
+
+TEST_F(Map_Walkers, walkers_with_followers_read_back_and_save_to_the_same_bytes) {
+  const std::string first = walker_map();
+  ASSERT_TRUE(read_map(first)) << ::testing::PrintToString(lines());
+  ASSERT_EQ(map_->game_.walkers_.size(), 2u);
+  const Walker& leader = *map_->game_.walkers_.begin()->second;
+  EXPECT_EQ(leader.walker_class(), WC_service_man);
+  EXPECT_EQ(leader.atom_, leader_);
+  ASSERT_EQ(leader.slaves_.size(), 2u);
+  EXPECT_EQ(leader.slaves_[1]->atom_, man_);
+  EXPECT_EQ(map_->path_cache_.rotation(), map_->rotation_);
+  // The walker rows come back byte for byte; the whole map does from the second save on.
+  const std::string in_play = save_map();
+  EXPECT_EQ(in_play.substr(walkers_at(in_play)), first.substr(walkers_at(first)));
+  ASSERT_TRUE(read_map(in_play));
+  const std::string again = save_map();
+  ASSERT_EQ(again.size(), in_play.size());
+  EXPECT_EQ(std::mismatch(in_play.begin(), in_play.end(), again.begin()).first - in_play.begin(),
+            static_cast<std::ptrdiff_t>(in_play.size()));
+  // The followers' kind is needed by the file although no walker of the registry has it.
+  EXPECT_TRUE(map_->uses_atom(man_));
+}
+
+TEST_F(Map_Walkers, a_class_code_nobody_made_refuses_the_map) {
+  std::string bytes = walker_map();
+  const size_t at = walkers_at(bytes);
+  for (const int32_t code : {int32_t{WC_nomad}, int32_t{WC_slave}, 99, -1}) {
+    std::string bad = bytes;
+    put_int(bad, at + 4, code);
+    lines();
+    EXPECT_FALSE(read_map(bad)) << code;
+    EXPECT_TRUE(any_line_has(lines(), "Unknown walker class")) << code;
+  }
+  set_walker_maker(WC_service_man, nullptr);
+  lines();
+  EXPECT_FALSE(read_map(bytes));
+  EXPECT_TRUE(any_line_has(lines(), "Unknown walker class"));
+}
+
+TEST_F(Map_Walkers, a_bad_walker_row_refuses_the_map_with_its_line) {
+  const std::string bytes = walker_map();
+  const size_t at = walkers_at(bytes);
+  // The leader's record: delete flag, wait flag, start, end, the two building ids, then pos_.
+  const size_t record = at + 12 + 12;
+  struct Row {
+    const char* name;
+    size_t offset;
+    int32_t value;
+    const char* line;
+  };
+  const Row rows[] = {
+      {"id taken twice", 0, 2, "walker id"},
+      {"id past the counter", 0, 1000000, "walker id"},
+      {"start off the map", 2, 500, "start_"},
+      {"pos_ off the map", 2 + 24, -7, "pos_"},
+      {"direction_ out of range", 2 + 40, 4, "direction_"},
+  };
+  for (const Row& row : rows) {
+    std::string bad = bytes;
+    put_int(bad, row.offset == 0 ? at : record + row.offset, row.value);
+    lines();
+    EXPECT_FALSE(read_map(bad)) << row.name;
+    EXPECT_TRUE(any_line_has(lines(), row.line)) << row.name;
+  }
+}
+
+TEST_F(Map_Walkers, a_walker_row_cut_or_flipped_is_refused_never_a_failed_check) {
+  const std::string bytes = walker_map();
+  const size_t at = walkers_at(bytes);
+  // The monuments' count follows the last walker: the camera, guide and count are 4 + 12 + 21.
+  const size_t end = bytes.size() - 37;
+  lines();
+  for (size_t cut = at; cut < end; ++cut) {
+    ASSERT_FALSE(read_map(bytes.substr(0, cut))) << cut;
+    ASSERT_TRUE(any_line_has(lines(), "::load] ")) << cut;
+  }
+  for (size_t pos = at; pos < end; ++pos) {
+    std::string bad = bytes;
+    bad[pos] = static_cast<char>(bad[pos] ^ 0x5a);
+    read_map(bad);
+    lines();
+  }
+}
+
+TEST_F(Map_Walkers, a_clone_of_a_map_with_walkers_under_way_keeps_in_step_for_an_hour) {
+  ASSERT_TRUE(read_map(walker_map()));
+  map_->visible_ = {0, 0, map_->tile_x_ - 1, map_->tile_y_ - 1, map_->tile_y_ - 1};
+  // Play has drawn numbers since the walkers were made: the clone's walkers draw other speeds.
+  for (int i = 0; i < 5; ++i) map_->game_.randomizer_();
+  lines();
+  map_->clone();
+  EXPECT_TRUE(any_line_has(lines(), "Cloning successful."));
+  map_->game_.paused_ = false;
+  std::vector<Z_Point> seen;
+  for (int i = 0; i < 3600; ++i) {
+    map_->tick();
+    if (i % 100 == 0) seen.push_back(map_->game_.walkers_.begin()->second->pos_);
+  }
+  EXPECT_EQ(map_->clone_frames_, 3600);
+  EXPECT_FALSE(any_line_has(lines(), "TE:"));
+  // The walkers really went somewhere meanwhile.
+  std::sort(seen.begin(), seen.end(), [](Z_Point a, Z_Point b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+  EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 3);
+  ASSERT_TRUE(map_->game_.walkers_.size() == map_->clone_->game_.walkers_.size());
+  const Walker& mine = *map_->game_.walkers_.begin()->second;
+  const Walker& theirs = *map_->clone_->game_.walkers_.begin()->second;
+  EXPECT_EQ(mine.speed_, theirs.speed_);
+  EXPECT_EQ(mine.slaves_[1]->speed_, theirs.slaves_[1]->speed_);
+  map_->unclone();
 }
