@@ -13,6 +13,7 @@
 #include <set>
 #include <type_traits>
 
+#include "bench_stage.h"
 #include "buildings/building.h"
 #include "data/game_data.h"
 #include "data/mod_manager.h"
@@ -47,41 +48,16 @@ int32_t picture_masque(Game_Data& data, const std::string& name, Z_Point size, A
 
 struct Building_Stage {
   Building_Stage() {
-    if (!std::getenv("DISPLAY") || !al_init() || !al_init_primitives_addon()) {
-      std::fprintf(stderr, "The building benchmark needs an X display.\n");
-      std::exit(1);
-    }
-    al_set_new_display_flags(ALLEGRO_WINDOWED);
-    display = al_create_display(screen.x, screen.y);
-    if (!display) std::exit(1);
-    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
-
-    whale = std::make_unique<Z_Whale>(0, nullptr);
-    whale->console_ = std::make_unique<Z_Console>();
-    whale->var_manager_ = std::make_unique<Z_Var_Manager>();
-    whale->var_manager_->register_all();
-    whale_instance = whale.get();
-    whale->window_ = std::make_unique<Z_Window>();
-    set_ui_window(whale->window_.get());
-    whale->window_->set_scene(std::make_unique<Z_Scene>(screen));
-    whale->mod_manager_ = std::make_unique<Mod_Manager>();
-    whale->game_data_ = std::make_unique<Game_Data>();
-    whale->set_service_hooks();
+    display = bench::open_display(screen, "building");
+    whale = bench::make_whale(screen);
 
     Game_Data& data = *whale->game_data_;
     Z_Atom_System& atoms = data.atom_system_;
     auto add = [&atoms](auto* type_tag, const std::string& name) {
-      using T = std::remove_pointer_t<decltype(type_tag)>;
-      atoms.add_atom<T>(name);
-      return static_cast<T*>(atoms.find_atom(name));
+      return bench::add_atom<std::remove_pointer_t<decltype(type_tag)>>(atoms, name);
     };
-    data.red_grid_ = add(static_cast<A_Grid*>(nullptr), "_red_grid");
-    data.empty_surface_ = add(static_cast<A_Surface*>(nullptr), "__empty_surface");
-    data.red_surface_ = add(static_cast<A_Surface*>(nullptr), "__red_surface");
-    A_Grid* grass = add(static_cast<A_Grid*>(nullptr), "base::grass");
+    const auto [grass, meadow] = bench::add_ground(data);
     grass->supported_subsoils_ = "g";
-    A_Surface* meadow = add(static_cast<A_Surface*>(nullptr), "base::meadow");
-    meadow->grid_ = grass;
     for (A_Surface* s : {data.empty_surface_, data.red_surface_, meadow})
       s->masque_ = picture_masque(data, "bench/" + s->name(), {104, 52}, al_map_rgb(90, 150, 70), display);
 
@@ -114,16 +90,7 @@ struct Building_Stage {
   }
 
   ~Building_Stage() {
-    map->reset();
-    map.reset();
-    whale->window_->destroy_scene();
-    set_ui_window(nullptr);
-    whale->clear_service_hooks();
-    whale->game_data_->clear();
-    whale->game_data_.reset();
-    whale->mod_manager_.reset();
-    whale_instance = nullptr;
-    whale.reset();
+    bench::close_whale(whale, map);
     al_destroy_display(display);
   }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_stage.h"
 #include "data/game_data.h"
 #include "data/mod_manager.h"
 #include "data/z_atom_system.h"
@@ -38,19 +39,7 @@ struct Record_Stage {
         !al_init_primitives_addon())
       std::exit(1);
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    whale = std::make_unique<Z_Whale>(0, nullptr);
-    whale_instance = whale.get();
-    whale->console_ = std::make_unique<Z_Console>();
-    whale->var_manager_ = std::make_unique<Z_Var_Manager>();
-    whale->var_manager_->register_all();
-    whale->local_device_ = std::make_unique<Z_File_Device_Local>();
-    whale->local_device_->init();
-    whale->window_ = std::make_unique<Z_Window>();
-    set_ui_window(whale->window_.get());
-    whale->window_->set_scene(std::make_unique<Z_Scene>(screen));
-    whale->mod_manager_ = std::make_unique<Mod_Manager>();
-    whale->game_data_ = std::make_unique<Game_Data>();
-    whale->set_service_hooks();
+    whale = bench::make_whale(screen, true);
     whale->game_data_->init();
     whale->game_data_->load_mods();
     mission = dynamic_cast<A_Mission*>(whale->game_data_->atom_system_.find_atom("base::mission.vl.1"));

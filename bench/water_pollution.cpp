@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "bench_stage.h"
 #include "buildings/shrine.h"
 #include "data/game_data.h"
 #include "data/mod_manager.h"
@@ -30,32 +31,15 @@ constexpr Z_Point screen{1920, 1080};
 
 struct Stage {
   Stage() {
-    whale = std::make_unique<Z_Whale>(0, nullptr);
-    whale->console_ = std::make_unique<Z_Console>();
-    whale->var_manager_ = std::make_unique<Z_Var_Manager>();
-    whale->var_manager_->register_all();
-    whale_instance = whale.get();
-    whale->window_ = std::make_unique<Z_Window>();
-    set_ui_window(whale->window_.get());
-    whale->window_->set_scene(std::make_unique<Z_Scene>(screen));
-    whale->mod_manager_ = std::make_unique<Mod_Manager>();
-    whale->game_data_ = std::make_unique<Game_Data>();
-    whale->set_service_hooks();
+    whale = bench::make_whale(screen);
 
     Game_Data& data = *whale->game_data_;
     Z_Atom_System& atoms = data.atom_system_;
     auto add = [&atoms](auto* type_tag, const std::string& name) {
-      using T = std::remove_pointer_t<decltype(type_tag)>;
-      atoms.add_atom<T>(name);
-      return static_cast<T*>(atoms.find_atom(name));
+      return bench::add_atom<std::remove_pointer_t<decltype(type_tag)>>(atoms, name);
     };
-    data.red_grid_ = add(static_cast<A_Grid*>(nullptr), "_red_grid");
-    data.empty_surface_ = add(static_cast<A_Surface*>(nullptr), "__empty_surface");
-    data.red_surface_ = add(static_cast<A_Surface*>(nullptr), "__red_surface");
-    A_Grid* grass = add(static_cast<A_Grid*>(nullptr), "base::grass");
+    const auto [grass, meadow] = bench::add_ground(data);
     grass->supported_subsoils_ = "g";
-    A_Surface* meadow = add(static_cast<A_Surface*>(nullptr), "base::meadow");
-    meadow->grid_ = grass;
     for (A_Surface* s : {data.empty_surface_, data.red_surface_, meadow})
       s->masque_ = data.make_built_in_surface_masque("bench/" + s->name()).masque;
     const int32_t picture = meadow->masque_;
@@ -95,18 +79,7 @@ struct Stage {
       for (int32_t i = 0; i < 20; ++i) map->build(kiln, {5 + 9 * i, 150 + 24 * j}, 0, -1);
   }
 
-  ~Stage() {
-    map->reset();
-    map.reset();
-    whale->window_->destroy_scene();
-    set_ui_window(nullptr);
-    whale->clear_service_hooks();
-    whale->game_data_->clear();
-    whale->game_data_.reset();
-    whale->mod_manager_.reset();
-    whale_instance = nullptr;
-    whale.reset();
-  }
+  ~Stage() { bench::close_whale(whale, map); }
 
   std::unique_ptr<Z_Whale> whale;
   A_Mission* mission = nullptr;

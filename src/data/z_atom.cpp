@@ -313,6 +313,20 @@ bool Z_Atom::read_mode_flat_texture(Z_Lua& lua, const std::string& key, int32_t&
   return true;
 }
 
+namespace {
+// One whole map picture of the set, its (id, id) joined to the record's zoom ranges; -1 after the
+// report.
+int32_t add_mode_zoom_texture(Z_Atom& atom, const std::string& value, const std::string& set) {
+  const int32_t id = Game_Data::instance_->meta_mode_zoom_texture(value, set, {}, {});
+  if (id < 0) {
+    atom.system_->error_create_mode_zoom_texture(atom.name(), value);
+    return -1;
+  }
+  atom.mode_zoom_ranges_.emplace_back(id, id);
+  return id;
+}
+}  // namespace
+
 bool Z_Atom::read_mode_zoom_texture(Z_Lua& lua, const std::string& key, int32_t& out, bool compulsory) {
   mark_read(key);
   std::string value;
@@ -320,12 +334,8 @@ bool Z_Atom::read_mode_zoom_texture(Z_Lua& lua, const std::string& key, int32_t&
   if (status != PS_ok) return check_status(status, key, compulsory);
   std::string set;
   if (!writing_set(key, std::string::npos, set)) return false;
-  const int32_t id = Game_Data::instance_->meta_mode_zoom_texture(value, set, {}, {});
-  if (id < 0) {
-    system_->error_create_mode_zoom_texture(name_, value);
-    return false;
-  }
-  mode_zoom_ranges_.emplace_back(id, id);
+  const int32_t id = add_mode_zoom_texture(*this, value, set);
+  if (id < 0) return false;
   out = id;
   return true;
 }
@@ -340,12 +350,8 @@ bool Z_Atom::read_mode_zoom_textures(Z_Lua& lua, const std::string& key, std::ve
     std::string set;
     if (!writing_set(key, std::string::npos, set)) return false;
     for (const std::string& value : values) {
-      const int32_t id = Game_Data::instance_->meta_mode_zoom_texture(value, set, {}, {});
-      if (id < 0) {
-        system_->error_create_mode_zoom_texture(name_, value);
-        return false;
-      }
-      mode_zoom_ranges_.emplace_back(id, id);
+      const int32_t id = add_mode_zoom_texture(*this, value, set);
+      if (id < 0) return false;
       ids.push_back(id);
     }
   }

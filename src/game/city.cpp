@@ -159,17 +159,8 @@ void City::save(Z_Stream& stream) const {
   City_Store store;
   store.atom_name_ = atom_->name();
   store.atom_hash_ = atom_->atom_hash();
-  store.opened_ = opened_;
-  store.prestige_reached_ = prestige_reached_;
-  store.export_current_ = export_current_;
-  store.export_limits_ = export_limits_;
-  store.import_current_ = import_current_;
-  store.import_limits_ = import_limits_;
-  store.ship_ticks_ = ship_ticks_;
+  static_cast<City_State&>(store) = *this;
   for (const auto& [id, request] : requests_map_) store.requests_.push_back(request);
-  store.prestige_mood_ = prestige_mood_;
-  store.request_mood_ = request_mood_;
-  store.trade_mood_ = trade_mood_;
   store.save(stream);
 }
 
@@ -179,20 +170,11 @@ bool City::take_store(const City_Store& store) {
   if (store.export_limits_.size() != atom_->export_goods_.size()) return refuse_field(city_reader, "export_limits_");
   if (store.import_current_.size() != atom_->import_goods_.size()) return refuse_field(city_reader, "import_current_");
   if (store.import_limits_.size() != atom_->import_goods_.size()) return refuse_field(city_reader, "import_limits_");
-  opened_ = store.opened_;
-  prestige_reached_ = store.prestige_reached_;
-  export_current_ = store.export_current_;
-  export_limits_ = store.export_limits_;
-  import_current_ = store.import_current_;
-  import_limits_ = store.import_limits_;
-  ship_ticks_ = store.ship_ticks_;
+  static_cast<City_State&>(*this) = store;
   requests_map_.clear();
   for (const City_Request& request : store.requests_)
     requests_map_[static_cast<int32_t>(requests_map_.size())] = request;
   request_id_ = static_cast<int32_t>(requests_map_.size());
-  prestige_mood_ = store.prestige_mood_;
-  request_mood_ = store.request_mood_;
-  trade_mood_ = store.trade_mood_;
   recompute_prices();
   return true;
 }

@@ -21,9 +21,23 @@ struct City_Request {
   int32_t end_year_ = 0;
 };
 
+// What a city's record carries over unchanged between the running city and its stored form.
+struct City_State {
+  bool opened_ = false;
+  bool prestige_reached_ = false;
+  std::vector<int32_t> export_current_;
+  std::vector<int32_t> export_limits_;
+  std::vector<int32_t> import_current_;
+  std::vector<int32_t> import_limits_;
+  std::vector<int32_t> ship_ticks_;
+  float prestige_mood_ = 0.0f;
+  float request_mood_ = 0.0f;
+  float trade_mood_ = 0.0f;
+};
+
 // One city as its record holds it: written from a City, read back before the game decides whether
 // the stored cities still match the map's.
-struct City_Store {
+struct City_Store : City_State {
   // Writes the record. Requests go out in the order given.
   void save(Z_Stream& stream) const;
   // Reads one record; requests whose definition is gone, is not a request or names no goods of the
@@ -33,20 +47,10 @@ struct City_Store {
 
   std::string atom_name_;
   uint32_t atom_hash_ = 0;
-  bool opened_ = false;
-  bool prestige_reached_ = false;
-  std::vector<int32_t> export_current_;
-  std::vector<int32_t> export_limits_;
-  std::vector<int32_t> import_current_;
-  std::vector<int32_t> import_limits_;
-  std::vector<int32_t> ship_ticks_;
   std::vector<City_Request> requests_;
-  float prestige_mood_ = 0.0f;
-  float request_mood_ = 0.0f;
-  float trade_mood_ = 0.0f;
 };
 
-class City {
+class City : public City_State {
  public:
   City(int32_t id, A_City* atom);
 
@@ -73,17 +77,7 @@ class City {
 
   int32_t id_ = 0;
   A_City* atom_ = nullptr;
-  bool opened_ = false;
-  bool prestige_reached_ = false;
-  std::vector<int32_t> export_current_;
-  std::vector<int32_t> export_limits_;
-  std::vector<int32_t> import_current_;
-  std::vector<int32_t> import_limits_;
-  std::vector<int32_t> ship_ticks_;
   int32_t balance_ = 0;
-  float prestige_mood_ = 0.0f;
-  float request_mood_ = 0.0f;
-  float trade_mood_ = 0.0f;
   float import_factor_ = 1.0f;
   float export_factor_ = 1.0f;
   int32_t tier_ = 2;

@@ -30,41 +30,12 @@
 
 namespace {
 
-class Base_Content : public ::testing::Test {
+class Base_Content : public mod_test::Content_On_Display {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    ASSERT_TRUE(al_init());
-    ASSERT_TRUE(al_init_image_addon());
-    ASSERT_TRUE(al_init_primitives_addon());
-    ASSERT_TRUE(al_init_font_addon());
-    ASSERT_TRUE(al_init_ttf_addon());
-    al_set_new_display_flags(ALLEGRO_WINDOWED);
-    display_ = al_create_display(320, 240);
-    ASSERT_NE(display_, nullptr);
-    vm_test::keep_gl_driver_loaded();
-    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
-    whale().mod_manager_ = std::make_unique<Mod_Manager>();
-    whale().game_data_ = std::make_unique<Game_Data>();
-  }
-  void TearDown() override {
-    if (!display_) return;
-    whale().game_data_->clear();
-    whale().game_data_.reset();
-    whale().mod_manager_.reset();
+  void settings_back() override {
     for (Z_Var* v : {&v_ui_scale, &v_walker_size, &v_no_grid, &v_no_carpet}) v->set(v->default_value_);
-    al_destroy_display(display_);
   }
-  Z_Whale& whale() { return disk_.whale_.whale(); }
-  Game_Data& data() { return *whale().game_data_; }
   Z_Atom_System& reg() { return data().atom_system_; }
-  // Error lines other than those of samples that cannot load without an audio player.
-  std::vector<std::string> errors() {
-    std::vector<std::string> out;
-    for (const auto& e : disk_.whale_.console().logs())
-      if (e.type == 2 && e.text.find("because audio is not initialized.") == std::string::npos) out.push_back(e.text);
-    return out;
-  }
   // Start-up and the rules content load, both without an error line.
   void load() {
     ASSERT_TRUE(data().init()) << ::testing::PrintToString(errors());
@@ -82,9 +53,6 @@ class Base_Content : public ::testing::Test {
   T* find(const std::string& name) {
     return atom_cast<T>(reg().find_atom(name));
   }
-
-  mod_test::Mods_On_Disk disk_;
-  ALLEGRO_DISPLAY* display_ = nullptr;
 };
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -38,41 +38,9 @@ Rgba file_pixel(const std::string& path, int x, int y) {
 }
 }  // namespace
 
-class Game_Data_Display : public ::testing::Test {
+class Game_Data_Display : public mod_test::Content_On_Display {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    ASSERT_TRUE(al_init());
-    ASSERT_TRUE(al_init_image_addon());
-    ASSERT_TRUE(al_init_primitives_addon());
-    ASSERT_TRUE(al_init_font_addon());
-    ASSERT_TRUE(al_init_ttf_addon());
-    al_set_new_display_flags(ALLEGRO_WINDOWED);
-    display_ = al_create_display(320, 240);
-    ASSERT_NE(display_, nullptr);
-    vm_test::keep_gl_driver_loaded();
-    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
-    whale().mod_manager_ = std::make_unique<Mod_Manager>();
-    whale().game_data_ = std::make_unique<Game_Data>();
-  }
-  void TearDown() override {
-    if (!display_) return;
-    // The content lets go of its bitmaps while the display still exists.
-    whale().game_data_->clear();
-    whale().game_data_.reset();
-    whale().mod_manager_.reset();
-    v_ui_scale.set("1.0");
-    al_destroy_display(display_);
-  }
-  Z_Whale& whale() { return disk_.whale_.whale(); }
-  Game_Data& data() { return *whale().game_data_; }
-  // Error lines other than those of samples that cannot load without an audio player.
-  std::vector<std::string> errors() {
-    std::vector<std::string> out;
-    for (const auto& e : disk_.whale_.console().logs())
-      if (e.type == 2 && e.text.find("because audio is not initialized.") == std::string::npos) out.push_back(e.text);
-    return out;
-  }
+  void settings_back() override { v_ui_scale.set("1.0"); }
 
   // Start-up, then the checks every interface scale shares.
   void start_and_check_the_start_up_atlases() {
@@ -114,9 +82,6 @@ class Game_Data_Display : public ::testing::Test {
     EXPECT_EQ(pixel(beta->bitmap_, 4 * scale, 4 * scale),
               file_pixel(data().flat_meta_[static_cast<size_t>(ui->beta_label)].name, 4, 4));
   }
-
-  mod_test::Mods_On_Disk disk_;
-  ALLEGRO_DISPLAY* display_ = nullptr;
 };
 
 TEST_F(Game_Data_Display, start_up_fills_the_atlases_from_the_generated_content) {

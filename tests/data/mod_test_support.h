@@ -4,16 +4,22 @@
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_primitives.h>
 #include <allegro5/allegro_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/game_data.h"
+#include "data/mod_manager.h"
 #include "data/z_file_device_local.h"
 #include "shell/z_var.h"
+#include "support/gl_driver.h"
 #include "support/test_home.h"
 #include "support/test_whale.h"
 
@@ -72,6 +78,52 @@ class Mods_On_Disk {
   vm_test::Test_Whale whale_;
   std::string user_mods_;
   std::string developer_mods_;
+};
+
+// Content loaded as the game loads it, on a small real window (Xvfb in the test run), over mods on
+// disk; skipped without a display. Derived set-ups go on only when this one neither skipped nor
+// failed.
+class Content_On_Display : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(al_init());
+    ASSERT_TRUE(al_init_image_addon());
+    ASSERT_TRUE(al_init_primitives_addon());
+    ASSERT_TRUE(al_init_font_addon());
+    ASSERT_TRUE(al_init_ttf_addon());
+    al_set_new_display_flags(ALLEGRO_WINDOWED);
+    display_ = al_create_display(320, 240);
+    ASSERT_NE(display_, nullptr);
+    vm_test::keep_gl_driver_loaded();
+    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+    whale().mod_manager_ = std::make_unique<Mod_Manager>();
+    whale().game_data_ = std::make_unique<Game_Data>();
+  }
+  void TearDown() override {
+    if (!display_) return;
+    // The content lets go of its bitmaps while the display still exists.
+    whale().game_data_->clear();
+    whale().game_data_.reset();
+    whale().mod_manager_.reset();
+    settings_back();
+    al_destroy_display(display_);
+  }
+  // Puts back the settings a test changed, once the content is gone.
+  virtual void settings_back() {}
+
+  Z_Whale& whale() { return disk_.whale_.whale(); }
+  Game_Data& data() { return *whale().game_data_; }
+  // Error lines other than those of samples that cannot load without an audio player.
+  std::vector<std::string> errors() {
+    std::vector<std::string> out;
+    for (const auto& e : disk_.whale_.console().logs())
+      if (e.type == 2 && e.text.find("because audio is not initialized.") == std::string::npos) out.push_back(e.text);
+    return out;
+  }
+
+  Mods_On_Disk disk_;
+  ALLEGRO_DISPLAY* display_ = nullptr;
 };
 
 }  // namespace mod_test

@@ -65,14 +65,7 @@ TEST_F(Economy, berths_walk_their_steps_from_the_building) {
 }
 
 TEST_F(Economy, berth_refusals_name_the_rotations_keys) {
-  struct Row {
-    const char* name;
-    int32_t type;
-    const char* file;
-    std::string text;
-    bool loads;
-    std::vector<std::string> lines;
-  };
+  using Row = Refusal;
   const std::vector<Row> rows = {
       {"a berth without its offset",
        AT_build_port,
@@ -152,10 +145,7 @@ TEST_F(Economy, berth_refusals_name_the_rotations_keys) {
     SCOPED_TRACE(row.name);
     reset();
     load_economy();
-    Log_Capture log;
-    EXPECT_EQ(load(row.type, row.file, row.text), row.loads);
-    if (row.loads) EXPECT_FALSE(link());
-    EXPECT_EQ(log.errors(), row.lines);
+    expect_refused(row);
   }
 }
 

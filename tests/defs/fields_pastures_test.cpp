@@ -59,14 +59,7 @@ TEST_F(Economy, field_calendars_give_their_run_lengths) {
 }
 
 TEST_F(Economy, field_and_pasture_refusals_name_the_record) {
-  struct Row {
-    const char* name;
-    int32_t type;
-    const char* file;
-    std::string text;
-    bool loads;
-    std::vector<std::string> lines;
-  };
+  using Row = Refusal;
   const std::string months_error = "Wrongly defined field months in the atom [base::f].";
   auto bad_months = [&](const char* name, const char* months) {
     return Row{name,
@@ -154,10 +147,7 @@ TEST_F(Economy, field_and_pasture_refusals_name_the_record) {
     SCOPED_TRACE(row.name);
     reset();
     load_economy();
-    Log_Capture log;
-    EXPECT_EQ(load(row.type, row.file, row.text), row.loads);
-    if (row.loads) EXPECT_FALSE(link());
-    EXPECT_EQ(log.errors(), row.lines);
+    expect_refused(row);
   }
 }
 

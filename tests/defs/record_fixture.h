@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/z_atom_hash.h"
 #include "record_set.h"
@@ -24,6 +25,27 @@ class Record_Files : public Record_Set {
     return false;
   }
   bool link() { return reg().link_atoms(); }
+
+  // A definition file the set refuses: the loader already, or (when it loads) the linker, with the
+  // error lines it logs.
+  struct Refusal {
+    const char* name;
+    int32_t type;
+    const char* file;
+    std::string text;
+    bool loads;
+    std::vector<std::string> lines;
+  };
+  // Loads the refused file over what the set holds so far and checks the step that refuses it
+  // logs exactly its lines.
+  void expect_refused(const Refusal& row) {
+    Log_Capture log;
+    EXPECT_EQ(load(row.type, row.file, row.text), row.loads);
+    if (row.loads) {
+      EXPECT_FALSE(link());
+    }
+    EXPECT_EQ(log.errors(), row.lines);
+  }
   template <class T>
   T* atom(const std::string& short_name) {
     return dynamic_cast<T*>(reg().find_atom("base::" + short_name));

@@ -86,14 +86,7 @@ TEST_F(Ships_Herds, ship_kinds_link_their_skins_and_take_the_default_pace) {
 }
 
 TEST_F(Ships_Herds, ship_refusals_name_the_key_and_the_record) {
-  struct Row {
-    const char* name;
-    int32_t type;
-    const char* file;
-    std::string text;
-    bool loads;
-    std::vector<std::string> lines;
-  };
+  using Row = Refusal;
   const std::string fish = "atom 'ship.f' { skin_sea = 'skin.a', skin_anchorage = 'skin.a', skin_fishing = 'skin.a', ";
   const std::string trade = "atom 'ship.t' { skin_sea = 'skin.a', skin_anchorage = 'skin.a', ";
   const std::vector<Row> rows = {
@@ -174,10 +167,7 @@ TEST_F(Ships_Herds, ship_refusals_name_the_key_and_the_record) {
     SCOPED_TRACE(row.name);
     reset();
     ASSERT_TRUE(load_skins(skin_text("skin.a", offsets(8))));
-    Log_Capture log;
-    EXPECT_EQ(load(row.type, row.file, row.text), row.loads);
-    if (row.loads) EXPECT_FALSE(link());
-    EXPECT_EQ(log.errors(), row.lines);
+    expect_refused(row);
   }
 }
 
@@ -218,14 +208,7 @@ TEST_F(Ships_Herds, animals_and_herds_keep_their_keys) {
 }
 
 TEST_F(Ships_Herds, herd_refusals_name_the_key_and_the_record) {
-  struct Row {
-    const char* name;
-    int32_t type;
-    const char* file;
-    std::string text;
-    bool loads;
-    std::vector<std::string> lines;
-  };
+  using Row = Refusal;
   const std::string herd = "atom 'herd.h' { animals = { 'animal.a', 'animal.a', 'animal.a' }, ";
   const std::vector<Row> rows = {
       {"offset with a zero",
@@ -289,10 +272,7 @@ TEST_F(Ships_Herds, herd_refusals_name_the_key_and_the_record) {
     reset();
     ASSERT_TRUE(load(AT_pasture_animal, "pasture_animal.lua",
                      "atom 'animal.a' { masque_idle_up = { { 'cow_#.png', 1, 4 } }, offset = { 1, 1 } }\n"));
-    Log_Capture log;
-    EXPECT_EQ(load(row.type, row.file, row.text), row.loads);
-    if (row.loads) EXPECT_FALSE(link());
-    EXPECT_EQ(log.errors(), row.lines);
+    expect_refused(row);
   }
 }
 

@@ -75,14 +75,7 @@ TEST_F(Terrain, only_the_subsoils_count_in_a_grids_fingerprint) {
 }
 
 TEST_F(Terrain, refusals_name_the_key_and_the_record) {
-  struct Row {
-    const char* name;
-    int32_t type;
-    const char* file;
-    std::string text;
-    bool loads;
-    std::vector<std::string> lines;
-  };
+  using Row = Refusal;
   const std::string fourteen = grass_masques(14);
   const std::string sixteen = grass_masques(16);
   const std::string grass14 = "atom 'grass.a' { masques = " + fourteen + ", transition = { 1, 0 } }\n";
@@ -150,11 +143,8 @@ TEST_F(Terrain, refusals_name_the_key_and_the_record) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Log_Capture log;
     reset();
-    EXPECT_EQ(load(row.type, row.file, row.text), row.loads);
-    if (row.loads) EXPECT_FALSE(link());
-    EXPECT_EQ(log.errors(), row.lines);
+    expect_refused(row);
   }
 }
 

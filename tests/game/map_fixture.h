@@ -3,15 +3,21 @@
 // interface items have a window to tell when they die, display or not.
 #pragma once
 
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_primitives.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "game/tile_scene.h"
 #include "media/z_scene.h"
+#include "media/z_texture.h"
 #include "shell/content_fixture.h"
+#include "support/gl_driver.h"
 
 class Map_Test : public Content_Test {
  protected:
@@ -46,4 +52,62 @@ class Map_Test : public Content_Test {
   }
 
   std::unique_ptr<Tile_Scene> map_;
+};
+
+// The map drawn into a real window of screen_'s size (Xvfb in the test run); skipped without a
+// display. Interface pictures and the mouse a test puts in place are taken back afterwards.
+// Derived set-ups go on only when this one neither skipped nor failed.
+class Map_Display_Test : public Map_Test {
+ protected:
+  struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+      return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+    }
+  };
+
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    Map_Test::SetUp();
+    ASSERT_TRUE(al_init_primitives_addon());
+    al_set_new_display_flags(ALLEGRO_WINDOWED);
+    display_ = al_create_display(screen_.x, screen_.y);
+    ASSERT_NE(display_, nullptr);
+    vm_test::keep_gl_driver_loaded();
+    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+    saved_assets_ = ui_assets;
+  }
+  bool set_up_stopped() const { return IsSkipped() || HasFatalFailure(); }
+  void TearDown() override {
+    if (!display_) return;
+    if (map_) end_map();
+    ui_services.mouse_position = nullptr;
+    ui_assets = saved_assets_;
+    pictures_.clear();
+    Map_Test::TearDown();
+    al_destroy_display(display_);
+  }
+
+  // A picture of one colour, kept until the test ends.
+  const Z_Flat_Texture* flat_picture(Z_Point size, Rgb colour) {
+    auto texture = std::make_unique<Z_Flat_Texture>();
+    EXPECT_TRUE(texture->create(size));
+    ALLEGRO_BITMAP* previous = al_get_target_bitmap();
+    al_set_target_bitmap(texture->bitmap_);
+    al_clear_to_color(al_map_rgb(colour.r, colour.g, colour.b));
+    al_set_target_bitmap(previous);
+    pictures_.push_back(std::move(texture));
+    return pictures_.back().get();
+  }
+  Rgb pixel(Z_Point at) {
+    unsigned char r = 0, g = 0, b = 0;
+    al_unmap_rgb(al_get_pixel(al_get_backbuffer(display_), at.x, at.y), &r, &g, &b);
+    return {r, g, b};
+  }
+
+  const Z_Point screen_{640, 480};
+  ALLEGRO_DISPLAY* display_ = nullptr;
+  Z_Ui_Assets saved_assets_;
+  std::vector<std::unique_ptr<Z_Flat_Texture>> pictures_;
 };

@@ -13,71 +13,28 @@
 #include "support/gl_driver.h"
 
 namespace {
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-class Map_Frame_Display : public Map_Test {
+class Map_Frame_Display : public Map_Display_Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    Map_Test::SetUp();
-    ASSERT_TRUE(al_init_primitives_addon());
-    al_set_new_display_flags(ALLEGRO_WINDOWED);
-    display_ = al_create_display(screen_.x, screen_.y);
-    ASSERT_NE(display_, nullptr);
-    vm_test::keep_gl_driver_loaded();
-    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
-    saved_assets_ = ui_assets;
-    ui_assets.map_border_left = border({16, 1024}, left_);
-    ui_assets.map_border_right = border({16, 1024}, right_);
-    ui_assets.map_border_top = border({1024, 16}, top_);
-    ui_assets.map_border_bottom = border({1024, 16}, bottom_);
+    Map_Display_Test::SetUp();
+    if (set_up_stopped()) return;
+    ui_assets.map_border_left = flat_picture({16, 1024}, left_);
+    ui_assets.map_border_right = flat_picture({16, 1024}, right_);
+    ui_assets.map_border_top = flat_picture({1024, 16}, top_);
+    ui_assets.map_border_bottom = flat_picture({1024, 16}, bottom_);
     ui_services.mouse_position = [this] { return mouse_; };
     activate({grid_, surface_});
-  }
-  void TearDown() override {
-    if (!display_) return;
-    if (map_) end_map();
-    ui_services.mouse_position = nullptr;
-    ui_assets = saved_assets_;
-    borders_.clear();
-    Map_Test::TearDown();
-    al_destroy_display(display_);
-  }
-
-  const Z_Flat_Texture* border(Z_Point size, Rgb colour) {
-    auto texture = std::make_unique<Z_Flat_Texture>();
-    EXPECT_TRUE(texture->create(size));
-    ALLEGRO_BITMAP* previous = al_get_target_bitmap();
-    al_set_target_bitmap(texture->bitmap_);
-    al_clear_to_color(al_map_rgb(colour.r, colour.g, colour.b));
-    al_set_target_bitmap(previous);
-    borders_.push_back(std::move(texture));
-    return borders_.back().get();
   }
 
   void frame() {
     map_->update();
     map_->draw();
   }
-  Rgb at(int x, int y) {
-    unsigned char r = 0, g = 0, b = 0;
-    al_unmap_rgb(al_get_pixel(al_get_backbuffer(display_), x, y), &r, &g, &b);
-    return {r, g, b};
-  }
+  Rgb at(int x, int y) { return pixel({x, y}); }
 
-  const Z_Point screen_{640, 480};
   const Rgb left_{250, 0, 0}, right_{0, 250, 0}, top_{0, 0, 250}, bottom_{250, 250, 0};
   const Rgb black_{0, 0, 0};
   Z_Point mouse_{300, 250};
-  ALLEGRO_DISPLAY* display_ = nullptr;
-  Z_Ui_Assets saved_assets_;
-  std::vector<std::unique_ptr<Z_Flat_Texture>> borders_;
 };
 }  // namespace
 

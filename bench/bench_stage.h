@@ -1,0 +1,104 @@
+// What the map benchmarks share: a window to draw into, the application around one map, and the
+// handful of ground kinds every map needs. Header only, since every .cpp in this folder becomes a
+// benchmark program of its own.
+#pragma once
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_primitives.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "data/game_data.h"
+#include "data/mod_manager.h"
+#include "data/z_atom_system.h"
+#include "data/z_file_device_local.h"
+#include "defs/a_grid.h"
+#include "defs/a_surface.h"
+#include "game/tile_scene.h"
+#include "media/z_scene.h"
+#include "shell/z_console.h"
+#include "shell/z_var_manager.h"
+#include "shell/z_whale.h"
+#include "shell/z_window.h"
+
+namespace bench {
+
+// A window of the screen size drawing into video bitmaps; without an X display the benchmark
+// named by `what` cannot measure anything, so it stops with a line saying so.
+inline ALLEGRO_DISPLAY* open_display(Z_Point screen, const char* what) {
+  if (!std::getenv("DISPLAY") || !al_init() || !al_init_primitives_addon()) {
+    std::fprintf(stderr, "The %s benchmark needs an X display.\n", what);
+    std::exit(1);
+  }
+  al_set_new_display_flags(ALLEGRO_WINDOWED);
+  ALLEGRO_DISPLAY* display = al_create_display(screen.x, screen.y);
+  if (!display) std::exit(1);
+  al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+  return display;
+}
+
+// The application without its main loop: console, settings, a window holding a plain scene, the
+// mod manager and empty content. With `local_files` it also reads and writes the user's folder.
+inline std::unique_ptr<Z_Whale> make_whale(Z_Point screen, bool local_files = false) {
+  auto whale = std::make_unique<Z_Whale>(0, nullptr);
+  whale_instance = whale.get();
+  whale->console_ = std::make_unique<Z_Console>();
+  whale->var_manager_ = std::make_unique<Z_Var_Manager>();
+  whale->var_manager_->register_all();
+  if (local_files) {
+    whale->local_device_ = std::make_unique<Z_File_Device_Local>();
+    whale->local_device_->init();
+  }
+  whale->window_ = std::make_unique<Z_Window>();
+  set_ui_window(whale->window_.get());
+  whale->window_->set_scene(std::make_unique<Z_Scene>(screen));
+  whale->mod_manager_ = std::make_unique<Mod_Manager>();
+  whale->game_data_ = std::make_unique<Game_Data>();
+  whale->set_service_hooks();
+  return whale;
+}
+
+// Takes down what make_whale built, the map first since it still refers to the content.
+inline void close_whale(std::unique_ptr<Z_Whale>& whale, std::unique_ptr<Tile_Scene>& map) {
+  map->reset();
+  map.reset();
+  whale->window_->destroy_scene();
+  set_ui_window(nullptr);
+  whale->clear_service_hooks();
+  whale->game_data_->clear();
+  whale->game_data_.reset();
+  whale->mod_manager_.reset();
+  whale_instance = nullptr;
+  whale.reset();
+}
+
+// A new atom of type T under the name.
+template <typename T>
+T* add_atom(Z_Atom_System& atoms, const std::string& name) {
+  atoms.add_atom<T>(name);
+  return static_cast<T*>(atoms.find_atom(name));
+}
+
+struct Ground {
+  A_Grid* grass = nullptr;
+  A_Surface* meadow = nullptr;
+};
+
+// The content's own grid and surfaces the map falls back on, and one kind of ground (meadow on
+// grass) to cover the map with. Their pictures are left to the caller.
+inline Ground add_ground(Game_Data& data) {
+  Z_Atom_System& atoms = data.atom_system_;
+  data.red_grid_ = add_atom<A_Grid>(atoms, "_red_grid");
+  data.empty_surface_ = add_atom<A_Surface>(atoms, "__empty_surface");
+  data.red_surface_ = add_atom<A_Surface>(atoms, "__red_surface");
+  Ground ground;
+  ground.grass = add_atom<A_Grid>(atoms, "base::grass");
+  ground.meadow = add_atom<A_Surface>(atoms, "base::meadow");
+  ground.meadow->grid_ = ground.grass;
+  return ground;
+}
+
+}  // namespace bench
