@@ -336,3 +336,51 @@ TEST_F(Front_End, notice_of_skipped_mods_opens_the_mod_manager) {
   run_->send_signal(SIGTERM);
   EXPECT_EQ(run_->finish(), 0) << run_->errors();
 }
+
+namespace {
+// The loading screen's bar on a 1080-px background at scale 1: its top stands 170 px above the
+// bottom, it is centred, and its 530 x 20 fill starts 55 px in and 24 px down.
+constexpr int bar_w = 640;
+constexpr int bar_top = screen_h - 170;
+constexpr int fill_left = (screen_w - bar_w) / 2 + 55;
+constexpr int fill_top = bar_top + 24;
+constexpr int fill_w = 530;
+constexpr int fill_h = 20;
+}  // namespace
+
+TEST_F(Front_End, loading_screen_of_a_mission_waits_for_a_key) {
+  std::vector<std::string> lines = settings(true);
+  lines.push_back("v_loading_wait 1");
+  Game_Home home(lines);
+  run_ = std::make_unique<Game_Run>(home, std::vector<std::string>{"-preview_map", "base::mission.vl.1", "city"},
+                                    server_.display());
+  // The first screen ends when the mission's own loading screen replaces it.
+  const int first = run_->wait_for_line_starting("<WARNING> Loading time: ");
+  ASSERT_GE(first, 0) << run_->errors();
+  ASSERT_TRUE(screen_.park());
+
+  // The fill's picture carries its name in the middle: read the colour over the fill's height.
+  const Rgb fill = vm_e2e::picture_fill("loading_progress");
+  const auto fill_at = [&](const Picture& s, int percent) {
+    const int x = fill_left + fill_w * percent / 100;
+    return vm_e2e::near(s.majority({x - 3, fill_top, x + 3, fill_top + fill_h - 1}), fill, 2);
+  };
+  const vm_e2e::Style_Source style = vm_e2e::style_source("menu_loading");
+  ASSERT_FALSE(style.colours.empty());
+  const int text_y = bar_top - 2;
+  const Box text_area{screen_w / 2 - 400, text_y - 30, screen_w / 2 + 400, text_y + 30};
+  const auto text_centred = [&](const Picture& s) {
+    const Box ink = s.ink_box(text_area, style.colours[0], 24);
+    return !ink.empty() && std::abs((ink.left + ink.right) / 2 - screen_w / 2) <= 3 &&
+           std::abs((ink.top + ink.bottom) / 2 - text_y) <= 3;
+  };
+  EXPECT_TRUE(screen_.poll(
+      screen_deadline,
+      [&](const Picture& s) { return fill_at(s, 10) && fill_at(s, 50) && fill_at(s, 90) && text_centred(s); }))
+      << vm_e2e::describe(screen_.screenshot().ink_box(text_area, style.colours[0], 24)) << " " << screen_.keep();
+  ASSERT_TRUE(screen_.key(960, 540, "space"));
+  EXPECT_GT(run_->wait_for_line_starting("<WARNING> Loading time: ", static_cast<size_t>(first) + 1), first)
+      << run_->errors();
+  run_->send_signal(SIGTERM);
+  EXPECT_EQ(run_->finish(), 0) << run_->errors();
+}
