@@ -545,7 +545,11 @@ Walker_Slave::Walker_Slave(Z_Point pos, A_Walker* atom, int32_t delay) : Walker(
 Walker_Slave::~Walker_Slave() = default;
 
 void Walker_Slave::push_step(Z_Point point) {
-  if (point == next_ || (!deque_.empty() && deque_.back() == point)) return;
+  // Only a repeat of the last tile still to walk is dropped. The tile being entered counts only
+  // while nothing is queued after it: a master that turned back announces that tile again later,
+  // and that later visit is a step of its own.
+  const Z_Point last = deque_.empty() ? next_ : deque_.back();
+  if (point == last) return;
   deque_.push_back(point);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -435,6 +436,32 @@ TEST_F(Walkers, after_a_turn_the_follower_never_enters_the_tile_announced_before
     if (walked.empty() || !(walked.back() == follower->pos_)) walked.push_back(follower->pos_);
   }
   EXPECT_EQ(walked, (Points{{-1, -1}, at(0, 0), at(1, 0), at(2, 0), at(3, 0), at(3, 1)}));
+}
+
+TEST_F(Walkers, followers_behind_a_master_turning_back_at_a_dead_end_walk_back_after_it) {
+  A_Walker* leader = leader_kind("base::leader", 1.0f, {0, 1, 2, 3, 4, 5});
+  activate({grid_, surface_, road_, man_, leader});
+  roads(at(0, 0), 2, 4);
+  Test_Walker* w = launch(leader, at(0, 0), at(3, 0));
+  w->bounce_ = true;
+  auto note = [](Points& walked, Z_Point p) {
+    if (walked.empty() || !(walked.back() == p)) walked.push_back(p);
+  };
+  Points master{w->pos_};
+  std::vector<Points> walked(w->slaves_.size());
+  for (int32_t t = 0; t < 60; ++t) {
+    ASSERT_NO_THROW(tick()) << t;
+    note(master, w->pos_);
+    for (size_t i = 0; i < walked.size(); ++i)
+      if (w->slaves_[i]->delay_ <= 0) note(walked[i], w->slaves_[i]->pos_);
+  }
+  ASSERT_GT(master.size(), 14u);
+  for (size_t i = 0; i < walked.size(); ++i) {
+    // Each walks the master's tiles in their order, back and forth; even one in step enters each
+    // tile a tick after its master, and every tick of offset holds it back one more tile.
+    ASSERT_EQ(walked[i].size() + i + 1, master.size()) << i;
+    EXPECT_TRUE(std::equal(walked[i].begin(), walked[i].end(), master.begin())) << i;
+  }
 }
 
 TEST_F(Walkers, a_walker_plans_anew_without_its_old_followers) {

@@ -425,6 +425,51 @@ TEST_F(Map_Walkers, walkers_with_followers_read_back_and_save_to_the_same_bytes)
   EXPECT_TRUE(map_->uses_atom(man_));
 }
 
+// Two leaders pace the bent road from either end and turn back at its dead ends; the follower in
+// step and the one nine ticks behind must walk back over the tiles they came by.
+TEST_F(Map_Walkers, followers_of_leaders_turning_back_at_dead_ends_walk_the_leaders_tiles_in_order) {
+  Tile_Scene& map = new_play_map({16, 24});
+  for (int32_t k = 0; k < 6; ++k) map.build(road_, tile_walk(cell(0, 0), 2, k), 0, -1);
+  for (int32_t k = 0; k < 4; ++k) map.build(road_, tile_walk(cell(5, 1), 4, k), 0, -1);
+  map.visible_ = {0, 0, map.tile_x_ - 1, map.tile_y_ - 1, map.tile_y_ - 1};
+  const std::vector<Pacer*> leaders{launch(leader_, cell(0, 0), cell(5, 4)), launch(leader_, cell(5, 4), cell(0, 0))};
+  auto neighbours = [](Z_Point a, Z_Point b) {
+    for (int32_t d = 0; d < 8; d += 2)
+      if (tile_step(a, d) == b) return true;
+    return false;
+  };
+  auto note = [](std::vector<Z_Point>& walked, Z_Point p) {
+    if (walked.empty() || !(walked.back() == p)) walked.push_back(p);
+  };
+  std::vector<std::vector<Z_Point>> masters(2), followers(4);
+  for (size_t m = 0; m < 2; ++m) note(masters[m], leaders[m]->pos_);
+  for (int32_t t = 0; t < 400; ++t) {
+    ASSERT_NO_THROW(map.game_.update_walkers()) << "tick " << t;
+    for (size_t m = 0; m < 2; ++m) {
+      note(masters[m], leaders[m]->pos_);
+      for (size_t i = 0; i < 2; ++i) {
+        const Walker_Slave* follower = leaders[m]->slaves_[i];
+        if (follower->delay_ > 0) continue;
+        note(followers[2 * m + i], follower->pos_);
+        ASSERT_TRUE(neighbours(follower->pos_, follower->next_)) << "tick " << t;
+        Z_Point last = follower->next_;
+        for (const Z_Point p : follower->deque_) {
+          ASSERT_TRUE(neighbours(last, p)) << "tick " << t;
+          last = p;
+        }
+      }
+    }
+  }
+  for (size_t f = 0; f < 4; ++f) {
+    const std::vector<Z_Point>& master = masters[f / 2];
+    const std::vector<Z_Point>& walked = followers[f];
+    // Both turned back at least twice by now.
+    ASSERT_GT(walked.size(), 20u) << f;
+    ASSERT_LE(walked.size(), master.size()) << f;
+    EXPECT_TRUE(std::equal(walked.begin(), walked.end(), master.begin())) << f;
+  }
+}
+
 TEST_F(Map_Walkers, a_class_code_nobody_made_refuses_the_map) {
   std::string bytes = walker_map();
   const size_t at = walkers_at(bytes);
