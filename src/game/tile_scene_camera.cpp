@@ -34,16 +34,20 @@ void Tile_Scene::set_offset(Z_Point offset, bool clamp) {
   scene_offset = offset_;
 }
 
-// A map wider than the view keeps the view inside the map; a narrower one stays inside the view,
-// so empty space may show on both sides.
+namespace {
+// One axis of the view's offset: a map wider than the view keeps the view inside the map; a
+// narrower one stays inside the view, so empty space may show on both sides.
+int32_t clamp_into_frame(int32_t offset, int32_t low, int32_t high, int32_t map_size) {
+  if (high - low >= map_size) return std::min(std::max(offset, low), high - map_size);
+  return std::min(std::max(offset, high - map_size), low);
+}
+}  // namespace
+
 void Tile_Scene::clamp_offset_x() {
   const Z_Bounds frame = map_frame(editor_);
   const int32_t w = scaled(size_.x, zoom_);
   Z_Point p = offset_;
-  if (frame.right - frame.left >= w)
-    p.x = std::min(std::max(p.x, frame.left), frame.right - w);
-  else
-    p.x = std::min(std::max(p.x, frame.right - w), frame.left);
+  p.x = clamp_into_frame(p.x, frame.left, frame.right, w);
   set_offset(p, false);
   if (minimap_) minimap_->place_view_frame();
 }
@@ -52,10 +56,7 @@ void Tile_Scene::clamp_offset_y() {
   const Z_Bounds frame = map_frame(editor_);
   const int32_t h = scaled(size_.y, zoom_);
   Z_Point p = offset_;
-  if (frame.bottom - frame.top >= h)
-    p.y = std::min(std::max(p.y, frame.top), frame.bottom - h);
-  else
-    p.y = std::min(std::max(p.y, frame.bottom - h), frame.top);
+  p.y = clamp_into_frame(p.y, frame.top, frame.bottom, h);
   set_offset(p, false);
   if (minimap_) minimap_->place_view_frame();
 }
