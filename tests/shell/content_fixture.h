@@ -139,6 +139,25 @@ class Content_Test : public Whale_Test {
     return static_cast<T*>(system.find_atom(name));
   }
 
+  // A building kind that stands on the fixture's grass and shows the meadow's picture.
+  template <class T>
+  T* building_kind(const std::string& name, Z_Point size = {1, 1}, int32_t price = 0) {
+    T* k = add<T>(name);
+    k->size_ = size;
+    k->price_ = price;
+    k->masques_ = {surface_->masque_, surface_->masque_, surface_->masque_, surface_->masque_};
+    k->subsoil_.assign(static_cast<size_t>((size.x + 1) * (size.y + 1)), 'g');
+    return k;
+  }
+  // A 20 x 20 editor map of m1, made by the real scene (no factory installed).
+  Tile_Scene& editor_map() {
+    run({"new_map base::m1 20 20 -f"});
+    whale_->switch_scene();
+    Tile_Scene* map = tscene();
+    EXPECT_NE(map, nullptr);
+    return *map;
+  }
+
   Z_Window& window() { return *whale_->window_; }
   std::string saves() { return home_.config() + "save/"; }
 

@@ -17,27 +17,11 @@ class Map_Commands : public Content_Test {
     Content_Test::SetUp();
     Tile_Scene::factory_ = nullptr;
     grid_->supported_subsoils_ = "g";
-    road_ = kind<A_Build_Path>("base::road", {1, 1}, 10);
-    hut_ = kind<A_Build_House>("base::hut", {2, 2}, 25);
-    reed_ = kind<A_Build_Nature_Grid>("base::reed", {1, 1}, 0);
+    road_ = building_kind<A_Build_Path>("base::road", {1, 1}, 10);
+    hut_ = building_kind<A_Build_House>("base::hut", {2, 2}, 25);
+    reed_ = building_kind<A_Build_Nature_Grid>("base::reed", {1, 1}, 0);
     mission_->money_events_ = {add<A_Event>("base::broke")};
     for (Z_Atom* linked : std::initializer_list<Z_Atom*>{road_, hut_, reed_}) mission_->links_.insert(linked);
-  }
-  template <class T>
-  T* kind(const std::string& name, Z_Point size, int32_t price) {
-    T* k = add<T>(name);
-    k->size_ = size;
-    k->price_ = price;
-    k->masques_ = {surface_->masque_, surface_->masque_, surface_->masque_, surface_->masque_};
-    k->subsoil_.assign(static_cast<size_t>((size.x + 1) * (size.y + 1)), 'g');
-    return k;
-  }
-  Tile_Scene& editor_map() {
-    run({"new_map base::m1 20 20 -f"});
-    whale_->switch_scene();
-    Tile_Scene* map = tscene();
-    EXPECT_NE(map, nullptr);
-    return *map;
   }
   A_Build_Path* road_ = nullptr;
   A_Build_House* hut_ = nullptr;

@@ -17,10 +17,10 @@ class Layer_Commands : public Content_Test {
     Content_Test::SetUp();
     Tile_Scene::factory_ = nullptr;
     grid_->supported_subsoils_ = "g";
-    ditch_ = kind<A_Build_Irrig>("base::ditch");
+    ditch_ = building_kind<A_Build_Irrig>("base::ditch");
     ditch_->water_power_ = 2;
     ditch_->water_consumption_ = 1;
-    pump_ = kind<A_Build_Irrig_Pump>("base::pump");
+    pump_ = building_kind<A_Build_Irrig_Pump>("base::pump");
     pump_->water_production_ = 5;
     park_ = add<A_Spread>("base::park");
     park_->profile_ = {2.5f, 1.25f, 0.5f};
@@ -28,30 +28,15 @@ class Layer_Commands : public Content_Test {
     hedge_->profile_ = {1.0f, 0.5f};
     smoke_ = add<A_Spread>("base::smoke");
     smoke_->profile_ = {8.0f, 4.0f, 2.0f, 1.0f};
-    road_ = kind<A_Build_Path>("base::road");
+    road_ = building_kind<A_Build_Path>("base::road");
     road_->amenity_ = park_;
-    row_ = kind<A_Build_Decor>("base::row");
+    row_ = building_kind<A_Build_Decor>("base::row");
     row_->amenity_ = park_;
     row_->pollution_block_ = hedge_;
-    kiln_ = kind<A_Build_Shrine>("base::kiln");
+    kiln_ = building_kind<A_Build_Shrine>("base::kiln");
     kiln_->pollution_ = smoke_;
     for (Z_Atom* linked : std::initializer_list<Z_Atom*>{ditch_, pump_, road_, row_, kiln_})
       mission_->links_.insert(linked);
-  }
-  template <class T>
-  T* kind(const std::string& name) {
-    T* k = add<T>(name);
-    k->size_ = {1, 1};
-    k->masques_ = {surface_->masque_, surface_->masque_, surface_->masque_, surface_->masque_};
-    k->subsoil_.assign(4, 'g');
-    return k;
-  }
-  Tile_Scene& editor_map() {
-    run({"new_map base::m1 20 20 -f"});
-    whale_->switch_scene();
-    Tile_Scene* map = tscene();
-    EXPECT_NE(map, nullptr);
-    return *map;
   }
   A_Build_Irrig* ditch_ = nullptr;
   A_Build_Irrig_Pump* pump_ = nullptr;
