@@ -9,10 +9,13 @@
 #include <allegro5/allegro_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_stage.h"
 #include "data/game_data.h"
@@ -86,32 +89,70 @@ Record_Stage& stage() {
   return s;
 }
 
-void BM_save_map(benchmark::State& state) {
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Times of the map's way and of the raw block way, taken in turn within each iteration so that the
+// machine's load falls on both alike; reports both (min and median) and their ratios.
+void report(benchmark::State& state, const std::vector<double>& map, const std::vector<double>& block) {
+  const double map_min = *std::min_element(map.begin(), map.end());
+  const double block_min = *std::min_element(block.begin(), block.end());
+  state.counters["bytes"] = static_cast<double>(stage().bytes.size());
+  state.counters["map_ms_min"] = map_min * 1e3;
+  state.counters["map_ms_median"] = median(map) * 1e3;
+  state.counters["block_ms_min"] = block_min * 1e3;
+  state.counters["block_ms_median"] = median(block) * 1e3;
+  state.counters["ratio_min"] = map_min / block_min;
+  state.counters["ratio_median"] = median(map) / median(block);
+}
+
+void write_block(const Record_Stage& s) {
+  Z_Stream_Local out;
+  out.open_write(s.path);
+  out.write_string(s.bytes);
+  out.close();
+}
+
+// Goal: ratio at most 3.
+void BM_save_against_block_write(benchmark::State& state) {
   Record_Stage& s = stage();
+  std::vector<double> map, block;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    write_block(s);
+    block.push_back(seconds_since(start));
+    start = std::chrono::steady_clock::now();
     Z_Stream_Local out;
     out.open_write(s.path);
     s.map->save(out);
     out.close();
+    map.push_back(seconds_since(start));
+    state.SetIterationTime(map.back());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes.size()));
+  report(state, map, block);
 }
 
-void BM_write_block(benchmark::State& state) {
-  Record_Stage& s = stage();
-  for (auto _ : state) {
-    Z_Stream_Local out;
-    out.open_write(s.path);
-    out.write_string(s.bytes);
-    out.close();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes.size()));
-}
-
-void BM_save_and_load_map(benchmark::State& state) {
+// Goal: ratio at most 20.
+void BM_save_and_load_against_block(benchmark::State& state) {
   Record_Stage& s = stage();
   Tile_Scene* source = s.map.get();
+  std::vector<double> map, block;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    write_block(s);
+    {
+      Z_Stream_Local in;
+      in.open_read(s.path);
+      benchmark::DoNotOptimize(in.read_string());
+    }
+    block.push_back(seconds_since(start));
+    start = std::chrono::steady_clock::now();
     Z_Stream_Local out;
     out.open_write(s.path);
     source->save(out);
@@ -125,26 +166,14 @@ void BM_save_and_load_map(benchmark::State& state) {
     if (!read.load(in)) state.SkipWithError("the record was refused");
     read.reset();
     Tile_Scene::instance_ = source;
+    map.push_back(seconds_since(start));
+    state.SetIterationTime(map.back());
   }
+  report(state, map, block);
 }
 
-void BM_write_and_read_block(benchmark::State& state) {
-  Record_Stage& s = stage();
-  for (auto _ : state) {
-    Z_Stream_Local out;
-    out.open_write(s.path);
-    out.write_string(s.bytes);
-    out.close();
-    Z_Stream_Local in;
-    in.open_read(s.path);
-    benchmark::DoNotOptimize(in.read_string());
-  }
-}
-
-BENCHMARK(BM_save_map)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_write_block)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_save_and_load_map)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_write_and_read_block)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_save_against_block_write)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_save_and_load_against_block)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "data/z_file_read.h"
 #include "data/z_text_utils.h"
@@ -27,6 +28,8 @@ bool Z_Stream_Local::open_write(const std::string& path) {
     return false;
   }
   path_ = path;
+  if (!out_) out_ = std::make_unique<char[]>(block_bytes);
+  out_used_ = 0;
   writable_ = true;
   return true;
 }
@@ -54,9 +57,13 @@ bool Z_Stream_Local::open_read(const std::string& path) {
     z_error() << "[Z_Stream_Local::open_read] Cannot open file for read [" << path << "]";
     return false;
   }
+  // The stream keeps its own blocks; the library's buffer would only copy them once more.
+  std::setvbuf(read_file_, nullptr, _IONBF, 0);
   path_ = path;
   read_size_ = size;
   read_pos_ = 0;
+  block_pos_ = 0;
+  block_end_ = 0;
   readable_ = true;
   return true;
 }
@@ -71,11 +78,13 @@ void Z_Stream_Local::parse_words() {
 void Z_Stream_Local::close() {
   Z_ASSERT(readable() || writable());
   if (writable_) {
+    flush_block();
     if (!writer_.commit("Z_Stream_Local::close")) set_failed();
   } else if (read_file_) {
     std::fclose(read_file_);
     read_file_ = nullptr;
   }
+  block_pos_ = block_end_ = 0;
   readable_ = false;
   writable_ = false;
 }
@@ -84,27 +93,44 @@ void Z_Stream_Local::write_bool(bool v) { write_char(v ? 1 : 0); }
 
 void Z_Stream_Local::write_char(char v) {
   Z_ASSERT(writable());
-  writer_.write(&v, 1);
+  put(&v, 1);
 }
 
 void Z_Stream_Local::write_int(int v) {
   Z_ASSERT(writable());
   char b[4];
   encode_int(v, b);
-  writer_.write(b, 4);
+  put(b, 4);
 }
 
 void Z_Stream_Local::write_float(float v) {
   Z_ASSERT(writable());
   char b[4];
   encode_float(v, b);
-  writer_.write(b, 4);
+  put(b, 4);
 }
 
 void Z_Stream_Local::write_string(const std::string& v) {
   Z_ASSERT(writable());
   write_int(static_cast<int>(static_cast<uint32_t>(v.size())));
-  writer_.write(v.data(), v.size());
+  put(v.data(), v.size());
+}
+
+void Z_Stream_Local::put(const char* data, size_t n) {
+  if (out_used_ + n > block_bytes) {
+    flush_block();
+    if (n >= block_bytes) {
+      writer_.write(data, n);
+      return;
+    }
+  }
+  std::memcpy(out_.get() + out_used_, data, n);
+  out_used_ += n;
+}
+
+void Z_Stream_Local::flush_block() {
+  writer_.write(out_.get(), out_used_);
+  out_used_ = 0;
 }
 
 bool Z_Stream_Local::take(char* out, size_t n) {
@@ -113,9 +139,28 @@ bool Z_Stream_Local::take(char* out, size_t n) {
     set_failed();
     return false;
   }
-  if (n > 0 && std::fread(out, 1, n, read_file_) != n) {
-    set_failed();
-    return false;
+  const size_t buffered = std::min(n, block_end_ - block_pos_);
+  if (buffered > 0) std::memcpy(out, block_.data() + block_pos_, buffered);
+  block_pos_ += buffered;
+  size_t rest = n - buffered;
+  if (rest >= block_bytes) {
+    // A large piece (a string, the rest of a file) goes straight to its place.
+    if (std::fread(out + buffered, 1, rest, read_file_) != rest) {
+      set_failed();
+      return false;
+    }
+  } else if (rest > 0) {
+    // bytes_left() counts what the block holds too, so the file still has at least `rest`.
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(block_bytes, read_size_ - read_pos_ - buffered));
+    block_.resize(block_bytes);
+    if (want < rest || std::fread(block_.data(), 1, want, read_file_) != want) {
+      block_pos_ = block_end_ = 0;
+      set_failed();
+      return false;
+    }
+    std::memcpy(out + buffered, block_.data(), rest);
+    block_pos_ = rest;
+    block_end_ = want;
   }
   read_pos_ += n;
   return true;

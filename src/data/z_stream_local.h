@@ -1,11 +1,14 @@
-// A file on the local disk. Reading takes bytes from the file only as they are asked for, so a
-// header read costs the header's bytes whatever the file's size; only regular files no larger
-// than max_stream_file_bytes are opened. Writing goes to "<path>.tmp" and only close renames it over the target, so a
+// A file on the local disk. Reading takes bytes from the file in blocks of at most block_bytes as
+// they are asked for, so a header read costs one block whatever the file's size; only regular files
+// no larger than max_stream_file_bytes are opened. Values are gathered into blocks both ways, since
+// a map record is hundreds of thousands of small values and one library call each costs more than
+// the encoding. Writing goes to "<path>.tmp" and only close renames it over the target, so a
 // failed or abandoned write (a full disk, a stream destroyed without close) leaves the old file intact.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,8 @@ class Z_Stream_Local : public Z_Stream_File {
 
   size_t bytes_left() const override;
 
+  static constexpr size_t block_bytes = size_t{64} << 10;
+
   // Full paths of the readable regular files in a folder, sorted; empty (and one log line) when
   // the folder cannot be listed.
   static std::vector<std::string> files_in_dir(const std::string& path);
@@ -47,10 +52,20 @@ class Z_Stream_Local : public Z_Stream_File {
  private:
   // Reads exactly n bytes; false (and the stream failed) when fewer are left or the read fails.
   bool take(char* out, size_t n);
+  // Appends to the write block, handing full blocks (and large pieces directly) to the writer.
+  void put(const char* data, size_t n);
+  void flush_block();
 
   std::string path_;
   std::FILE* read_file_ = nullptr;
   uint64_t read_size_ = 0;
   uint64_t read_pos_ = 0;
+  // The read block and how much of it is taken.
+  std::vector<char> block_;
+  size_t block_pos_ = 0;
+  size_t block_end_ = 0;
+  // The write block.
+  std::unique_ptr<char[]> out_;
+  size_t out_used_ = 0;
   Z_File_Replacer writer_;
 };

@@ -144,3 +144,63 @@ TEST(Stream_Local, folder_listings) {
   EXPECT_TRUE(Z_Stream_Local::dirs_in_dir(dir + "/none").empty());
   EXPECT_TRUE(whale.has_line("[Z_Stream_Local::dirs_in_dir] Cannot open directory path [" + dir + "/none]."));
 }
+
+// Values gathered into blocks both ways: a run of ints, strings smaller and larger than a block and
+// single bytes falling across every block edge read back as written, and the file holds exactly the
+// encoding. A file cut inside a value fails the stream at that value and keeps it failed.
+TEST(Stream_Local, values_across_block_edges) {
+  vm_test::Test_Whale whale;
+  const std::string path = vm_test::make_temp_dir("blocks") + "/blocks.bin";
+  const size_t block = Z_Stream_Local::block_bytes;
+  const std::vector<std::string> texts = {std::string(block - 3, 'a'), std::string(block * 2 + 5, 'b'), "c",
+                                          std::string(block, 'd')};
+  auto write_all = [&](Z_Stream& s) {
+    for (int i = 0; i < 40000; ++i) s.write_int(i * 7919);
+    for (const auto& text : texts) {
+      s.write_char('x');
+      s.write_string(text);
+      s.write_float(1.5f);
+    }
+  };
+  {
+    Z_Stream_Local s;
+    ASSERT_TRUE(s.open_write(path));
+    write_all(s);
+    s.close();
+    ASSERT_FALSE(s.failed());
+  }
+  const std::string bytes = vm_test::read_file(path);
+  size_t expected = 40000 * 4;
+  for (const auto& text : texts) expected += 1 + 4 + text.size() + 4;
+  ASSERT_EQ(bytes.size(), expected);
+
+  {
+    Z_Stream_Local s;
+    ASSERT_TRUE(s.open_read(path));
+    for (int i = 0; i < 40000; ++i) ASSERT_EQ(s.read_int(), i * 7919) << i;
+    for (const auto& text : texts) {
+      EXPECT_EQ(s.read_char(), 'x');
+      EXPECT_EQ(s.read_string(), text);
+      EXPECT_EQ(s.read_float(), 1.5f);
+    }
+    EXPECT_EQ(s.bytes_left(), 0u);
+    EXPECT_FALSE(s.failed());
+    s.close();
+  }
+
+  // Cut two bytes into the last float: everything before it reads, the float fails and stays failed.
+  vm_test::write_file(path, bytes.substr(0, bytes.size() - 2));
+  Z_Stream_Local s;
+  ASSERT_TRUE(s.open_read(path));
+  for (int i = 0; i < 40000; ++i) s.read_int();
+  for (size_t t = 0; t < texts.size(); ++t) {
+    s.read_char();
+    EXPECT_EQ(s.read_string(), texts[t]);
+    const float f = s.read_float();
+    EXPECT_EQ(s.failed(), t + 1 == texts.size());
+    if (t + 1 < texts.size()) EXPECT_EQ(f, 1.5f);
+  }
+  EXPECT_EQ(s.read_int(), 0);
+  EXPECT_TRUE(s.failed());
+  s.close();
+}
