@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <type_traits>
@@ -91,71 +92,98 @@ Stage& stage() {
   return s;
 }
 
-void BM_update_water(benchmark::State& state) {
-  Tile_Scene& map = *stage().map;
-  for (auto _ : state) map.update_water();
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Runs the map's way and the raw way in turn within each iteration, so that the machine's load
+// falls on both alike, and reports both (min and median) and their ratios. Goal: ratio at most 5.
+template <class Game_Way, class Raw_Way>
+void against_baseline(benchmark::State& state, Game_Way game_way, Raw_Way raw_way) {
+  std::vector<double> game, raw;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    raw_way();
+    raw.push_back(seconds_since(start));
+    start = std::chrono::steady_clock::now();
+    game_way();
+    game.push_back(seconds_since(start));
+    state.SetIterationTime(game.back());
+  }
+  const double game_min = *std::min_element(game.begin(), game.end());
+  const double raw_min = *std::min_element(raw.begin(), raw.end());
+  state.counters["map_ms_min"] = game_min * 1e3;
+  state.counters["map_ms_median"] = median(game) * 1e3;
+  state.counters["raw_ms_min"] = raw_min * 1e3;
+  state.counters["raw_ms_median"] = median(raw) * 1e3;
+  state.counters["ratio_min"] = game_min / raw_min;
+  state.counters["ratio_median"] = median(game) / median(raw);
 }
 
 // One breadth-first pass over the grid corners, every corner queued once, its eight neighbours
 // read from a flat array: the least work the seep can do.
-void BM_water_baseline(benchmark::State& state) {
-  Tile_Scene& map = *stage().map;
+void water_baseline(const Tile_Scene& map, std::vector<int32_t>& level) {
   const int32_t gx = map.grid_x_, gy = map.grid_y_;
-  std::vector<int32_t> level(static_cast<size_t>(gx * gy));
-  for (auto _ : state) {
-    for (size_t i = 0; i < level.size(); ++i) level[i] = map.grid_[i].current_water_;
-    std::deque<int32_t> queue;
-    for (int32_t i = 0; i < gx * gy; ++i) queue.push_back(i);
-    while (!queue.empty()) {
-      const int32_t p = queue.front();
-      queue.pop_front();
-      const int32_t x = p % gx, y = p / gx;
-      const int32_t w = level[static_cast<size_t>(p)] - 1;
-      for (const Z_Point d : {Z_Point{0, -2}, {0, 2}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}}) {
-        const int32_t qx = x + d.x, qy = y + d.y;
-        if (qx < 0 || qy < 0 || qx >= gx || qy >= gy) continue;
-        int32_t& q = level[static_cast<size_t>(qy * gx + qx)];
-        if (q < w) q = w;
-      }
+  level.resize(static_cast<size_t>(gx * gy));
+  for (size_t i = 0; i < level.size(); ++i) level[i] = map.grid_[i].current_water_;
+  std::deque<int32_t> queue;
+  for (int32_t i = 0; i < gx * gy; ++i) queue.push_back(i);
+  while (!queue.empty()) {
+    const int32_t p = queue.front();
+    queue.pop_front();
+    const int32_t x = p % gx, y = p / gx;
+    const int32_t w = level[static_cast<size_t>(p)] - 1;
+    for (const Z_Point d : {Z_Point{0, -2}, {0, 2}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}}) {
+      const int32_t qx = x + d.x, qy = y + d.y;
+      if (qx < 0 || qy < 0 || qx >= gx || qy >= gy) continue;
+      int32_t& q = level[static_cast<size_t>(qy * gx + qx)];
+      if (q < w) q = w;
     }
-    benchmark::DoNotOptimize(level.data());
   }
-}
-
-void BM_recompute_pollution(benchmark::State& state) {
-  Tile_Scene& map = *stage().map;
-  for (auto _ : state) map.recompute_pollution_amenity();
+  benchmark::DoNotOptimize(level.data());
 }
 
 // The same rings, written by maximum into a flat array after clearing it.
-void BM_pollution_baseline(benchmark::State& state) {
-  Tile_Scene& map = *stage().map;
-  std::vector<float> value(map.tiles_.size());
-  std::vector<Z_Point> anchors;
-  for (const auto& [id, shrine] : map.game_.shrines_) anchors.push_back(shrine->pos_);
-  for (auto _ : state) {
-    std::fill(value.begin(), value.end(), 0.0f);
-    for (const Z_Point anchor : anchors)
-      for (int32_t d = 1; d < 16; ++d) {
-        Z_Point at = tile_walk(anchor, 3, d);
-        const float v = 16.0f - static_cast<float>(d);
-        for (const int32_t direction : {6, 0, 2, 4})
-          for (int32_t s = 0; s < 2 + 2 * d - 1; ++s) {
-            if (at.x >= 0 && at.y >= 0 && at.x < map.tile_x_ && at.y < map.tile_y_) {
-              float& t = value[static_cast<size_t>(at.y * map.tile_x_ + at.x)];
-              t = std::max(t, v);
-            }
-            at = tile_step(at, direction);
+void pollution_baseline(const Tile_Scene& map, const std::vector<Z_Point>& anchors, std::vector<float>& value) {
+  value.resize(map.tiles_.size());
+  std::fill(value.begin(), value.end(), 0.0f);
+  for (const Z_Point anchor : anchors)
+    for (int32_t d = 1; d < 16; ++d) {
+      Z_Point at = tile_walk(anchor, 3, d);
+      const float v = 16.0f - static_cast<float>(d);
+      for (const int32_t direction : {6, 0, 2, 4})
+        for (int32_t s = 0; s < 2 + 2 * d - 1; ++s) {
+          if (at.x >= 0 && at.y >= 0 && at.x < map.tile_x_ && at.y < map.tile_y_) {
+            float& t = value[static_cast<size_t>(at.y * map.tile_x_ + at.x)];
+            t = std::max(t, v);
           }
-      }
-    benchmark::DoNotOptimize(value.data());
-  }
+          at = tile_step(at, direction);
+        }
+    }
+  benchmark::DoNotOptimize(value.data());
 }
 
-BENCHMARK(BM_update_water)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_water_baseline)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_recompute_pollution)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_pollution_baseline)->Unit(benchmark::kMillisecond);
+void BM_update_water_against_baseline(benchmark::State& state) {
+  Tile_Scene& map = *stage().map;
+  std::vector<int32_t> level;
+  against_baseline(state, [&] { map.update_water(); }, [&] { water_baseline(map, level); });
+}
+
+void BM_recompute_pollution_against_baseline(benchmark::State& state) {
+  Tile_Scene& map = *stage().map;
+  std::vector<Z_Point> anchors;
+  for (const auto& [id, shrine] : map.game_.shrines_) anchors.push_back(shrine->pos_);
+  std::vector<float> value;
+  against_baseline(state, [&] { map.recompute_pollution_amenity(); }, [&] { pollution_baseline(map, anchors, value); });
+}
+
+BENCHMARK(BM_update_water_against_baseline)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_recompute_pollution_against_baseline)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -36,10 +36,8 @@ void walk_ring(const Tile_Scene& scene, Z_Point anchor, Z_Point size, int32_t d,
 }  // namespace
 
 void Tile_Scene::recompute_pollution_amenity() {
-  for (Tile* tile : tiles_) {
-    tile->pollution_ = 0.0f;
-    if (House* house = house_on(*tile)) house->pollution_ = 0.0f;
-  }
+  for (Tile* tile : tiles_) tile->pollution_ = 0.0f;
+  for (const auto& [id, house] : game_.houses_) house->pollution_ = 0.0f;
 
   // Sources combine by maximum, so their order does not matter.
   for (const auto& [id, shrine] : game_.shrines_) {

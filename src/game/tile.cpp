@@ -141,8 +141,21 @@ void Tile::update_transition() {
   Tile_Scene& scene = *tscene();
   const bool hide = hides_grass(this);
 
+  // The four corners' levels, read straight from the grid: this runs for every tile of the map
+  // after each water spread. Corner c of the tile lies where tile_grid_corner puts it.
   int w[4];
-  for (int c = 0; c < 4; ++c) w[c] = scene.grid_at_corner(pos_, c).current_water();
+  {
+    const int32_t p = pos_.y % 2 != 0 ? 1 : 0;
+    const Z_Point corner[4] = {{pos_.x + p, pos_.y}, {pos_.x + 1, pos_.y + 1}, {pos_.x + p, pos_.y + 2}, {pos_.x, pos_.y + 1}};
+    for (int c = 0; c < 4; ++c) {
+      Z_ASSERT_AS(corner[c].x >= 0 && corner[c].y >= 0 && corner[c].x < scene.grid_x_ && corner[c].y < scene.grid_y_,
+                  "grid corner inside the grid");
+      const Grid& cell = scene.grid_[static_cast<size_t>(corner[c].y) * static_cast<size_t>(scene.grid_x_) +
+                                     static_cast<size_t>(corner[c].x)];
+      Z_ASSERT_AS(cell.current_water_ >= 0, "current_water_ >= 0");
+      w[c] = cell.current_water_;
+    }
+  }
   const int w1 = w[0];
   int w2 = w1;
   bool have_w2 = false;

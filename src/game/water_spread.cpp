@@ -81,15 +81,17 @@ void Tile_Scene::update_water() {
   for (size_t i = 0; i < cells; ++i) level[i] = grid_[i].current_water_;
   // Which of the four tiles around each corner exist: tile k of corner P has P as its corner k + 2.
   std::vector<uint8_t> around(cells, 0);
-  for (const Tile* tile : tiles_) {
-    if (!tile) continue;
-    for (int32_t c = 0; c < 4; ++c) {
-      const Z_Point g = tile_grid_corner(tile->pos_, c);
-      if (g.x >= 0 && g.y >= 0 && g.x < gx && g.y < gy)
-        around[static_cast<size_t>(g.y) * static_cast<size_t>(gx) + static_cast<size_t>(g.x)] |=
-            static_cast<uint8_t>(1u << ((c + 2) % 4));
+  for (int32_t y = 0; y < tile_y_; ++y)
+    for (int32_t x = 0; x < tile_x_; ++x) {
+      const size_t index = static_cast<size_t>(y) * static_cast<size_t>(tile_x_) + static_cast<size_t>(x);
+      if (index >= tiles_.size() || !tiles_[index]) continue;
+      for (int32_t c = 0; c < 4; ++c) {
+        const Z_Point g = tile_grid_corner({x, y}, c);
+        if (g.x >= 0 && g.y >= 0 && g.x < gx && g.y < gy)
+          around[static_cast<size_t>(g.y) * static_cast<size_t>(gx) + static_cast<size_t>(g.x)] |=
+              static_cast<uint8_t>(1u << ((c + 2) % 4));
+      }
     }
-  }
   // The neighbours of a corner depend only on the parity of its row: for tile k, its far corner k
   // and the corner it shares with tile k + 1 (there when either of the two tiles is).
   Z_Point far[2][4], shared[2][4];
@@ -102,8 +104,13 @@ void Tile_Scene::update_water() {
   }
   std::vector<int32_t> queue;
   queue.reserve(cells * 2);
+  // Only a corner at level 2 or more gives anything to its neighbours; the rest are reached, if at
+  // all, from one that does. The levels settle to the same values in any order of visits.
   for (int32_t x = 0; x < gx; ++x)
-    for (int32_t y = 0; y < gy; ++y) queue.push_back(y * gx + x);
+    for (int32_t y = 0; y < gy; ++y) {
+      const int32_t at = y * gx + x;
+      if (level[static_cast<size_t>(at)] > 1 && !dry[static_cast<size_t>(at)]) queue.push_back(at);
+    }
   const auto raise = [&](Z_Point q, int32_t w) {
     if (q.x < 0 || q.y < 0 || q.x >= gx || q.y >= gy) return;
     const int32_t at = q.y * gx + q.x;
