@@ -25,8 +25,8 @@ HUD_Esc::HUD_Esc(Z_Point screen_size) : Hud_Panel({0, 0}, screen_size, al_map_rg
     const Z_Point centre{scaled(150.0f), static_cast<int>(48.0f * v_ui_scale.float_value() * static_cast<float>(i) +
                                                           80.0f * v_ui_scale.float_value())};
     const Z_Point at{centre.x - button_size.x / 2, centre.y - button_size.y / 2};
-    buttons_.push_back(panel->add_child_as(
-        std::make_unique<Hud_Button>(at, button_size, i, [this](int value) { on_button(value); })));
+    buttons_.push_back(
+        panel->add_child_as(std::make_unique<Hud_Button>(at, button_size, i, [this](int value) { on_button(value); })));
   }
   panel->move(corner);
   panel_ = add_child_as(std::move(panel));

@@ -15,8 +15,8 @@ Victory::Victory(Z_Point screen_size)
                 al_map_rgb(150, 130, 50), 300) {
   const Z_Point at{position_.x + (panel_size.x - button_size.x) / 2, position_.y + panel_size.y - 60};
   // Children are placed relative to the panel's origin.
-  continue_button_ = add_child_as(std::make_unique<Hud_Button>(at - position_, button_size, 0,
-                                                               [this](int) { on_continue(); }));
+  continue_button_ =
+      add_child_as(std::make_unique<Hud_Button>(at - position_, button_size, 0, [this](int) { on_continue(); }));
 }
 
 void Victory::on_continue() {

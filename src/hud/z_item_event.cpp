@@ -50,8 +50,8 @@ Z_Item_Event::Z_Item_Event(Z_Point screen_size, A_Event* event, int type, const 
   const int count = label_count(event);
   for (int i = 0; i < count; ++i) {
     const Z_Point at{(panel_width - button_size.x) / 2, text_height + button_pitch * i};
-    buttons_.push_back(add_child_as(
-        std::make_unique<Hud_Button>(at, button_size, i, [this](int value) { on_button(value); })));
+    buttons_.push_back(
+        add_child_as(std::make_unique<Hud_Button>(at, button_size, i, [this](int value) { on_button(value); })));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_event.h"
 #include "defs/a_tutorial.h"
+#include "geometry_test_util.h"
 #include "hud/hud_bottom.h"
 #include "hud/hud_esc.h"
 #include "hud/hud_pause.h"
@@ -23,7 +24,6 @@
 #include "hud/popup.h"
 #include "hud/victory.h"
 #include "hud/z_item_event.h"
-#include "geometry_test_util.h"
 #include "map_fixture.h"
 #include "menus/menu_settings.h"
 #include "shell/z_signals.h"
@@ -177,7 +177,7 @@ TEST_F(Map_Windows, closing_a_window_drops_the_tools_that_work_through_it) {
     SCOPED_TRACE(row.name);
     map_->open_building_popup(building());
     map_->set_tool(row.type, row.type == 1 ? static_cast<Z_Atom*>(row.field ? static_cast<A_Build_All*>(field_kind_)
-                                                                             : static_cast<A_Build_All*>(kind_))
+                                                                            : static_cast<A_Build_All*>(kind_))
                                            : nullptr);
     map_->close_popup();
     EXPECT_EQ(map_->tool_.type_, row.after);
@@ -249,9 +249,12 @@ TEST_F(Map_Windows, the_escape_menu_buttons_ask_the_application) {
     int32_t request;
     const char* command;
   };
-  const Row rows[] = {{HUD_Esc::restart, code_mission, ""},       {HUD_Esc::save, code_save_screen, ""},
-                      {HUD_Esc::load, code_load_screen, ""},      {HUD_Esc::settings, code_settings, ""},
-                      {HUD_Esc::main_menu, code_main_menu, ""},   {HUD_Esc::exit, code_none, "exit"},
+  const Row rows[] = {{HUD_Esc::restart, code_mission, ""},
+                      {HUD_Esc::save, code_save_screen, ""},
+                      {HUD_Esc::load, code_load_screen, ""},
+                      {HUD_Esc::settings, code_settings, ""},
+                      {HUD_Esc::main_menu, code_main_menu, ""},
+                      {HUD_Esc::exit, code_none, "exit"},
                       {HUD_Esc::next, code_none, ""}};
   map_->toggle_esc_menu();
   for (const Row& row : rows) {
@@ -310,8 +313,7 @@ TEST_F(Map_Windows, a_notice_pauses_without_the_mark_and_its_button_lets_the_gam
   EXPECT_FALSE(map_->game_.paused_);
   map_->tick();
   EXPECT_EQ(map_->game_.day_, day + 1);
-  EXPECT_EQ(failed_check_code([&] { map_->remove_floating_item(map_->hud_top_); }),
-            "it != floating_items_.end()");
+  EXPECT_EQ(failed_check_code([&] { map_->remove_floating_item(map_->hud_top_); }), "it != floating_items_.end()");
 }
 
 TEST_F(Map_Windows, a_failed_demand_hides_the_interface_and_blocks_the_map_until_it_leaves) {
@@ -339,8 +341,7 @@ TEST_F(Map_Windows, a_failed_demand_hides_the_interface_and_blocks_the_map_until
 
 TEST_F(Map_Windows, the_hud_slides_in_pairs_and_leaves_the_menu_the_panel_and_the_mark) {
   map_->open_building_popup(building());
-  const std::vector<Z_Ui_Item*> moved{map_->hud_top_, map_->minimap_, map_->hud_bottom_, map_->popup_,
-                                      map_->adviser_};
+  const std::vector<Z_Ui_Item*> moved{map_->hud_top_, map_->minimap_, map_->hud_bottom_, map_->popup_, map_->adviser_};
   std::vector<int> before;
   for (Z_Ui_Item* item : moved) before.push_back(item->position_.y);
   const int victory = map_->victory_->position_.y;

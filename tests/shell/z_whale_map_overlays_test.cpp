@@ -44,7 +44,8 @@ class Map_Overlays : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     std::filesystem::create_directories(home_.config());
-    vm_test::write_file(home_.config() + "vars.ini", "v_windowed 1\nv_resolution 800x600\nv_vsync 0\nv_loading_wait 0\n");
+    vm_test::write_file(home_.config() + "vars.ini",
+                        "v_windowed 1\nv_resolution 800x600\nv_vsync 0\nv_loading_wait 0\n");
     ASSERT_EQ(whale_instance, nullptr);
     whale_instance = new Z_Whale(1, argv_);
     ASSERT_TRUE(whale().init());
