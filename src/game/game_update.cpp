@@ -63,6 +63,7 @@ void Game::update() {
   // One thirtieth of the houses; only the running map's own game has a map to send walkers over.
   if (map) update_houses();
 
+  check_victory();
   running_frame_counter_ += 1;
 
   // The play clock counts seconds of unpaused play whatever the game speed; autosaves follow it.

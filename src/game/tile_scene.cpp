@@ -238,6 +238,11 @@ void Tile_Scene::begin_play(bool restored) {
     restore_randomizer_ = false;
   }
 
+  if (!editor_) {
+    game_.start_mission();
+    for (A_Tutorial* tutorial : game_.shown_tutorials_) add_tutorial(tutorial);
+  }
+
   tick_counter_ = -1;
   if (!escape_menu_open() && ui_window()) ui_window()->grab_mouse();
 }
@@ -250,6 +255,7 @@ void Tile_Scene::close_context_menu() {
 
 void Tile_Scene::reset() {
   if (clone_) unclone();
+  close_popup();
   game_.clear();
 
   for (Tile* tile : tiles_) tiles_allocator_->release(tile);
@@ -272,6 +278,8 @@ void Tile_Scene::reset() {
   guide_item_ = nullptr;
   messages_.clear();
   floating_items_.clear();
+  tutorial_rows_.clear();
+  popup_ = nullptr;
   tool_.overlay_ = nullptr;
 
   Z_ASSERT_AS(instance_, "instance_");
