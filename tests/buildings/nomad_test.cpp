@@ -218,3 +218,18 @@ TEST_F(Immigrants, a_deleted_nomad_is_saved_with_its_walker_part_only) {
   EXPECT_GT(live, 9u);
   n->delete_flag_ = false;
 }
+
+TEST_F(Immigrants, a_population_target_is_won_by_the_immigrants_that_move_in) {
+  mission_->target_population_ = 24;
+  city();
+  road(10);
+  for (int32_t i = 1; i < 9; i += 3) house(at(i, -1));
+  Game& game = map_->game_;
+  int32_t ticks = 0;
+  for (; ticks < 3000 && !game.victory_noted_; ++ticks) tick();
+  EXPECT_TRUE(game.victory_noted_);
+  EXPECT_GE(game.total_population_, 24);
+  // Eight immigrants of three, one per 30 ticks at the most.
+  EXPECT_GE(ticks, 7 * 30);
+  EXPECT_EQ(notices(0), 1);
+}
