@@ -194,8 +194,10 @@ bool House::evolve() {
   }
 
   if (!next_level_) return false;
-  for (const A_Goods_All* goods : next_level_->stock_)
-    if (!goods || storage_[static_cast<size_t>(goods->id())] == 0.0f) return false;
+  for (const A_Goods_All* goods : next_level_->stock_) {
+    const int32_t id = goods ? goods->id() : -1;
+    if (id < 0 || static_cast<size_t>(id) >= storage_.size() || storage_[static_cast<size_t>(id)] == 0.0f) return false;
+  }
   if (level_fails(next_level_, pollution_, amenity_)) return false;
   level_up();
   return true;
