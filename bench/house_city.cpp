@@ -116,7 +116,8 @@ void BM_city_tick(benchmark::State& state) {
   state.counters["walkers"] = static_cast<double>(game.walkers_.size());
   state.counters["people"] = static_cast<double>(game.total_population_);
   state.counters["roads"] = static_cast<double>(game.paths_.size());
-  state.counters["ticks_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["ticks_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["x_real_time"] =
       benchmark::Counter(static_cast<double>(state.iterations()) / real_time_ticks, benchmark::Counter::kIsRate);
 }

@@ -221,8 +221,9 @@ void House::level_up() {
   const std::vector<A_House_Level*>& levels = house_atom()->levels_;
   current_level_id_ += 1;
   current_level_ = next_level_;
-  next_level_ =
-      static_cast<size_t>(current_level_id_) + 1 < levels.size() ? levels[static_cast<size_t>(current_level_id_) + 1] : nullptr;
+  next_level_ = static_cast<size_t>(current_level_id_) + 1 < levels.size()
+                    ? levels[static_cast<size_t>(current_level_id_) + 1]
+                    : nullptr;
   set_level();
   if (next_level_)
     for (const A_Goods_All* goods : next_level_->stock_)

@@ -92,8 +92,8 @@ class House_Test : public Building_Test {
   float& stock(House* h, const A_Goods_All* goods) { return h->storage_[static_cast<size_t>(goods->id())]; }
   // Raises the house to the level with its stock filled.
   void raise(House* h, int32_t level) {
-    for (const A_Goods_All* g : {static_cast<A_Goods_All*>(wheat_), static_cast<A_Goods_All*>(bread_),
-                                 static_cast<A_Goods_All*>(music_)})
+    for (const A_Goods_All* g :
+         {static_cast<A_Goods_All*>(wheat_), static_cast<A_Goods_All*>(bread_), static_cast<A_Goods_All*>(music_)})
       stock(h, g) = 400.0f;
     while (h->current_level_id_ < level) h->level_up();
   }

@@ -124,8 +124,7 @@ TEST_F(House_Record, records_that_cannot_be_right_are_refused) {
     const char* line;
   };
   const std::vector<Row> rows = {
-      {"level beyond the kind's levels",
-       [this] { this->map_->game_.houses_.begin()->second->current_level_id_ = 3; },
+      {"level beyond the kind's levels", [this] { this->map_->game_.houses_.begin()->second->current_level_id_ = 3; },
        [this] { this->map_->game_.houses_.begin()->second->current_level_id_ = 0; }, "current_level_id_"},
       {"stock not a number",
        [this] {

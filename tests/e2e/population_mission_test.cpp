@@ -4,8 +4,8 @@
 // the houses, the victory panel comes up and the missions progress file names the mission.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -43,8 +43,8 @@ TEST(Population_Mission, the_hamlet_fills_with_immigrants_and_is_won) {
   Own_X_Server server({}, "1920x1080x24");
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
   Screen_Driver screen(server.display());
-  Game_Home home({"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_skip_intro 1",
-                  "v_loading_wait 0", "v_warp 6"});
+  Game_Home home(
+      {"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_skip_intro 1", "v_loading_wait 0", "v_warp 6"});
   Game_Run run(home, {"-preview_map", "base::mission.vl.6", "city"}, server.display());
   ASSERT_GE(run.wait_for_line_starting("<WARNING> Loading time: "), 0) << run.errors();
   ASSERT_TRUE(screen.park());
