@@ -146,9 +146,8 @@ void Game::unregister_building(Building* building) {
     case AT_build_house:
       erase_id(houses_, id);
       if (play_begun()) {
-        house_iterator_ = houses_.begin();
-        house_quota_ = static_cast<int32_t>(std::ceil(static_cast<double>(houses_.size()) / 30.0));
-        house_iterator_offset_ = 0;
+        restart_house_cycle();
+        index_houses();
       }
       break;
     case AT_build_irrig_bridge:

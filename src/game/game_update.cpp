@@ -60,6 +60,8 @@ void Game::update() {
   }
 
   update_walkers();
+  // One thirtieth of the houses; only the running map's own game has a map to send walkers over.
+  if (map) update_houses();
 
   check_victory();
   running_frame_counter_ += 1;

@@ -28,18 +28,6 @@ Tile_Scene* map_of(const Game* game) {
 }
 
 // Houses standing at the level, over every house kind that has it among its levels.
-int32_t houses_at(const Game& game, const A_House_Level* level) {
-  int32_t count = 0;
-  for (const auto& [atom, counts] : game.houses_by_level_) {
-    for (size_t i = 0; i < counts.size(); ++i) {
-      if (counts[i] == 0) continue;
-      Z_ASSERT_AS(atom && atom->levels_.size() > i, "atom->levels_.size() > i");
-      if (atom->levels_[i] == level) count += counts[i];
-    }
-  }
-  return count;
-}
-
 int32_t finished_monuments_of(const Game& game, const A_Mn_Category* category) {
   int32_t count = 0;
   for (const auto& [id, monument] : game.monuments_)
@@ -93,7 +81,7 @@ bool Game::victory_reached() const {
     if (held < wanted(mission.target_goods_counts_, i)) return false;
   }
   for (size_t i = 0; i < mission.target_level_atoms_.size(); ++i)
-    if (houses_at(*this, mission.target_level_atoms_[i]) < wanted(mission.target_level_counts_, i)) return false;
+    if (houses_at_level(mission.target_level_atoms_[i]) < wanted(mission.target_level_counts_, i)) return false;
   for (size_t i = 0; i < mission.target_monument_atoms_.size(); ++i)
     if (finished_monuments_of(*this, mission.target_monument_atoms_[i]) < wanted(mission.target_monument_counts_, i))
       return false;

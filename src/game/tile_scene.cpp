@@ -2,6 +2,8 @@
 // and the accessors by position.
 #include "game/tile_scene.h"
 
+#include "buildings/house.h"
+
 #include <allegro5/allegro.h>
 
 #include <algorithm>
@@ -177,8 +179,17 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
   for (const auto& [pos, kinds_at] : grids)
     if (kinds_at.second && pos.x >= 0 && pos.y >= 0 && pos.x < grid_x_ && pos.y < grid_y_)
       paint_grid({pos.x, pos.y}, kinds_at.second);
-  // Carried-over agro links, the shrines' jobs and the houses' share of the consumption
-  // statistics come with shrines and houses.
+  // Carried-over agro links and the shrines' jobs come with shrines.
+  // Carried-over houses were placed while the map was loading: their share of the consumption
+  // figures is counted here once.
+  for (const auto& [id, house] : game_.houses_)
+    for (const int32_t goods : house->accepted_goods_only_) {
+      game_.add_stats_max_consumption(goods, static_cast<float>(house->consumption_));
+      if (goods >= 0 && static_cast<size_t>(goods) < game_.service_inputs_.size() &&
+          game_.service_inputs_[static_cast<size_t>(goods)] != -1)
+        game_.add_stats_max_consumption(game_.service_inputs_[static_cast<size_t>(goods)],
+                                        static_cast<float>(house->consumption_));
+    }
   hud_top_->build_goods_header({});
   begin_play(false);
 }
