@@ -2,6 +2,7 @@
 // A flat stand-in that holds no pages yet; the map calls its operations already.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -32,4 +33,8 @@ class Adviser : public Hud_Panel {
   // The active tab, -1 for none.
   int active_tab_ = -1;
   std::vector<std::unique_ptr<Adviser_Page>> tabs_;
+
+  // The trade-map page's opening of trade with the city at that index: the warehouses deliver the
+  // city's offer. False when they hold too few or there is no such offer.
+  bool open_trade(int city, size_t offer);
 };

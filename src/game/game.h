@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -129,6 +130,28 @@ class Game {
   // Logs every difference from the other game; false when any.
   bool test_equal(const Game& other) const;
 
+  // Prestige: the sum of the monument, population and revenue terms; each term is recomputed by
+  // its update, which then lets every city's prestige mood follow.
+  float city_prestige() const;
+  void update_population_prestige();
+  // Every tick: one finished monument counts once for each category entry of the mission.
+  void update_monument_prestige();
+  void update_revenue_prestige();
+  void update_city_prestige();
+  // Every tick: a city not yet open shows itself once the prestige reaches its threshold.
+  void announce_cities();
+  // Every tick: spends the trade ship visits due today.
+  void spawn_ships();
+  // This year's export income.
+  int32_t current_revenue() const;
+
+  // Requests and demands of the mission, at year changes and every tick.
+  void schedule_request();
+  void update_requests();
+  void update_demands();
+  // Answers a started demand with goods from the warehouses.
+  void fulfil_demand(int32_t index);
+
   // What the autosave clock calls; the application's autosave when empty (tests count calls).
   static std::function<void()> autosave_;
 
@@ -252,6 +275,8 @@ class Game {
   int32_t next_request_year_ = -1;
   A_Request* next_request_ = nullptr;
   std::map<int32_t, Demand_Entry> demands_;
+  // What the notices of new requests point at; kept while the map runs.
+  std::deque<Request_Notice> request_notices_;
   // Ordered so that the smallest free id is handed out first.
   std::set<int32_t> free_trans_ids_;
   std::vector<Building*> fast_trans_id2building_;

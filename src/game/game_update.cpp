@@ -39,6 +39,7 @@ void Game::update() {
     if (map) map->recompute_pollution_amenity();
   }
   shrines_pending_ = false;
+  update_monument_prestige();
 
   if (paused_) {
     // A pause closes the current stretch of play; the next unpaused tick opens a new one.
@@ -60,6 +61,10 @@ void Game::update() {
   }
 
   update_walkers();
+
+  announce_cities();
+  spawn_ships();
+  update_requests();
 
   running_frame_counter_ += 1;
 
@@ -107,6 +112,8 @@ void Game::update_walkers() {
 void Game::new_month(int32_t, int32_t) {}
 
 void Game::new_year() {
+  for (City& city : cities_) city.new_year();
+
   // Last year's figures stay readable for the statistics pages while this year's start at zero.
   stats_last_production_ = stats_production_;
   stats_last_consumption_ = stats_consumption_;
@@ -119,7 +126,13 @@ void Game::new_year() {
   for (std::vector<int32_t>* stats : {&stats_production_, &stats_consumption_, &stats_import_, &stats_export_})
     std::fill(stats->begin(), stats->end(), 0);
 
+  if (!editor_map()) {
+    schedule_request();
+    update_demands();
+  }
+
   // The income of the last four years is kept.
   if (revenue_.size() > 3) revenue_.erase(revenue_.begin());
   revenue_.push_back(0);
+  update_revenue_prestige();
 }

@@ -221,6 +221,11 @@ void Tile_Scene::begin_play(bool restored) {
     minimap_->draw_tile();
   }
 
+  // The prestige terms and the cities' moods start from the map as it now stands.
+  game_.update_population_prestige();
+  game_.update_monument_prestige();
+  game_.update_revenue_prestige();
+
   // Play goes on with the numbers the saved game would have drawn next.
   if (restored && restore_randomizer_) {
     game_.randomizer_ = loaded_randomizer_;

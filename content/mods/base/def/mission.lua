@@ -54,6 +54,6 @@ mission("vl.3", {
 })
 mission("scenario", {
   allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
-  allowed_templates = { "mnt.garden" }, requests = { "request.harbour_bread" },
+  allowed_templates = { "mnt.garden" }, requests = { "request.harbour_bread", "request.saltmarsh_stone" },
   target_population = 400, target_money = 5000,
 })
