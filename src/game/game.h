@@ -97,6 +97,13 @@ class Game {
   // the building it concerns (-1 for the whole network) and the shrine to re-plan, if one.
   void notify_transport(int32_t type, int32_t building_id, Building* target);
 
+  // Workers of a resident id for one job: hiring fails (and asks for a redistribution) when the
+  // population cannot cover them; releasing while some job of the kind is short asks for one too.
+  bool hire_employees(int32_t n, int32_t resident);
+  void release_employees(int32_t n, int32_t resident);
+  // Shares the population out among every job, shrine by shrine in employment order.
+  void redistribute_employees();
+
   bool exists_trans(int32_t building_id) const;
   City& city(size_t idx);
 
