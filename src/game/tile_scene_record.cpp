@@ -15,6 +15,7 @@
 #include "buildings/house.h"
 #include "buildings/ship.h"
 #include "buildings/walker.h"
+#include "buildings/warehouse.h"
 #include "data/game_data.h"
 #include "data/z_atom_system.h"
 #include "data/z_atom_types.h"
@@ -229,6 +230,8 @@ bool Tile_Scene::load(Z_Stream& stream) {
   }
 
   if (!link_loaded(refs)) return false;
+  if (const std::string fault = warehouse_record_fault(game_); !fault.empty())
+    return refuse_field("Warehouse::load", fault.c_str());
   if (game_.house_iterator_offset_ > static_cast<int32_t>(game_.houses_.size()))
     return refuse_field(reader, "house_iterator_offset_");
   load_epilogue();
