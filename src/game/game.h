@@ -96,6 +96,10 @@ class Game {
   // Tells the shrines of a change in the transport network: the notice kind, the transport id of
   // the building it concerns (-1 for the whole network) and the shrine to re-plan, if one.
   void notify_transport(int32_t type, int32_t building_id, Building* target);
+  // Every notice passed to notify_transport, in the order sent; tests listen here.
+  std::function<void(int32_t type, int32_t building_id, Building* target)> transport_listener_;
+  // The warehouses' stock of a goods changed by n; the total never falls below 0.
+  void add_warehouse_goods(int32_t goods, int32_t n);
 
   // Workers of a resident id for one job: hiring fails (and asks for a redistribution) when the
   // population cannot cover them; releasing while some job of the kind is short asks for one too.

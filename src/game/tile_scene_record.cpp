@@ -18,6 +18,7 @@
 #include "buildings/ship.h"
 #include "buildings/walker.h"
 #include "defs/a_hero_all.h"
+#include "buildings/warehouse.h"
 #include "data/game_data.h"
 #include "data/z_atom_system.h"
 #include "data/z_atom_types.h"
@@ -236,6 +237,8 @@ bool Tile_Scene::load(Z_Stream& stream) {
   }
 
   if (!link_loaded(refs)) return false;
+  if (const std::string fault = warehouse_record_fault(game_); !fault.empty())
+    return refuse_field("Warehouse::load", fault.c_str());
   if (game_.house_iterator_offset_ > static_cast<int32_t>(game_.houses_.size()))
     return refuse_field(reader, "house_iterator_offset_");
   load_epilogue();
