@@ -455,11 +455,13 @@ void Shrine::update_status_flags(int32_t kind) {
         });
         break;
       case SAK_imex:
-        // Warehouses name the goods they trade by caravan once they keep goods; until then no
-        // checkpoint can refuse a caravan's goods.
-        for (const Hero* h : heroes_)
-          if (type_of(h) == AT_hero_caravan)
-            for (const Z_Point p : h->checkpoints_) Z_ASSERT_AS(tscene()->tile_at(p), "tile");
+        // A stop that neither gives nor takes the caravan's goods; a job without goods is passed over.
+        show = std::any_of(heroes_.begin(), heroes_.end(), [](const Hero* h) {
+          if (type_of(h) != AT_hero_caravan) return false;
+          const auto* caravan = static_cast<const Hero_Caravan*>(h);
+          return std::any_of(h->checkpoints_.begin(), h->checkpoints_.end(),
+                             [caravan](Z_Point p) { return caravan->checkpoint_refuses(p); });
+        });
         break;
       case SAK_stopped:
         show = stopped_;

@@ -191,6 +191,16 @@ void Tile_Scene::save(Z_Stream& stream) {
 }
 
 bool Tile_Scene::load(Z_Stream& stream) {
+  // A refused map is torn down with walkers that their jobs have not taken back (their links may
+  // not be made yet): every walker read so far is let go.
+  struct Refusal_Guard {
+    Game& game;
+    bool accepted = false;
+    ~Refusal_Guard() {
+      if (accepted) return;
+      for (const auto& [id, walker] : game.walkers_) walker->delete_flag_ = true;
+    }
+  } guard{game_};
   for (int k = 0; k < 4; ++k) {
     ground_ends_[k].x = stream.read_int();
     ground_ends_[k].y = stream.read_int();
@@ -245,6 +255,7 @@ bool Tile_Scene::load(Z_Stream& stream) {
   if (!guide_manager_.load(stream)) return false;
   if (stream.failed()) return refuse_field(reader, "guide");
   for (const auto& [id, shrine] : game_.shrines_) shrine->update_status_flags(SAK_all);
+  guard.accepted = true;
   return true;
 }
 
