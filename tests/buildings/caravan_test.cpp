@@ -269,8 +269,16 @@ TEST_F(Caravans, a_clone_follows_the_trips_and_a_standing_caravan_keeps_its_time
   tick(30);
   lines();
   map_->clone();
-  EXPECT_NE(lines().size(), 0u);
-  for (int i = 0; i < 600; ++i) map_->tick();
+  const Lines cloned = lines();
+  EXPECT_NE(std::find(cloned.begin(), cloned.end(), "Cloning successful."), cloned.end());
+  // The clone is compared after every tick, through stops where the caravan stands and counts.
+  int32_t standing_ticks = 0;
+  for (int i = 0; i < 600; ++i) {
+    map_->tick();
+    if (r.job->caravan_man_ && r.job->caravan_man_->wait_flag_) ++standing_ticks;
+  }
+  EXPECT_GT(standing_ticks, 10);
+  EXPECT_EQ(r.second->goods_count_[0], 6);
   for (const std::string& line : lines()) EXPECT_EQ(line.find("TE"), std::string::npos) << line;
 }
 
@@ -309,4 +317,30 @@ TEST_F(Caravans, a_record_that_cannot_be_right_is_refused_with_its_field) {
     EXPECT_NE(std::find(logged.begin(), logged.end(), row.line), logged.end()) << ::testing::PrintToString(logged);
     new_map({20, 30});
   }
+}
+
+TEST_F(Caravans, a_standing_caravan_read_back_moves_its_units_on_the_same_ticks) {
+  Route r = route();
+  fill(*r.first, 0, 6);
+  r.first->caravan_[0] = 2;
+  for (int i = 0; i < 500 && !(r.job->caravan_man_ && r.job->caravan_man_->wait_flag_ && r.job->goods_in_hand_ == 1);
+       ++i)
+    tick();
+  ASSERT_TRUE(r.job->caravan_man_ && r.job->caravan_man_->wait_flag_);
+  const std::string bytes = save_map();
+  auto in_hand_over = [this](int32_t ticks) {
+    Hero_Caravan* job = nullptr;
+    for (const auto& [id, s] : game().shrines_)
+      if (!s->heroes_.empty() && s->heroes_[0]) job = static_cast<Hero_Caravan*>(s->heroes_[0]);
+    std::vector<int32_t> seen;
+    for (int32_t i = 0; i < ticks; ++i) {
+      tick();
+      seen.push_back(job ? job->goods_in_hand_ : -1);
+    }
+    return seen;
+  };
+  const std::vector<int32_t> before = in_hand_over(12);
+  ASSERT_TRUE(read_map(bytes));
+  EXPECT_EQ(in_hand_over(12), before);
+  EXPECT_NE(before.front(), before.back());
 }
