@@ -149,6 +149,8 @@ bool Hero_Caravan::load(Z_Stream& stream, std::vector<Load_Ref>& refs, int32_t s
                            static_cast<size_t>(goods_atom_) < kind.walkers_.size() && kind.goods_[goods_atom_];
   if (goods_atom_ != -1 && !goods_known) return refuse_field(reader, "goods_atom_");
   if (goods_in_hand_ < 0 || goods_in_hand_ > CARAVAN_CAPACITY) return refuse_field(reader, "goods_in_hand_");
+  // The rest counts down from REST_TICKS; a value far below would count past the int range.
+  if (rest_timer_ < -1 || rest_timer_ > REST_TICKS) return refuse_field(reader, "rest_timer_");
   // The stops are checked once every store of the map is read; the walker, if any, is tied then too.
   refs.push_back({PLT_hero, shrine_->id_, slot, PLT_caravan_man, walker});
   return true;
