@@ -8,6 +8,7 @@
 #include "advisers/adviser_tutorial.h"
 #include "data/game_data.h"
 #include "game/tile_scene.h"
+#include "shell/z_check.h"
 
 Adviser::Adviser(Z_Point screen_size)
     : Hud_Panel({screen_size.x / 2 - 400, 60}, {800, 600}, al_map_rgb(120, 80, 60), 200) {}
@@ -66,4 +67,9 @@ void Adviser::open_trade_view(A_City* city, int view) {
   show_tab(tab_trade);
   trade_city_ = city;
   trade_view_ = view;
+}
+
+bool Adviser::open_trade(int city, size_t offer) {
+  Z_ASSERT(tscene());
+  return tscene()->game_.city(static_cast<size_t>(city)).open_trade(offer);
 }

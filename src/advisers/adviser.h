@@ -2,6 +2,7 @@
 // A flat stand-in whose pages are empty; the map calls its operations already.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -47,4 +48,8 @@ class Adviser : public Hud_Panel {
   A_Tutorial* shown_tutorial_ = nullptr;
   A_City* trade_city_ = nullptr;
   int trade_view_ = view_city;
+
+  // The trade-map page's opening of trade with the city at that index: the warehouses deliver the
+  // city's offer. False when they hold too few or there is no such offer.
+  bool open_trade(int city, size_t offer);
 };

@@ -209,7 +209,7 @@ void after_level_change(House& house) {
   house.downgrade_counter_ = -1;
   if (!g.clearing_) house.update_status_icons((house.pollamen_failed() ? 2 : 0) | (house.path_alert_ ? 1 : 0), false);
   g.index_houses();
-  // The population prestige follows the level averages once prestige is counted.
+  g.update_population_prestige();
   Tile_Scene& map = *tscene();
   if (map.popup_ && map.popup_->source() == &house)
     if (auto* window = dynamic_cast<House_Popup*>(map.popup_)) window->refresh_picture();
@@ -466,7 +466,6 @@ void House::load(Z_Stream& stream, std::vector<Load_Ref>& refs) {
   if (stream.failed()) return;
   if (level < 0 || static_cast<size_t>(level) >= house_atom()->levels_.size()) {
     refuse_field(reader, "current_level_id_");
-    refused_ = true;
     return;
   }
   current_level_id_ = level;
@@ -477,18 +476,15 @@ void House::load(Z_Stream& stream, std::vector<Load_Ref>& refs) {
   if (stream.failed()) return;
   if (occupants_ < 0) {
     refuse_field(reader, "occupants_");
-    refused_ = true;
     return;
   }
   if (downgrade_counter_ < -1) {
     refuse_field(reader, "downgrade_counter_");
-    refused_ = true;
     return;
   }
   for (const float stock : storage_)
     if (!std::isfinite(stock)) {
       refuse_field(reader, "storage_");
-      refused_ = true;
       return;
     }
 }

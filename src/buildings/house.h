@@ -29,7 +29,6 @@ class House : public Building {
 
   void save(Z_Stream& stream) override;
   void load(Z_Stream& stream, std::vector<Load_Ref>& refs) override;
-  bool record_refused() const override { return refused_; }
   bool test_equal(const Building& other) const override;
   void draw_info(Span span) override;
   void draw(Span span) override;
@@ -86,9 +85,6 @@ class House : public Building {
   // The alerts' scene items, owned by the map; null while hidden.
   Z_Scene_Item* path_alert_ = nullptr;
   Z_Scene_Item* pollamen_alert_ = nullptr;
-
- private:
-  bool refused_ = false;
 };
 
 // The frame counter as the downgrade counter stores it: a multiple of 30 keeps the grace bar's

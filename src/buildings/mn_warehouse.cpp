@@ -2,6 +2,7 @@
 
 #include "defs/a_build_all.h"
 #include "game/tile_scene.h"
+#include "game/transport_event.h"
 #include "shell/z_check.h"
 
 Mn_Warehouse::Mn_Warehouse(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation)
@@ -46,3 +47,22 @@ int32_t Mn_Warehouse::free_reserve_in(int32_t goods) {
 void Mn_Warehouse::store(int32_t goods, int32_t) { ++entry(storage_, goods); }
 
 bool Mn_Warehouse::below_target(int32_t goods) { return entry(storage_, goods) < maximum(goods); }
+
+void Mn_Warehouse::on_add() { tscene()->game_.notify_transport(TET_building_added, transport_id_, nullptr); }
+
+void Mn_Warehouse::on_remove() {
+  Game& game = tscene()->game_;
+  if (game.clearing_) return;
+  game.notify_transport(TET_building_removed, transport_id_, nullptr);
+  game.free_transport_id(transport_id_);
+  transport_id_ = -1;
+  if (alert_) {
+    tscene()->delete_scene_item(alert_);
+    alert_ = nullptr;
+  }
+}
+
+void Mn_Warehouse::after_store(int32_t goods, int32_t) {
+  if (maximum(goods) - entry(storage_reserve_in_, goods) == entry(storage_, goods) + 1)
+    tscene()->game_.notify_transport(TET_goods_consumed, transport_id_, nullptr);
+}

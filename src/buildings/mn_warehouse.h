@@ -13,16 +13,23 @@ class Mn_Warehouse : public Building {
   Mn_Warehouse(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation);
   ~Mn_Warehouse() override;
 
+  // Announced to the shrines and taken back, so that their transport planning knows the store.
+  void on_add() override;
+  void on_remove() override;
+  // Transport only ever brings goods here; nothing is fetched.
+  bool can_take(int32_t) override { return false; }
   bool available_storage_store(int32_t goods) override;
   bool can_store(int32_t goods) override { return available_storage_store(goods); }
   void alloc_reserve_in(int32_t goods) override;
   int32_t free_reserve_in(int32_t goods) override;
   void store(int32_t goods, int32_t place) override;
-  void after_store(int32_t, int32_t) override {}
+  // A delivery called off: the shrines hear when that left room for exactly one unit.
+  void after_store(int32_t goods, int32_t place) override;
   bool below_target(int32_t goods) override;
   bool gives_to_caravan(int32_t) override { return false; }
   bool takes_from_caravan(int32_t goods) override { return maximum(goods) > 0; }
   int32_t transport_id() override { return transport_id_; }
+  bool is_storage() const override { return true; }
   A_Build_Mn_Warehouse* store_atom() const;
   int32_t maximum(int32_t goods) const;
 

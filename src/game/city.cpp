@@ -1,12 +1,15 @@
 // Prices, balance and the checked readers of a foreign city.
 #include "game/city.h"
 
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "data/game_data.h"
 #include "data/z_stream.h"
 #include "defs/a_city.h"
 #include "defs/a_goods_all.h"
+#include "advisers/adviser.h"
 #include "defs/a_request.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
@@ -14,12 +17,34 @@
 #include "shell/z_console.h"
 
 namespace {
-// The running game's difficulty; a city exists only inside a running map.
-float difficulty() {
+// The running game; a city exists only inside a running map.
+Game& running_game() {
   Z_ASSERT(tscene());
-  return tscene()->game_.difficulty_;
+  return tscene()->game_;
+}
+
+float difficulty() { return running_game().difficulty_; }
+
+// A slot's limit moved by delta within 0 and the definition's limit; the capacity of the goods
+// follows the real change.
+int32_t moved_limit(int32_t old, int32_t delta, int32_t atom_limit) {
+  const int64_t wanted = std::min<int64_t>(int64_t{old} + delta, atom_limit);
+  return static_cast<int32_t>(std::max<int64_t>(wanted, 0));
+}
+
+// How far last year's trade of one side went towards the definition's limits: a slot whose
+// definition allows nothing adds nothing.
+float trade_share(const std::vector<int32_t>& current, const std::vector<int32_t>& atom_limits) {
+  float sum = 0.0f;
+  for (size_t i = 0; i < current.size() && i < atom_limits.size(); ++i)
+    if (atom_limits[i] != 0) sum += static_cast<float>(current[i]) / static_cast<float>(atom_limits[i]);
+  return sum;
 }
 }  // namespace
+
+void show_notice(A_Event* event, int type, const void* data) {
+  if (event && tscene()) tscene()->add_floating_item(event, type, data);
+}
 
 City::City(int32_t id, A_City* atom) : id_(id), atom_(atom) {
   Z_ASSERT_AS(atom_, "atom_");
@@ -88,6 +113,111 @@ int32_t City::import_price(size_t idx) const {
   return static_cast<int32_t>(price);
 }
 
+void City::change_export_limit(size_t idx, int32_t delta) {
+  const int32_t old = export_limit(idx);
+  Z_ASSERT_AS(idx < atom_->export_limits_.size(), "idx < atom_->export_limits_.size()");
+  const int32_t now = moved_limit(old, delta, atom_->export_limits_[idx]);
+  std::vector<int32_t>& capacity = running_game().stats_max_export_;
+  const int32_t goods = export_goods(idx);
+  Z_ASSERT_AS(goods >= 0 && static_cast<size_t>(goods) < capacity.size(), "goods < stats_max_export_.size()");
+  capacity[static_cast<size_t>(goods)] += now - old;
+  Z_ASSERT_AS(capacity[static_cast<size_t>(goods)] >= 0, "stats_max_export_[goods] >= 0");
+  export_limits_[idx] = now;
+  update_balance();
+}
+
+void City::change_import_limit(size_t idx, int32_t delta) {
+  const int32_t old = import_limit(idx);
+  Z_ASSERT_AS(idx < atom_->import_limits_.size(), "idx < atom_->import_limits_.size()");
+  const int32_t now = moved_limit(old, delta, atom_->import_limits_[idx]);
+  std::vector<int32_t>& capacity = running_game().stats_max_import_;
+  const int32_t goods = import_goods(idx);
+  Z_ASSERT_AS(goods >= 0 && static_cast<size_t>(goods) < capacity.size(), "goods < stats_max_import_.size()");
+  capacity[static_cast<size_t>(goods)] += now - old;
+  Z_ASSERT_AS(capacity[static_cast<size_t>(goods)] >= 0, "stats_max_import_[goods] >= 0");
+  import_limits_[idx] = now;
+  update_balance();
+}
+
+void City::export_one(size_t idx) {
+  Z_ASSERT_AS(export_current(idx) < export_limit(idx), "export_current_[idx] < export_limits_[idx]");
+  export_current_[idx] += 1;
+  Game& game = running_game();
+  Z_ASSERT_AS(!game.revenue_.empty(), "! revenue_.empty()");
+  game.revenue_.back() += export_price(idx);
+  const int32_t goods = export_goods(idx);
+  Z_ASSERT_AS(goods >= 0 && static_cast<size_t>(goods) < game.stats_export_.size(), "goods < stats_export_.size()");
+  game.stats_export_[static_cast<size_t>(goods)] += 1;
+}
+
+bool City::open_trade(size_t offer) {
+  if (offer >= atom_->open_trade_goods_.size() || offer >= atom_->open_trade_count_.size()) return false;
+  const A_Goods* goods = atom_->open_trade_goods_[offer];
+  if (!goods) return false;
+  Game& game = running_game();
+  const int32_t id = goods->id();
+  const int32_t count = atom_->open_trade_count_[offer];
+  if (id < 0 || static_cast<size_t>(id) >= game.warehouses_goods_.size()) return false;
+  if (game.warehouses_goods_[static_cast<size_t>(id)] < count) return false;
+  Z_ASSERT_AS(!opened_, "! opened_");
+  game.take_from_warehouses(id, count);
+  opened_ = true;
+  return true;
+}
+
+void City::new_year() {
+  expire_requests();
+
+  if (!opened_) {
+    trade_mood_ = std::max(trade_mood_ - 1.0f, 0.0f);
+  } else if (const size_t slots = export_current_.size() + import_current_.size(); slots > 0) {
+    // A city without slots has nothing to judge the year by and keeps its mood.
+    const float s = trade_share(export_current_, atom_->export_limits_) +
+                    trade_share(import_current_, atom_->import_limits_);
+    const float a = s / static_cast<float>(slots) * 0.5f + trade_mood_;
+    trade_mood_ = a >= 30.0f ? 30.0f : a <= 0.0f ? 0.0f : a;
+  }
+
+  recompute_prices();
+  std::fill(export_current_.begin(), export_current_.end(), 0);
+  std::fill(import_current_.begin(), import_current_.end(), 0);
+
+  // One visit in each of tier_ equal parts of the year.
+  Game& game = running_game();
+  ship_ticks_.clear();
+  const int32_t part = 3600 / tier_;
+  for (int32_t i = 0; i < tier_; ++i) ship_ticks_.push_back(game.random_mod(static_cast<uint32_t>(part)) + i * part);
+}
+
+void City::expire_requests() {
+  const int32_t year = running_game().year_;
+  bool expired = false;
+  for (auto it = requests_map_.begin(); it != requests_map_.end();) {
+    if (it->second.end_year_ >= year) {
+      ++it;
+      continue;
+    }
+    A_Event* failed = it->second.atom_ ? it->second.atom_->event_failed_ : nullptr;
+    it = requests_map_.erase(it);
+    expired = true;
+    show_notice(failed, 7, this);
+    request_mood_ = std::max(request_mood_ - 10.0f, 0.0f);
+  }
+  if (!expired) return;
+  recompute_prices();
+  if (tscene() && tscene()->adviser_) tscene()->adviser_->notify_requests_changed();
+}
+
+void City::fulfil_request(int32_t id) {
+  const auto it = requests_map_.find(id);
+  if (it == requests_map_.end()) return;
+  running_game().take_from_warehouses(it->second.goods_, it->second.amount_);
+  requests_map_.erase(it);
+  request_mood_ = std::min(request_mood_ + 10.0f, 40.0f);
+  recompute_prices();
+  if (tscene() && tscene()->adviser_) tscene()->adviser_->notify_requests_changed();
+}
+
 // ---- Record ----
 namespace {
 constexpr const char* city_reader = "City::load";
@@ -128,9 +258,13 @@ bool City_Store::load(Z_Stream& stream, int32_t goods_count) {
   if (!read_int_vector(stream, import_current_)) return refuse_field(city_reader, "import_current_");
   if (!read_int_vector(stream, import_limits_)) return refuse_field(city_reader, "import_limits_");
   if (!read_int_vector(stream, ship_ticks_)) return refuse_field(city_reader, "ship_ticks_");
+  // Visits are ticks of one year, kept in the order they come.
+  for (size_t i = 0; i < ship_ticks_.size(); ++i)
+    if (ship_ticks_[i] < 0 || ship_ticks_[i] >= 3600 || (i > 0 && ship_ticks_[i] < ship_ticks_[i - 1]))
+      return refuse_field(city_reader, "ship_ticks_");
 
   const int count = stream.read_count(min_request_bytes);
-  if (stream.failed()) return refuse_field(city_reader, "requests_");
+  if (stream.failed() || static_cast<size_t>(count) > max_city_requests) return refuse_field(city_reader, "requests_");
   requests_.clear();
   const Z_Atom_System* atoms = Game_Data::instance_ ? &Game_Data::instance_->atom_system_ : nullptr;
   for (int i = 0; i < count; ++i) {
@@ -152,6 +286,11 @@ bool City_Store::load(Z_Stream& stream, int32_t goods_count) {
   request_mood_ = stream.read_float();
   trade_mood_ = stream.read_float();
   if (stream.failed()) return refuse_field(city_reader, "moods");
+  // Prices truncate the moods' sum to an int; each mood keeps to its range.
+  auto within = [](float mood, float top) { return std::isfinite(mood) && mood >= 0.0f && mood <= top; };
+  if (!within(prestige_mood_, 30.0f)) return refuse_field(city_reader, "prestige_mood_");
+  if (!within(request_mood_, 40.0f)) return refuse_field(city_reader, "request_mood_");
+  if (!within(trade_mood_, 30.0f)) return refuse_field(city_reader, "trade_mood_");
   return true;
 }
 
@@ -170,6 +309,19 @@ bool City::take_store(const City_Store& store) {
   if (store.export_limits_.size() != atom_->export_goods_.size()) return refuse_field(city_reader, "export_limits_");
   if (store.import_current_.size() != atom_->import_goods_.size()) return refuse_field(city_reader, "import_current_");
   if (store.import_limits_.size() != atom_->import_goods_.size()) return refuse_field(city_reader, "import_limits_");
+  // A limit beyond the definition's would make the next change take capacity that was never given.
+  auto limits_fit = [](const std::vector<int32_t>& limits, const std::vector<int32_t>& atom_limits) {
+    for (size_t i = 0; i < limits.size(); ++i)
+      if (limits[i] < 0 || i >= atom_limits.size() || limits[i] > atom_limits[i]) return false;
+    return true;
+  };
+  auto counts_fit = [](const std::vector<int32_t>& counts) {
+    return std::all_of(counts.begin(), counts.end(), [](int32_t n) { return n >= 0; });
+  };
+  if (!counts_fit(store.export_current_)) return refuse_field(city_reader, "export_current_");
+  if (!limits_fit(store.export_limits_, atom_->export_limits_)) return refuse_field(city_reader, "export_limits_");
+  if (!counts_fit(store.import_current_)) return refuse_field(city_reader, "import_current_");
+  if (!limits_fit(store.import_limits_, atom_->import_limits_)) return refuse_field(city_reader, "import_limits_");
   static_cast<City_State&>(*this) = store;
   requests_map_.clear();
   for (const City_Request& request : store.requests_)
@@ -195,10 +347,40 @@ bool City::test_equal(const City& other) const {
       std::make_tuple("import_current_", &import_current_, &other.import_current_),
       std::make_tuple("import_limits_", &import_limits_, &other.import_limits_),
   };
-  for (const auto& [name, mine, theirs] : vectors) {
-    if (*mine == *theirs) continue;
+  const auto more_vectors = {
+      std::make_tuple("ship_ticks_", &ship_ticks_, &other.ship_ticks_),
+  };
+  for (const auto& list : {vectors, more_vectors})
+    for (const auto& [name, mine, theirs] : list) {
+      if (*mine == *theirs) continue;
+      same = false;
+      z_error() << "TE: City::" << name << " " << vector_text(*mine).c_str() << " " << vector_text(*theirs).c_str();
+    }
+  const auto moods = {
+      std::make_tuple("prestige_mood_", prestige_mood_, other.prestige_mood_),
+      std::make_tuple("request_mood_", request_mood_, other.request_mood_),
+      std::make_tuple("trade_mood_", trade_mood_, other.trade_mood_),
+  };
+  for (const auto& [name, mine, theirs] : moods) {
+    if (mine == theirs) continue;
     same = false;
-    z_error() << "TE: City::" << name << " " << vector_text(*mine).c_str() << " " << vector_text(*theirs).c_str();
+    z_error() << "TE: City::" << name << " " << mine << " " << theirs;
+  }
+  if (prestige_reached_ != other.prestige_reached_) {
+    same = false;
+    z_error() << "TE: City::prestige_reached_ " << prestige_reached_ << " " << other.prestige_reached_;
+  }
+  // Reading numbers the requests again, so a clone's ids differ: they are compared by content in
+  // id order.
+  bool requests_same = requests_map_.size() == other.requests_map_.size();
+  for (auto a = requests_map_.begin(), b = other.requests_map_.begin();
+       requests_same && a != requests_map_.end(); ++a, ++b)
+    requests_same = a->second.atom_ == b->second.atom_ && a->second.goods_ == b->second.goods_ &&
+                    a->second.amount_ == b->second.amount_ && a->second.end_year_ == b->second.end_year_;
+  if (!requests_same) {
+    same = false;
+    z_error() << "TE: City::requests_map_ " << static_cast<int>(requests_map_.size()) << " "
+              << static_cast<int>(other.requests_map_.size());
   }
   return same;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class A_City;
+class A_Event;
 class A_Request;
 class Z_Stream;
 
@@ -50,6 +51,19 @@ struct City_Store : City_State {
   std::vector<City_Request> requests_;
 };
 
+// What the notice of a new request carries: the request, its id and the city's index.
+struct Request_Notice {
+  A_Request* request_ = nullptr;
+  int32_t request_id_ = -1;
+  int32_t city_ = -1;
+};
+
+// Opens an event notice of that kind on the running map; nothing without an event or a map.
+void show_notice(A_Event* event, int type, const void* data);
+
+// The most requests a city keeps open at once.
+inline constexpr size_t max_city_requests = 3;
+
 class City : public City_State {
  public:
   City(int32_t id, A_City* atom);
@@ -67,6 +81,23 @@ class City : public City_State {
   int32_t import_current(size_t idx) const;
   int32_t import_limit(size_t idx) const;
   int32_t import_price(size_t idx) const;
+
+  // The player's limit of a slot moves by delta, between 0 and the definition's limit; the game's
+  // export or import capacity of the goods follows the real change.
+  void change_export_limit(size_t idx, int32_t delta);
+  void change_import_limit(size_t idx, int32_t delta);
+  // One unit sold to the city by its ship: counted against the limit, paid into this year's income.
+  void export_one(size_t idx);
+  // Opens trade by delivering the offer's units out of the warehouses. False, and nothing taken,
+  // when the warehouses hold fewer or the offer does not exist.
+  bool open_trade(size_t offer);
+  // The city's part of a year change: expired requests go, the trade mood follows last year's
+  // trade, prices follow the moods, the year's counts start again and its ship visits are drawn.
+  void new_year();
+  // Drops the requests whose last year has passed, each with its notice and a loss of mood.
+  void expire_requests();
+  // Answers an open request with goods from the warehouses; an id that is not open does nothing.
+  void fulfil_request(int32_t id);
 
   void save(Z_Stream& stream) const;
   // Takes over a stored city whose definition matched; its slot vectors must fit the definition.

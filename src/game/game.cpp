@@ -248,7 +248,16 @@ void Game::register_shrine(Shrine* shrine) {
 void Game::add_money(int32_t amount) { money_ = saturated_add(money_, amount); }
 
 // The shrines' transport planning listens here once it exists.
-void Game::notify_transport(int32_t, int32_t, Building*) {}
+void Game::notify_transport(int32_t type, int32_t building_id, Building* target) {
+  if (transport_listener_) transport_listener_(type, building_id, target);
+}
+
+void Game::add_warehouse_goods(int32_t goods, int32_t n) {
+  Z_ASSERT_AS(goods >= 0 && static_cast<size_t>(goods) < warehouses_goods_.size(), "goods < warehouses_goods_.size()");
+  int32_t& total = warehouses_goods_[static_cast<size_t>(goods)];
+  total += n;
+  Z_ASSERT_AS(total >= 0, "warehouses_goods_[goods] >= 0");
+}
 
 void Game::remove_monument(Monument* monument) {
   Z_ASSERT(monument);

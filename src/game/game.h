@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -98,6 +99,17 @@ class Game {
   // Tells the shrines of a change in the transport network: the notice kind, the transport id of
   // the building it concerns (-1 for the whole network) and the shrine to re-plan, if one.
   void notify_transport(int32_t type, int32_t building_id, Building* target);
+  // Every notice passed to notify_transport, in the order sent; tests listen here.
+  std::function<void(int32_t type, int32_t building_id, Building* target)> transport_listener_;
+  // The warehouses' stock of a goods changed by n; the total never falls below 0.
+  void add_warehouse_goods(int32_t goods, int32_t n);
+
+  // Workers of a resident id for one job: hiring fails (and asks for a redistribution) when the
+  // population cannot cover them; releasing while some job of the kind is short asks for one too.
+  bool hire_employees(int32_t n, int32_t resident);
+  void release_employees(int32_t n, int32_t resident);
+  // Shares the population out among every job, shrine by shrine in employment order.
+  void redistribute_employees();
 
   bool exists_trans(int32_t building_id) const;
   City& city(size_t idx);
@@ -157,7 +169,6 @@ class Game {
   int32_t houses_at_level(const A_House_Level* level) const;
   // The average level fraction of the houses of that resident kind; 0 when it has none.
   float house_level_factors(const A_Resident* resident) const;
-  void add_warehouse_goods(int32_t goods, int32_t n);
   // Takes up to n units of the goods out of the warehouses, in id order of the warehouses.
   void take_from_warehouses(int32_t goods, int32_t n);
 
@@ -167,6 +178,28 @@ class Game {
   void add_stats_max_consumption(int32_t goods, float x);
   // The average yearly export income over the completed years kept.
   int32_t average_revenue() const;
+
+  // Prestige: the sum of the monument, population and revenue terms; each term is recomputed by
+  // its update, which then lets every city's prestige mood follow.
+  float city_prestige() const;
+  void update_population_prestige();
+  // Every tick: one finished monument counts once for each category entry of the mission.
+  void update_monument_prestige();
+  void update_revenue_prestige();
+  void update_city_prestige();
+  // Every tick: a city not yet open shows itself once the prestige reaches its threshold.
+  void announce_cities();
+  // Every tick: spends the trade ship visits due today.
+  void spawn_ships();
+  // This year's export income.
+  int32_t current_revenue() const;
+
+  // Requests and demands of the mission, at year changes and every tick.
+  void schedule_request();
+  void update_requests();
+  void update_demands();
+  // Answers a started demand with goods from the warehouses.
+  void fulfil_demand(int32_t index);
 
   // What the autosave clock calls; the application's autosave when empty (tests count calls).
   static std::function<void()> autosave_;
@@ -293,6 +326,8 @@ class Game {
   int32_t next_request_year_ = -1;
   A_Request* next_request_ = nullptr;
   std::map<int32_t, Demand_Entry> demands_;
+  // What the notices of new requests point at; kept while the map runs.
+  std::deque<Request_Notice> request_notices_;
   // Ordered so that the smallest free id is handed out first.
   std::set<int32_t> free_trans_ids_;
   std::vector<Building*> fast_trans_id2building_;

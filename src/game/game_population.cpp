@@ -20,7 +20,7 @@ void Game::add_population(int32_t delta, int32_t resident_id) {
   population_[static_cast<size_t>(resident_id)] += delta;
   total_population_ += delta;
   employees_pending_ = true;
-  // The population prestige follows here once prestige is counted.
+  update_population_prestige();
 }
 
 int32_t Game::population(int32_t resident_id) const {
@@ -101,13 +101,6 @@ float Game::house_level_factors(const A_Resident* resident) const {
     houses += entry.count_;
   }
   return houses > 0 ? weighted / static_cast<float>(houses) : 0.0f;
-}
-
-void Game::add_warehouse_goods(int32_t goods, int32_t n) {
-  Z_ASSERT_AS(goods >= 0 && static_cast<size_t>(goods) < warehouses_goods_.size(), "goods < warehouses_goods_.size()");
-  int32_t& total = warehouses_goods_[static_cast<size_t>(goods)];
-  total += n;
-  Z_ASSERT_AS(total >= 0, "warehouses_goods_[goods] >= 0");
 }
 
 void Game::take_from_warehouses(int32_t goods, int32_t n) {

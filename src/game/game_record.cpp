@@ -10,6 +10,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_city.h"
 #include "defs/a_demand.h"
+#include "defs/a_goods_all.h"
 #include "defs/a_request.h"
 #include "defs/a_tutorial.h"
 #include "game/game.h"
@@ -159,6 +160,28 @@ void Game::save(Z_Stream& stream) const {
   for (std::vector<int32_t>* stats : statistics(const_cast<Game&>(*this))) write_int_vector(stream, *stats);
 }
 
+namespace {
+// Whether each goods' capacity equals the sum of the cities' limits of that goods on one side.
+bool capacities_match(const std::vector<City>& cities, bool exports, const std::vector<int32_t>& capacity) {
+  std::vector<int64_t> sums(capacity.size(), 0);
+  for (const City& city : cities) {
+    const std::vector<A_Goods*>& goods = exports ? city.atom_->export_goods_ : city.atom_->import_goods_;
+    const std::vector<int32_t>& limits = exports ? city.export_limits_ : city.import_limits_;
+    for (size_t i = 0; i < goods.size() && i < limits.size(); ++i) {
+      const int32_t id = goods[i] ? goods[i]->id() : -1;
+      if (id < 0 || static_cast<size_t>(id) >= sums.size()) {
+        if (limits[i] != 0) return false;
+        continue;
+      }
+      sums[static_cast<size_t>(id)] += limits[i];
+    }
+  }
+  for (size_t i = 0; i < sums.size(); ++i)
+    if (sums[i] != capacity[i]) return false;
+  return true;
+}
+}  // namespace
+
 bool Game::load(Z_Stream& stream) {
   if (!read_int_vector(stream, population_)) return refuse_field(reader, "population_");
   if (!read_int_vector(stream, employees_)) return refuse_field(reader, "employees_");
@@ -258,7 +281,9 @@ bool Game::load(Z_Stream& stream) {
     if (entry.atom_.atom_) demands_[index] = entry;
   }
 
-  if (!read_int_vector(stream, revenue_)) return refuse_field(reader, "revenue_");
+  // The current year's income is the last entry; at most four years are kept.
+  if (!read_int_vector(stream, revenue_) || revenue_.empty() || revenue_.size() > 4)
+    return refuse_field(reader, "revenue_");
   const std::vector<std::vector<int32_t>*> stats = statistics(*this);
   for (size_t i = 0; i < stats.size(); ++i)
     if (!read_int_vector(stream, *stats[i])) return refuse_field(reader, statistics_names[i]);
@@ -268,6 +293,12 @@ bool Game::load(Z_Stream& stream) {
     std::fill(stats_max_export_.begin(), stats_max_export_.end(), 0);
   }
   for (std::vector<int32_t>* s : stats) s->resize(all_goods_count(), 0);
+  // The capacities are the sums of the cities' limits; a smaller one would go below zero when a
+  // limit is lowered.
+  if (compatible) {
+    if (!capacities_match(cities_, true, stats_max_export_)) return refuse_field(reader, "stats_max_export_");
+    if (!capacities_match(cities_, false, stats_max_import_)) return refuse_field(reader, "stats_max_import_");
+  }
   return true;
 }
 

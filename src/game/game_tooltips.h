@@ -1,6 +1,6 @@
 // The tooltip panels that read the game's content: the supply panel of a shrine kind (what its
-// workers use, make and hand out, and what its fields and pastures yield). The panels of the
-// running map's figures come later; until then they stay empty.
+// workers use, make and hand out, and what its fields and pastures yield), and the panels of the
+// running map's revenue, house levels, population and the relation terms of a foreign city.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,9 @@ Supply_Sets supply_sets(const A_Build_Shrine& shrine);
 // background and the side picture of one, two or three lines.
 void build_supply_tooltip(Z_Tooltip_Item& tooltip, const std::string& shrine_name);
 
-// The builder behind game_tooltip_builder: type 7 is the supply panel; the others stay empty.
+// The builder behind game_tooltip_builder: type 7 is the supply panel; types 11 to 16 the revenue,
+// house level, population, request, trade and prestige panels, each with its background. An
+// argument that names no resident class or city leaves the panel empty.
 void build_game_tooltip(Z_Tooltip_Item& tooltip, Z_Ui_Item& source);
 // Makes the toolkit call build_game_tooltip.
 void install_game_tooltips();

@@ -2,6 +2,7 @@
 // year changes, the map's inhabitants, and the play clock that drives autosaves; and the pause.
 #include <algorithm>
 
+#include "buildings/shrine.h"
 #include "buildings/walker.h"
 #include "game/game.h"
 #include "game/tile_scene.h"
@@ -33,12 +34,19 @@ void Game::update() {
     water_pending_ = false;
     if (map) map->update_water();
   }
-  employees_pending_ = false;
+  if (employees_pending_) {
+    employees_pending_ = false;
+    redistribute_employees();
+  }
   if (pollution_pending_) {
     pollution_pending_ = false;
     if (map) map->recompute_pollution_amenity();
   }
-  shrines_pending_ = false;
+  if (shrines_pending_) {
+    shrines_pending_ = false;
+    for (const auto& [id, shrine] : shrines_) shrine->update_status_flags(SAK_route_changed);
+  }
+  update_monument_prestige();
 
   if (paused_) {
     // A pause closes the current stretch of play; the next unpaused tick opens a new one.
@@ -60,6 +68,14 @@ void Game::update() {
   }
 
   update_walkers();
+
+  // Shrines run in employment order, their jobs in slot order.
+  for (size_t i = 0; i < sorted_shrines_.size(); ++i) sorted_shrines_[i]->update();
+
+  announce_cities();
+  spawn_ships();
+  update_requests();
+
   // One thirtieth of the houses; only the running map's own game has a map to send walkers over.
   if (map) update_houses();
 
@@ -110,6 +126,8 @@ void Game::update_walkers() {
 void Game::new_month(int32_t, int32_t) {}
 
 void Game::new_year() {
+  for (City& city : cities_) city.new_year();
+
   // Last year's figures stay readable for the statistics pages while this year's start at zero.
   stats_last_production_ = stats_production_;
   stats_last_consumption_ = stats_consumption_;
@@ -122,7 +140,13 @@ void Game::new_year() {
   for (std::vector<int32_t>* stats : {&stats_production_, &stats_consumption_, &stats_import_, &stats_export_})
     std::fill(stats->begin(), stats->end(), 0);
 
+  if (!editor_map()) {
+    schedule_request();
+    update_demands();
+  }
+
   // The income of the last four years is kept.
   if (revenue_.size() > 3) revenue_.erase(revenue_.begin());
   revenue_.push_back(0);
+  update_revenue_prestige();
 }

@@ -11,6 +11,8 @@
 
 #include "advisers/adviser.h"
 #include "buildings/building.h"
+#include "buildings/shrine.h"
+#include "buildings/warehouse.h"
 #include "data/game_data.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
@@ -179,7 +181,7 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
   for (const auto& [pos, kinds_at] : grids)
     if (kinds_at.second && pos.x >= 0 && pos.y >= 0 && pos.x < grid_x_ && pos.y < grid_y_)
       paint_grid({pos.x, pos.y}, kinds_at.second);
-  // Carried-over agro links and the shrines' jobs come with shrines.
+  // Carried-over agro links come with fields.
   // Carried-over houses were placed while the map was loading: their share of the consumption
   // figures is counted here once.
   for (const auto& [id, house] : game_.houses_)
@@ -190,6 +192,8 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
         game_.add_stats_max_consumption(game_.service_inputs_[static_cast<size_t>(goods)],
                                         static_cast<float>(house->consumption_));
     }
+  // The carried-over shrines take their initial jobs, in employment order.
+  for (Shrine* shrine : std::vector<Shrine*>(game_.sorted_shrines_)) shrine->create_heroes();
   hud_top_->build_goods_header({});
   begin_play(false);
 }
@@ -210,6 +214,10 @@ void Tile_Scene::begin_play(bool restored) {
   for (int32_t* columns : {&warehouse_columns_, &port_columns_, &mn_warehouse_columns_})
     if (*columns == -1) *columns = 2;
 
+  for (const auto& [id, store] : game_.warehouses_) {
+    store->update_storage_textures();
+    store->update_overlay_sprite(&store->alert_, !has_road_access(store), false);
+  }
   for (const auto& [id, building] : game_.buildings_) building->refresh_graphics();
   minimap_->rebuild_texture();
 
@@ -231,6 +239,11 @@ void Tile_Scene::begin_play(bool restored) {
   } else {
     minimap_->draw_tile();
   }
+
+  // The prestige terms and the cities' moods start from the map as it now stands.
+  game_.update_population_prestige();
+  game_.update_monument_prestige();
+  game_.update_revenue_prestige();
 
   // Play goes on with the numbers the saved game would have drawn next.
   if (restored && restore_randomizer_) {

@@ -7,10 +7,13 @@
 #include "buildings/building_factory.h"
 #include "buildings/building_kinds.h"
 #include "buildings/mn_warehouse.h"
+#include "buildings/hero.h"
+#include "buildings/shrine.h"
 #include "buildings/warehouse.h"
 #include "catalogues/a_audio.h"
 #include "data/game_data.h"
 #include "defs/a_build_all.h"
+#include "defs/a_hero_all.h"
 #include "defs/a_grid.h"
 #include "defs/a_mission.h"
 #include "defs/a_mn.h"
@@ -250,8 +253,10 @@ void refresh_road_neighbours(Tile_Scene& scene, Z_Point pos) {
     } else if (type == AT_build_mn_warehouse) {
       auto* store = static_cast<Mn_Warehouse*>(other);
       store->update_overlay_sprite(&store->alert_, !Tile_Scene::has_road_access(store), false);
+    } else if (type == AT_build_shrine || type == AT_build_market || type == AT_build_shrine_anchorage) {
+      static_cast<Shrine*>(other)->update_status_flags(SAK_path);
     }
-    // Shrines refresh their status and houses their road alert once they keep them.
+    // Houses refresh their road alert once they keep it.
   }
 }
 
@@ -376,7 +381,19 @@ void Tile_Scene::remove_building(Building* building, bool play_sound) {
     game_.shrines_pending_ = true;
   }
   if (type == AT_build_warehouse || type == AT_build_mn_warehouse) {
-    // Caravan jobs drop the store from their stops here once shrines keep jobs.
+    // Every caravan job of every shrine drops each stop inside the store's footprint, whichever
+    // tile of it the stop names; a job out on the route is called back with its load.
+    for (const auto& [id, shrine] : game_.shrines_) {
+      for (Hero* hero : shrine->heroes_) {
+        if (!hero || hero->get_atom()->atom_type() != AT_hero_caravan) continue;
+        std::vector<Z_Point>& stops = hero->checkpoints_;
+        const size_t before = stops.size();
+        for (size_t k = stops.size(); k-- > 0;)
+          if (std::find(footprint.begin(), footprint.end(), stops[k]) != footprint.end())
+            stops.erase(stops.begin() + static_cast<std::ptrdiff_t>(k));
+        if (stops.size() != before) hero->notify_shrine(false);
+      }
+    }
     game_.shrines_pending_ = true;
   }
   if (popup_) popup_->on_building_changed(building->atom_);

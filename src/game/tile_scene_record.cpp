@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "buildings/building.h"
+#include "buildings/hero.h"
 #include "buildings/house.h"
 #include "buildings/nomad.h"
+#include "buildings/shrine.h"
 #include "buildings/ship.h"
 #include "buildings/walker.h"
+#include "defs/a_hero_all.h"
+#include "buildings/warehouse.h"
 #include "data/game_data.h"
 #include "data/z_atom_system.h"
 #include "data/z_atom_types.h"
@@ -60,6 +64,10 @@ std::set<const Z_Atom*> atoms_in_use(const Game& game) {
     if (building->atom_ && building->atom_->atom_type() == AT_build_house)
       for (const A_House_Level* level : static_cast<const A_Build_House*>(building->atom_)->levels_) used.insert(level);
   }
+  // A shrine's record names its jobs' kinds.
+  for (const auto& [id, shrine] : game.shrines_)
+    for (const Hero* hero : shrine->heroes_)
+      if (hero) used.insert(hero->get_atom());
   for (const auto& [id, walker] : game.walkers_) {
     used.insert(walker->atom_);
     for (const Walker_Slave* slave : walker->slaves_) used.insert(slave->atom_);
@@ -184,16 +192,16 @@ void Tile_Scene::save(Z_Stream& stream) {
 }
 
 bool Tile_Scene::load(Z_Stream& stream) {
-  // A refused map is torn down at once: walkers read before the refusal may be waiting for links
-  // that never came, so they are all let go as deleted ones.
-  struct Release_On_Refusal {
+  // A refused map is torn down with walkers that their jobs have not taken back (their links may
+  // not be made yet): every walker read so far is let go.
+  struct Refusal_Guard {
     Game& game;
-    bool read = false;
-    ~Release_On_Refusal() {
-      if (!read)
-        for (auto& [id, walker] : game.walkers_) walker->delete_flag_ = true;
+    bool accepted = false;
+    ~Refusal_Guard() {
+      if (accepted) return;
+      for (const auto& [id, walker] : game.walkers_) walker->delete_flag_ = true;
     }
-  } release{game_};
+  } guard{game_};
   for (int k = 0; k < 4; ++k) {
     ground_ends_[k].x = stream.read_int();
     ground_ends_[k].y = stream.read_int();
@@ -240,6 +248,8 @@ bool Tile_Scene::load(Z_Stream& stream) {
   }
 
   if (!link_loaded(refs)) return false;
+  if (const std::string fault = warehouse_record_fault(game_); !fault.empty())
+    return refuse_field("Warehouse::load", fault.c_str());
   if (game_.house_iterator_offset_ > static_cast<int32_t>(game_.houses_.size()))
     return refuse_field(reader, "house_iterator_offset_");
   load_epilogue();
@@ -248,7 +258,8 @@ bool Tile_Scene::load(Z_Stream& stream) {
   // The alerts follow the map as read: roads and levels decide them, not the record.
   for (const auto& [id, house] : game_.houses_)
     house->update_status_icons((has_road_access(house) ? 0 : 1) | (house->pollamen_failed() ? 2 : 0), false);
-  release.read = true;
+  for (const auto& [id, shrine] : game_.shrines_) shrine->update_status_flags(SAK_all);
+  guard.accepted = true;
   return true;
 }
 
@@ -332,8 +343,11 @@ bool Tile_Scene::load_buildings(Z_Stream& stream, std::vector<Load_Ref>& refs, N
       return false;
     }
     Building* building = build(build_atom, header.pos, header.rotation, header.id);
+    const int64_t refused = refusals_logged();
     building->load(stream, refs);
-    if (stream.failed() || building->record_refused()) return refuse_field(reader, "building record");
+    // A building that refused its record has named what is wrong.
+    if (refusals_logged() != refused) return false;
+    if (stream.failed()) return refuse_field(reader, "building record");
   }
   return true;
 }
@@ -391,9 +405,14 @@ bool Tile_Scene::link_loaded(const std::vector<Load_Ref>& refs) {
       case PLT_service_man:
       case PLT_transport_man:
       case PLT_caravan_man:
-      case PLT_hero:
-        if (!game_.shrines_.count(ref.source_id_)) return refuse_field(reader, "job link");
+      case PLT_hero: {
+        const auto shrine = game_.shrines_.find(ref.source_id_);
+        if (shrine == game_.shrines_.end()) return refuse_field(reader, "job link");
+        Hero* hero = shrine->second->get_hero(ref.source_index_);
+        if (!hero) return refuse_field(reader, "job link");
+        if (!hero->link(ref)) return false;
         break;
+      }
       case PLT_field:
       case PLT_shrine:
       case PLT_pasture:

@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "buildings/building.h"
+#include "buildings/warehouse.h"
+#include "data/game_data.h"
+#include "data/z_atom_system.h"
+#include "data/z_atom_types.h"
+#include "defs/a_goods_all.h"
 #include "defs/a_build_all.h"
 #include "game/tile_scene.h"
 #include "shell/z_console.h"
@@ -27,7 +32,19 @@ bool map_operation_unavailable() { return false; }
 
 bool clear_storage(const Words&) {
   if (!editor_map_running()) return refuse("You are not in the editor");
-  return map_operation_unavailable();
+  // Shrines are emptied here too once they keep a store. Units promised to walkers on their way
+  // stay, so that those walkers still find what they were promised.
+  const int32_t goods = Game_Data::instance_ ? Game_Data::instance_->goods_only_count_ : 0;
+  for (const auto& [id, store] : tscene()->game_.warehouses_) {
+    for (int32_t g = 0; g < goods; ++g) {
+      while (store->available_storage_take(g)) {
+        store->alloc_reserve_out(g);
+        const int32_t place = store->free_reserve_out(g);
+        store->take(g, place);
+      }
+    }
+  }
+  return true;
 }
 
 bool fill_warhouses(const Words& words) {
@@ -35,9 +52,16 @@ bool fill_warhouses(const Words& words) {
   int32_t kinds = 1000;
   if (words.size() > 1 && !settings_text::read_int(words[1], kinds)) return refuse("Wrong format.");
   if (kinds < 2) kinds = 1;
-  // Every goods name is checked before any warehouse is touched; no goods record is active yet.
-  if (words.size() > 2) return refuse("Cannot find active goods atom with provided name.");
-  return map_operation_unavailable();
+  // Every name is looked up before any warehouse changes.
+  std::vector<int32_t> listed;
+  for (size_t i = 2; i < words.size(); ++i) {
+    Z_Atom* atom = Game_Data::instance_ ? Game_Data::instance_->atom_system_.find_active_atom(words[i]) : nullptr;
+    if (!atom || !atom->atom_inherits(AT_goods))
+      return refuse("Cannot find active goods atom with provided name.");
+    listed.push_back(static_cast<A_Goods_All*>(atom)->id());
+  }
+  for (const auto& [id, store] : tscene()->game_.warehouses_) store->fill_all(listed, kinds);
+  return true;
 }
 
 bool update_water(const Words&) {

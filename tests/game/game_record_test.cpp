@@ -33,8 +33,10 @@ class Game_Record : public Map_Test {
     harbour_ = add<A_City>("base::harbour");
     harbour_->export_goods_ = {wheat_, fish_};
     harbour_->export_prices_ = {10, 12};
+    harbour_->export_limits_ = {10, 20};
     harbour_->import_goods_ = {fish_};
     harbour_->import_prices_ = {15};
+    harbour_->import_limits_ = {9};
     hill_ = add<A_City>("base::hill");
     trade_ = add<A_Map>("base::trade");
     trade_->cities_ = {hill_, harbour_};
@@ -79,8 +81,9 @@ class Game_Record : public Map_Test {
     game.next_request_ = ask_;
     game.demands_[2] = {{need_}, 5};
     game.revenue_ = {1, 2, 3, 4};
-    game.stats_max_import_ = {9, 9};
-    game.stats_max_export_ = {8, 8};
+    // The capacities are the sums of the cities' limits.
+    game.stats_max_import_ = {0, 8};
+    game.stats_max_export_ = {10, 20};
     game.stats_production_ = {1, 2};
   }
 
@@ -210,7 +213,7 @@ TEST_F(Game_Record, a_map_that_gained_a_city_keeps_the_stored_ones) {
   EXPECT_EQ(lines(), Lines{});
   EXPECT_TRUE(map_->game_.cities_[1].opened_);
   EXPECT_FALSE(map_->game_.cities_[2].opened_);
-  EXPECT_EQ(map_->game_.stats_max_import_, (std::vector<int32_t>{9, 9}));
+  EXPECT_EQ(map_->game_.stats_max_import_, (std::vector<int32_t>{0, 8}));
 }
 
 TEST_F(Game_Record, a_map_that_lost_or_reordered_a_city_starts_trade_afresh) {
@@ -268,6 +271,31 @@ TEST_F(Game_Record, a_record_that_cannot_be_right_is_refused_with_its_field) {
          g.cities_[1].export_limits_ = {1, 2, 3};
        },
        nullptr, "[City::load] Bad record field: export_limits_."},
+      {"export limit past the city's", [](Game& g) { g.cities_[1].export_limits_ = {11, 20}; }, nullptr,
+       "[City::load] Bad record field: export_limits_."},
+      {"negative import limit", [](Game& g) { g.cities_[1].import_limits_ = {-1}; }, nullptr,
+       "[City::load] Bad record field: import_limits_."},
+      {"negative export count", [](Game& g) { g.cities_[1].export_current_ = {-3, 4}; }, nullptr,
+       "[City::load] Bad record field: export_current_."},
+      {"ship visit past the year", [](Game& g) { g.cities_[1].ship_ticks_ = {100, 3600}; }, nullptr,
+       "[City::load] Bad record field: ship_ticks_."},
+      {"ship visits out of order", [](Game& g) { g.cities_[1].ship_ticks_ = {2000, 100}; }, nullptr,
+       "[City::load] Bad record field: ship_ticks_."},
+      {"four open requests", [](Game& g) { g.cities_[1].requests_map_[9] = g.cities_[1].requests_map_[10] = {}; },
+       nullptr, "[City::load] Bad record field: requests_."},
+      {"prestige mood not finite", [nan](Game& g) { g.cities_[1].prestige_mood_ = nan; }, nullptr,
+       "[City::load] Bad record field: prestige_mood_."},
+      {"request mood past forty", [](Game& g) { g.cities_[1].request_mood_ = 40.5f; }, nullptr,
+       "[City::load] Bad record field: request_mood_."},
+      {"negative trade mood", [](Game& g) { g.cities_[1].trade_mood_ = -1.0f; }, nullptr,
+       "[City::load] Bad record field: trade_mood_."},
+      {"capacity short of the limits", [](Game& g) { g.stats_max_export_ = {10, 19}; }, nullptr,
+       "[Game::load] Bad record field: stats_max_export_."},
+      {"capacity without a limit", [](Game& g) { g.stats_max_import_ = {1, 8}; }, nullptr,
+       "[Game::load] Bad record field: stats_max_import_."},
+      {"no income year", [](Game& g) { g.revenue_.clear(); }, nullptr, "[Game::load] Bad record field: revenue_."},
+      {"five income years", [](Game& g) { g.revenue_ = {1, 2, 3, 4, 5}; }, nullptr,
+       "[Game::load] Bad record field: revenue_."},
       {"missing tutorial", nullptr, [](std::string& b) { replace_once(b, "base::tut1", "base::tutX"); },
        "[Game::load] Bad record field: read_tutorials_."},
       {"tutorial of another kind", nullptr,

@@ -27,6 +27,8 @@ city("hilltop", {
   home_bezier_offset = { -4, -4 }, this_bezier_offset = { 4, 4 },
   export_goods = { "goods.stone" }, export_limits = { 80 }, export_prices = { 10 },
   import_goods = { "goods.wheat", "goods.milk" }, import_limits = { 50, 20 }, import_prices = { 6, 9 },
+  open_trade_goods = { "goods.stone", "goods.wheat" }, open_trade_count = { 10, 40 },
+  max_prestige = 600,
   trade_direction = "north", trade_ship = "ship.trade",
 })
 city("saltmarsh", {
@@ -34,5 +36,7 @@ city("saltmarsh", {
   home_bezier_offset = { 4, 4 }, this_bezier_offset = { -4, -4 },
   export_goods = { "goods.wheat" }, export_limits = { 100 }, export_prices = { 5 },
   import_goods = { "goods.fish" }, import_limits = { 40 }, import_prices = { 11 },
+  open_trade_goods = { "goods.wheat" }, open_trade_count = { 30 },
+  min_prestige = 250, max_prestige = 800, prestige_reached_event = "ev.city_prestige",
   trade_direction = "west", trade_ship = "ship.trade",
 })

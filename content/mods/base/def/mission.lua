@@ -56,6 +56,6 @@ mission("vl.3", {
 mission("vl.6", { allowed_buildings = first, target_population = 24 })
 mission("scenario", {
   allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
-  allowed_templates = { "mnt.garden" }, requests = { "request.harbour_bread" },
+  allowed_templates = { "mnt.garden" }, requests = { "request.harbour_bread", "request.saltmarsh_stone" },
   target_population = 400, target_money = 5000,
 })

@@ -1,0 +1,116 @@
+// The city's prestige and what follows from it: the three prestige terms, the foreign cities'
+// prestige moods and announcements, and the trade ship visits they are due.
+#include <set>
+
+#include "advisers/adviser.h"
+#include "defs/a_city.h"
+#include "defs/a_mission.h"
+#include "defs/a_mn.h"
+#include "defs/a_prestige.h"
+#include "defs/a_resident.h"
+#include "game/game.h"
+#include "game/tile_scene.h"
+#include "hud/hud_panel.h"
+#include "monuments/monument.h"
+#include "shell/z_check.h"
+#include "shell/z_var.h"
+
+namespace {
+// The weights of the running mission; none outside a mission or without a definition.
+const A_Prestige* mission_prestige() {
+  const Tile_Scene* map = tscene();
+  return map && map->mission_ ? map->mission_->prestige_ : nullptr;
+}
+}  // namespace
+
+float Game::city_prestige() const { return (monument_prestige_ + population_prestige_) + revenue_prestige_; }
+
+void Game::update_population_prestige() {
+  population_prestige_ = 0.0f;
+  if (const A_Prestige* prestige = mission_prestige()) {
+    const float reduction = 1.0f / (1.0f - difficulty_);
+    for (size_t i = 0; i < prestige->residents_.size() && i < prestige->population_atoms_weights_.size(); ++i) {
+      const A_Resident* resident = prestige->residents_[i];
+      if (!resident) continue;
+      population_prestige_ += house_level_factors(resident) *
+                              static_cast<float>(population(resident->id())) *
+                              prestige->population_atoms_weights_[i] * reduction;
+    }
+  }
+  update_city_prestige();
+}
+
+void Game::update_monument_prestige() {
+  float value = 0.0f;
+  if (const A_Prestige* prestige = mission_prestige()) {
+    // A monument counts for one entry only; a category listed twice needs two monuments.
+    std::set<int32_t> counted;
+    for (size_t i = 0; i < prestige->monument_categories_.size() && i < prestige->monuments_atoms_weights_.size();
+         ++i) {
+      for (const auto& [id, monument] : monuments_) {
+        if (!monument->finished_ || counted.count(id) || !monument->atom_) continue;
+        if (monument->atom_->category_ != prestige->monument_categories_[i]) continue;
+        counted.insert(id);
+        value += prestige->monuments_atoms_weights_[i];
+        break;
+      }
+    }
+  }
+  const bool changed = value != monument_prestige_;
+  monument_prestige_ = value;
+  if (changed) update_city_prestige();
+}
+
+void Game::update_revenue_prestige() {
+  const A_Prestige* prestige = mission_prestige();
+  revenue_prestige_ = static_cast<float>(average_revenue()) * (prestige ? prestige->revenue_weight_ : 0.0f);
+  update_city_prestige();
+}
+
+void Game::update_city_prestige() {
+  const float prestige = city_prestige();
+  for (City& city : cities_) {
+    if (city.atom_->max_prestige_ == -1) {
+      city.prestige_mood_ = 0.0f;
+    } else {
+      const float c = prestige / static_cast<float>(city.atom_->max_prestige_);
+      city.prestige_mood_ = (c < 1.0f ? c : 1.0f) * 30.0f;
+    }
+    city.recompute_prices();
+  }
+  // The page on screen shows the new moods at once.
+  Tile_Scene* map = tscene();
+  Adviser* adviser = map && &map->game_ == this ? map->adviser_ : nullptr;
+  if (!adviser || adviser->position_.y < hud_parked_below || adviser->active_tab_ == -1) return;
+  const int tab = adviser->active_tab_;
+  const bool exists = tab >= 0 && static_cast<size_t>(tab) < adviser->tabs_.size() && adviser->tabs_[tab];
+  Z_ASSERT_AS(exists, "tabs_[active_tab_]");
+  adviser->tabs_[static_cast<size_t>(tab)]->update();
+}
+
+void Game::announce_cities() {
+  const float prestige = city_prestige();
+  for (City& city : cities_) {
+    if (city.opened_ || city.prestige_reached_) continue;
+    const A_City* atom = city.atom_;
+    if (atom->min_prestige_ == -1 || static_cast<float>(atom->min_prestige_) > prestige) continue;
+    // Without an event there is nothing to show; the city is looked at again next tick.
+    if (!atom->prestige_reached_event_) continue;
+    show_notice(atom->prestige_reached_event_, 10, &city);
+    city.prestige_reached_ = true;
+  }
+}
+
+void Game::spawn_ships() {
+  if (tscene() && tscene()->is_editor() && v_editor_ships.int_value_ == 0) return;
+  // The trade ships themselves come with the ships; until then a due visit is spent without one.
+  for (City& city : cities_) {
+    if (city.ship_ticks_.empty() || city.ship_ticks_.front() != day_) continue;
+    city.ship_ticks_.erase(city.ship_ticks_.begin());
+  }
+}
+
+int32_t Game::current_revenue() const {
+  Z_ASSERT_AS(!revenue_.empty(), "! revenue_.empty()");
+  return revenue_.back();
+}

@@ -1,0 +1,114 @@
+// Requests of foreign cities and the mission's demands: the schedule of the next request, its
+// creation, and demands starting, failing and being answered.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "advisers/adviser.h"
+#include "defs/a_city.h"
+#include "defs/a_demand.h"
+#include "defs/a_goods_all.h"
+#include "defs/a_mission.h"
+#include "defs/a_request.h"
+#include "game/game.h"
+#include "game/tile_scene.h"
+#include "shell/z_check.h"
+#include "shell/z_console.h"
+
+namespace {
+constexpr uint32_t ticks_per_year = 3600;
+
+// The running mission when this game is the running map's; requests and demands belong to it.
+const A_Mission* mission_of(const Game& game) {
+  const Tile_Scene* map = tscene();
+  return map && &map->game_ == &game ? map->mission_ : nullptr;
+}
+
+Adviser* adviser_of(const Game& game) {
+  Tile_Scene* map = tscene();
+  return map && &map->game_ == &game ? map->adviser_ : nullptr;
+}
+
+// A draw around a centre: (draw mod 2t) - t. A tolerance of 0 still takes its draw, so that the
+// draws after it stay the same, and moves nothing.
+int32_t spread(Game& game, int32_t tolerance) {
+  const uint32_t draw = game.randomizer_();
+  if (tolerance <= 0) return 0;
+  return static_cast<int32_t>(draw % (2u * static_cast<uint32_t>(tolerance))) - tolerance;
+}
+}  // namespace
+
+void Game::schedule_request() {
+  const A_Mission* mission = mission_of(*this);
+  if (!mission || mission->requests_.empty()) return;
+  // Only once the scheduled year has ended, or when nothing was scheduled yet.
+  if (!(next_request_year_ + 1 == year_ || next_request_year_ == -1)) return;
+  std::vector<A_Request*> candidates;
+  for (A_Request* request : mission->requests_)
+    if (request && request->population_threshold_ <= total_population_) candidates.push_back(request);
+  if (candidates.empty()) return;
+
+  next_request_ = candidates[static_cast<size_t>(random_mod(static_cast<uint32_t>(candidates.size())))];
+  next_request_tick_ = random_mod(ticks_per_year);
+  next_request_year_ = next_request_->frequency_ + year_;
+  next_request_year_ += spread(*this, next_request_->frequency_tolerance_);
+  next_request_year_ = std::max(next_request_year_, year_ + 1);
+}
+
+void Game::update_requests() {
+  if (year_ != next_request_year_ || day_ != next_request_tick_) return;
+  Z_ASSERT_AS(next_request_, "next_request_");
+  A_Request* request = next_request_;
+  if (request->request_goods_.empty()) return;
+  const A_Goods* goods =
+      request->request_goods_[static_cast<size_t>(random_mod(static_cast<uint32_t>(request->request_goods_.size())))];
+  const int32_t amount = std::max(spread(*this, request->amount_tolerance_) + request->amount_, 0);
+  const int32_t goods_id = goods ? goods->id() : -1;
+
+  std::vector<size_t> candidates;
+  for (size_t i = 0; i < cities_.size(); ++i) {
+    const City& city = cities_[i];
+    if (!city.opened_ || city.requests_map_.size() >= max_city_requests) continue;
+    const std::vector<A_Goods*>& imports = city.atom_->import_goods_;
+    if (std::find(imports.begin(), imports.end(), goods) != imports.end()) continue;
+    candidates.push_back(i);
+  }
+  if (candidates.empty()) return;
+
+  const size_t index = candidates[static_cast<size_t>(random_mod(static_cast<uint32_t>(candidates.size())))];
+  City& city = cities_[index];
+  Z_ASSERT_AS(city.requests_map_.count(city.request_id_) == 0, "requests_map_.count(request_id_) == 0");
+  const int32_t id = city.request_id_;
+  city.requests_map_[id] = {request, goods_id, amount, request->time_limit_ + year_};
+  city.request_id_ += 1;
+
+  if (Adviser* adviser = adviser_of(*this)) adviser->notify_requests_changed();
+  request_notices_.push_back({request, id, static_cast<int32_t>(index)});
+  show_notice(request->event_, 6, &request_notices_.back());
+  z_warning() << ("Request added. City: " + city.atom_->name_key_ + ", goods: " + (goods ? goods->name_key_ : "") +
+                  ", limit: " + std::to_string(request->time_limit_))
+                     .c_str();
+}
+
+void Game::update_demands() {
+  const A_Mission* mission = mission_of(*this);
+  if (!mission || mission->demands_.empty()) return;
+  for (size_t i = 0; i < mission->demands_.size(); ++i) {
+    A_Demand* demand = mission->demands_[i];
+    if (!demand || year_ != demand->delay_ + start_year_) continue;
+    demands_[static_cast<int32_t>(i)] = {{demand}, year_ + demand->duration_ - 1};
+    if (Adviser* adviser = adviser_of(*this)) adviser->notify_demands_changed();
+    show_notice(demand->event_, 8, nullptr);
+  }
+  // A failed demand stays listed; its notice ends the mission.
+  for (const auto& [index, entry] : demands_)
+    if (entry.end_year_ == year_ - 1 && entry.atom_.atom_) show_notice(entry.atom_.atom_->event_failed_, 9, nullptr);
+}
+
+void Game::fulfil_demand(int32_t index) {
+  const auto it = demands_.find(index);
+  Z_ASSERT_AS(it != demands_.end(), "it != demands_.end()");
+  take_from_warehouses(it->second.atom_.index(), it->second.atom_.value());
+  demands_.erase(it);
+  if (Adviser* adviser = adviser_of(*this)) adviser->notify_demands_changed();
+}
