@@ -146,9 +146,8 @@ void Game::unregister_building(Building* building) {
     case AT_build_house:
       erase_id(houses_, id);
       if (play_begun()) {
-        house_iterator_ = houses_.begin();
-        house_quota_ = static_cast<int32_t>(std::ceil(static_cast<double>(houses_.size()) / 30.0));
-        house_iterator_offset_ = 0;
+        restart_house_cycle();
+        index_houses();
       }
       break;
     case AT_build_irrig_bridge:
@@ -241,7 +240,7 @@ void Game::register_shrine(Shrine* shrine) {
                        [](int32_t index, const Shrine* s) { return index < s->shrine_atom()->employment_index_; });
   sorted_shrines_.insert(at, shrine);
   buildings_[shrine->id_] = shrine;
-  // The shrine tutorial is activated here once tutorials run on the map.
+  if (tscene() && &tscene()->game_ == this && !tscene()->is_loading()) activate_tutorial("shrine");
   if (allows_caravan(atom)) caravan_shrines_[shrine->id_] = shrine;
   if (atom->pollution_) pollution_pending_ = true;
 }

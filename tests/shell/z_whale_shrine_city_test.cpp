@@ -8,6 +8,7 @@
 
 #include "base_set_fixture.h"
 #include "buildings/hero_service.h"
+#include "buildings/house.h"
 #include "buildings/shrine.h"
 #include "defs/a_build_all.h"
 #include "defs/a_resident.h"
@@ -17,8 +18,8 @@ namespace {
 class Shrine_City : public Base_Set_Test {
  protected:
   // The mission's city in play, with peasants enough for the mill's job.
-  Tile_Scene& city() {
-    step({"preview_map base::mission.vl.1 city"});
+  Tile_Scene& city(const std::string& mission = "base::mission.vl.1") {
+    step({"preview_map " + mission + " city"});
     Tile_Scene* scene = map();
     EXPECT_NE(scene, nullptr);
     for (const auto& [id, shrine] : scene->game_.shrines_)
@@ -28,6 +29,13 @@ class Shrine_City : public Base_Set_Test {
     scene->game_.population_[0] = 10;
     scene->game_.employees_pending_ = true;
     return *scene;
+  }
+  // Ticks with the notices left open, as a player who plays on with them would.
+  void play(Tile_Scene& map, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+      map.tick();
+      if (map.game_.paused_) map.game_.set_paused(false);
+    }
   }
   std::string saved(const std::string& name) {
     step({"save " + name});
@@ -48,24 +56,35 @@ TEST_F(Shrine_City, the_mills_carrier_walks_its_baked_route_and_comes_home) {
   EXPECT_EQ(mill_->storage_[static_cast<size_t>(mill_->shrine_atom()->storage_goods_ids_[0])], 16);
   // Short of workers until the first tick shares the peasants out.
   EXPECT_NE(mill_->alert_employees_, nullptr);
-  map.tick();
+  play(map, 1);
   ASSERT_TRUE(job->working_);
   EXPECT_EQ(mill_->shown_alerts(), 0u);
   ASSERT_NE(job->service_man_, nullptr);
   int32_t ticks = 0;
   while (job->service_man_ && ticks < 2000) {
-    map.tick();
+    play(map, 1);
     ++ticks;
   }
   EXPECT_EQ(job->service_man_, nullptr);
   EXPECT_LT(ticks, 2000);
-  for (int i = 0; i < 20; ++i) map.tick();
+  play(map, 20);
   EXPECT_NE(job->service_man_, nullptr);
+}
+
+TEST_F(Shrine_City, huts_among_flowers_rise_a_level_once_the_carrier_has_served_them) {
+  // The second mission's city has the mill with flowers behind its huts.
+  Tile_Scene& map = city("base::mission.vl.2");
+  std::vector<House*> huts;
+  for (const auto& [id, house] : map.game_.houses_) huts.push_back(house);
+  ASSERT_EQ(huts.size(), 4u);
+  for (const House* hut : huts) EXPECT_EQ(hut->current_level_id_, 0);
+  play(map, 600);
+  for (const House* hut : huts) EXPECT_EQ(hut->current_level_id_, 1) << hut->amenity_;
 }
 
 TEST_F(Shrine_City, saved_loaded_and_saved_again_with_a_carrier_out_gives_the_same_bytes) {
   Tile_Scene& map = city();
-  for (int i = 0; i < 40; ++i) map.tick();
+  play(map, 40);
   ASSERT_NE(static_cast<Hero_Service*>(mill_->hero(0))->service_man_, nullptr);
   const std::string first = saved("one");
   step({"load one"});
@@ -80,14 +99,11 @@ TEST_F(Shrine_City, saved_loaded_and_saved_again_with_a_carrier_out_gives_the_sa
 TEST_F(Shrine_City, a_clone_follows_the_working_mill_for_a_year_of_ticks) {
   Tile_Scene& map = city();
   // The peasants set by hand are shared out before the clone is made.
-  map.tick();
+  play(map, 1);
   map.clone();
   Lines logged = lines();
   EXPECT_NE(std::find(logged.begin(), logged.end(), "Cloning successful."), logged.end());
-  for (int i = 0; i < 3600; ++i) {
-    map.tick();
-    if (map.game_.paused_) map.game_.set_paused(false);
-  }
+  play(map, 3600);
   EXPECT_EQ(map.clone_frames_, 3600);
   for (const auto& line : lines()) EXPECT_EQ(line.find("TE:"), std::string::npos) << line;
 }

@@ -216,6 +216,8 @@ bool bake(Z_Whale& whale, const Description& d) {
 
     auto map = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission, true, normal_difficulty);
     map->init_empty(d.size, grids, builds, parents);
+    // The buildings were placed as a map being read places them, without their spreads.
+    map->rebuild_pollution_amenity();
     bool placed = true;
     for (const auto& build : builds) {
       const Tile* tile = map->tile_at({build.pos.x, build.pos.y});

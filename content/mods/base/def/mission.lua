@@ -52,6 +52,8 @@ mission("vl.3", {
   target_population = 300, target_monument_atoms = { "mnc.garden" }, target_monument_counts = { 1 },
   target_prestige = 200,
 })
+-- A short one: houses on a road from the edge, and enough people to fill them.
+mission("vl.6", { allowed_buildings = first, target_population = 24 })
 mission("scenario", {
   allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
   allowed_templates = { "mnt.garden" }, requests = { "request.harbour_bread" },
