@@ -114,12 +114,16 @@ void BM_city_tick(benchmark::State& state) {
   for (auto _ : state) game.update();
   state.counters["houses"] = static_cast<double>(stage().houses);
   state.counters["walkers"] = static_cast<double>(game.walkers_.size());
-  state.counters["ticks_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["people"] = static_cast<double>(game.total_population_);
+  state.counters["roads"] = static_cast<double>(game.paths_.size());
+  state.counters["ticks_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["x_real_time"] =
       benchmark::Counter(static_cast<double>(state.iterations()) / real_time_ticks, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_city_tick)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// A fixed stretch of play: the city is still filling, so immigrants are always under way.
+BENCHMARK(BM_city_tick)->Unit(benchmark::kMicrosecond)->Iterations(30000);
 }  // namespace
 
 BENCHMARK_MAIN();

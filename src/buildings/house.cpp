@@ -194,8 +194,10 @@ bool House::evolve() {
   }
 
   if (!next_level_) return false;
-  for (const A_Goods_All* goods : next_level_->stock_)
-    if (!goods || storage_[static_cast<size_t>(goods->id())] == 0.0f) return false;
+  for (const A_Goods_All* goods : next_level_->stock_) {
+    const int32_t id = goods ? goods->id() : -1;
+    if (id < 0 || static_cast<size_t>(id) >= storage_.size() || storage_[static_cast<size_t>(id)] == 0.0f) return false;
+  }
   if (level_fails(next_level_, pollution_, amenity_)) return false;
   level_up();
   return true;
@@ -219,8 +221,9 @@ void House::level_up() {
   const std::vector<A_House_Level*>& levels = house_atom()->levels_;
   current_level_id_ += 1;
   current_level_ = next_level_;
-  next_level_ =
-      static_cast<size_t>(current_level_id_) + 1 < levels.size() ? levels[static_cast<size_t>(current_level_id_) + 1] : nullptr;
+  next_level_ = static_cast<size_t>(current_level_id_) + 1 < levels.size()
+                    ? levels[static_cast<size_t>(current_level_id_) + 1]
+                    : nullptr;
   set_level();
   if (next_level_)
     for (const A_Goods_All* goods : next_level_->stock_)

@@ -104,8 +104,7 @@ float Game::house_level_factors(const A_Resident* resident) const {
 }
 
 void Game::add_warehouse_goods(int32_t goods, int32_t n) {
-  Z_ASSERT_AS(goods >= 0 && static_cast<size_t>(goods) < warehouses_goods_.size(),
-              "goods < warehouses_goods_.size()");
+  Z_ASSERT_AS(goods >= 0 && static_cast<size_t>(goods) < warehouses_goods_.size(), "goods < warehouses_goods_.size()");
   int32_t& total = warehouses_goods_[static_cast<size_t>(goods)];
   total += n;
   Z_ASSERT_AS(total >= 0, "warehouses_goods_[goods] >= 0");

@@ -9,8 +9,7 @@
 #include "buildings/house.h"
 #include "game/tile_scene.h"
 
-House_Popup::House_Popup(House* house)
-    : Popup(tscene() ? tscene()->popup_pos_ : Z_Point{150, 150}), house_(house) {
+House_Popup::House_Popup(House* house) : Popup(tscene() ? tscene()->popup_pos_ : Z_Point{150, 150}), house_(house) {
   layer_ = 300;
   bounds_ = {position_.x, position_.y, position_.x + 420, position_.y + 300};
   shown_level_ = house ? house->current_level_id_ : -1;

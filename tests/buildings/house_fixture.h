@@ -2,6 +2,7 @@
 // then bread, then a service, residents that come and go on foot, and the mission's notices.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,17 +92,28 @@ class House_Test : public Building_Test {
   float& stock(House* h, const A_Goods_All* goods) { return h->storage_[static_cast<size_t>(goods->id())]; }
   // Raises the house to the level with its stock filled.
   void raise(House* h, int32_t level) {
-    for (const A_Goods_All* g : {static_cast<A_Goods_All*>(wheat_), static_cast<A_Goods_All*>(bread_),
-                                 static_cast<A_Goods_All*>(music_)})
+    for (const A_Goods_All* g :
+         {static_cast<A_Goods_All*>(wheat_), static_cast<A_Goods_All*>(bread_), static_cast<A_Goods_All*>(music_)})
       stock(h, g) = 400.0f;
     while (h->current_level_id_ < level) h->level_up();
   }
-  void tick(int32_t n = 1) {
-    for (int32_t i = 0; i < n; ++i) map_->game_.update();
+  // A notice pauses the game: the player reads it and closes it before play goes on.
+  void close_notices() {
+    const std::vector<Z_Item_Event*> open = map_->floating_items_;
+    for (Z_Item_Event* item : open) {
+      ++closed_[item->type_];
+      item->on_button(0);
+    }
   }
-  // The open notices of the kind.
+  void tick(int32_t n = 1) {
+    for (int32_t i = 0; i < n; ++i) {
+      close_notices();
+      map_->game_.update();
+    }
+  }
+  // The notices of the kind shown so far, closed or still open.
   int32_t notices(int32_t kind) const {
-    int32_t n = 0;
+    int32_t n = closed_.count(kind) ? closed_.at(kind) : 0;
     for (const Z_Item_Event* item : map_->floating_items_)
       if (item->type_ == kind) ++n;
     return n;
@@ -131,4 +143,5 @@ class House_Test : public Building_Test {
   A_Walker* incoming_ = nullptr;
   A_Walker* leaving_ = nullptr;
   std::vector<A_Event*> events_;
+  std::map<int32_t, int32_t> closed_;
 };

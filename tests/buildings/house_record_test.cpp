@@ -124,8 +124,7 @@ TEST_F(House_Record, records_that_cannot_be_right_are_refused) {
     const char* line;
   };
   const std::vector<Row> rows = {
-      {"level beyond the kind's levels",
-       [this] { this->map_->game_.houses_.begin()->second->current_level_id_ = 3; },
+      {"level beyond the kind's levels", [this] { this->map_->game_.houses_.begin()->second->current_level_id_ = 3; },
        [this] { this->map_->game_.houses_.begin()->second->current_level_id_ = 0; }, "current_level_id_"},
       {"stock not a number",
        [this] {
@@ -208,6 +207,11 @@ TEST_F(House_Record, records_that_cannot_be_right_are_refused) {
 }
 
 TEST_F(House_Record, a_clone_of_a_growing_city_keeps_in_step_for_an_hour) {
+  // Without notices, which would stop both games until somebody closes them.
+  mission_->first_residents_event_ = nullptr;
+  mission_->leaving_residents_event_ = nullptr;
+  mission_->returning_residents_event_ = nullptr;
+  mission_->no_path_residents_event_ = nullptr;
   grow();
   vary();
   tick(40);

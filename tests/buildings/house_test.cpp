@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "buildings/house_fixture.h"
+#include "hud/house_popup.h"
 
 namespace {
 class Houses : public House_Test {};
@@ -125,18 +127,23 @@ TEST_F(Houses, the_grace_countdown_follows_the_limits) {
   EXPECT_EQ(h->downgrade_progress(), -1.0f);
 }
 
-TEST_F(Houses, a_new_house_failing_at_once_falls_on_its_ninth_failing_visit_even_late_in_a_long_game) {
-  for (const int32_t start : {0, 300000000, 2147480000}) {
+TEST_F(Houses, the_countdown_falls_on_the_eighth_failing_visit_or_the_ninth_of_a_new_house_even_late_in_a_long_game) {
+  struct Row {
+    int32_t start;
+    int32_t counter;
+    int32_t falls_on;
+  };
+  for (const Row& row : {Row{0, -1, 8}, Row{0, 0, 9}, Row{300000000, -1, 8}, Row{300000000, 0, 9},
+                         Row{2147480000, -1, 8}, Row{2147480000, 0, 9}}) {
     city();
     Game& game = map_->game_;
-    game.running_frame_counter_ = start;
-    game.house_last_nomads_ = std::numeric_limits<int32_t>::max() - 30;
+    game.running_frame_counter_ = row.start;
     levels_[1]->min_amenity_ = 3.0f;
     levels_[2]->min_amenity_ = 3.0f;
     House* h = house(at(0, -1));
     EXPECT_EQ(h->downgrade_counter_, 0);
     raise(h, 1);
-    h->downgrade_counter_ = 0;
+    h->downgrade_counter_ = row.counter;
     h->amenity_ = 1.0f;
     int32_t fell_on = 0;
     for (int32_t visit = 1; visit <= 12 && fell_on == 0; ++visit) {
@@ -144,8 +151,9 @@ TEST_F(Houses, a_new_house_failing_at_once_falls_on_its_ninth_failing_visit_even
       if (h->current_level_id_ == 0) fell_on = visit;
       if (game.running_frame_counter_ < std::numeric_limits<int32_t>::max() - 30) game.running_frame_counter_ += 30;
     }
-    EXPECT_EQ(fell_on, 9) << start;
+    EXPECT_EQ(fell_on, row.falls_on) << row.start << " " << row.counter;
     levels_[1]->min_amenity_ = -1.0f;
+    levels_[2]->min_amenity_ = -1.0f;
     end_map();
   }
 }
@@ -278,4 +286,24 @@ TEST_F(Houses, rising_a_level_counts_the_next_levels_needs_in_the_capacity_figur
   map_->remove_building(h, false);
   EXPECT_EQ(max(wheat_), 0);
   EXPECT_EQ(max(bread_), 0);
+}
+
+TEST_F(Houses, the_house_window_shows_its_house_and_redraws_its_picture_when_the_level_changes) {
+  city();
+  House* h = house(at(0, -1));
+  map_->open_building_popup(h);
+  auto* window = dynamic_cast<House_Popup*>(map_->popup_);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->source(), h);
+  EXPECT_EQ(window->shown_level_, 0);
+  raise(h, 1);
+  EXPECT_EQ(window->shown_level_, 1);
+  EXPECT_EQ(window->picture_refreshes_, 1);
+  // While open the house pulses; closed, it is white again.
+  window->update();
+  window->update();
+  EXPECT_LT(h->tint_.b, 1.0f);
+  map_->close_popup();
+  EXPECT_EQ(h->tint_.b, 1.0f);
+  EXPECT_EQ(map_->popup_, nullptr);
 }

@@ -218,3 +218,36 @@ TEST_F(Immigrants, a_deleted_nomad_is_saved_with_its_walker_part_only) {
   EXPECT_GT(live, 9u);
   n->delete_flag_ = false;
 }
+
+TEST_F(Immigrants, a_population_target_is_won_by_the_immigrants_that_move_in) {
+  mission_->target_population_ = 24;
+  city();
+  road(10);
+  for (int32_t i = 1; i < 9; i += 3) house(at(i, -1));
+  Game& game = map_->game_;
+  int32_t ticks = 0;
+  for (; ticks < 3000 && !game.victory_noted_; ++ticks) tick();
+  EXPECT_TRUE(game.victory_noted_);
+  EXPECT_GE(game.total_population_, 24);
+  // Eight immigrants of three, one per 30 ticks at the most.
+  EXPECT_GE(ticks, 7 * 30);
+  EXPECT_EQ(notices(0), 1);
+}
+
+TEST_F(Immigrants, houses_and_roads_laid_with_the_build_tool_are_settled) {
+  city();
+  map_->game_.money_ = 100000;
+  auto lay = [&](A_Build_All* kind, Z_Point p) {
+    map_->set_tool(1, kind);
+    map_->tool_held(map_->tile_at(p), p);
+    map_->tool_released(map_->tile_at(p), p);
+  };
+  for (int32_t i = 0; i < 6; ++i) lay(road_, at(i, 0));
+  map_->ground_ends_[0] = at(0, 0);
+  lay(hut_, at(4, -1));
+  lay(hut_, at(2, 1));
+  ASSERT_EQ(map_->game_.houses_.size(), 2u);
+  ASSERT_EQ(map_->game_.paths_.size(), 6u);
+  tick(300);
+  for (const auto& [id, h] : map_->game_.houses_) EXPECT_GT(h->occupants_, 0) << id;
+}

@@ -52,7 +52,8 @@ TEST_F(Game_Stats, the_year_change_keeps_four_years_of_income_and_last_years_fig
   EXPECT_EQ(g.stats_last_export_[0], 8);
   EXPECT_EQ(g.stats_last_max_import_[0], 9);
   EXPECT_EQ(g.stats_last_max_production_[0], 10);
-  for (const std::vector<int32_t>* flow : {&g.stats_production_, &g.stats_consumption_, &g.stats_import_, &g.stats_export_})
+  for (const std::vector<int32_t>* flow :
+       {&g.stats_production_, &g.stats_consumption_, &g.stats_import_, &g.stats_export_})
     EXPECT_EQ((*flow)[0], 0);
   EXPECT_EQ(g.stats_max_import_[0], 9);
   EXPECT_EQ(g.stats_max_production_[0], 10);
