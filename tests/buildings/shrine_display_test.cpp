@@ -1,5 +1,6 @@
 // A shrine on a real display (Xvfb in the test run): the stopped shrine's sign shows its picture
-// at the sign's place. Skipped without a display.
+// at the sign's place, and on the goods layer a producer shows the mark of its stock. Skipped
+// without a display.
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ class Shrine_Display : public Map_Display_Test {
     if (whale_ && whale_->game_data_) whale_->game_data_->ui_texture_atom_ = nullptr;
     Map_Display_Test::TearDown();
   }
-  // A zoom picture of one colour in the table the signs draw from; its id.
+  // A zoom picture of one colour in the table the signs or the marks draw from; its id.
   int32_t zoom_picture(std::vector<std::unique_ptr<Z_Zoom_Texture>>& table, Z_Point size, Rgb colour) {
     auto texture = std::make_unique<Z_Zoom_Texture>();
     EXPECT_TRUE(texture->allocate(size));
@@ -102,4 +103,32 @@ TEST_F(Shrine_Display, a_stopped_shrine_shows_its_sign_above_it) {
   shrine->set_stopped(false);
   EXPECT_EQ(shrine->alert_stopped_, nullptr);
   EXPECT_NE(drawn_at(sign), stopped);
+}
+
+TEST_F(Shrine_Display, on_the_goods_layer_a_producer_shows_the_mark_of_its_stock) {
+  if (set_up_stopped()) return;
+  Game_Data& data = *whale_->game_data_;
+  // The kind's 34 marks, each its own colour; the mark of a producer at half its room is 16.
+  const int32_t first = static_cast<int32_t>(data.mode_zoom_textures_.size());
+  for (int i = 0; i < 34; ++i) {
+    zoom_picture(data.mode_zoom_textures_, {60, 40}, {5 * i, 255 - 5 * i, 100});
+    data.mode_zoom_meta_.push_back({"mark", {60, 40}});
+  }
+  temple_->info_textures_ = {first, first, first, first};
+
+  Tile_Scene& map = new_map({30, 40}, screen_);
+  map.set_offset({500, 300}, true);
+  map.game_.population_[0] = 10;
+  auto* shrine = static_cast<Shrine*>(map.build(temple_, {8, 20}, 0, -1));
+  shrine->set_hero(0, shrine->make_hero(digger_));
+  shrine->storage_[0] = 5;
+  const Z_Point mark = shrine->info_anchor_ + Z_Point{30, 20};
+  const Rgb plain = drawn_at(mark);
+  map.info_layer_ = 0;
+  EXPECT_EQ(drawn_at(mark), (Rgb{80, 175, 100}));
+  // Full, the producer's mark is the last green one.
+  shrine->storage_[0] = 10;
+  EXPECT_EQ(drawn_at(mark), (Rgb{105, 150, 100}));
+  map.info_layer_ = -1;
+  EXPECT_EQ(drawn_at(mark), plain);
 }
