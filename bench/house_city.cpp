@@ -1,17 +1,22 @@
 // The game's tick on a generated 200 x 200 city: about 2,000 houses on a grid of roads reached from
-// a ground end of the map, immigrants under way and the house cycle running. The goal is 50 times
+// a ground end of the map, immigrants under way and the house cycle running, and about 300 shrines
+// whose producers keep working and whose service walkers keep serving the houses. The goal is 50 times
 // real time (30 ticks a second), that is 1,500 ticks a second; the benchmark reports its ticks per
 // second and that ratio. Built with a fixed layout through the map's own new-map path, headless.
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "bench_stage.h"
+#include "buildings/hero.h"
 #include "buildings/house.h"
+#include "buildings/shrine.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
+#include "defs/a_hero_all.h"
 #include "defs/a_house_level.h"
 #include "defs/a_mission.h"
 #include "defs/a_resident.h"
@@ -51,22 +56,47 @@ struct Stage {
     auto* people = add(static_cast<A_Resident*>(nullptr), "base::people");
     people->incoming_ = walker;
     people->leaving_ = walker;
+    auto* faith = add(static_cast<A_Service*>(nullptr), "base::faith");
     auto* low = add(static_cast<A_House_Level*>(nullptr), "base::hut.low");
     low->residents_ = 6;
     auto* high = add(static_cast<A_House_Level*>(nullptr), "base::hut.high");
     high->residents_ = 4;
-    high->stock_ = {wheat};
+    high->stock_ = {wheat, faith};
     auto* hut = building(add(static_cast<A_Build_House*>(nullptr), "base::hut"));
     hut->resident_ = people;
     hut->consumption_ = 1;
     hut->capacity_ = 2.0f;
     hut->incoming_mult_ = 2;
     hut->levels_ = {low, high};
+    // A shrine whose gleaner makes grain, whose carrier hands it out and whose priest hands out
+    // faith; its jobs need no workers, so every one works.
+    auto* gleaner = add(static_cast<A_Hero_Production*>(nullptr), "base::gleaner");
+    gleaner->product_ = wheat;
+    auto* priest = add(static_cast<A_Hero_Service*>(nullptr), "base::priest");
+    priest->provide_ = faith;
+    auto* carrier = add(static_cast<A_Hero_Service*>(nullptr), "base::carrier");
+    carrier->provide_ = wheat;
+    carrier->consumption_ = wheat;
+    for (A_Hero_All* job : std::initializer_list<A_Hero_All*>{gleaner, priest, carrier}) job->resident_ = people;
+    for (A_Hero_Service* job : {priest, carrier}) job->walker_ = walker;
+    auto* temple = add(static_cast<A_Build_Shrine*>(nullptr), "base::temple");
+    temple->size_ = {2, 2};
+    temple->masques_ = {picture, picture, picture, picture};
+    temple->no_work_masque_ = temple->no_work_masque_SE_ = temple->no_work_masque_SW_ = temple->no_work_masque_NW_ =
+        picture;
+    temple->subsoil_.assign(9, 'g');
+    temple->max_heroes_ = 3;
+    temple->initial_heroes_ = {gleaner, priest, carrier};
+    temple->storage_goods_ = {wheat};
+    temple->storage_capacity_ = {20};
+    temple->storage_goods_ids_ = {0};
+    temple->capacity_by_goods_ = {20};
     mission = add(static_cast<A_Mission*>(nullptr), "base::m1");
-    atoms.set_active_atoms({data.red_grid_, data.empty_surface_, data.red_surface_, grass, meadow, wheat, walker,
-                            people, low, high, road, hut});
+    atoms.set_active_atoms({data.red_grid_, data.empty_surface_, data.red_surface_, grass, meadow, wheat, faith,
+                            walker, people, low, high, road, hut, gleaner, priest, carrier, temple});
     atoms.index_active_atoms();
     wheat->activate();
+    faith->activate();
     people->activate();
 
     map = std::make_unique<Tile_Scene>(screen, mission, false, 0.0f);
@@ -87,6 +117,24 @@ struct Stage {
         put(road, at(i, j));
         put(hut, at(i, j - 1));
         put(hut, at(i, j + 1));
+      }
+    }
+    // Below the houses, 13 side roads with a row of shrines each; every shrine's walkers serve the
+    // houses of one house road and come back.
+    for (int32_t r = rows; r < rows + 13; ++r) {
+      const int32_t j = 3 * r + 1;
+      for (int32_t k = 3 * rows + 1; k <= j; ++k) put(road, at(0, k));
+      for (int32_t i = 1; i <= length; ++i) put(road, at(i, j));
+      const Z_Point stop = at(length, 3 * (r - rows) + 1);
+      for (int32_t i = 2; i <= length; i += 2) {
+        const Z_Point p = at(i, j - 1);
+        if (!map->tile_at(p) || map->free2build(temple, p, 0) == 0) continue;
+        auto* shrine = static_cast<Shrine*>(map->build(temple, p, 0, -1));
+        for (int32_t slot = 1; slot <= 2; ++slot) {
+          Hero* job = shrine->hero(slot);
+          job->checkpoints_.push_back(stop);
+          job->notify_shrine(true);
+        }
       }
     }
     map->ground_ends_[0] = at(0, 0);
@@ -113,6 +161,7 @@ void BM_city_tick(benchmark::State& state) {
   Game& game = stage().map->game_;
   for (auto _ : state) game.update();
   state.counters["houses"] = static_cast<double>(stage().houses);
+  state.counters["shrines"] = static_cast<double>(game.shrines_.size());
   state.counters["walkers"] = static_cast<double>(game.walkers_.size());
   state.counters["people"] = static_cast<double>(game.total_population_);
   state.counters["roads"] = static_cast<double>(game.paths_.size());

@@ -136,8 +136,8 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   void unclone();
   // Logs every difference from the clone; false when any.
   bool test_equal(const Tile_Scene& other) const;
-  // One lockstep tick of the clone, then the comparison.
-  void tick_clone();
+  // One lockstep tick of the clone, with the pause the source's tick began with, then the comparison.
+  void tick_clone(bool paused);
   // Hands the clone what its objects drew when they were made and no record holds.
   void copy_unsaved_state(Tile_Scene& clone) const;
 

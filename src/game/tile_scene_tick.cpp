@@ -10,9 +10,12 @@
 #include "shell/z_check.h"
 
 void Tile_Scene::tick() {
+  // A notice opened during this tick pauses the source from the next tick on; the clone runs this
+  // tick as the source began it.
+  const bool paused = game_.paused_;
   game_.update();
   if (hud_top_) hud_top_->update();
-  tick_clone();
+  tick_clone(paused);
   serve_popup_requests();
   if (popup_) popup_->update();
 

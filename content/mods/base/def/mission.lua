@@ -21,7 +21,7 @@ local function mission(short, record)
 end
 
 local first = { "path.road", "house.peasant", "shrine.farm", "field.wheat", "warehouse.granary", "nature.tree",
-  "nature.rock", "forest.1", "forest.2", "forest.3", "forest.4", "forest.5" }
+  "nature.rock", "forest.1", "forest.2", "forest.3", "forest.4", "forest.5", "shrine.mill" }
 local second = { "shrine.bakery", "shrine.dairy", "pasture.cows", "market.bazaar", "irrig.channel", "irrig.pump",
   "irrig.bridge", "decor.flowers", "shrine.depot" }
 local third = { "warehouse.store", "shrine.temple", "shrine.quarry", "shrine.fishery", "port.harbour",

@@ -37,6 +37,7 @@ locale {
   ["shrine.farm"] = "Wheat farm",
   ["shrine.dairy"] = "Dairy",
   ["shrine.temple"] = "Temple",
+  ["shrine.mill"] = "Mill",
   ["shrine.quarry"] = "Quarry",
   ["shrine.depot"] = "Carriers' depot",
   ["shrine.caravanserai"] = "Caravanserai",
