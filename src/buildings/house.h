@@ -2,6 +2,9 @@
 // residents come later.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "buildings/building.h"
 
 class A_Build_House;
@@ -33,4 +36,7 @@ class House : public Building {
   // The alerts' scene items, owned by the map; null while hidden.
   Z_Scene_Item* path_alert_ = nullptr;
   Z_Scene_Item* pollamen_alert_ = nullptr;
+  // Stock per goods id in points (100 a unit), and whether the house takes each goods.
+  std::vector<float> storage_;
+  std::vector<uint8_t> accepted_goods_;
 };

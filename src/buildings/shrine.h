@@ -1,21 +1,171 @@
-// Shrines, markets and shrines with a ship berth: the working buildings. For now they hold their
-// transport id and take their place in the game's employment order.
+// Shrines, markets and shrines with a ship berth: the working buildings. A shrine offers slots for
+// jobs, hires their workers from the population, runs them every tick in the game's employment
+// order, keeps a store of goods with reservations for the walkers that carry them, shows its alert
+// signs above its sprite and marks its stock on the goods layer.
 #pragma once
+
+#include <allegro5/color.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "buildings/building.h"
 
 class A_Build_Shrine;
+class A_Hero_All;
+class Hero;
+
+// A field or pasture the shrine works, with its way length from the shrine.
+struct Agro_Entry {
+  Building* agro_ = nullptr;
+  int32_t distance_ = 0;
+};
+
+// The upper bound of a transport distance, and the mark of a building without a way.
+inline constexpr int32_t MAX_LEN = 536870911;
+// The most fields one farmer or pastures one shepherd works.
+inline constexpr int32_t AGRO_COUNT = 18;
+// The ticks a walker-sending job waits after its walker is gone before sending the next.
+inline constexpr int32_t REST_TICKS = 16;
+
+// The alert kinds update_status_flags recomputes; 0 recomputes every one.
+enum Shrine_Alert_Kind : int32_t {
+  SAK_all = 0,
+  SAK_employees = 1,
+  SAK_route_missing = 2,
+  SAK_route_changed = 3,
+  SAK_agros = 4,
+  SAK_imex = 5,
+  SAK_path = 6,
+  SAK_stopped = 8,
+};
+
+// The workers a job of the kind needs at the game's difficulty.
+int32_t hero_workers(const A_Hero_All* kind);
 
 class Shrine : public Building {
  public:
   Shrine(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation);
+  // Every slot must be empty by now: removal empties them.
   ~Shrine() override;
-  int32_t transport_id() override { return transport_id_; }
+
+  void save(Z_Stream& stream) override;
+  // A record that cannot be right fails the stream after one log line naming what is wrong.
+  void load(Z_Stream& stream, std::vector<Load_Ref>& refs) override;
+  bool test_equal(const Building& other) const override;
+  // The goods layer's mark of the goods the map shows.
+  void draw_info(Span span) override;
+  void draw(Span span) override;
+  void update_overlay_anchor() override;
+  void rotate(const std::vector<Z_Point>& remap, int32_t old_width, int32_t turn) override;
   // A polluting shrine shows itself on the pollution layer; no shrine on the amenity layer.
   bool has_info_layer(int32_t layer) const override;
+  Popup* create_popup() override;
+  void on_add() override;
+  void on_remove() override;
+  void set_tint(ALLEGRO_COLOR colour) override { tint_ = colour; }
+
+  // The store. Walkers fetching or delivering reserve first; the shrine's own jobs do not.
+  bool available_storage_take(int32_t goods) override;
+  bool can_take(int32_t goods) override;
+  void alloc_reserve_out(int32_t goods) override;
+  int32_t free_reserve_out(int32_t goods) override;
+  void take(int32_t goods, int32_t place) override;
+  void after_take(int32_t goods, int32_t place) override;
+  bool available_storage_store(int32_t goods) override;
+  bool can_store(int32_t goods) override;
+  void alloc_reserve_in(int32_t goods) override;
+  int32_t free_reserve_in(int32_t goods) override;
+  void store(int32_t goods, int32_t place) override;
+  void after_store(int32_t goods, int32_t place) override;
+  bool below_target(int32_t) override { return true; }
+  int32_t transport_id() override { return fast_id_; }
+  bool is_storage() const override { return true; }
+
   A_Build_Shrine* shrine_atom() const;
 
-  int32_t transport_id_ = -1;
+  // One tick: pastures handed out when flagged, then every working job in slot order; the sprite
+  // shows whether any of them worked.
+  void update();
+  // A new job of the kind's class for this shrine, not yet in a slot.
+  Hero* make_hero(A_Hero_All* kind);
+  // The kind's initial jobs, hired at once; producers without inputs start spread over their cycle.
+  void create_heroes();
+  // Installs a job in an empty slot (hiring its workers) or empties an occupied one (null).
+  void set_hero(int32_t slot, Hero* hero);
+  Hero* hero(int32_t slot) const;
+  // The job of a slot, null for an empty slot or one outside the shrine.
+  Hero* get_hero(int32_t slot) const;
+  int32_t hero_index(const Hero* hero) const;
+  // The stop button: stopping releases every job's workers, restarting hires them again.
+  void set_stopped(bool value);
+  // Recomputes the alerts of the kind (Shrine_Alert_Kind) and lays the signs again.
+  void update_status_flags(int32_t kind);
+  // Lays the signs of the flags (bit i for the i-th sign of the row); re_place lays the shown ones
+  // again after the map turned.
+  void update_status_icons(uint32_t flags, bool re_place);
+  // Adds (or takes back) a job kind's share of the game's capacity statistics.
+  void update_max_stats(const A_Hero_All* kind, bool added);
+  // Which goods the shrine makes, consumes and only stores, from its jobs, fields and pastures.
+  void update_goods_roles();
+  // The transport partners listen here once transport planning runs.
+  void on_transport_event(int32_t, int32_t) {}
+  void refresh_transport_paths(bool) {}
+  int32_t farmer_field_count() const;
+  int32_t shepherd_pasture_count() const;
+  // The index in the kind's 34 goods-layer marks for the all-goods id.
+  int32_t info_texture_index(int32_t goods) const;
+  // Marks a job that just started or stopped working: pastures handed out again, a farmer looks
+  // for work again.
+  void mark_working(Hero* hero);
+  // Which of the seven signs are shown, bit i for the i-th sign of the row.
+  uint32_t shown_alerts() const;
+  // The signs in the order of their row.
+  Z_Scene_Item* const* alert_slot(int32_t row) const;
+
+  int32_t fast_id_ = -1;
+  std::vector<Hero*> heroes_;
+  bool stopped_ = false;
+  std::vector<int32_t> storage_;
+  std::vector<int32_t> storage_capacity_;
+  std::vector<int32_t> storage_reserve_in_;
+  std::vector<int32_t> storage_reserve_out_;
+  std::vector<uint8_t> production_goods_;
+  std::vector<uint8_t> consumption_goods_;
+  std::vector<uint8_t> non_consumption_goods_;
+  std::vector<int32_t> service_source_;
+  std::vector<int32_t> import_goods_;
+  std::vector<int32_t> export_goods_;
+  std::vector<uint8_t> ready_to_store_;
+  std::vector<uint8_t> ready_to_take_;
+  std::vector<Agro_Entry> fields_;
+  std::vector<Agro_Entry> pastures_;
+  bool recompute_pastures_ = false;
+  Z_Scene_Item* alert_path_ = nullptr;
+  Z_Scene_Item* alert_employees_ = nullptr;
+  Z_Scene_Item* alert_route_missing_ = nullptr;
+  Z_Scene_Item* alert_agros_ = nullptr;
+  Z_Scene_Item* alert_imex_ = nullptr;
+  Z_Scene_Item* alert_route_changed_ = nullptr;
+  Z_Scene_Item* alert_stopped_ = nullptr;
+  ALLEGRO_COLOR tint_{1.0f, 1.0f, 1.0f, 1.0f};
+  Z_Point info_anchor_;
+  // Transport partners by transport id: way length and building.
+  std::vector<std::pair<int32_t, Building*>> trans_data_;
+  std::vector<uint8_t> trans_availability_;
+  int32_t path_refresh_tick_ = -1;
+  // The sprite shown: the working or the idle one.
+  int32_t shown_masque_ = -1;
+
+ private:
+  // Hires (or releases) the job's workers; false when the population cannot cover them.
+  bool hire(const Hero* hero);
+  void release(const Hero* hero);
+  // The threshold notices: room for exactly one unit appeared, or one unit became available.
+  void announce_room();
+  void announce_goods();
+  Z_Scene_Item** alert_slot_mutable(int32_t row);
 };
 
 class Shrine_Anchorage : public Shrine {

@@ -100,6 +100,13 @@ class Game {
   // The warehouses' stock of a goods changed by n; the total never falls below 0.
   void add_warehouse_goods(int32_t goods, int32_t n);
 
+  // Workers of a resident id for one job: hiring fails (and asks for a redistribution) when the
+  // population cannot cover them; releasing while some job of the kind is short asks for one too.
+  bool hire_employees(int32_t n, int32_t resident);
+  void release_employees(int32_t n, int32_t resident);
+  // Shares the population out among every job, shrine by shrine in employment order.
+  void redistribute_employees();
+
   bool exists_trans(int32_t building_id) const;
   City& city(size_t idx);
 

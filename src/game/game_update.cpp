@@ -2,6 +2,7 @@
 // year changes, the map's inhabitants, and the play clock that drives autosaves; and the pause.
 #include <algorithm>
 
+#include "buildings/shrine.h"
 #include "buildings/walker.h"
 #include "game/game.h"
 #include "game/tile_scene.h"
@@ -33,12 +34,18 @@ void Game::update() {
     water_pending_ = false;
     if (map) map->update_water();
   }
-  employees_pending_ = false;
+  if (employees_pending_) {
+    employees_pending_ = false;
+    redistribute_employees();
+  }
   if (pollution_pending_) {
     pollution_pending_ = false;
     if (map) map->recompute_pollution_amenity();
   }
-  shrines_pending_ = false;
+  if (shrines_pending_) {
+    shrines_pending_ = false;
+    for (const auto& [id, shrine] : shrines_) shrine->update_status_flags(SAK_route_changed);
+  }
 
   if (paused_) {
     // A pause closes the current stretch of play; the next unpaused tick opens a new one.
@@ -60,6 +67,9 @@ void Game::update() {
   }
 
   update_walkers();
+
+  // Shrines run in employment order, their jobs in slot order.
+  for (size_t i = 0; i < sorted_shrines_.size(); ++i) sorted_shrines_[i]->update();
 
   running_frame_counter_ += 1;
 

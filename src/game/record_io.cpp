@@ -18,7 +18,20 @@ bool read_int_vector(Z_Stream& stream, std::vector<int32_t>& values) {
   return !stream.failed();
 }
 
+namespace {
+int64_t refusals = 0;
+}  // namespace
+
 bool refuse_field(const char* reader, const char* field) {
+  ++refusals;
   z_error() << "[" << reader << "] Bad record field: " << field << ".";
   return false;
 }
+
+bool refuse_line(const std::string& line) {
+  ++refusals;
+  z_error() << line;
+  return false;
+}
+
+int64_t refusals_logged() { return refusals; }

@@ -16,6 +16,11 @@ bool read_int_vector(Z_Stream& stream, std::vector<int32_t>& values);
 
 // Logs "[<reader>] Bad record field: <field>." and returns false, so a reader can end with it.
 bool refuse_field(const char* reader, const char* field);
+// Logs the line of a refusal that names more than a field; returns false.
+bool refuse_line(const std::string& line);
+// How many refusals were logged so far: a reader whose part reports no result of its own (a
+// building's record) tells by it whether that part refused.
+int64_t refusals_logged();
 
 // "V(3){ 1, 2, 3, }\V": the form of a vector in the comparison lines.
 template <class T>

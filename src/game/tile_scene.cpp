@@ -9,6 +9,7 @@
 
 #include "advisers/adviser.h"
 #include "buildings/building.h"
+#include "buildings/shrine.h"
 #include "buildings/warehouse.h"
 #include "data/game_data.h"
 #include "data/z_stream.h"
@@ -178,8 +179,10 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
   for (const auto& [pos, kinds_at] : grids)
     if (kinds_at.second && pos.x >= 0 && pos.y >= 0 && pos.x < grid_x_ && pos.y < grid_y_)
       paint_grid({pos.x, pos.y}, kinds_at.second);
-  // Carried-over agro links, the shrines' jobs and the houses' share of the consumption
-  // statistics come with shrines and houses.
+  // Carried-over agro links and the houses' share of the consumption statistics come with fields
+  // and houses.
+  // The carried-over shrines take their initial jobs, in employment order.
+  for (Shrine* shrine : std::vector<Shrine*>(game_.sorted_shrines_)) shrine->create_heroes();
   hud_top_->build_goods_header({});
   begin_play(false);
 }

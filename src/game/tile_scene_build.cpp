@@ -7,6 +7,7 @@
 #include "buildings/building_factory.h"
 #include "buildings/building_kinds.h"
 #include "buildings/mn_warehouse.h"
+#include "buildings/shrine.h"
 #include "buildings/warehouse.h"
 #include "catalogues/a_audio.h"
 #include "data/game_data.h"
@@ -250,8 +251,10 @@ void refresh_road_neighbours(Tile_Scene& scene, Z_Point pos) {
     } else if (type == AT_build_mn_warehouse) {
       auto* store = static_cast<Mn_Warehouse*>(other);
       store->update_overlay_sprite(&store->alert_, !Tile_Scene::has_road_access(store), false);
+    } else if (type == AT_build_shrine || type == AT_build_market || type == AT_build_shrine_anchorage) {
+      static_cast<Shrine*>(other)->update_status_flags(SAK_path);
     }
-    // Shrines refresh their status and houses their road alert once they keep them.
+    // Houses refresh their road alert once they keep it.
   }
 }
 

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "buildings/building.h"
+#include "buildings/hero.h"
 #include "buildings/house.h"
+#include "buildings/shrine.h"
 #include "buildings/ship.h"
 #include "buildings/walker.h"
 #include "buildings/warehouse.h"
+#include "defs/a_hero_all.h"
 #include "data/game_data.h"
 #include "data/z_atom_system.h"
 #include "data/z_atom_types.h"
@@ -60,6 +63,10 @@ std::set<const Z_Atom*> atoms_in_use(const Game& game) {
     if (building->atom_ && building->atom_->atom_type() == AT_build_house)
       for (const A_House_Level* level : static_cast<const A_Build_House*>(building->atom_)->levels_) used.insert(level);
   }
+  // A shrine's record names its jobs' kinds.
+  for (const auto& [id, shrine] : game.shrines_)
+    for (const Hero* hero : shrine->heroes_)
+      if (hero) used.insert(hero->get_atom());
   for (const auto& [id, walker] : game.walkers_) {
     used.insert(walker->atom_);
     for (const Walker_Slave* slave : walker->slaves_) used.insert(slave->atom_);
@@ -237,6 +244,7 @@ bool Tile_Scene::load(Z_Stream& stream) {
   load_epilogue();
   if (!guide_manager_.load(stream)) return false;
   if (stream.failed()) return refuse_field(reader, "guide");
+  for (const auto& [id, shrine] : game_.shrines_) shrine->update_status_flags(SAK_all);
   return true;
 }
 
@@ -320,7 +328,10 @@ bool Tile_Scene::load_buildings(Z_Stream& stream, std::vector<Load_Ref>& refs, N
       return false;
     }
     Building* building = build(build_atom, header.pos, header.rotation, header.id);
+    const int64_t refused = refusals_logged();
     building->load(stream, refs);
+    // A building that refused its record has named what is wrong.
+    if (refusals_logged() != refused) return false;
     if (stream.failed()) return refuse_field(reader, "building record");
   }
   return true;
@@ -377,9 +388,14 @@ bool Tile_Scene::link_loaded(const std::vector<Load_Ref>& refs) {
       case PLT_service_man:
       case PLT_transport_man:
       case PLT_caravan_man:
-      case PLT_hero:
-        if (!game_.shrines_.count(ref.source_id_)) return refuse_field(reader, "job link");
+      case PLT_hero: {
+        const auto shrine = game_.shrines_.find(ref.source_id_);
+        if (shrine == game_.shrines_.end()) return refuse_field(reader, "job link");
+        Hero* hero = shrine->second->get_hero(ref.source_index_);
+        if (!hero) return refuse_field(reader, "job link");
+        if (!hero->link(ref)) return false;
         break;
+      }
       case PLT_field:
       case PLT_shrine:
       case PLT_pasture:
