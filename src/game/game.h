@@ -95,6 +95,9 @@ class Game {
   // Tells the shrines of a change in the transport network: the notice kind, the transport id of
   // the building it concerns (-1 for the whole network) and the shrine to re-plan, if one.
   void notify_transport(int32_t type, int32_t building_id, Building* target);
+  // A shrine's stock crossed the threshold of one unit or one place: the target partner hears it
+  // when it is a shrine, and the source hears back about the target.
+  void goods_event(int32_t type, Shrine* source, Building* target);
   // Every notice passed to notify_transport, in the order sent; tests listen here.
   std::function<void(int32_t type, int32_t building_id, Building* target)> transport_listener_;
   // The warehouses' stock of a goods changed by n; the total never falls below 0.

@@ -346,8 +346,10 @@ bool Tile_Scene::load_walkers(Z_Stream& stream, Name_Cache& names) {
     const std::string name = stream.read_string();
     if (stream.failed()) return refuse_field(reader, "walker");
     if (id < 1 || id >= game_.max_walker_id_ || game_.walkers_.count(id)) return refuse_field(reader, "walker id");
-    Z_Atom* atom = names.find(name);
-    if (!atom || !atom->atom_inherits(AT_walker)) {
+    // A walker that ended before it had a look (a transport walker without a way on its first
+    // leg) is written without a name; only a record that says it is deleted may be nameless.
+    Z_Atom* atom = name.empty() ? nullptr : names.find(name);
+    if (!name.empty() && (!atom || !atom->atom_inherits(AT_walker))) {
       z_error() << "[" << reader << "] Unknown walker: " << name;
       return false;
     }
@@ -359,6 +361,10 @@ bool Tile_Scene::load_walkers(Z_Stream& stream, Name_Cache& names) {
     std::unique_ptr<Walker> walker(make(id, static_cast<A_Walker*>(atom)));
     // The walker's own reader logs what it refuses.
     if (!walker->load(stream)) return false;
+    if (!atom && !walker->delete_flag_) {
+      z_error() << "[" << reader << "] Unknown walker: " << name;
+      return false;
+    }
     game_.walkers_[id] = walker.release();
   }
   return true;
