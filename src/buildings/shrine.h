@@ -16,6 +16,7 @@
 class A_Build_Shrine;
 class Building;
 class A_Hero_All;
+class Game;
 class Hero;
 
 // A field or pasture the shrine works, with its way length from the shrine.
@@ -189,6 +190,9 @@ class Shrine : public Building {
   void announce_goods();
   Z_Scene_Item** alert_slot_mutable(int32_t row);
 };
+
+// The clone's shrines take over the partner tables of the source's shrines of the same ids.
+void take_transport_partners(Game& clone, const Game& source);
 
 class Shrine_Anchorage : public Shrine {
  public:

@@ -219,3 +219,42 @@ Transport_Task Shrine::find_transport_task() {
   }
   return task;
 }
+
+// A read map rebuilds the partner tables in its load order, while the running map keeps the order
+// of its history, the partners its searches dropped and distances that wait for their refresh. The
+// clone takes them over from the source's shrine of the same id, partners matched by building id.
+void take_transport_partners(Game& clone, const Game& source) {
+  auto clone_id = [&clone, &source](int32_t fast_id) -> int32_t {
+    if (fast_id < 0 || static_cast<size_t>(fast_id) >= source.fast_trans_id2building_.size()) return -1;
+    const Building* building = source.fast_trans_id2building_[static_cast<size_t>(fast_id)];
+    if (!building) return -1;
+    const auto it = clone.buildings_.find(building->id_);
+    return it == clone.buildings_.end() ? -1 : it->second->transport_id();
+  };
+  for (const auto& [id, mine] : clone.shrines_) {
+    const auto it = source.shrines_.find(id);
+    if (it == source.shrines_.end()) continue;
+    const Shrine& theirs = *it->second;
+    mine->path_refresh_tick_ = theirs.path_refresh_tick_;
+    std::vector<uint8_t> availability(clone.fast_trans_id2building_.size(), not_seen);
+    std::vector<std::pair<int32_t, Building*>> data(clone.fast_trans_id2building_.size(), {MAX_LEN, nullptr});
+    for (size_t f = 0; f < theirs.trans_availability_.size(); ++f) {
+      const int32_t c = clone_id(static_cast<int32_t>(f));
+      if (c < 0) continue;
+      availability[static_cast<size_t>(c)] = theirs.trans_availability_[f];
+      if (f < theirs.trans_data_.size() && theirs.trans_data_[f].second)
+        data[static_cast<size_t>(c)] = {theirs.trans_data_[f].first,
+                                        clone.fast_trans_id2building_[static_cast<size_t>(c)]};
+    }
+    mine->trans_availability_ = std::move(availability);
+    mine->trans_data_ = std::move(data);
+    for (auto [to, from] : {std::pair{&mine->trans_take_data_, &theirs.trans_take_data_},
+                            std::pair{&mine->trans_store_data_, &theirs.trans_store_data_}}) {
+      to->clear();
+      for (const auto& [key, fast_id] : from->items_) {
+        const int32_t c = clone_id(fast_id);
+        if (c >= 0 && !to->t_contains(c)) to->t_add(key, c);
+      }
+    }
+  }
+}

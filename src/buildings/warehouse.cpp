@@ -301,7 +301,8 @@ void Warehouse::on_remove() {
   if (game.clearing_) return;
   for (const Place& place : storage_)
     if (place.second > 0) game.add_warehouse_goods(place.first, -place.second);
-  // The caravan shrines re-check their warnings and ports drop the warehouse once both exist.
+  for (const auto& [id, shrine] : game.caravan_shrines_) shrine->update_status_flags(SAK_imex);
+  // Ports drop the warehouse from their range once ports trade.
   notify(TET_building_removed);
   game.free_transport_id(transport_id_);
   transport_id_ = -1;

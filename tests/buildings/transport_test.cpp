@@ -3,9 +3,11 @@
 // and gives back what it reserved when its task fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -409,4 +411,81 @@ TEST_F(Transport, both_ledgers_hold_while_goods_go_back_and_forth) {
     EXPECT_EQ(game().warehouses_goods_[wheat], sum);
   }
   EXPECT_EQ(total(), before);
+}
+
+namespace {
+// A busy little economy: two mills with porters and three warehouses along one road, stock on
+// both sides.
+class Transport_Run : public Transport {
+ protected:
+  void busy_map() {
+    Shrine* a = mill();
+    Shrine* b = shrine(at(3, 8));
+    install(b, 0, miller_);
+    install<Hero_Transport>(b, 1, porter_);
+    install<Hero_Transport>(b, 2, porter_);
+    roads(at(-1, 1), 2, 12);
+    roads(at(-1, 1), 4, 9);
+    roads(at(-1, 9), 2, 12);
+    for (Z_Point p : {at(4, 0), at(9, 0), at(6, 8)}) {
+      Warehouse* w = warehouse(p);
+      fill(*w, wheat, 6);
+      fill(*w, bread, 2);
+    }
+    a->storage_[flour] = 8;
+    b->storage_[bread] = 5;
+  }
+  std::string save_bytes() {
+    Z_Stream_Memory stream;
+    stream.open_write();
+    map_->save(stream);
+    stream.close();
+    return stream.bytes();
+  }
+  bool read_bytes(const std::string& bytes) {
+    for (auto& [id, w] : game().walkers_) w->clear_current_tiles();
+    end_map();
+    Z_Stream_Memory in;
+    in.open_write();
+    in.bytes() = bytes;
+    in.close();
+    in.open_read();
+    if (!Tile_Scene::skip_content_sections(in)) return false;
+    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, true, 0.0f);
+    map_->start_common();
+    if (!map_->load(in)) {
+      end_map();
+      return false;
+    }
+    map_->begin_play(true);
+    game().transport_listener_ = nullptr;
+    return true;
+  }
+};
+}  // namespace
+
+TEST_F(Transport_Run, a_clone_made_while_busy_keeps_in_step) {
+  busy_map();
+  run_ticks(1500);
+  for (int32_t guard = 0; transport_men().empty() && guard < 3000 && !HasFailure(); ++guard) run_ticks(1);
+  ASSERT_FALSE(transport_men().empty());
+  lines();
+  map_->clone();
+  const Lines logged = lines();
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "Cloning successful."), logged.end());
+  for (int32_t i = 0; i < 3000 && !HasFailure(); ++i) map_->tick();
+  for (const std::string& line : lines()) EXPECT_EQ(line.find("TE:"), std::string::npos) << line;
+  EXPECT_EQ(map_->clone_frames_, 3000);
+  map_->unclone();
+}
+
+TEST_F(Transport_Run, saves_under_way_read_back_to_the_same_bytes_and_keep_the_ledgers) {
+  busy_map();
+  for (int32_t round = 0; round < 4 && !HasFailure(); ++round) {
+    run_ticks(700);
+    const std::string first = save_bytes();
+    ASSERT_TRUE(read_bytes(first)) << round;
+    EXPECT_EQ(save_bytes(), first) << round;
+    expect_reservations_held();
+  }
 }
