@@ -489,3 +489,46 @@ TEST_F(Transport_Run, saves_under_way_read_back_to_the_same_bytes_and_keep_the_l
     expect_reservations_held();
   }
 }
+
+// Transport only: a shrine that imports bread for a preacher who has no round (so nothing is ever
+// consumed), a shrine that only exports, and warehouses between them. Over 100,000 ticks, saved and
+// read into a fresh scene every 5,000, units are neither made nor lost and both ledgers hold.
+TEST_F(Transport_Run, the_goods_ledger_holds_over_a_long_closed_run_with_saves) {
+  Shrine* importer = shrine(at(0, 0));
+  install(importer, 0, preacher_);
+  install<Hero_Transport>(importer, 1, porter_);
+  Shrine* exporter = shrine(at(3, 8));
+  install<Hero_Transport>(exporter, 0, porter_);
+  install<Hero_Transport>(exporter, 1, porter_);
+  roads(at(-1, 1), 2, 12);
+  roads(at(-1, 1), 4, 9);
+  roads(at(-1, 9), 2, 12);
+  for (Z_Point p : {at(4, 0), at(9, 0), at(6, 8)}) fill(*warehouse(p), bread, 3);
+  exporter->storage_[wheat] = 7;
+  exporter->storage_[bread] = 9;
+  exporter->storage_[flour] = 4;
+  auto total = [this](int32_t g) {
+    int32_t units = game().warehouses_goods_[static_cast<size_t>(g)];
+    int32_t stocked = 0;
+    for (auto& [id, w] : game().warehouses_) stocked += w->goods_count_[static_cast<size_t>(g)];
+    EXPECT_EQ(units, stocked);
+    for (auto& [id, s] : game().shrines_) units += s->storage_[static_cast<size_t>(g)];
+    for (Transport_Man* m : transport_men())
+      if (m->goods_ == g && !m->prod_ && m->cons_) units += 1;
+    return units;
+  };
+  const int32_t before[3] = {total(wheat), total(flour), total(bread)};
+  for (int32_t round = 0; round < 20 && !HasFailure(); ++round) {
+    for (int32_t i = 0; i < 5000 && !HasFailure(); ++i) {
+      tick();
+      if (i % 10 == 0) expect_reservations_held();
+      for (int32_t g : {wheat, flour, bread}) ASSERT_EQ(total(g), before[g]) << "round " << round << " tick " << i;
+    }
+    const std::string first = save_bytes();
+    ASSERT_TRUE(read_bytes(first)) << round;
+    ASSERT_EQ(save_bytes(), first) << round;
+    expect_reservations_held();
+  }
+  // The goods did move: the exporter's wheat is in the warehouses now.
+  EXPECT_EQ(game().warehouses_goods_[wheat], 7);
+}
