@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "buildings/hero_transport.h"
+#include "buildings/mn_warehouse.h"
 #include "buildings/shrine_fixture.h"
 #include "buildings/transport_man.h"
 #include "buildings/warehouse.h"
@@ -531,4 +532,83 @@ TEST_F(Transport_Run, the_goods_ledger_holds_over_a_long_closed_run_with_saves) 
   }
   // The goods did move: the exporter's wheat is in the warehouses now.
   EXPECT_EQ(game().warehouses_goods_[wheat], 7);
+}
+
+TEST_F(Transport, a_site_store_receives_exports_and_never_gives) {
+  auto* site = add<A_Build_Mn_Warehouse>("base::site");
+  site->size_ = {2, 2};
+  site->masques_ = {surface_->masque_, surface_->masque_, surface_->masque_, surface_->masque_};
+  site->subsoil_.assign(9, 'g');
+  site->capacity_by_goods_ = {5, 5, 5};
+  Shrine* s = mill(false);
+  roads(at(-1, 1), 2, 6);
+  auto* store = static_cast<Mn_Warehouse*>(put(site, at(3, 0)));
+  EXPECT_TRUE(partner_in(*s, *store));
+  store->storage_ = {4, 0, 0};
+  s->storage_[flour] = 2;
+  const Transport_Task task = s->find_transport_task();
+  EXPECT_EQ(task.type_, TTT_export);
+  EXPECT_EQ(task.target_, store);
+  EXPECT_EQ(task.goods_, flour);
+  // It never gave the wheat it holds, so it left the list of partners that give.
+  EXPECT_FALSE(s->trans_take_data_.t_contains(store->transport_id()));
+  // A called-off delivery that leaves room for exactly one unit tells the shrines.
+  notices_.clear();
+  store->after_store(flour, store->free_reserve_in(flour));
+  EXPECT_TRUE(notices_.empty());
+  store->storage_[flour] = 4;
+  store->alloc_reserve_in(flour);
+  store->after_store(flour, store->free_reserve_in(flour));
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_EQ(notices_[0].type, TET_goods_consumed);
+}
+
+TEST_F(Transport, walker_records_that_cannot_be_right_are_refused) {
+  Shrine* s = mill();
+  roads(at(-1, 1), 2, 10);
+  Warehouse* w = warehouse(at(8, 0));
+  s->storage_[flour] = 3;
+  run_ticks(1);
+  ASSERT_EQ(transport_men().size(), 1u);
+  Z_Stream_Memory out;
+  out.open_write();
+  transport_men()[0]->save(out);
+  out.close();
+  const std::string good = out.bytes();
+  // The record's last ten ints: base, phase, prod, prod id, cons, cons id, goods, task type, job's
+  // shrine, job's slot.
+  auto with = [&good](size_t back, int32_t value) {
+    std::string bytes = good;
+    char raw[4];
+    Z_Stream::encode_int(value, raw);
+    bytes.replace(bytes.size() - 4 * back, 4, raw, 4);
+    return bytes;
+  };
+  struct Row {
+    const char* name;
+    std::string bytes;
+    const char* line;
+  };
+  const Row rows[] = {
+      {"no such shrine", with(10, 999), "[Transport_Man::load] Bad record field: base_."},
+      {"a phase never saved", with(9, 0), "[Transport_Man::load] Bad record field: phase_."},
+      {"the producer held after the start", with(8, s->id_), "[Transport_Man::load] Bad record field: prod_."},
+      {"a consumer that is no store", with(6, 1), "[Transport_Man::load] Bad record field: cons_."},
+      {"a service for goods", with(4, 3), "[Transport_Man::load] Bad record field: goods_."},
+      {"no task", with(3, 0), "[Transport_Man::load] Bad record field: task_type_."},
+      {"a job that is no porter", with(1, 0), "[Transport_Man::load] Bad record field: hero_."},
+      {"cut short", good.substr(0, good.size() - 4), "[Transport_Man::load] Bad record field: record."},
+  };
+  for (const Row& row : rows) {
+    Z_Stream_Memory in;
+    in.open_write();
+    in.bytes() = row.bytes;
+    in.close();
+    in.open_read();
+    Transport_Man reread(game().max_walker_id_, walker_);
+    lines();
+    EXPECT_FALSE(reread.load(in)) << row.name;
+    EXPECT_EQ(lines(), (Lines{row.line})) << row.name;
+  }
+  (void)w;
 }
