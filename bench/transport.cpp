@@ -193,13 +193,13 @@ void BM_transport_tick(benchmark::State& state) {
   size_t walkers = 0;
   int64_t n = 0;
   for (auto _ : state) {
-    if (++n % 200 == 0) {
+    if (++n % 100 == 0) {
       state.PauseTiming();
-      walkers = std::max(walkers, s.map->game_.walkers_.size());
       s.restock();
       state.ResumeTiming();
     }
     s.map->game_.update();
+    walkers = std::max(walkers, s.map->game_.walkers_.size());
   }
   state.counters["walkers"] = static_cast<double>(walkers);
   state.counters["ticks_per_s"] =
