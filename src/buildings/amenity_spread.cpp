@@ -52,6 +52,7 @@ void spread(Z_Point source, int32_t sign, const std::vector<float>* profile, boo
     for (Z_Point pos : footprint_tiles(house->size_, house->pos_))
       if (Tile* tile = tscene()->tile_at(pos)) least = std::min(least, tile->amenity_);
     house->amenity_ = least;
+    house->update_status_icons((house->pollamen_failed() ? 2 : 0) | (house->path_alert_ ? 1 : 0), false);
   }
 }
 }  // namespace

@@ -35,6 +35,8 @@ class Building {
 
   virtual void save(Z_Stream& stream);
   virtual void load(Z_Stream& stream, std::vector<Load_Ref>& refs);
+  // Whether the record just read holds a value the kind cannot take (its load logged which).
+  virtual bool record_refused() const { return false; }
   virtual bool test_equal(const Building& other) const;
   virtual void draw_info(Span span);
   virtual void draw(Span span);

@@ -49,9 +49,8 @@ Building* create_building(A_Build_All* atom, Z_Point position, int32_t rotation,
       House* b = enter(game.houses_, make<House>(atom, position, rotation, id));
       enter(game.buildings_, static_cast<Building*>(b));
       if (play_begun()) {
-        game.house_iterator_ = game.houses_.begin();
-        game.house_quota_ = static_cast<int32_t>(std::ceil(static_cast<double>(game.houses_.size()) / 30.0));
-        game.house_iterator_offset_ = 0;
+        game.restart_house_cycle();
+        game.index_houses();
       }
       return b;
     }
@@ -83,6 +82,7 @@ Building* create_building(A_Build_All* atom, Z_Point position, int32_t rotation,
     }
     case AT_build_warehouse: {
       Warehouse* b = enter(game.warehouses_, make<Warehouse>(atom, position, rotation, id));
+      if (play_begun()) game.activate_tutorial("warehouse");
       return enter(game.buildings_, static_cast<Building*>(b));
     }
     case AT_build_field: {

@@ -44,15 +44,7 @@ size_t all_goods_count() { return Game_Data::instance_ ? Game_Data::instance_->a
 
 int32_t type_of(const Hero* hero) { return hero ? hero->get_atom()->atom_type() : -1; }
 
-// The capacity statistics count twice the capacity, truncated.
-void add_max(std::vector<int32_t>& stats, int32_t goods, float x) {
-  if (goods < 0 || static_cast<size_t>(goods) >= stats.size()) return;
-  int32_t& entry = stats[static_cast<size_t>(goods)];
-  entry = std::max(0, entry + static_cast<int32_t>(x * 2.0f));
-}
-
-// The tutorials of the job kinds are shown once tutorials run on the map.
-void activate_job_tutorial(const char*) {}
+void activate_job_tutorial(const char* name) { tscene()->game_.activate_tutorial(name); }
 
 // The seven signs in the order of their row: the alert kind that recomputes each, its interface
 // image and its tooltip.
@@ -341,14 +333,14 @@ void Shrine::update_max_stats(const A_Hero_All* kind, bool added) {
   switch (kind->atom_type()) {
     case AT_hero_production: {
       const auto* job = static_cast<const A_Hero_Production*>(kind);
-      if (job->product_) add_max(game.stats_max_production_, job->product_->id(), 4.5f * s);
-      for (const A_Goods* input : job->consumption_) add_max(game.stats_max_consumption_, input->id(), 4.5f * s);
+      if (job->product_) game.add_stats_max_production(job->product_->id(), 4.5f * s);
+      for (const A_Goods* input : job->consumption_) game.add_stats_max_consumption(input->id(), 4.5f * s);
       break;
     }
     case AT_hero_service: {
       const auto* job = static_cast<const A_Hero_Service*>(kind);
       if (job->provide_ && job->provide_->atom_type() == AT_service)
-        add_max(game.stats_max_production_, job->provide_->id(), 1.0f * s);
+        game.add_stats_max_production(job->provide_->id(), 1.0f * s);
       break;
     }
     case AT_hero_farmer:
@@ -362,10 +354,10 @@ void Shrine::update_max_stats(const A_Hero_All* kind, bool added) {
         const A_Build_All* agro = agros[static_cast<size_t>(k)].agro_->atom_;
         if (farmer) {
           const A_Goods* crop = static_cast<const A_Build_Field*>(agro)->crop_;
-          if (crop) add_max(game.stats_max_production_, crop->id(), 0.5f * s);
+          if (crop) game.add_stats_max_production(crop->id(), 0.5f * s);
         } else {
           for (const A_Goods* product : static_cast<const A_Build_Pasture*>(agro)->products_)
-            if (product) add_max(game.stats_max_production_, product->id(), 0.5f * s);
+            if (product) game.add_stats_max_production(product->id(), 0.5f * s);
         }
       }
       break;

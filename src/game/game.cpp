@@ -149,9 +149,8 @@ void Game::unregister_building(Building* building) {
     case AT_build_house:
       erase_id(houses_, id);
       if (play_begun()) {
-        house_iterator_ = houses_.begin();
-        house_quota_ = static_cast<int32_t>(std::ceil(static_cast<double>(houses_.size()) / 30.0));
-        house_iterator_offset_ = 0;
+        restart_house_cycle();
+        index_houses();
       }
       break;
     case AT_build_irrig_bridge:
@@ -244,7 +243,7 @@ void Game::register_shrine(Shrine* shrine) {
                        [](int32_t index, const Shrine* s) { return index < s->shrine_atom()->employment_index_; });
   sorted_shrines_.insert(at, shrine);
   buildings_[shrine->id_] = shrine;
-  // The shrine tutorial is activated here once tutorials run on the map.
+  if (tscene() && &tscene()->game_ == this && !tscene()->is_loading()) activate_tutorial("shrine");
   if (allows_caravan(atom)) caravan_shrines_[shrine->id_] = shrine;
   if (atom->pollution_) pollution_pending_ = true;
 }
@@ -290,13 +289,6 @@ void Game::goods_event(int32_t type, Shrine* source, Building* target) {
   if (transport_listener_) transport_listener_(type, source->transport_id(), target);
   if (is_shrine_kind(target)) static_cast<Shrine*>(target)->on_transport_event(type, source->transport_id());
   source->on_transport_event(mirrored(type), target->transport_id());
-}
-
-void Game::add_warehouse_goods(int32_t goods, int32_t n) {
-  Z_ASSERT_AS(goods >= 0 && static_cast<size_t>(goods) < warehouses_goods_.size(), "goods < warehouses_goods_.size()");
-  int32_t& total = warehouses_goods_[static_cast<size_t>(goods)];
-  total += n;
-  Z_ASSERT_AS(total >= 0, "warehouses_goods_[goods] >= 0");
 }
 
 void Game::remove_monument(Monument* monument) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,8 @@
 
 class A_Build_All;
 class A_Build_House;
+class A_House_Level;
+class A_Resident;
 class A_Request;
 class A_Tutorial;
 class Building;
@@ -100,8 +103,6 @@ class Game {
   void goods_event(int32_t type, Shrine* source, Building* target);
   // Every notice passed to notify_transport, in the order sent; tests listen here.
   std::function<void(int32_t type, int32_t building_id, Building* target)> transport_listener_;
-  // The warehouses' stock of a goods changed by n; the total never falls below 0.
-  void add_warehouse_goods(int32_t goods, int32_t n);
 
   // Workers of a resident id for one job: hiring fails (and asks for a redistribution) when the
   // population cannot cover them; releasing while some job of the kind is short asks for one too.
@@ -124,6 +125,18 @@ class Game {
   // Pauses or resumes the game; the top bar shows the new speed.
   void set_paused(bool paused);
 
+  // ---- Victory, mission start and tutorials ----
+  // Whether every objective the mission sets holds now; never while a guide runs or for a mission
+  // without objectives.
+  bool victory_reached() const;
+  // Once a map, outside the editor: the objectives met end the mission in victory (achievement,
+  // victory panel, finished missions, progress file).
+  void check_victory();
+  // Sorts the tutorial pages at the start of play into read, shown and waiting ones.
+  void start_mission();
+  // Every waiting tutorial page of the trigger comes up, the last waiting one first.
+  void activate_tutorial(const std::string& name);
+
   // One tick of the simulation: the flagged recomputations, then (unless paused) the calendar and
   // everything that lives on the map, last the play clock and the autosave clock.
   void update();
@@ -142,6 +155,30 @@ class Game {
   bool load(Z_Stream& stream);
   // Logs every difference from the other game; false when any.
   bool test_equal(const Game& other) const;
+
+  // ---- Population and houses ----
+  // Residents of the kind arrived (delta > 0) or left; the workforce is shared out again next tick.
+  void add_population(int32_t delta, int32_t resident_id);
+  int32_t population(int32_t resident_id) const;
+  // One thirtieth of the houses, in id order, are visited per tick; a cycle starts every 30 ticks.
+  void update_houses();
+  // Counts the houses per kind and level, and each kind's average level, in load order of the kinds.
+  void index_houses();
+  // Starts the house cycle again from the first house (a house came or went in play).
+  void restart_house_cycle();
+  int32_t houses_at_level(const A_House_Level* level) const;
+  // The average level fraction of the houses of that resident kind; 0 when it has none.
+  float house_level_factors(const A_Resident* resident) const;
+  void add_warehouse_goods(int32_t goods, int32_t n);
+  // Takes up to n units of the goods out of the warehouses, in id order of the warehouses.
+  void take_from_warehouses(int32_t goods, int32_t n);
+
+  // ---- Statistics ----
+  // The capacity figures count twice the rate, so that half units show.
+  void add_stats_max_production(int32_t goods, float x);
+  void add_stats_max_consumption(int32_t goods, float x);
+  // The average yearly export income over the completed years kept.
+  int32_t average_revenue() const;
 
   // What the autosave clock calls; the application's autosave when empty (tests count calls).
   static std::function<void()> autosave_;
@@ -249,6 +286,8 @@ class Game {
   int32_t last_leaving_tick_ = -1;
   int32_t max_population_ = -1;
   int32_t no_path_noticed_ = 0;
+  // Where the last residents left from, for the leaving notice; the notice outlives the house.
+  Z_Point leaving_notice_pos_{-1, -1};
   int32_t money_event_index_ = 0;
 
   Definition_Table<A_Build_House, Level_Average> level_averages_;

@@ -67,10 +67,12 @@ void Game::update() {
   }
 
   update_walkers();
-
   // Shrines run in employment order, their jobs in slot order.
   for (size_t i = 0; i < sorted_shrines_.size(); ++i) sorted_shrines_[i]->update();
+  // One thirtieth of the houses; only the running map's own game has a map to send walkers over.
+  if (map) update_houses();
 
+  check_victory();
   running_frame_counter_ += 1;
 
   // The play clock counts seconds of unpaused play whatever the game speed; autosaves follow it.

@@ -2,6 +2,8 @@
 // and the accessors by position.
 #include "game/tile_scene.h"
 
+#include "buildings/house.h"
+
 #include <allegro5/allegro.h>
 
 #include <algorithm>
@@ -179,8 +181,17 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
   for (const auto& [pos, kinds_at] : grids)
     if (kinds_at.second && pos.x >= 0 && pos.y >= 0 && pos.x < grid_x_ && pos.y < grid_y_)
       paint_grid({pos.x, pos.y}, kinds_at.second);
-  // Carried-over agro links and the houses' share of the consumption statistics come with fields
-  // and houses.
+  // Carried-over agro links come with fields.
+  // Carried-over houses were placed while the map was loading: their share of the consumption
+  // figures is counted here once.
+  for (const auto& [id, house] : game_.houses_)
+    for (const int32_t goods : house->accepted_goods_only_) {
+      game_.add_stats_max_consumption(goods, static_cast<float>(house->consumption_));
+      if (goods >= 0 && static_cast<size_t>(goods) < game_.service_inputs_.size() &&
+          game_.service_inputs_[static_cast<size_t>(goods)] != -1)
+        game_.add_stats_max_consumption(game_.service_inputs_[static_cast<size_t>(goods)],
+                                        static_cast<float>(house->consumption_));
+    }
   // The carried-over shrines take their initial jobs, in employment order.
   for (Shrine* shrine : std::vector<Shrine*>(game_.sorted_shrines_)) shrine->create_heroes();
   hud_top_->build_goods_header({});
@@ -235,6 +246,11 @@ void Tile_Scene::begin_play(bool restored) {
     restore_randomizer_ = false;
   }
 
+  if (!editor_) {
+    game_.start_mission();
+    for (A_Tutorial* tutorial : game_.shown_tutorials_) add_tutorial(tutorial);
+  }
+
   tick_counter_ = -1;
   if (!escape_menu_open() && ui_window()) ui_window()->grab_mouse();
 }
@@ -247,6 +263,7 @@ void Tile_Scene::close_context_menu() {
 
 void Tile_Scene::reset() {
   if (clone_) unclone();
+  close_popup();
   game_.clear();
 
   for (Tile* tile : tiles_) tiles_allocator_->release(tile);
@@ -269,6 +286,8 @@ void Tile_Scene::reset() {
   guide_item_ = nullptr;
   messages_.clear();
   floating_items_.clear();
+  tutorial_rows_.clear();
+  popup_ = nullptr;
   tool_.overlay_ = nullptr;
 
   Z_ASSERT_AS(instance_, "instance_");

@@ -86,10 +86,10 @@ void Tile_Scene::unclone() {
   instance_ = source;
 }
 
-void Tile_Scene::tick_clone() {
+void Tile_Scene::tick_clone(bool paused) {
   if (!clone_) return;
   // The clone follows the source's pause: a notice or panel the source shows pauses only it.
-  clone_->game_.paused_ = game_.paused_;
+  clone_->game_.paused_ = paused;
   instance_ = clone_.get();
   clone_->tick();
   instance_ = this;

@@ -15,6 +15,7 @@
 #include "buildings/hero.h"
 #include "buildings/house.h"
 #include "buildings/shrine.h"
+#include "buildings/nomad.h"
 #include "buildings/ship.h"
 #include "buildings/walker.h"
 #include "buildings/warehouse.h"
@@ -191,6 +192,16 @@ void Tile_Scene::save(Z_Stream& stream) {
 }
 
 bool Tile_Scene::load(Z_Stream& stream) {
+  // A refused map is torn down at once: walkers read before the refusal may be waiting for links
+  // that never came, so they are all let go as deleted ones.
+  struct Release_On_Refusal {
+    Game& game;
+    bool read = false;
+    ~Release_On_Refusal() {
+      if (!read)
+        for (auto& [id, walker] : game.walkers_) walker->delete_flag_ = true;
+    }
+  } release{game_};
   for (int k = 0; k < 4; ++k) {
     ground_ends_[k].x = stream.read_int();
     ground_ends_[k].y = stream.read_int();
@@ -244,7 +255,11 @@ bool Tile_Scene::load(Z_Stream& stream) {
   load_epilogue();
   if (!guide_manager_.load(stream)) return false;
   if (stream.failed()) return refuse_field(reader, "guide");
+  // The alerts follow the map as read: roads and levels decide them, not the record.
+  for (const auto& [id, house] : game_.houses_)
+    house->update_status_icons((has_road_access(house) ? 0 : 1) | (house->pollamen_failed() ? 2 : 0), false);
   for (const auto& [id, shrine] : game_.shrines_) shrine->update_status_flags(SAK_all);
+  release.read = true;
   return true;
 }
 
@@ -330,9 +345,9 @@ bool Tile_Scene::load_buildings(Z_Stream& stream, std::vector<Load_Ref>& refs, N
     Building* building = build(build_atom, header.pos, header.rotation, header.id);
     const int64_t refused = refusals_logged();
     building->load(stream, refs);
-    // A building that refused its record has named what is wrong.
+    // A kind that refused its record has named what is wrong.
     if (refusals_logged() != refused) return false;
-    if (stream.failed()) return refuse_field(reader, "building record");
+    if (stream.failed() || building->record_refused()) return refuse_field(reader, "building record");
   }
   return true;
 }
@@ -387,10 +402,12 @@ bool Tile_Scene::link_loaded(const std::vector<Load_Ref>& refs) {
         if (!game_.agros_.count(ref.source_id_) || ref.target_ != PLT_shrine || !game_.shrines_.count(ref.target_id_))
           return refuse_field(reader, "field or pasture link");
         break;
-      case PLT_house:
-        if (!game_.houses_.count(ref.source_id_) || !game_.walkers_.count(ref.target_id_))
-          return refuse_field(reader, "house link");
+      case PLT_house: {
+        const auto house = game_.houses_.find(ref.source_id_);
+        if (house == game_.houses_.end()) return refuse_field(reader, "house link");
+        if (!house->second->link_nomads(ref)) return false;
         break;
+      }
       case PLT_service_man:
       case PLT_transport_man:
       case PLT_caravan_man:
@@ -412,6 +429,18 @@ bool Tile_Scene::link_loaded(const std::vector<Load_Ref>& refs) {
         break;
     }
   }
+  // An immigrant on its way must be listed by the house it walks to: its arrival looks the house
+  // up, and a house that does not list it would never let it go.
+  for (const auto& [id, walker] : game_.walkers_) {
+    if (walker->walker_class() != WC_nomad || walker->delete_flag_) continue;
+    const auto* nomad = static_cast<const Nomad*>(walker);
+    if (nomad->stage_ != Nomad::STAGE_IN) continue;
+    const auto house = game_.houses_.find(nomad->house_id_);
+    if (house == game_.houses_.end() ||
+        std::find(house->second->nomads_.begin(), house->second->nomads_.end(), nomad) ==
+            house->second->nomads_.end())
+      return refuse_field(reader, "nomad house_id_");
+  }
   return true;
 }
 
@@ -423,4 +452,5 @@ void Tile_Scene::load_epilogue() {
   game_.house_iterator_ = game_.houses_.begin();
   std::advance(game_.house_iterator_, game_.house_iterator_offset_);
   if (game_.max_population_ == -1 && !editor_) game_.max_population_ = game_.total_population_;
+  game_.index_houses();
 }

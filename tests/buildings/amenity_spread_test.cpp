@@ -8,6 +8,7 @@
 #include <map>
 
 #include "buildings/building_fixture.h"
+#include "defs/a_house_level.h"
 #include "buildings/house.h"
 #include "defs/a_spread.h"
 #include "game/tiles_geometry_impl.h"
@@ -22,6 +23,7 @@ class Spread : public Building_Test {
     road_ = kind<A_Build_Path>("base::road");
     road_->amenity_ = park_;
     hut_ = kind<A_Build_House>("base::hut", {2, 2});
+    hut_->levels_ = {add<A_House_Level>("base::hut_level")};
     activate({grid_, surface_, park_, road_, hut_});
     new_map({12, 20});
   }

@@ -6,6 +6,7 @@
 
 #include "buildings/ambient_kind.h"
 #include "buildings/building_fixture.h"
+#include "defs/a_house_level.h"
 #include "buildings/warehouse.h"
 #include "data/z_stream_memory.h"
 #include "game/tiles_geometry_impl.h"
@@ -21,6 +22,7 @@ class Kinds : public Building_Test {
     ford_ = kind<A_Build_Irrig_Bridge>("base::ford");
     pump_ = kind<A_Build_Irrig_Pump>("base::pump");
     hut_ = kind<A_Build_House>("base::hut", {2, 2});
+    hut_->levels_ = {add<A_House_Level>("base::hut_level")};
     span_ = kind<A_Build_Bridge_Center>("base::span", {1, 3});
     hall_ = kind<A_Build_Passive>("base::hall", {3, 2});
     activate({grid_, surface_, road_, ditch_, ford_, pump_, hut_, span_, hall_});

@@ -6,6 +6,7 @@
 
 #include "buildings/building_factory.h"
 #include "buildings/building_fixture.h"
+#include "defs/a_house_level.h"
 #include "buildings/building_kinds.h"
 #include "buildings/shrine.h"
 #include "buildings/warehouse.h"
@@ -76,11 +77,14 @@ TEST_F(Factory, each_kind_lands_in_its_registries_and_raises_its_requests) {
     bool water;
     bool pollution;
   };
+  // A house kind has at least one level.
+  A_Build_House* hut = kind<A_Build_House>("base::hut");
+  hut->levels_ = {add<A_House_Level>("base::hut_level")};
   const Row rows[] = {
       {"nature", kind<A_Build_Nature>("base::tree"), [&] { return game.natures_.size(); }, false, false},
       {"nature grid", kind<A_Build_Nature_Grid>("base::reed"), [&] { return game.nature_grids_.size(); }, false, false},
       {"road", kind<A_Build_Path>("base::road"), [&] { return game.paths_.size(); }, false, false},
-      {"house", kind<A_Build_House>("base::hut"), [&] { return game.houses_.size(); }, false, false},
+      {"house", hut, [&] { return game.houses_.size(); }, false, false},
       {"channel", kind<A_Build_Irrig>("base::ditch"), [&] { return game.irrigs_.size(); }, true, false},
       {"channel bridge", kind<A_Build_Irrig_Bridge>("base::ford"),
        [&] { return game.irrig_bridges_.size() * 10 + game.irrigs_.size(); }, true, false},

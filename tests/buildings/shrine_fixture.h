@@ -15,6 +15,7 @@
 #include "data/game_data.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_hero_all.h"
+#include "defs/a_house_level.h"
 #include "defs/a_resident.h"
 #include "defs/a_walker.h"
 #include "game/game.h"
@@ -60,13 +61,18 @@ class Shrine_Test : public Building_Test {
     preacher_->walker_ = walker_;
 
     road_ = kind<A_Build_Path>("base::road");
+    // Houses of one level that asks for nothing: the tests say what each house takes.
+    plain_ = add<A_House_Level>("base::plain");
+    plain_->masque_ = plain_->masque_SE_ = plain_->masque_SW_ = plain_->masque_NW_ = surface_->masque_;
     hut_ = kind<A_Build_House>("base::hut");
     hut_->capacity_ = 2.0f;
+    hut_->levels_ = {plain_};
     villa_ = kind<A_Build_House>("base::villa", {2, 2});
     villa_->capacity_ = 2.0f;
+    villa_->levels_ = {plain_};
     temple_ = shrine_kind("base::temple");
     activate({grid_, surface_, wheat_, flour_, bread_, faith_, people_, walker_, digger_, miller_, baker_, priest_,
-              seller_, preacher_, road_, hut_, villa_, temple_});
+              seller_, preacher_, road_, plain_, hut_, villa_, temple_});
     new_map({20, 30});
   }
   void TearDown() override {
@@ -149,6 +155,7 @@ class Shrine_Test : public Building_Test {
   A_Hero_Service* seller_ = nullptr;
   A_Hero_Service* preacher_ = nullptr;
   A_Build_Path* road_ = nullptr;
+  A_House_Level* plain_ = nullptr;
   A_Build_House* hut_ = nullptr;
   A_Build_House* villa_ = nullptr;
   A_Build_Shrine* temple_ = nullptr;

@@ -473,7 +473,7 @@ TEST_F(Map_Walkers, followers_of_leaders_turning_back_at_dead_ends_walk_the_lead
 TEST_F(Map_Walkers, a_class_code_nobody_made_refuses_the_map) {
   std::string bytes = walker_map();
   const size_t at = walkers_at(bytes);
-  for (const int32_t code : {int32_t{WC_nomad}, int32_t{WC_slave}, 99, -1}) {
+  for (const int32_t code : {int32_t{WC_slave}, 99, -1}) {
     std::string bad = bytes;
     put_int(bad, at + 4, code);
     lines();

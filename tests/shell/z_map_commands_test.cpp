@@ -9,6 +9,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_event.h"
 #include "defs/a_grid.h"
+#include "defs/a_house_level.h"
 
 namespace {
 class Map_Commands : public Content_Test {
@@ -19,6 +20,8 @@ class Map_Commands : public Content_Test {
     grid_->supported_subsoils_ = "g";
     road_ = building_kind<A_Build_Path>("base::road", {1, 1}, 10);
     hut_ = building_kind<A_Build_House>("base::hut", {2, 2}, 25);
+    // A house kind has at least one level.
+    hut_->levels_ = {add<A_House_Level>("base::hut.level")};
     reed_ = building_kind<A_Build_Nature_Grid>("base::reed", {1, 1}, 0);
     mission_->money_events_ = {add<A_Event>("base::broke")};
     for (Z_Atom* linked : std::initializer_list<Z_Atom*>{road_, hut_, reed_}) mission_->links_.insert(linked);

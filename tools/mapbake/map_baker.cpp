@@ -15,6 +15,8 @@
 //   nature <full nature name> <x> <y>         a grid corner's nature
 //   building <full name> <x> <y> <rotation>
 //   link <field x> <field y> <shrine x> <shrine y>
+//   route <shrine x> <shrine y> <slot> <x> <y>  a checkpoint appended to that job's route
+//   stock <shrine x> <shrine y> <full goods name> <units>  units in the shrine's store to start with
 //   end ground|navy <index 0-3> <x> <y>
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
@@ -30,12 +32,16 @@
 #include <vector>
 
 #include "buildings/building.h"
+#include "buildings/hero.h"
+#include "buildings/shrine.h"
+#include "game/tile.h"
 #include "data/game_data.h"
 #include "data/mod_manager.h"
 #include "data/z_atom_system.h"
 #include "data/z_atom_types.h"
 #include "data/z_file_device_local.h"
 #include "defs/a_build_all.h"
+#include "defs/a_goods_all.h"
 #include "defs/a_grid.h"
 #include "defs/a_grid_nature.h"
 #include "defs/a_mission.h"
@@ -67,6 +73,18 @@ struct Description {
   std::vector<Placed> natures;
   std::vector<Placed> buildings;
   std::vector<std::pair<Z_Point, Z_Point>> links;
+  struct Checkpoint {
+    Z_Point shrine;
+    int32_t slot = 0;
+    Z_Point pos;
+  };
+  std::vector<Checkpoint> checkpoints;
+  struct Stock {
+    Z_Point shrine;
+    std::string goods;
+    int32_t units = 0;
+  };
+  std::vector<Stock> stocks;
   struct End {
     bool navy = false;
     int index = 0;
@@ -118,6 +136,16 @@ bool read_description(const std::string& file, Description& out) {
       Z_Point field, shrine;
       ok = static_cast<bool>(words >> field.x >> field.y >> shrine.x >> shrine.y);
       out.links.push_back({field, shrine});
+    } else if (what == "route") {
+      Description::Checkpoint checkpoint;
+      ok = static_cast<bool>(words >> checkpoint.shrine.x >> checkpoint.shrine.y >> checkpoint.slot >>
+                             checkpoint.pos.x >> checkpoint.pos.y);
+      out.checkpoints.push_back(checkpoint);
+    } else if (what == "stock") {
+      Description::Stock stock;
+      ok = static_cast<bool>(words >> stock.shrine.x >> stock.shrine.y >> stock.goods >> stock.units) &&
+           stock.units >= 0;
+      out.stocks.push_back(stock);
     } else if (what == "end") {
       Description::End end;
       std::string kind;
@@ -188,6 +216,8 @@ bool bake(Z_Whale& whale, const Description& d) {
 
     auto map = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission, true, normal_difficulty);
     map->init_empty(d.size, grids, builds, parents);
+    // The buildings were placed as a map being read places them, without their spreads.
+    map->rebuild_pollution_amenity();
     bool placed = true;
     for (const auto& build : builds) {
       const Tile* tile = map->tile_at({build.pos.x, build.pos.y});
@@ -196,6 +226,43 @@ bool bake(Z_Whale& whale, const Description& d) {
         placed = fail(d.file, 0,
                       "the building " + build.atom->name() + " at " + std::to_string(build.pos.x) + " " +
                           std::to_string(build.pos.y) + " cannot be placed");
+      }
+    }
+    if (city) {
+      // Routes are set as the shrine window sets them: a checkpoint appended, then the job told.
+      for (const auto& checkpoint : d.checkpoints) {
+        const Tile* tile = map->tile_at(checkpoint.shrine);
+        Shrine* shrine = tile && tile->building_ && tile->building_->atom_->atom_inherits(AT_build_shrine)
+                             ? static_cast<Shrine*>(tile->building_)
+                             : nullptr;
+        Hero* job = shrine ? shrine->get_hero(checkpoint.slot) : nullptr;
+        if (!job || !map->tile_at(checkpoint.pos)) {
+          placed = fail(d.file, 0,
+                        "no job in slot " + std::to_string(checkpoint.slot) + " of a shrine at " +
+                            std::to_string(checkpoint.shrine.x) + " " + std::to_string(checkpoint.shrine.y));
+          continue;
+        }
+        job->checkpoints_.push_back(checkpoint.pos);
+        job->notify_shrine(true);
+      }
+      for (const auto& stock : d.stocks) {
+        const Tile* tile = map->tile_at(stock.shrine);
+        Shrine* shrine = tile && tile->building_ && tile->building_->atom_->atom_inherits(AT_build_shrine)
+                             ? static_cast<Shrine*>(tile->building_)
+                             : nullptr;
+        auto* goods = find_active<A_Goods>(d.file, stock.goods, AT_goods);
+        if (!shrine || !goods) {
+          placed = fail(d.file, 0, "no shrine or goods for the stock of " + stock.goods);
+          continue;
+        }
+        // Unit by unit, as stock arrives, so that the store's room is respected.
+        for (int32_t k = 0; k < stock.units; ++k) {
+          if (!shrine->available_storage_store(goods->id())) {
+            placed = fail(d.file, 0, "no room for the stock of " + stock.goods);
+            break;
+          }
+          shrine->store(goods->id(), 0);
+        }
       }
     }
     map->game_.money_ = d.money;

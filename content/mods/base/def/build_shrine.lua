@@ -41,3 +41,9 @@ shrine("caravanserai", 2, {
   menu_parent = "menu.storage", price = 90, max_heroes = 1, allowed_heroes = { "hero.caravan" },
   storage_goods = { "goods.wheat", "goods.fish" }, storage_capacity = { 8, 8 },
 })
+-- A mill hands grain from its store to the huts, so that they become cottages.
+shrine("mill", 2, {
+  menu_parent = "menu.food", price = 60, max_heroes = 1, allowed_heroes = { "hero.service.grain" },
+  initial_heroes = { "hero.service.grain" },
+  storage_goods = { "goods.wheat" }, storage_capacity = { 16 }, employment_index = 2,
+})

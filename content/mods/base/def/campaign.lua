@@ -4,5 +4,5 @@
 
 atom "campaign.vl" {
   title = "@campaign.vl.title", description = "@campaign.vl.text", title_map = "gfx/world/campaign.png",
-  missions = { "mission.vl.1", "mission.vl.2", "mission.vl.3" }, epilogue = "desc.vl.end",
+  missions = { "mission.vl.1", "mission.vl.2", "mission.vl.3", "mission.vl.6" }, epilogue = "desc.vl.end",
 }

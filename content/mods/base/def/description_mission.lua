@@ -15,4 +15,5 @@ end
 description("vl.1", 812, 815)
 description("vl.2", 815, 820)
 description("vl.3", 820, 828)
+description("vl.6", 828, 830)
 description("scenario", 830, 840)

@@ -15,3 +15,8 @@ atom "hero.service.priest" {
   employees = 3, resident = "res.citizen", portrait = "gfx/ui/portrait_priest.png",
   walker = "walker.priest", provide = "service.faith",
 }
+-- Hands the huts along the miller's route grain from the mill's store.
+atom "hero.service.grain" {
+  employees = 2, resident = "res.peasant", portrait = "gfx/ui/portrait_baker.png",
+  walker = "walker.carrier", provide = "goods.wheat", consumption = "goods.wheat",
+}

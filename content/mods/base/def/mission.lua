@@ -21,7 +21,7 @@ local function mission(short, record)
 end
 
 local first = { "path.road", "house.peasant", "shrine.farm", "field.wheat", "warehouse.granary", "nature.tree",
-  "nature.rock", "forest.1", "forest.2", "forest.3", "forest.4", "forest.5" }
+  "nature.rock", "forest.1", "forest.2", "forest.3", "forest.4", "forest.5", "shrine.mill" }
 local second = { "shrine.bakery", "shrine.dairy", "pasture.cows", "market.bazaar", "irrig.channel", "irrig.pump",
   "irrig.bridge", "decor.flowers", "shrine.depot" }
 local third = { "warehouse.store", "shrine.temple", "shrine.quarry", "shrine.fishery", "port.harbour",
@@ -52,6 +52,8 @@ mission("vl.3", {
   target_population = 300, target_monument_atoms = { "mnc.garden" }, target_monument_counts = { 1 },
   target_prestige = 200,
 })
+-- A short one: houses on a road from the edge, and enough people to fill them.
+mission("vl.6", { allowed_buildings = first, target_population = 24 })
 mission("scenario", {
   allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
   allowed_templates = { "mnt.garden" }, requests = { "request.harbour_bread" },

@@ -1,0 +1,123 @@
+// The city's people: population totals per resident kind, the cycle in which the houses are
+// visited, the index of houses by level with each kind's average level, and the warehouses' goods
+// totals with taking goods out of them.
+#include <algorithm>
+#include <cmath>
+
+#include "buildings/building.h"
+#include "buildings/house.h"
+#include "buildings/warehouse.h"
+#include "data/game_data.h"
+#include "defs/a_build_all.h"
+#include "defs/a_house_level.h"
+#include "defs/a_resident.h"
+#include "game/game.h"
+#include "shell/z_check.h"
+
+void Game::add_population(int32_t delta, int32_t resident_id) {
+  if (clearing_) return;
+  Z_ASSERT_AS(resident_id >= 0 && static_cast<size_t>(resident_id) < population_.size(), "id < population_.size()");
+  population_[static_cast<size_t>(resident_id)] += delta;
+  total_population_ += delta;
+  employees_pending_ = true;
+  // The population prestige follows here once prestige is counted.
+}
+
+int32_t Game::population(int32_t resident_id) const {
+  Z_ASSERT_AS(resident_id >= 0 && static_cast<size_t>(resident_id) < population_.size(), "id < population_.size()");
+  return population_[static_cast<size_t>(resident_id)];
+}
+
+void Game::restart_house_cycle() {
+  house_iterator_ = houses_.begin();
+  house_quota_ = static_cast<int32_t>(std::ceil(static_cast<float>(houses_.size()) / 30.0f));
+  house_iterator_offset_ = 0;
+}
+
+void Game::update_houses() {
+  // A cycle spans 30 ticks; the houses keep their id order within it, so each is visited once.
+  if (running_frame_counter_ % 30 == 0) restart_house_cycle();
+  if (house_quota_ <= 0) return;
+  for (int32_t k = 0; k < house_quota_ && house_iterator_ != houses_.end(); ++k) {
+    House* house = house_iterator_->second;
+    house->visit();
+    house_iterator_offset_ += 1;
+    Z_ASSERT_AS(house_iterator_offset_ <= static_cast<int32_t>(houses_.size()),
+                "house_iterator_offset_ <= static_cast<int>(houses_.size())");
+    ++house_iterator_;
+  }
+}
+
+void Game::index_houses() {
+  // The kinds are listed in their load order first, so that every sum over them below runs in the
+  // same order whatever house was built first.
+  if (houses_by_level_.empty() && Game_Data::instance_) {
+    std::vector<A_Build_House*> kinds;
+    Game_Data::instance_->atom_system_.active_atoms_of(kinds);
+    for (A_Build_House* kind : kinds) houses_by_level_[kind];
+  }
+  for (auto& [atom, counts] : houses_by_level_) counts.clear();
+  for (const auto& [id, house] : houses_) {
+    std::vector<int32_t>& counts = houses_by_level_[house->house_atom()];
+    const size_t level = static_cast<size_t>(std::max(0, house->current_level_id_));
+    if (counts.size() < level + 1) counts.resize(level + 1, 0);
+    counts[level] += 1;
+  }
+  level_averages_.clear();
+  for (const auto& [atom, counts] : houses_by_level_) {
+    int32_t houses = 0;
+    float weighted = 0.0f;
+    for (size_t i = 0; i < counts.size(); ++i) {
+      houses += counts[i];
+      weighted += static_cast<float>(static_cast<int32_t>(i + 1) * counts[i]);
+    }
+    Level_Average& entry = level_averages_[atom];
+    entry.count_ = houses;
+    const float levels = static_cast<float>(atom->levels_.size());
+    entry.average_ = houses > 0 && levels > 0.0f ? weighted / static_cast<float>(houses) / levels : 0.0f;
+  }
+}
+
+int32_t Game::houses_at_level(const A_House_Level* level) const {
+  int32_t result = 0;
+  for (const auto& [atom, counts] : houses_by_level_)
+    for (size_t i = 0; i < counts.size(); ++i) {
+      if (counts[i] == 0) continue;
+      Z_ASSERT_AS(atom->levels_.size() > i, "atom->levels_.size() > i");
+      if (atom->levels_[i] == level) result += counts[i];
+    }
+  return result;
+}
+
+float Game::house_level_factors(const A_Resident* resident) const {
+  if (!resident) return 0.0f;
+  const auto kinds = house_atoms_by_resident_.find(resident->id());
+  if (kinds == house_atoms_by_resident_.end() || kinds->second.empty()) return 0.0f;
+  float weighted = 0.0f;
+  int32_t houses = 0;
+  for (const auto& [atom, entry] : level_averages_) {
+    if (std::find(kinds->second.begin(), kinds->second.end(), atom) == kinds->second.end()) continue;
+    weighted += static_cast<float>(entry.count_) * entry.average_;
+    houses += entry.count_;
+  }
+  return houses > 0 ? weighted / static_cast<float>(houses) : 0.0f;
+}
+
+void Game::add_warehouse_goods(int32_t goods, int32_t n) {
+  Z_ASSERT_AS(goods >= 0 && static_cast<size_t>(goods) < warehouses_goods_.size(), "goods < warehouses_goods_.size()");
+  int32_t& total = warehouses_goods_[static_cast<size_t>(goods)];
+  total += n;
+  Z_ASSERT_AS(total >= 0, "warehouses_goods_[goods] >= 0");
+}
+
+void Game::take_from_warehouses(int32_t goods, int32_t n) {
+  for (const auto& [id, warehouse] : warehouses_) {
+    if (n <= 0) return;
+    while (n > 0 && warehouse->available_storage_take(goods)) {
+      warehouse->alloc_reserve_out(goods);
+      const int32_t place = warehouse->free_reserve_out(goods);
+      warehouse->take(goods, place);
+      n -= 1;
+    }
+  }
+}

@@ -1,0 +1,78 @@
+// The hamlet mission with the real binary on its own X server, played as a person would: its baked
+// map is started in preview at a high speed, every notice that stops the game (the mission's
+// opening words, the first residents) is closed with a click on its button, the immigrants fill
+// the houses, the victory panel comes up and the missions progress file names the mission.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "game_run.h"
+#include "screen_driver.h"
+#include "support/test_home.h"
+
+namespace {
+using vm_e2e::Game_Home;
+using vm_e2e::Game_Run;
+using vm_e2e::Own_X_Server;
+using vm_e2e::Picture;
+using vm_e2e::Rgb;
+using vm_e2e::Screen_Driver;
+
+constexpr double play_deadline = 240.0;
+// A notice of one button on a 1920 x 1080 screen at scale 1: its panel from (760, 310), the button
+// 240 x 40 at 80, 200 inside it.
+constexpr int notice_x = 780;
+constexpr int notice_y = 330;
+constexpr int button_x = 960;
+constexpr int button_y = 530;
+constexpr Rgb notice_colour{150, 110, 60};
+// The victory panel, 600 x 400 in the middle of the screen: a point below the notice's place.
+constexpr int victory_x = 700;
+constexpr int victory_y = 700;
+constexpr Rgb victory_colour{150, 130, 50};
+
+bool shows(const Picture& shot, int x, int y, Rgb colour) {
+  return vm_e2e::near(shot.majority_around(x, y), colour, 2);
+}
+}  // namespace
+
+TEST(Population_Mission, the_hamlet_fills_with_immigrants_and_is_won) {
+  Own_X_Server server({}, "1920x1080x24");
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  Screen_Driver screen(server.display());
+  Game_Home home(
+      {"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_skip_intro 1", "v_loading_wait 0", "v_warp 6"});
+  Game_Run run(home, {"-preview_map", "base::mission.vl.6", "city"}, server.display());
+  ASSERT_GE(run.wait_for_line_starting("<WARNING> Loading time: "), 0) << run.errors();
+  ASSERT_TRUE(screen.park());
+
+  int closed = 0;
+  bool won = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(play_deadline);
+  while (!won && std::chrono::steady_clock::now() < deadline && run.running()) {
+    const Picture shot = screen.screenshot();
+    if (!shot.valid()) continue;
+    if (shows(shot, victory_x, victory_y, victory_colour)) {
+      won = true;
+    } else if (shows(shot, notice_x, notice_y, notice_colour)) {
+      ASSERT_TRUE(screen.click(button_x, button_y));
+      ASSERT_TRUE(screen.park());
+      ++closed;
+      // At this speed the next notice may take the place of the closed one at once: a short look
+      // for the gap, and on either way.
+      screen.poll(2.0, [](const Picture& s) { return !shows(s, notice_x, notice_y, notice_colour); });
+    }
+  }
+  EXPECT_TRUE(won) << screen.keep();
+  // The opening words and the first residents at least.
+  EXPECT_GE(closed, 2);
+
+  run.send_signal(SIGTERM);
+  ASSERT_EQ(run.finish(), 0) << run.errors();
+  EXPECT_EQ(run.errors().find("Assertion triggered"), std::string::npos) << run.errors();
+  const std::string progress = vm_test::read_file(home.config() + "save/progress/missions.zpf");
+  EXPECT_NE(progress.find("base::mission.vl.6"), std::string::npos);
+}
