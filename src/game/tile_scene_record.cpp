@@ -14,6 +14,7 @@
 #include "buildings/building.h"
 #include "buildings/hero.h"
 #include "buildings/house.h"
+#include "buildings/mn_warehouse.h"
 #include "buildings/shrine.h"
 #include "buildings/nomad.h"
 #include "buildings/ship.h"
@@ -259,6 +260,10 @@ bool Tile_Scene::load(Z_Stream& stream) {
   for (const auto& [id, house] : game_.houses_)
     house->update_status_icons((has_road_access(house) ? 0 : 1) | (house->pollamen_failed() ? 2 : 0), false);
   for (const auto& [id, shrine] : game_.shrines_) shrine->update_status_flags(SAK_all);
+  for (const auto& [id, store] : game_.warehouses_)
+    store->update_overlay_sprite(&store->alert_, !has_road_access(store), false);
+  for (const auto& [id, store] : game_.mn_warehouses_)
+    store->update_overlay_sprite(&store->alert_, !has_road_access(store), false);
   release.read = true;
   return true;
 }
