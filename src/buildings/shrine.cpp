@@ -316,8 +316,8 @@ void Shrine::set_stopped(bool value) {
     Game& game = tscene()->game_;
     for (const auto& [distance, partner] : trans_data_) {
       if (distance >= MAX_LEN || !partner) continue;
-      game.notify_transport(2, fast_id_, partner);
-      game.notify_transport(3, fast_id_, partner);
+      game.goods_event(2, this, partner);
+      game.goods_event(3, this, partner);
     }
   }
 }

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "buildings/building.h"
+#include "buildings/transport_container.h"
 
 class A_Build_Shrine;
+class Building;
 class A_Hero_All;
+class Game;
 class Hero;
 
 // A field or pasture the shrine works, with its way length from the shrine.
@@ -28,6 +31,19 @@ inline constexpr int32_t MAX_LEN = 536870911;
 inline constexpr int32_t AGRO_COUNT = 18;
 // The ticks a walker-sending job waits after its walker is gone before sending the next.
 inline constexpr int32_t REST_TICKS = 16;
+
+// A transport job's task: one unit of a goods from the source to the target, one end being the
+// shrine. Exports go out to partners, imports come in from them.
+enum Transport_Task_Type : int32_t { TTT_none = 0, TTT_export = 1, TTT_import = 2 };
+struct Transport_Task {
+  Building* source_ = nullptr;
+  Building* target_ = nullptr;
+  int32_t goods_ = -1;
+  // For an import: the shrine's stock plus incoming units of the goods.
+  int32_t score_ = -1;
+  int32_t distance_ = -1;
+  int32_t type_ = TTT_none;
+};
 
 // The alert kinds update_status_flags recomputes; 0 recomputes every one.
 enum Shrine_Alert_Kind : int32_t {
@@ -109,9 +125,13 @@ class Shrine : public Building {
   void update_max_stats(const A_Hero_All* kind, bool added);
   // Which goods the shrine makes, consumes and only stores, from its jobs, fields and pastures.
   void update_goods_roles();
-  // The transport partners listen here once transport planning runs.
-  void on_transport_event(int32_t, int32_t) {}
-  void refresh_transport_paths(bool) {}
+  // A transport notice about the storage building of that transport id (Transport_Event_Type).
+  void on_transport_event(int32_t type, int32_t building_id);
+  // Measures every partner's way again after a road change: at once when forced, else on the
+  // shrine's own tick of the 30-tick cycle and at the latest 31 ticks after the change.
+  void refresh_transport_paths(bool force);
+  // The most useful single-unit transport for a transport job, with both ends reserved.
+  Transport_Task find_transport_task();
   int32_t farmer_field_count() const;
   int32_t shepherd_pasture_count() const;
   // The index in the kind's 34 goods-layer marks for the all-goods id.
@@ -154,6 +174,9 @@ class Shrine : public Building {
   // Transport partners by transport id: way length and building.
   std::vector<std::pair<int32_t, Building*>> trans_data_;
   std::vector<uint8_t> trans_availability_;
+  // Partners that may give goods, and partners that may take them, nearest first.
+  Transport_Container trans_take_data_;
+  Transport_Container trans_store_data_;
   int32_t path_refresh_tick_ = -1;
   // The sprite shown: the working or the idle one.
   int32_t shown_masque_ = -1;
@@ -167,6 +190,9 @@ class Shrine : public Building {
   void announce_goods();
   Z_Scene_Item** alert_slot_mutable(int32_t row);
 };
+
+// The clone's shrines take over the partner tables of the source's shrines of the same ids.
+void take_transport_partners(Game& clone, const Game& source);
 
 class Shrine_Anchorage : public Shrine {
  public:

@@ -106,13 +106,13 @@ void Shrine::after_store(int32_t goods, int32_t) {
 void Shrine::announce_room() {
   refresh_transport_paths(true);
   for (const auto& [distance, partner] : trans_data_)
-    if (distance < MAX_LEN && partner) tscene()->game_.notify_transport(goods_consumed, fast_id_, partner);
+    if (distance < MAX_LEN && partner) tscene()->game_.goods_event(goods_consumed, this, partner);
 }
 
 void Shrine::announce_goods() {
   refresh_transport_paths(true);
   for (const auto& [distance, partner] : trans_data_)
-    if (distance < MAX_LEN && partner) tscene()->game_.notify_transport(goods_produced, fast_id_, partner);
+    if (distance < MAX_LEN && partner) tscene()->game_.goods_event(goods_produced, this, partner);
 }
 
 void Shrine::update_goods_roles() {

@@ -5,8 +5,11 @@
 #include <allegro5/allegro.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
+#include "buildings/shrine.h"
+#include "buildings/transport_man.h"
 #include "data/game_data.h"
 #include "data/z_atom_types.h"
 #include "data/z_stream.h"
@@ -298,7 +301,8 @@ void Warehouse::on_remove() {
   if (game.clearing_) return;
   for (const Place& place : storage_)
     if (place.second > 0) game.add_warehouse_goods(place.first, -place.second);
-  // The caravan shrines re-check their warnings and ports drop the warehouse once both exist.
+  for (const auto& [id, shrine] : game.caravan_shrines_) shrine->update_status_flags(SAK_imex);
+  // Ports drop the warehouse from their range once ports trade.
   notify(TET_building_removed);
   game.free_transport_id(transport_id_);
   transport_id_ = -1;
@@ -422,6 +426,12 @@ const char* place_fault(const Warehouse& w, size_t p, int32_t goods_table) {
 
 std::string warehouse_record_fault(const Game& game) {
   const int32_t goods_table = goods_table_size();
+  std::map<std::pair<int32_t, int32_t>, int32_t> promised_in, promised_out;
+  count_transport_reservations(game, promised_in, promised_out);
+  auto promised = [](const std::map<std::pair<int32_t, int32_t>, int32_t>& table, int32_t building, int32_t goods) {
+    const auto it = table.find({building, goods});
+    return it == table.end() ? 0 : it->second;
+  };
   std::vector<int64_t> totals(static_cast<size_t>(goods_table), 0);
   for (const auto& [id, w] : game.warehouses_) {
     const size_t goods = static_cast<size_t>(goods_table);
@@ -430,13 +440,26 @@ std::string warehouse_record_fault(const Game& game) {
     if (w->storage_.size() != places || w->storage_reserve_in_.size() != places ||
         w->storage_reserve_out_.size() != places)
       return "place count";
+    std::vector<int64_t> in(goods, 0), out(goods, 0);
     for (size_t p = 0; p < places; ++p) {
       if (const char* fault = place_fault(*w, p, goods_table)) return fault;
       totals[static_cast<size_t>(w->storage_[p].first)] += w->storage_[p].second;
-      // Every promise belongs to a transport walker on its way; none of them is kept in a record
-      // yet, so a record holding one names a walker that is not there.
-      if (w->storage_reserve_in_[p].second != 0 || w->storage_reserve_out_[p].second != 0) return "reservations";
+      in[static_cast<size_t>(w->storage_reserve_in_[p].first)] += w->storage_reserve_in_[p].second;
+      out[static_cast<size_t>(w->storage_reserve_out_[p].first)] += w->storage_reserve_out_[p].second;
     }
+    // Every promise belongs to a transport walker on its way that names this warehouse.
+    for (int32_t g = 0; g < goods_table; ++g)
+      if (in[static_cast<size_t>(g)] != promised(promised_in, id, g) ||
+          out[static_cast<size_t>(g)] != promised(promised_out, id, g))
+        return "reservations";
+  }
+  // The shrines' promises likewise.
+  for (const auto& [id, shrine] : game.shrines_) {
+    const size_t goods = std::min(shrine->storage_reserve_in_.size(), shrine->storage_reserve_out_.size());
+    for (size_t g = 0; g < goods; ++g)
+      if (shrine->storage_reserve_in_[g] != promised(promised_in, id, static_cast<int32_t>(g)) ||
+          shrine->storage_reserve_out_[g] != promised(promised_out, id, static_cast<int32_t>(g)))
+        return "reservations";
   }
   if (game.warehouses_goods_.size() != totals.size()) return "warehouses_goods_";
   for (size_t g = 0; g < totals.size(); ++g)

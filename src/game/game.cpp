@@ -8,6 +8,8 @@
 #include "buildings/ship.h"
 #include "buildings/shrine.h"
 #include "buildings/walker.h"
+#include "buildings/mn_warehouse.h"
+#include "buildings/warehouse.h"
 #include "data/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
@@ -16,6 +18,7 @@
 #include "defs/a_mission.h"
 #include "defs/a_resident.h"
 #include "game/tile_scene.h"
+#include "game/transport_event.h"
 #include "monuments/monument.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
@@ -248,15 +251,44 @@ void Game::register_shrine(Shrine* shrine) {
 void Game::add_money(int32_t amount) { money_ = saturated_add(money_, amount); }
 
 // The shrines' transport planning listens here once it exists.
-void Game::notify_transport(int32_t type, int32_t building_id, Building* target) {
-  if (transport_listener_) transport_listener_(type, building_id, target);
+namespace {
+// What a notice means seen from the other side: goods there are room here, and the other way round.
+int32_t mirrored(int32_t type) {
+  if (type == TET_goods_produced) return TET_goods_consumed;
+  if (type == TET_goods_consumed) return TET_goods_produced;
+  return type;
 }
 
-void Game::add_warehouse_goods(int32_t goods, int32_t n) {
-  Z_ASSERT_AS(goods >= 0 && static_cast<size_t>(goods) < warehouses_goods_.size(), "goods < warehouses_goods_.size()");
-  int32_t& total = warehouses_goods_[static_cast<size_t>(goods)];
-  total += n;
-  Z_ASSERT_AS(total >= 0, "warehouses_goods_[goods] >= 0");
+bool is_shrine_kind(const Building* building) {
+  const int32_t type = building->atom_->atom_type();
+  return type == AT_build_shrine || type == AT_build_market || type == AT_build_shrine_anchorage;
+}
+}  // namespace
+
+// Every shrine hears every notice, in id order. A shrine named as the target (a new one, or one
+// whose roles changed) then hears of every storage building in registry order, so that it learns
+// the whole network at once.
+void Game::notify_transport(int32_t type, int32_t building_id, Building* target) {
+  if (transport_listener_) transport_listener_(type, building_id, target);
+  for (const auto& [id, shrine] : shrines_) shrine->on_transport_event(type, building_id);
+  if (!target || type < 0 || type > TET_path_refresh) return;
+  Z_ASSERT_AS(type != TET_building_removed && type != TET_roads_changed, "Wrong transport type");
+  Z_ASSERT_AS(is_shrine_kind(target), "target is a shrine");
+  auto* receiver = static_cast<Shrine*>(target);
+  const int32_t seen = mirrored(type);
+  for (const auto& [id, shrine] : shrines_) receiver->on_transport_event(seen, shrine->transport_id());
+  for (const auto& [id, store] : warehouses_) receiver->on_transport_event(seen, store->transport_id());
+  for (const auto& [id, store] : mn_warehouses_) receiver->on_transport_event(seen, store->transport_id());
+}
+
+void Game::goods_event(int32_t type, Shrine* source, Building* target) {
+  Z_ASSERT_AS(source, "source");
+  Z_ASSERT_AS(target, "target");
+  Z_ASSERT_AS(type == TET_goods_produced || type == TET_goods_consumed,
+              "(event.type_ == TET_goods_produced) || (event.type_ == TET_goods_consumed)");
+  if (transport_listener_) transport_listener_(type, source->transport_id(), target);
+  if (is_shrine_kind(target)) static_cast<Shrine*>(target)->on_transport_event(type, source->transport_id());
+  source->on_transport_event(mirrored(type), target->transport_id());
 }
 
 void Game::remove_monument(Monument* monument) {

@@ -99,10 +99,11 @@ class Game {
   // Tells the shrines of a change in the transport network: the notice kind, the transport id of
   // the building it concerns (-1 for the whole network) and the shrine to re-plan, if one.
   void notify_transport(int32_t type, int32_t building_id, Building* target);
+  // A shrine's stock crossed the threshold of one unit or one place: the target partner hears it
+  // when it is a shrine, and the source hears back about the target.
+  void goods_event(int32_t type, Shrine* source, Building* target);
   // Every notice passed to notify_transport, in the order sent; tests listen here.
   std::function<void(int32_t type, int32_t building_id, Building* target)> transport_listener_;
-  // The warehouses' stock of a goods changed by n; the total never falls below 0.
-  void add_warehouse_goods(int32_t goods, int32_t n);
 
   // Workers of a resident id for one job: hiring fails (and asks for a redistribution) when the
   // population cannot cover them; releasing while some job of the kind is short asks for one too.
@@ -169,6 +170,8 @@ class Game {
   int32_t houses_at_level(const A_House_Level* level) const;
   // The average level fraction of the houses of that resident kind; 0 when it has none.
   float house_level_factors(const A_Resident* resident) const;
+  // The warehouses' stock of a goods changed by n; the total never falls below 0.
+  void add_warehouse_goods(int32_t goods, int32_t n);
   // Takes up to n units of the goods out of the warehouses, in id order of the warehouses.
   void take_from_warehouses(int32_t goods, int32_t n);
 

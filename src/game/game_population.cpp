@@ -103,6 +103,13 @@ float Game::house_level_factors(const A_Resident* resident) const {
   return houses > 0 ? weighted / static_cast<float>(houses) : 0.0f;
 }
 
+void Game::add_warehouse_goods(int32_t goods, int32_t n) {
+  Z_ASSERT_AS(goods >= 0 && static_cast<size_t>(goods) < warehouses_goods_.size(), "goods < warehouses_goods_.size()");
+  int32_t& total = warehouses_goods_[static_cast<size_t>(goods)];
+  total += n;
+  Z_ASSERT_AS(total >= 0, "warehouses_goods_[goods] >= 0");
+}
+
 void Game::take_from_warehouses(int32_t goods, int32_t n) {
   for (const auto& [id, warehouse] : warehouses_) {
     if (n <= 0) return;

@@ -214,10 +214,7 @@ void Tile_Scene::begin_play(bool restored) {
   for (int32_t* columns : {&warehouse_columns_, &port_columns_, &mn_warehouse_columns_})
     if (*columns == -1) *columns = 2;
 
-  for (const auto& [id, store] : game_.warehouses_) {
-    store->update_storage_textures();
-    store->update_overlay_sprite(&store->alert_, !has_road_access(store), false);
-  }
+  for (const auto& [id, store] : game_.warehouses_) store->update_storage_textures();
   for (const auto& [id, building] : game_.buildings_) building->refresh_graphics();
   minimap_->rebuild_texture();
 

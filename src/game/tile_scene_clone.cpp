@@ -5,6 +5,7 @@
 
 #include "buildings/building.h"
 #include "buildings/ship.h"
+#include "buildings/shrine.h"
 #include "buildings/walker.h"
 #include "data/z_stream.h"
 #include "data/z_stream_memory.h"
@@ -69,6 +70,7 @@ void Tile_Scene::copy_unsaved_state(Tile_Scene& clone) const {
   // would move at other speeds than the source's. Ship speeds, herds, transport partner tables and
   // anchorage slot orders are drawn the same way; their kinds copy them here once they keep them.
   take_walker_speeds(clone.game_, game_);
+  take_transport_partners(clone.game_, game_);
 }
 
 void Tile_Scene::unclone() {

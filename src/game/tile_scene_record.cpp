@@ -14,12 +14,13 @@
 #include "buildings/building.h"
 #include "buildings/hero.h"
 #include "buildings/house.h"
+#include "buildings/mn_warehouse.h"
 #include "buildings/nomad.h"
 #include "buildings/shrine.h"
 #include "buildings/ship.h"
 #include "buildings/walker.h"
-#include "defs/a_hero_all.h"
 #include "buildings/warehouse.h"
+#include "defs/a_hero_all.h"
 #include "data/game_data.h"
 #include "data/z_atom_system.h"
 #include "data/z_atom_types.h"
@@ -259,6 +260,10 @@ bool Tile_Scene::load(Z_Stream& stream) {
   for (const auto& [id, house] : game_.houses_)
     house->update_status_icons((has_road_access(house) ? 0 : 1) | (house->pollamen_failed() ? 2 : 0), false);
   for (const auto& [id, shrine] : game_.shrines_) shrine->update_status_flags(SAK_all);
+  for (const auto& [id, store] : game_.warehouses_)
+    store->update_overlay_sprite(&store->alert_, !has_road_access(store), false);
+  for (const auto& [id, store] : game_.mn_warehouses_)
+    store->update_overlay_sprite(&store->alert_, !has_road_access(store), false);
   guard.accepted = true;
   return true;
 }
@@ -361,8 +366,10 @@ bool Tile_Scene::load_walkers(Z_Stream& stream, Name_Cache& names) {
     const std::string name = stream.read_string();
     if (stream.failed()) return refuse_field(reader, "walker");
     if (id < 1 || id >= game_.max_walker_id_ || game_.walkers_.count(id)) return refuse_field(reader, "walker id");
-    Z_Atom* atom = names.find(name);
-    if (!atom || !atom->atom_inherits(AT_walker)) {
+    // A walker that ended before it had a look (a transport walker without a way on its first
+    // leg) is written without a name; only a record that says it is deleted may be nameless.
+    Z_Atom* atom = name.empty() ? nullptr : names.find(name);
+    if (!name.empty() && (!atom || !atom->atom_inherits(AT_walker))) {
       z_error() << "[" << reader << "] Unknown walker: " << name;
       return false;
     }
@@ -374,6 +381,10 @@ bool Tile_Scene::load_walkers(Z_Stream& stream, Name_Cache& names) {
     std::unique_ptr<Walker> walker(make(id, static_cast<A_Walker*>(atom)));
     // The walker's own reader logs what it refuses.
     if (!walker->load(stream)) return false;
+    if (!atom && !walker->delete_flag_) {
+      z_error() << "[" << reader << "] Unknown walker: " << name;
+      return false;
+    }
     game_.walkers_[id] = walker.release();
   }
   return true;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "buildings/shrine.h"
 #include "buildings/warehouse.h"
 #include "game/tile_scene.h"
 #include "game/transport_event.h"
@@ -32,7 +33,7 @@ void Warehouse_Popup::set_local(int32_t goods, bool on) {
 
 void Warehouse_Popup::set_caravan(int32_t goods, int32_t setting) {
   warehouse_->caravan_.at(static_cast<size_t>(goods)) = (setting == 1 || setting == 2) ? setting : 0;
-  // The caravan shrines re-check their warnings here once shrines keep them.
+  for (const auto& [id, shrine] : tscene()->game_.caravan_shrines_) shrine->update_status_flags(SAK_imex);
 }
 
 void Warehouse_Popup::step_quota(int32_t goods, bool up) {

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "buildings/building.h"
+#include "buildings/shrine.h"
 #include "buildings/warehouse.h"
 #include "data/game_data.h"
 #include "data/z_atom_system.h"
 #include "data/z_atom_types.h"
-#include "defs/a_goods_all.h"
 #include "defs/a_build_all.h"
+#include "defs/a_goods_all.h"
 #include "game/tile_scene.h"
 #include "shell/z_console.h"
 #include "shell/z_settings_text.h"
@@ -32,9 +33,11 @@ bool map_operation_unavailable() { return false; }
 
 bool clear_storage(const Words&) {
   if (!editor_map_running()) return refuse("You are not in the editor");
-  // Shrines are emptied here too once they keep a store. Units promised to walkers on their way
-  // stay, so that those walkers still find what they were promised.
+  // Units promised to walkers on their way stay, so that those walkers still find them.
   const int32_t goods = Game_Data::instance_ ? Game_Data::instance_->goods_only_count_ : 0;
+  for (const auto& [id, shrine] : tscene()->game_.shrines_)
+    for (int32_t g = 0; g < goods && static_cast<size_t>(g) < shrine->storage_.size(); ++g)
+      while (shrine->available_storage_take(g)) shrine->take(g, 0);
   for (const auto& [id, store] : tscene()->game_.warehouses_) {
     for (int32_t g = 0; g < goods; ++g) {
       while (store->available_storage_take(g)) {
@@ -56,8 +59,7 @@ bool fill_warhouses(const Words& words) {
   std::vector<int32_t> listed;
   for (size_t i = 2; i < words.size(); ++i) {
     Z_Atom* atom = Game_Data::instance_ ? Game_Data::instance_->atom_system_.find_active_atom(words[i]) : nullptr;
-    if (!atom || !atom->atom_inherits(AT_goods))
-      return refuse("Cannot find active goods atom with provided name.");
+    if (!atom || !atom->atom_inherits(AT_goods)) return refuse("Cannot find active goods atom with provided name.");
     listed.push_back(static_cast<A_Goods_All*>(atom)->id());
   }
   for (const auto& [id, store] : tscene()->game_.warehouses_) store->fill_all(listed, kinds);

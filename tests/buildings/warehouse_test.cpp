@@ -17,6 +17,7 @@
 #include "data/z_stream_memory.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
+#include "game/tiles_geometry_impl.h"
 #include "game/transport_event.h"
 #include "hud/warehouse_popup.h"
 
@@ -513,4 +514,16 @@ TEST_F(Warehouses, clearing_the_storage_keeps_only_units_promised_to_walkers) {
   // The walker on its way still gets its unit.
   b.take(wood, b.free_reserve_out(wood));
   EXPECT_EQ(map_->game_.warehouses_goods_, (std::vector<int32_t>{0, 0, 0}));
+}
+
+TEST_F(Warehouses, the_road_alert_follows_the_roads_when_built_and_when_read) {
+  Warehouse& store = *new_store({5, 10});
+  EXPECT_NE(store.alert_, nullptr);
+  ASSERT_TRUE(read_map(save_map()));
+  EXPECT_NE(only_store().alert_, nullptr);
+  // A road along one side takes it away, also in a map read back.
+  map_->build(road_, tile_step(only_store().pos_, 2), 0, -1);
+  EXPECT_EQ(only_store().alert_, nullptr);
+  ASSERT_TRUE(read_map(save_map()));
+  EXPECT_EQ(only_store().alert_, nullptr);
 }

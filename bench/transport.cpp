@@ -1,0 +1,248 @@
+// Transport on a generated city: a 150 x 150 map with a road along every sixth line of tiles in
+// both diagonal directions, and in the blocks between them shrines with four transport jobs each
+// beside warehouses, stock on both sides so that walkers keep going back and forth.
+// Goals: a tick at least 50 x real time (1,500 ticks/s); the 31 ticks after a road edit cost beyond
+// 31 ticks without it at most 1.5 x the same uncached way searches replayed alone (the partners
+// every shrine measures again). Prints ticks/s, the longest of those 31 ticks and both ratios.
+// Runs without a display.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "bench_stage.h"
+#include "buildings/hero_transport.h"
+#include "buildings/shrine.h"
+#include "buildings/warehouse.h"
+#include "data/game_data.h"
+#include "defs/a_build_all.h"
+#include "defs/a_goods_all.h"
+#include "defs/a_grid.h"
+#include "defs/a_hero_all.h"
+#include "defs/a_mission.h"
+#include "defs/a_resident.h"
+#include "defs/a_surface.h"
+#include "defs/a_walker.h"
+#include "game/path_cache.h"
+#include "game/tile_scene.h"
+#include "game/tiles_geometry_impl.h"
+#include "shell/z_whale.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+struct City_Stage {
+  City_Stage() {
+    whale = bench::make_whale(Z_Point{1920, 1080});
+    Game_Data& data = *whale->game_data_;
+    Z_Atom_System& atoms = data.atom_system_;
+    const auto [grass, meadow] = bench::add_ground(data);
+    for (A_Surface* s : {data.empty_surface_, data.red_surface_, meadow})
+      s->masque_ = data.make_built_in_surface_masque("bench/" + s->name()).masque;
+    auto building = [&](auto* tag, const std::string& name, Z_Point size) {
+      auto* k = bench::add_atom<std::remove_pointer_t<decltype(tag)>>(atoms, name);
+      k->size_ = size;
+      k->name_key_ = name + ".key";
+      k->masques_ = {meadow->masque_, meadow->masque_, meadow->masque_, meadow->masque_};
+      k->subsoil_.assign(static_cast<size_t>((size.x + 1) * (size.y + 1)), 'g');
+      return k;
+    };
+    auto* people = bench::add_atom<A_Resident>(atoms, "base::people");
+    auto* carrier = bench::add_atom<A_Walker>(atoms, "base::carrier");
+    carrier->masque_ = meadow->masque_;
+    carrier->offsets_ = {{10, 40}, {12, 42}, {14, 44}, {16, 46}};
+    carrier->speed_ = 1.0f;
+    std::vector<A_Goods*> goods;
+    for (const char* name : {"base::wheat", "base::flour", "base::bread"}) {
+      auto* g = bench::add_atom<A_Goods>(atoms, name);
+      g->full_transport_walker_ = g->empty_transport_walker_ = carrier;
+      for (int n = 1; n <= 8; ++n)
+        g->storage_textures_.push_back(data.add_mode_zoom_texture(std::string(name) + std::to_string(n), {8, 8}));
+      goods.push_back(g);
+    }
+    porter = bench::add_atom<A_Hero_Transport>(atoms, "base::porter");
+    porter->resident_ = people;
+    porter->employees_ = 1;
+    road = building(static_cast<A_Build_Path*>(nullptr), "base::road", {1, 1});
+    temple = building(static_cast<A_Build_Shrine*>(nullptr), "base::temple", {2, 2});
+    temple->max_heroes_ = 4;
+    temple->no_work_masque_ = temple->no_work_masque_SE_ = temple->no_work_masque_SW_ = temple->no_work_masque_NW_ =
+        meadow->masque_;
+    temple->storage_goods_ = goods;
+    temple->storage_capacity_ = {10, 10, 10};
+    store = building(static_cast<A_Build_Warehouse*>(nullptr), "base::store", {2, 2});
+    store->positions_ = {{10, 20}, {30, 22}, {50, 24}, {70, 26}};
+    store->positions_SE_ = store->positions_SW_ = store->positions_NW_ = store->positions_;
+    mission = bench::add_atom<A_Mission>(atoms, "base::m1");
+    std::vector<Z_Atom*> active{data.red_grid_, data.empty_surface_, data.red_surface_, grass, meadow, people, carrier};
+    active.insert(active.end(), goods.begin(), goods.end());
+    active.insert(active.end(), {porter, road, temple, store});
+    atoms.set_active_atoms(active);
+    atoms.index_active_atoms();
+    data.all_goods_.assign(goods.begin(), goods.end());
+    data.goods_only_count_ = 3;
+    for (size_t i = 0; i < goods.size(); ++i) goods[i]->goods_id_ = static_cast<int32_t>(i);
+    data.all_residents_ = {people};
+    people->resident_id_ = 0;
+    temple->storage_goods_ids_ = {0, 1, 2};
+    temple->capacity_by_goods_ = {10, 10, 10};
+    store->capacity_by_goods_ = {8, 8, 8};
+
+    map = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission, true, 0.0f);
+    map->init_empty({150, 150}, {}, {}, {});
+    map->game_.population_.assign(1, 1000000);
+    // Roads on every sixth manhattan line; 2 x 2 buildings in the blocks, touching a road.
+    auto on_line = [](Z_Point tile) {
+      const Z_Point m = to_manhattan_pos(tile);
+      return ((m.x % 6) + 6) % 6 == 0 || ((m.y % 6) + 6) % 6 == 0;
+    };
+    for (int32_t y = 0; y < map->tile_y_; ++y)
+      for (int32_t x = 0; x < map->tile_x_; ++x)
+        if (on_line({x, y})) map->build(road, {x, y}, 0, -1);
+    for (int32_t y = 2; y < map->tile_y_ - 2; ++y)
+      for (int32_t x = 1; x < map->tile_x_ - 2; ++x) {
+        const Z_Point m = to_manhattan_pos({x, y});
+        if (((m.x % 6) + 6) % 6 != 5 || ((m.y % 6) + 6) % 6 != 5) continue;
+        bool free = true;
+        for (Z_Point p : footprint_tiles({2, 2}, {x, y})) {
+          const Tile* t = map->tile_at(p);
+          free = free && t && !t->building_;
+        }
+        if (!free) continue;
+        // Shrines and warehouses alternate like the squares of a chess board.
+        const int32_t block = (m.x - 5) / 6 + (m.y - 5) / 6;
+        if (((block % 2) + 2) % 2 == 0) {
+          auto* s = static_cast<Shrine*>(map->build(temple, {x, y}, 0, -1));
+          for (int32_t slot = 0; slot < 4; ++slot) s->set_hero(slot, s->make_hero(porter));
+          s->storage_ = {10, 10, 10};
+          shrines.push_back(s);
+        } else {
+          auto* w = static_cast<Warehouse*>(map->build(store, {x, y}, 0, -1));
+          for (int32_t g = 0; g < 3; ++g)
+            for (int32_t n = 0; n < 8; ++n) {
+              w->alloc_reserve_in(g);
+              w->store(g, w->free_reserve_in(g));
+            }
+        }
+      }
+    map->game_.transport_listener_ = nullptr;
+  }
+  ~City_Stage() { bench::close_whale(whale, map); }
+
+  // Keeps the goods going: shrines full again, warehouses emptied of what nobody is fetching.
+  void restock() {
+    for (Shrine* sh : shrines)
+      for (size_t g = 0; g < 3; ++g) sh->storage_[g] = std::max(sh->storage_[g], 10 - sh->storage_reserve_in_[g]);
+    for (auto& [id, w] : map->game_.warehouses_)
+      for (int32_t g = 0; g < 3; ++g)
+        while (w->available_storage_take(g)) {
+          w->alloc_reserve_out(g);
+          w->take(g, w->free_reserve_out(g));
+        }
+  }
+  int64_t tick_ns() {
+    const auto t0 = Clock::now();
+    map->game_.update();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count();
+  }
+  // The searches a refresh makes: every shrine to every partner within its reach.
+  int64_t replay_ns() {
+    std::vector<Z_Point> points;
+    const auto t0 = Clock::now();
+    for (Shrine* s : shrines)
+      for (size_t f = 0; f < s->trans_availability_.size(); ++f) {
+        if (s->trans_availability_[f] != 1 || f >= s->trans_data_.size() || !s->trans_data_[f].second) continue;
+        const Building* b = s->trans_data_[f].second;
+        points.clear();
+        int32_t length = -1;
+        map->path_cache_.a_star(s->pos_, b->pos_, s->id_, b->id_, points, length, 0);
+        benchmark::DoNotOptimize(length);
+      }
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count();
+  }
+
+  std::unique_ptr<Z_Whale> whale;
+  A_Mission* mission = nullptr;
+  A_Hero_Transport* porter = nullptr;
+  A_Build_Path* road = nullptr;
+  A_Build_Shrine* temple = nullptr;
+  A_Build_Warehouse* store = nullptr;
+  std::unique_ptr<Tile_Scene> map;
+  std::vector<Shrine*> shrines;
+};
+
+City_Stage& stage() {
+  static City_Stage s;
+  return s;
+}
+
+void BM_transport_tick(benchmark::State& state) {
+  City_Stage& s = stage();
+  size_t partners = 0, working = 0;
+  for (Shrine* sh : s.shrines) {
+    partners += sh->trans_store_data_.items_.size();
+    for (int32_t slot = 0; slot < 4; ++slot) working += sh->hero(slot) && sh->hero(slot)->working_ ? 1 : 0;
+  }
+  for (int i = 0; i < 300; ++i) s.map->game_.update();
+  state.counters["partners"] = static_cast<double>(partners);
+  state.counters["jobs"] = static_cast<double>(working);
+  size_t walkers = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    if (++n % 100 == 0) {
+      state.PauseTiming();
+      s.restock();
+      state.ResumeTiming();
+    }
+    s.map->game_.update();
+    walkers = std::max(walkers, s.map->game_.walkers_.size());
+  }
+  state.counters["walkers"] = static_cast<double>(walkers);
+  state.counters["ticks_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// A road tile taken away and put back where two roads meet: every shrine measures again within
+// 31 ticks. The same 31 ticks without an edit are the reference; the replayed searches the floor.
+void BM_road_edit(benchmark::State& state) {
+  City_Stage& s = stage();
+  Z_Point spot{-1, -1};
+  for (int32_t y = 10; y < s.map->tile_y_ && spot.x < 0; ++y)
+    for (int32_t x = 10; x < s.map->tile_x_ && spot.x < 0; ++x) {
+      const Tile* t = s.map->tile_at({x, y});
+      if (t && is_road_building(t->building_)) spot = {x, y};
+    }
+  double extra = 0, plain = 0, baseline = 0, longest = 0;
+  int64_t rounds = 0;
+  for (auto _ : state) {
+    s.restock();
+    int64_t quiet = 0;
+    for (int i = 0; i < 31; ++i) quiet += s.tick_ns();
+    s.map->remove_building(s.map->tile_at(spot)->building_, false);
+    s.map->build(s.road, spot, 0, -1);
+    int64_t edited = 0, worst = 0;
+    for (int i = 0; i < 31; ++i) {
+      const int64_t t = s.tick_ns();
+      edited += t;
+      worst = std::max(worst, t);
+    }
+    extra += static_cast<double>(edited - quiet);
+    plain += static_cast<double>(quiet);
+    baseline += static_cast<double>(s.replay_ns());
+    longest = std::max(longest, static_cast<double>(worst));
+    ++rounds;
+  }
+  state.counters["longest_tick_ms"] = longest / 1e6;
+  state.counters["extra_over_replay"] = baseline > 0 ? extra / baseline : 0.0;
+  state.counters["edit_over_quiet"] = plain > 0 ? (plain + extra) / plain : 0.0;
+  state.counters["shrines"] = static_cast<double>(s.shrines.size());
+}
+}  // namespace
+
+BENCHMARK(BM_transport_tick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_road_edit)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_MAIN();

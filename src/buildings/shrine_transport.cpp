@@ -1,0 +1,260 @@
+// The shrine's transport partners: which storage buildings lie within reach of its footprint, the
+// length of the road way to each, and the two ordered lists of partners that may give or take
+// goods, kept current from the notices the storage buildings send; and the choice of the next
+// single-unit task for a transport job.
+//
+// A partner is measured once, when the shrine first hears of it, and again only after the road
+// network changed. The re-measuring is spread over a 30-tick cycle by shrine id, so that one road
+// edit does not make every shrine search every way on the same tick. A partner leaves a list when
+// a task search finds nothing to do with it and comes back when it reports goods, room or new
+// settings, so that the search does not revisit idle partners tick after tick.
+#include <algorithm>
+
+#include "buildings/mn_warehouse.h"
+#include "buildings/shrine.h"
+#include "buildings/warehouse.h"
+#include "defs/a_build_all.h"
+#include "game/game.h"
+#include "game/path_cache.h"
+#include "game/tile_scene.h"
+#include "game/tiles_geometry_impl.h"
+#include "game/transport_event.h"
+#include "shell/z_check.h"
+
+namespace {
+// trans_availability_ values.
+constexpr uint8_t out_of_range = 0;
+constexpr uint8_t in_range = 1;
+constexpr uint8_t not_seen = 2;
+// How far beyond its footprint a shrine looks for partners, in tiles.
+constexpr int32_t partner_reach = 7;
+
+// A tile rectangle in manhattan coordinates: closed ranges of i and j.
+struct Tile_Rect {
+  int32_t i0, i1, j0, j1;
+};
+
+// The rectangle from the near corner to the far one (reached walking north-west, then north-east).
+Tile_Rect tile_rect(Z_Point near_tile, Z_Point far_tile) {
+  const Z_Point a = to_manhattan_pos(far_tile);
+  const Z_Point b = to_manhattan_pos(near_tile);
+  Z_ASSERT_AS(a.x <= b.x, "a1.x <= a2.x");
+  Z_ASSERT_AS(a.y <= b.y, "a1.y <= a2.y");
+  return {a.x, b.x, a.y, b.y};
+}
+
+bool tile_rects_intersect(const Tile_Rect& a, const Tile_Rect& b) {
+  return !(a.i1 < b.i0 || b.i1 < a.i0 || a.j1 < b.j0 || b.j1 < a.j0);
+}
+
+// The way length the partner search uses; the searches are never stored, and the point list is
+// kept between calls so that a search allocates nothing once it has grown.
+int32_t way_length(const Shrine& shrine, const Building& partner) {
+  static std::vector<Z_Point> points;
+  points.clear();
+  int32_t length = -1;
+  tscene()->path_cache_.a_star(shrine.pos_, partner.pos_, shrine.id_, partner.id_, points, length, 0);
+  return length < 0 || length >= MAX_LEN ? MAX_LEN : length;
+}
+
+Building* partner_building(const Game& game, int32_t fast_id) {
+  Z_ASSERT_AS(fast_id >= 0 && static_cast<size_t>(fast_id) < game.fast_trans_id2building_.size(),
+              "trans_building[it->second]");
+  Building* building = game.fast_trans_id2building_[static_cast<size_t>(fast_id)];
+  Z_ASSERT_AS(building, "trans_building[it->second]");
+  return building;
+}
+}  // namespace
+
+void Shrine::on_transport_event(int32_t type, int32_t building_id) {
+  if (building_id == fast_id_) return;
+  Game& game = tscene()->game_;
+  const size_t id = static_cast<size_t>(building_id);
+  if (type == TET_building_added) {
+    Z_ASSERT_AS(building_id >= 0, "event.building_id_ >= 0");
+    if (trans_availability_.size() <= id) trans_availability_.resize(id + 1, not_seen);
+    Z_ASSERT_AS(trans_availability_[id] == not_seen, "trans_availability_[fast_id] == EMPTY");
+    const Building* other = partner_building(game, building_id);
+    const Z_Point near_tile = tile_walk(pos_, 3, partner_reach);
+    const Z_Point far_tile =
+        tile_walk(tile_walk(near_tile, 6, size_.x + 2 * partner_reach - 1), 0, size_.y + 2 * partner_reach - 1);
+    const Z_Point other_far = tile_walk(tile_walk(other->pos_, 6, other->size_.x - 1), 0, other->size_.y - 1);
+    trans_availability_[id] = tile_rects_intersect(tile_rect(near_tile, far_tile), tile_rect(other->pos_, other_far))
+                                  ? in_range
+                                  : out_of_range;
+  }
+  if (type < 0 || type > TET_path_refresh) return;
+  if (type != TET_building_removed && type != TET_roads_changed) {
+    Z_ASSERT_AS(building_id >= 0 && trans_availability_.size() > id, "trans_availability_.size() > event.building_id_");
+    if (trans_availability_[id] != in_range) return;
+  }
+  auto distance = [this, id]() { return trans_data_[id].first; };
+  auto enter_both = [this, building_id](int32_t d) {
+    Z_ASSERT_AS(!trans_take_data_.t_contains(building_id), "! trans_take_data_.t_contains(fast_id)");
+    Z_ASSERT_AS(!trans_store_data_.t_contains(building_id), "! trans_store_data_.t_contains(fast_id)");
+    trans_take_data_.t_add(d, building_id);
+    trans_store_data_.t_add(d, building_id);
+  };
+  auto leave_both = [this, building_id](int32_t d) {
+    if (trans_take_data_.t_contains(building_id)) trans_take_data_.t_remove(d, building_id);
+    if (trans_store_data_.t_contains(building_id)) trans_store_data_.t_remove(d, building_id);
+  };
+  switch (type) {
+    case TET_building_added: {
+      if (trans_data_.size() <= id) trans_data_.resize(id + 1, {MAX_LEN, nullptr});
+      Z_ASSERT_AS(!trans_data_[id].second, "! trans_data_[fast_id].second");
+      Building* other = partner_building(game, building_id);
+      const int32_t d = way_length(*this, *other);
+      trans_data_[id] = {d, other};
+      if (d < MAX_LEN) enter_both(d);
+      break;
+    }
+    case TET_building_removed:
+      if (building_id < 0) break;
+      if (id < trans_data_.size()) {
+        leave_both(trans_data_[id].first);
+        trans_data_[id] = {MAX_LEN, nullptr};
+      }
+      if (id < trans_availability_.size()) trans_availability_[id] = not_seen;
+      break;
+    case TET_goods_produced:
+      if (id < trans_data_.size() && distance() < MAX_LEN && !trans_take_data_.t_contains(building_id))
+        trans_take_data_.t_add(distance(), building_id);
+      break;
+    case TET_goods_consumed:
+      if (id < trans_data_.size() && distance() < MAX_LEN && !trans_store_data_.t_contains(building_id))
+        trans_store_data_.t_add(distance(), building_id);
+      break;
+    case TET_goods_changed:
+      if (id < trans_data_.size() && distance() < MAX_LEN) {
+        if (!trans_take_data_.t_contains(building_id)) trans_take_data_.t_add(distance(), building_id);
+        if (!trans_store_data_.t_contains(building_id)) trans_store_data_.t_add(distance(), building_id);
+      }
+      break;
+    case TET_roads_changed:
+      path_refresh_tick_ = game.running_frame_counter_;
+      break;
+    case TET_path_refresh: {
+      Z_ASSERT_AS(id < trans_data_.size() && trans_data_[id].second, "trans_data_[fast_id].second");
+      leave_both(distance());
+      Building* other = partner_building(game, building_id);
+      const int32_t d = way_length(*this, *other);
+      trans_data_[id] = {d, other};
+      if (d < MAX_LEN) enter_both(d);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Shrine::refresh_transport_paths(bool force) {
+  if (path_refresh_tick_ == -1) return;
+  Game& game = tscene()->game_;
+  if (!force) {
+    const int32_t now = game.running_frame_counter_;
+    if (now - path_refresh_tick_ <= 30 && now % 30 != id_ % 30) return;
+  }
+  for (const auto& [id, shrine] : game.shrines_) on_transport_event(TET_path_refresh, shrine->transport_id());
+  for (const auto& [id, store] : game.warehouses_) on_transport_event(TET_path_refresh, store->transport_id());
+  for (const auto& [id, store] : game.mn_warehouses_) on_transport_event(TET_path_refresh, store->transport_id());
+  path_refresh_tick_ = -1;
+}
+
+// Imports first: the nearest partner that can supply any goods the shrine consumes decides, and of
+// its goods the one the shrine holds least of (counting what is on its way in) wins. Then exports:
+// the nearest partner that takes any goods the shrine only stores, which replaces the import only
+// when it is strictly nearer.
+Transport_Task Shrine::find_transport_task() {
+  refresh_transport_paths(false);
+  Game& game = tscene()->game_;
+  const std::vector<int32_t>& goods = shrine_atom()->storage_goods_ids_;
+  if (!trans_take_data_.empty()) {
+    std::fill(ready_to_store_.begin(), ready_to_store_.end(), 0);
+    for (const int32_t g : goods) ready_to_store_[static_cast<size_t>(g)] = can_store(g) ? 1 : 0;
+  }
+  if (!trans_store_data_.empty()) {
+    std::fill(ready_to_take_.begin(), ready_to_take_.end(), 0);
+    for (const int32_t g : goods) ready_to_take_[static_cast<size_t>(g)] = can_take(g) ? 1 : 0;
+  }
+  Transport_Task task;
+  auto checked_distance = [this](int32_t fast_id) {
+    const int32_t d = trans_data_[static_cast<size_t>(fast_id)].first;
+    Z_ASSERT_AS(d > 0, "task.distance_ > 0");
+    Z_ASSERT_AS(d < MAX_LEN, "task.distance_ < MAX_LEN");
+    return d;
+  };
+
+  for (auto it = trans_take_data_.items_.begin(); it != trans_take_data_.items_.end();) {
+    Building* partner = partner_building(game, it->second);
+    bool matched = false;
+    for (const int32_t g : import_goods_) {
+      if (!partner->can_take(g) || !ready_to_store_[static_cast<size_t>(g)]) continue;
+      const int32_t d = checked_distance(it->second);
+      const int32_t score = storage_[static_cast<size_t>(g)] + storage_reserve_in_[static_cast<size_t>(g)];
+      if (task.type_ == TTT_none || score < task.score_) task = {partner, this, g, score, d, TTT_import};
+      matched = true;
+    }
+    if (matched) break;
+    it = trans_take_data_.erase(it);
+  }
+
+  for (auto it = trans_store_data_.items_.begin(); it != trans_store_data_.items_.end();) {
+    Building* partner = partner_building(game, it->second);
+    bool matched = false;
+    for (const int32_t g : export_goods_) {
+      if (!partner->can_store(g) || !ready_to_take_[static_cast<size_t>(g)]) continue;
+      const int32_t d = checked_distance(it->second);
+      if (task.type_ == TTT_none || d < task.distance_) task = {this, partner, g, task.score_, d, TTT_export};
+      matched = true;
+      break;
+    }
+    if (matched) break;
+    it = trans_store_data_.erase(it);
+  }
+
+  if (task.type_ != TTT_none) {
+    task.source_->alloc_reserve_out(task.goods_);
+    task.target_->alloc_reserve_in(task.goods_);
+  }
+  return task;
+}
+
+// A read map rebuilds the partner tables in its load order, while the running map keeps the order
+// of its history, the partners its searches dropped and distances that wait for their refresh. The
+// clone takes them over from the source's shrine of the same id, partners matched by building id.
+void take_transport_partners(Game& clone, const Game& source) {
+  auto clone_id = [&clone, &source](int32_t fast_id) -> int32_t {
+    if (fast_id < 0 || static_cast<size_t>(fast_id) >= source.fast_trans_id2building_.size()) return -1;
+    const Building* building = source.fast_trans_id2building_[static_cast<size_t>(fast_id)];
+    if (!building) return -1;
+    const auto it = clone.buildings_.find(building->id_);
+    return it == clone.buildings_.end() ? -1 : it->second->transport_id();
+  };
+  for (const auto& [id, mine] : clone.shrines_) {
+    const auto it = source.shrines_.find(id);
+    if (it == source.shrines_.end()) continue;
+    const Shrine& theirs = *it->second;
+    mine->path_refresh_tick_ = theirs.path_refresh_tick_;
+    std::vector<uint8_t> availability(clone.fast_trans_id2building_.size(), not_seen);
+    std::vector<std::pair<int32_t, Building*>> data(clone.fast_trans_id2building_.size(), {MAX_LEN, nullptr});
+    for (size_t f = 0; f < theirs.trans_availability_.size(); ++f) {
+      const int32_t c = clone_id(static_cast<int32_t>(f));
+      if (c < 0) continue;
+      availability[static_cast<size_t>(c)] = theirs.trans_availability_[f];
+      if (f < theirs.trans_data_.size() && theirs.trans_data_[f].second)
+        data[static_cast<size_t>(c)] = {theirs.trans_data_[f].first,
+                                        clone.fast_trans_id2building_[static_cast<size_t>(c)]};
+    }
+    mine->trans_availability_ = std::move(availability);
+    mine->trans_data_ = std::move(data);
+    for (auto [to, from] : {std::pair{&mine->trans_take_data_, &theirs.trans_take_data_},
+                            std::pair{&mine->trans_store_data_, &theirs.trans_store_data_}}) {
+      to->clear();
+      for (const auto& [key, fast_id] : from->items_) {
+        const int32_t c = clone_id(fast_id);
+        if (c >= 0 && !to->t_contains(c)) to->t_add(key, c);
+      }
+    }
+  }
+}

@@ -1,0 +1,31 @@
+// The transport partners of a shrine that may currently give goods, or take them, ordered by the
+// length of the way to them: the shrine's task search visits the nearest first. Entries of equal
+// length keep the order in which they came, so that the same history always gives the same tasks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class Transport_Container {
+ public:
+  using Items = std::multimap<int32_t, int32_t>;
+
+  // Adds a partner at its way length; it must not be in already.
+  void t_add(int32_t key, int32_t fast_id);
+  // Removes the partner entered at that length; it must be in.
+  void t_remove(int32_t key, int32_t fast_id);
+  bool t_contains(int32_t fast_id) const {
+    return fast_id >= 0 && static_cast<size_t>(fast_id) < bits_.size() && bits_[static_cast<size_t>(fast_id)] != 0;
+  }
+  // Removes the entry the search stands on and gives the next one.
+  Items::iterator erase(Items::iterator at);
+  bool empty() const { return items_.empty(); }
+  void clear();
+
+  // Way length -> transport id.
+  Items items_;
+  // By transport id: 1 while the id is in items_. Grows on demand, never shrinks.
+  std::vector<uint8_t> bits_;
+};

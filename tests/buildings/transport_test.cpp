@@ -1,0 +1,614 @@
+// Transport: which storage buildings a shrine counts as partners and how far away, the notices that
+// keep the partners current, the task a transport job picks, and the walker that carries one unit
+// and gives back what it reserved when its task fails.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "buildings/hero_transport.h"
+#include "buildings/mn_warehouse.h"
+#include "buildings/shrine_fixture.h"
+#include "buildings/transport_man.h"
+#include "buildings/warehouse.h"
+#include "data/z_stream_memory.h"
+#include "game/transport_event.h"
+
+namespace {
+class Transport : public Shrine_Test {
+ protected:
+  void SetUp() override {
+    Shrine_Test::SetUp();
+    porter_ = job<A_Hero_Transport>("base::porter", 2);
+    store_ = kind<A_Build_Warehouse>("base::store", {2, 2});
+    store_->positions_ = {{10, 20}, {30, 22}, {50, 24}, {70, 26}};
+    store_->positions_SE_ = store_->positions_SW_ = store_->positions_NW_ = store_->positions_;
+    for (A_Goods* g : {wheat_, flour_, bread_}) {
+      g->full_transport_walker_ = walker_;
+      g->empty_transport_walker_ = walker_;
+      for (int n = 1; n <= 8; ++n)
+        g->storage_textures_.push_back(
+            whale_->game_data_->add_mode_zoom_texture(g->name() + std::to_string(n), {8, 8}));
+    }
+    activate({grid_,  surface_, wheat_,  flour_,    bread_,  faith_, people_, walker_, digger_, miller_,
+              baker_, priest_,  seller_, preacher_, porter_, road_,  hut_,    villa_,  temple_, store_});
+    store_->capacity_by_goods_ = {8, 8, 8};
+    end_map();
+    new_map({40, 44});
+    people(1000);
+    game().transport_listener_ = [this](int32_t type, int32_t id, Building* target) {
+      notices_.push_back({type, id, target});
+    };
+  }
+
+  Warehouse* warehouse(Z_Point p) { return static_cast<Warehouse*>(put(store_, p)); }
+  // A shrine at at(0, 0) importing wheat (its miller consumes it) and exporting flour and bread.
+  Shrine* mill(bool porter = true) {
+    Shrine* s = shrine(at(0, 0));
+    install(s, 0, miller_);
+    if (porter) install<Hero_Transport>(s, 1, porter_);
+    return s;
+  }
+  Hero_Transport* porter(Shrine* s) { return static_cast<Hero_Transport*>(s->hero(1)); }
+  static int32_t distance(const Shrine& s, const Building& b) {
+    const size_t id = static_cast<size_t>(const_cast<Building&>(b).transport_id());
+    return id < s.trans_data_.size() ? s.trans_data_[id].first : MAX_LEN;
+  }
+  static bool partner_in(const Shrine& s, Building& b) {
+    return s.trans_take_data_.t_contains(b.transport_id()) && s.trans_store_data_.t_contains(b.transport_id());
+  }
+  static bool partner_out(const Shrine& s, Building& b) {
+    return !s.trans_take_data_.t_contains(b.transport_id()) && !s.trans_store_data_.t_contains(b.transport_id());
+  }
+  static void fill(Warehouse& w, int32_t goods, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+      w.alloc_reserve_in(goods);
+      w.store(goods, w.free_reserve_in(goods));
+    }
+  }
+  std::vector<Transport_Man*> transport_men() {
+    std::vector<Transport_Man*> out;
+    for (auto& [id, w] : game().walkers_)
+      if (w->walker_class() == WC_transport_man && !w->delete_flag_) out.push_back(static_cast<Transport_Man*>(w));
+    return out;
+  }
+  // Every standing store's reservations equal the live walkers naming it.
+  void expect_reservations_held() {
+    std::map<std::pair<int32_t, int32_t>, int32_t> in, out;
+    count_transport_reservations(game(), in, out);
+    for (auto& [id, s] : game().shrines_)
+      for (int32_t g = 0; g < 3; ++g) {
+        EXPECT_EQ(s->storage_reserve_in_[static_cast<size_t>(g)], in[std::make_pair(id, g)])
+            << "shrine " << id << " goods " << g;
+        EXPECT_EQ(s->storage_reserve_out_[static_cast<size_t>(g)], out[std::make_pair(id, g)])
+            << "shrine " << id << " goods " << g;
+      }
+    for (auto& [id, w] : game().warehouses_)
+      for (int32_t g = 0; g < 3; ++g) {
+        int32_t rin = 0, rout = 0;
+        for (size_t p = 0; p < w->storage_.size(); ++p) {
+          if (w->storage_reserve_in_[p].first == g) rin += w->storage_reserve_in_[p].second;
+          if (w->storage_reserve_out_[p].first == g) rout += w->storage_reserve_out_[p].second;
+        }
+        EXPECT_EQ(rin, in[std::make_pair(id, g)]) << "warehouse " << id << " goods " << g;
+        EXPECT_EQ(rout, out[std::make_pair(id, g)]) << "warehouse " << id << " goods " << g;
+      }
+  }
+  // Ticks with both ledgers checked after each.
+  void run_ticks(int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+      tick();
+      expect_reservations_held();
+      if (HasFailure()) return;
+    }
+  }
+
+  struct Notice {
+    int32_t type;
+    int32_t id;
+    Building* target;
+  };
+  A_Hero_Transport* porter_ = nullptr;
+  A_Build_Warehouse* store_ = nullptr;
+  std::vector<Notice> notices_;
+  const int32_t wheat = 0, flour = 1, bread = 2;
+};
+}  // namespace
+
+TEST_F(Transport, a_warehouse_seven_tiles_beyond_the_footprint_is_a_partner_and_eight_never) {
+  Shrine* s = mill(false);
+  roads(at(-1, 1), 2, 11);
+  Warehouse* near = warehouse(at(8, 0));
+  Warehouse* far = warehouse(at(9, -3));
+  EXPECT_LT(distance(*s, *near), MAX_LEN);
+  EXPECT_TRUE(partner_in(*s, *near));
+  EXPECT_EQ(s->trans_availability_[static_cast<size_t>(far->transport_id())], 0);
+  EXPECT_TRUE(partner_out(*s, *far));
+}
+
+TEST_F(Transport, a_partner_without_a_road_waits_at_the_bound_until_the_road_comes) {
+  Shrine* s = mill();
+  roads(at(-1, 1), 2, 4);
+  roads(at(4, 1), 2, 5);
+  Warehouse* w = warehouse(at(8, 0));
+  EXPECT_EQ(distance(*s, *w), MAX_LEN);
+  EXPECT_TRUE(partner_out(*s, *w));
+  // The road that joins two roads tells every shrine that ways changed; the shrine measures again
+  // on its own tick of the cycle, 31 ticks later at the latest.
+  notices_.clear();
+  put(road_, at(3, 1));
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_EQ(notices_[0].type, TET_roads_changed);
+  EXPECT_EQ(s->path_refresh_tick_, game().running_frame_counter_);
+  int32_t ticks = 0;
+  while (distance(*s, *w) == MAX_LEN && ticks < 40) {
+    tick();
+    ++ticks;
+  }
+  EXPECT_LE(ticks, 31);
+  EXPECT_LT(distance(*s, *w), MAX_LEN);
+}
+
+TEST_F(Transport, a_road_beside_one_road_tells_of_each_adjacent_store) {
+  Shrine* s = mill(false);
+  Warehouse* w = warehouse(at(3, 0));
+  put(road_, at(-1, 1));
+  notices_.clear();
+  // Beside the shrine, the warehouse and one road.
+  put(road_, at(0, 1));
+  put(road_, at(1, 1));
+  put(road_, at(2, 1));
+  notices_.clear();
+  put(road_, at(3, 1));
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_EQ(notices_[0].type, TET_path_refresh);
+  EXPECT_EQ(notices_[0].id, w->transport_id());
+  EXPECT_EQ(notices_[0].target, nullptr);
+  EXPECT_TRUE(partner_in(*s, *w));
+  EXPECT_EQ(failed_check_code([&] { game().notify_transport(TET_roads_changed, s->transport_id(), s); }),
+            "Wrong transport type");
+}
+
+TEST_F(Transport, from_a_full_store_the_first_take_tells_every_partner_and_the_second_nobody) {
+  Shrine* s = mill(false);
+  roads(at(-1, 1), 2, 8);
+  warehouse(at(3, 0));
+  warehouse(at(6, 0));
+  warehouse(at(6, -4));  // in range, no road
+  s->storage_[flour] = 10;
+  notices_.clear();
+  s->take(flour, 0);
+  int32_t told = 0;
+  for (const Notice& n : notices_) told += n.type == TET_goods_consumed && n.target ? 1 : 0;
+  EXPECT_EQ(told, 2);
+  notices_.clear();
+  s->take(flour, 0);
+  EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(Transport, an_import_beats_an_export_at_the_same_distance_and_loses_to_a_nearer_one) {
+  Shrine* s = mill(false);
+  roads(at(-1, 1), 2, 8);
+  Warehouse* source = warehouse(at(3, 0));
+  Warehouse* sink = warehouse(at(6, 0));
+  fill(*source, wheat, 3);
+  s->storage_[flour] = 4;
+  const int32_t a = source->transport_id(), b = sink->transport_id();
+  struct Row {
+    int32_t import_at, export_at, type;
+  };
+  for (const Row& row : {Row{5, 5, TTT_import}, Row{5, 4, TTT_export}}) {
+    SCOPED_TRACE(row.export_at);
+    // Only the source gives and only the sink takes, at the distances of the row.
+    source->local_[flour] = 3;
+    s->trans_take_data_.clear();
+    s->trans_store_data_.clear();
+    s->trans_data_[static_cast<size_t>(a)].first = row.import_at;
+    s->trans_data_[static_cast<size_t>(b)].first = row.export_at;
+    s->trans_take_data_.t_add(row.import_at, a);
+    s->trans_store_data_.t_add(row.export_at, b);
+    const Transport_Task task = s->find_transport_task();
+    EXPECT_EQ(task.type_, row.type);
+    task.source_->free_reserve_out(task.goods_);
+    task.target_->free_reserve_in(task.goods_);
+  }
+}
+
+TEST_F(Transport, of_two_imports_the_goods_held_least_goes_first_and_ties_go_by_the_kinds_order) {
+  Shrine* s = shrine(at(0, 0));
+  install(s, 0, baker_);  // consumes wheat and flour
+  roads(at(-1, 1), 2, 6);
+  Warehouse* w = warehouse(at(3, 0));
+  fill(*w, wheat, 4);
+  fill(*w, flour, 4);
+  struct Row {
+    int32_t wheat_held, flour_held, flour_coming, goods;
+  };
+  for (const Row& row : {Row{2, 1, 0, flour}, Row{1, 1, 0, wheat}, Row{1, 0, 1, wheat}}) {
+    s->storage_[wheat] = row.wheat_held;
+    s->storage_[flour] = row.flour_held;
+    s->storage_reserve_in_[flour] = row.flour_coming;
+    const Transport_Task task = s->find_transport_task();
+    EXPECT_EQ(task.type_, TTT_import);
+    EXPECT_EQ(task.goods_, row.goods);
+    EXPECT_EQ(task.source_, w);
+    task.source_->free_reserve_out(task.goods_);
+    task.target_->free_reserve_in(task.goods_);
+    s->storage_reserve_in_[flour] = 0;
+  }
+}
+
+TEST_F(Transport, a_nearer_warehouse_without_the_goods_is_dropped_until_it_reports_goods) {
+  Shrine* s = mill(false);
+  roads(at(-1, 1), 2, 8);
+  Warehouse* empty = warehouse(at(3, 0));
+  Warehouse* stocked = warehouse(at(6, 0));
+  fill(*stocked, wheat, 2);
+  const Transport_Task task = s->find_transport_task();
+  EXPECT_EQ(task.source_, stocked);
+  EXPECT_FALSE(s->trans_take_data_.t_contains(empty->transport_id()));
+  fill(*empty, wheat, 1);
+  EXPECT_TRUE(s->trans_take_data_.t_contains(empty->transport_id()));
+  EXPECT_EQ(s->find_transport_task().source_, empty);
+}
+
+TEST_F(Transport, a_stopped_shrine_only_exports) {
+  Shrine* s = mill(false);
+  roads(at(-1, 1), 2, 6);
+  Warehouse* w = warehouse(at(3, 0));
+  fill(*w, wheat, 2);
+  s->storage_[flour] = 2;
+  s->set_stopped(true);
+  const Transport_Task task = s->find_transport_task();
+  EXPECT_EQ(task.type_, TTT_export);
+  EXPECT_EQ(task.goods_, flour);
+  EXPECT_EQ(task.target_, w);
+}
+
+TEST_F(Transport, the_next_task_comes_on_the_sixteenth_tick_after_the_walker_is_gone) {
+  Shrine* s = mill();
+  roads(at(-1, 1), 2, 6);
+  Warehouse* w = warehouse(at(3, 0));
+  fill(*w, wheat, 6);
+  run_ticks(1);
+  ASSERT_EQ(transport_men().size(), 1u);
+  int32_t guard = 0;
+  while (porter(s)->transport_man_ && guard++ < 2000) run_ticks(1);
+  ASSERT_FALSE(porter(s)->transport_man_);
+  // The tick the walker came home is the first of the sixteen.
+  for (int32_t i = 2; i < 16; ++i) {
+    run_ticks(1);
+    EXPECT_FALSE(porter(s)->transport_man_) << i;
+  }
+  run_ticks(1);
+  EXPECT_TRUE(porter(s)->transport_man_);
+}
+
+TEST_F(Transport, a_consumer_removed_while_the_walker_is_out_loses_the_unit_and_keeps_no_reservation) {
+  Shrine* s = mill();
+  roads(at(-1, 1), 2, 10);
+  Warehouse* w = warehouse(at(8, 0));
+  s->storage_[flour] = 3;
+  run_ticks(1);
+  ASSERT_EQ(transport_men().size(), 1u);
+  Transport_Man* man = transport_men()[0];
+  EXPECT_EQ(man->task_type_, TTT_export);
+  EXPECT_EQ(s->storage_[flour], 2);
+  // Saved mid-export: the unit is taken, so only the consumer is named.
+  Z_Stream_Memory stream;
+  stream.open_write();
+  man->save(stream);
+  stream.close();
+  const std::string bytes = stream.bytes();
+  auto int_at_end = [&bytes](size_t back) {
+    int32_t v = 0;
+    std::memcpy(&v, bytes.data() + bytes.size() - 4 * back, 4);
+    return v;
+  };
+  EXPECT_EQ(int_at_end(8), -1);      // prod_
+  EXPECT_EQ(int_at_end(7), s->id_);  // prod_id_
+  EXPECT_EQ(int_at_end(6), w->id_);  // cons_
+  EXPECT_EQ(int_at_end(5), w->id_);  // cons_id_
+
+  map_->remove_building(w, false);
+  int32_t guard = 0;
+  while (porter(s)->transport_man_ && guard++ < 2000) run_ticks(1);
+  EXPECT_FALSE(porter(s)->transport_man_);
+  EXPECT_EQ(s->storage_[flour], 2);
+  EXPECT_EQ(s->storage_reserve_out_[flour], 0);
+}
+
+TEST_F(Transport, a_producer_removed_gives_the_shrines_room_back) {
+  Shrine* s = mill();
+  roads(at(-1, 1), 2, 10);
+  Warehouse* w = warehouse(at(8, 0));
+  fill(*w, wheat, 1);
+  // The miller is busy with a unit for a while and takes no wheat meanwhile.
+  static_cast<Hero_Production*>(s->hero(0))->progress_ = 0.01f;
+  s->storage_[wheat] = 9;
+  run_ticks(1);
+  ASSERT_EQ(transport_men().size(), 1u);
+  EXPECT_EQ(s->storage_reserve_in_[wheat], 1);
+  map_->remove_building(w, false);
+  notices_.clear();
+  int32_t guard = 0;
+  while (porter(s)->transport_man_ && guard++ < 2000) run_ticks(1);
+  EXPECT_EQ(s->storage_reserve_in_[wheat], 0);
+  EXPECT_EQ(s->storage_[wheat], 9);
+  bool room_told = false;
+  for (const Notice& n : notices_) room_told |= n.type == TET_goods_consumed && n.id == s->transport_id();
+  EXPECT_TRUE(room_told);
+}
+
+TEST_F(Transport, a_walker_without_a_way_on_its_first_leg_goes_next_tick_and_a_paused_save_reads_back) {
+  Shrine* s = mill();
+  roads(at(-1, 1), 2, 10);
+  Warehouse* w = warehouse(at(8, 0));
+  fill(*w, wheat, 2);
+  // The way is cut after the partner was measured; the cache has no answer yet.
+  unbuild(at(4, 1));
+  s->path_refresh_tick_ = -1;
+  game().update();
+  ASSERT_EQ(game().walkers_.size(), 1u);
+  Walker* man = game().walkers_.begin()->second;
+  const int32_t man_id = man->id_;
+  EXPECT_TRUE(man->delete_flag_);
+  EXPECT_EQ(man->atom_, nullptr);
+  EXPECT_EQ(s->storage_reserve_in_[wheat], 0);
+  EXPECT_EQ(w->storage_reserve_out_[0].second, 0);
+
+  // Saved while paused with the flagged walker still listed: it reads back.
+  game().set_paused(true);
+  Z_Stream_Memory stream;
+  stream.open_write();
+  map_->save(stream);
+  stream.close();
+  const std::string saved = stream.bytes();
+  end_map();
+  Z_Stream_Memory in;
+  in.open_write();
+  in.bytes() = saved;
+  in.close();
+  in.open_read();
+  ASSERT_TRUE(Tile_Scene::skip_content_sections(in));
+  map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, true, 0.0f);
+  map_->start_common();
+  ASSERT_TRUE(map_->load(in));
+  map_->begin_play(true);
+  ASSERT_EQ(map_->game_.walkers_.size(), 1u);
+  EXPECT_TRUE(map_->game_.walkers_.begin()->second->delete_flag_);
+  map_->game_.set_paused(false);
+  map_->game_.update();
+  EXPECT_EQ(map_->game_.walkers_.count(man_id), 0u);
+}
+
+TEST_F(Transport, both_ledgers_hold_while_goods_go_back_and_forth) {
+  Shrine* s = mill();
+  s->set_hero(0, nullptr);  // no production: transport only
+  roads(at(-1, 1), 2, 12);
+  Warehouse* a = warehouse(at(4, 0));
+  Warehouse* b = warehouse(at(9, 0));
+  fill(*a, wheat, 8);
+  fill(*b, wheat, 8);
+  s->storage_[bread] = 6;
+  auto total = [&] {
+    int32_t units = 0;
+    for (auto& [id, w] : game().warehouses_) units += w->goods_count_[wheat] + w->goods_count_[bread];
+    units += s->storage_[wheat] + s->storage_[bread];
+    for (Transport_Man* m : transport_men())
+      if (!m->prod_ && m->cons_) units += 1;  // taken and not yet delivered
+    return units;
+  };
+  const int32_t before = total();
+  for (int32_t i = 0; i < 600 && !HasFailure(); ++i) {
+    run_ticks(1);
+    int32_t sum = 0;
+    for (auto& [id, w] : game().warehouses_) sum += w->goods_count_[wheat];
+    EXPECT_EQ(game().warehouses_goods_[wheat], sum);
+  }
+  EXPECT_EQ(total(), before);
+}
+
+namespace {
+// A busy little economy: two mills with porters and three warehouses along one road, stock on
+// both sides.
+class Transport_Run : public Transport {
+ protected:
+  void busy_map() {
+    Shrine* a = mill();
+    Shrine* b = shrine(at(3, 8));
+    install(b, 0, miller_);
+    install<Hero_Transport>(b, 1, porter_);
+    install<Hero_Transport>(b, 2, porter_);
+    roads(at(-1, 1), 2, 12);
+    roads(at(-1, 1), 4, 9);
+    roads(at(-1, 9), 2, 12);
+    for (Z_Point p : {at(4, 0), at(9, 0), at(6, 8)}) {
+      Warehouse* w = warehouse(p);
+      fill(*w, wheat, 6);
+      fill(*w, bread, 2);
+    }
+    a->storage_[flour] = 8;
+    b->storage_[bread] = 5;
+  }
+  std::string save_bytes() {
+    Z_Stream_Memory stream;
+    stream.open_write();
+    map_->save(stream);
+    stream.close();
+    return stream.bytes();
+  }
+  bool read_bytes(const std::string& bytes) {
+    for (auto& [id, w] : game().walkers_) w->clear_current_tiles();
+    end_map();
+    Z_Stream_Memory in;
+    in.open_write();
+    in.bytes() = bytes;
+    in.close();
+    in.open_read();
+    if (!Tile_Scene::skip_content_sections(in)) return false;
+    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, true, 0.0f);
+    map_->start_common();
+    if (!map_->load(in)) {
+      end_map();
+      return false;
+    }
+    map_->begin_play(true);
+    game().transport_listener_ = nullptr;
+    return true;
+  }
+};
+}  // namespace
+
+TEST_F(Transport_Run, a_clone_made_while_busy_keeps_in_step) {
+  busy_map();
+  run_ticks(1500);
+  for (int32_t guard = 0; transport_men().empty() && guard < 3000 && !HasFailure(); ++guard) run_ticks(1);
+  ASSERT_FALSE(transport_men().empty());
+  lines();
+  map_->clone();
+  const Lines logged = lines();
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "Cloning successful."), logged.end());
+  for (int32_t i = 0; i < 3000 && !HasFailure(); ++i) map_->tick();
+  for (const std::string& line : lines()) EXPECT_EQ(line.find("TE:"), std::string::npos) << line;
+  EXPECT_EQ(map_->clone_frames_, 3000);
+  map_->unclone();
+}
+
+TEST_F(Transport_Run, saves_under_way_read_back_to_the_same_bytes_and_keep_the_ledgers) {
+  busy_map();
+  for (int32_t round = 0; round < 4 && !HasFailure(); ++round) {
+    run_ticks(700);
+    const std::string first = save_bytes();
+    ASSERT_TRUE(read_bytes(first)) << round;
+    EXPECT_EQ(save_bytes(), first) << round;
+    expect_reservations_held();
+  }
+}
+
+// Transport only: a shrine that imports bread for a preacher who has no round (so nothing is ever
+// consumed), a shrine that only exports, and warehouses between them. Over 100,000 ticks, saved and
+// read into a fresh scene every 5,000, units are neither made nor lost and both ledgers hold.
+TEST_F(Transport_Run, the_goods_ledger_holds_over_a_long_closed_run_with_saves) {
+  Shrine* importer = shrine(at(0, 0));
+  install(importer, 0, preacher_);
+  install<Hero_Transport>(importer, 1, porter_);
+  Shrine* exporter = shrine(at(3, 8));
+  install<Hero_Transport>(exporter, 0, porter_);
+  install<Hero_Transport>(exporter, 1, porter_);
+  roads(at(-1, 1), 2, 12);
+  roads(at(-1, 1), 4, 9);
+  roads(at(-1, 9), 2, 12);
+  for (Z_Point p : {at(4, 0), at(9, 0), at(6, 8)}) fill(*warehouse(p), bread, 3);
+  exporter->storage_[wheat] = 7;
+  exporter->storage_[bread] = 9;
+  exporter->storage_[flour] = 4;
+  auto total = [this](int32_t g) {
+    int32_t units = game().warehouses_goods_[static_cast<size_t>(g)];
+    int32_t stocked = 0;
+    for (auto& [id, w] : game().warehouses_) stocked += w->goods_count_[static_cast<size_t>(g)];
+    EXPECT_EQ(units, stocked);
+    for (auto& [id, s] : game().shrines_) units += s->storage_[static_cast<size_t>(g)];
+    for (Transport_Man* m : transport_men())
+      if (m->goods_ == g && !m->prod_ && m->cons_) units += 1;
+    return units;
+  };
+  const int32_t before[3] = {total(wheat), total(flour), total(bread)};
+  for (int32_t round = 0; round < 20 && !HasFailure(); ++round) {
+    for (int32_t i = 0; i < 5000 && !HasFailure(); ++i) {
+      tick();
+      if (i % 10 == 0) expect_reservations_held();
+      for (int32_t g : {wheat, flour, bread}) ASSERT_EQ(total(g), before[g]) << "round " << round << " tick " << i;
+    }
+    const std::string first = save_bytes();
+    ASSERT_TRUE(read_bytes(first)) << round;
+    ASSERT_EQ(save_bytes(), first) << round;
+    expect_reservations_held();
+  }
+  // The goods did move: the exporter's wheat is in the warehouses now.
+  EXPECT_EQ(game().warehouses_goods_[wheat], 7);
+}
+
+TEST_F(Transport, a_site_store_receives_exports_and_never_gives) {
+  auto* site = add<A_Build_Mn_Warehouse>("base::site");
+  site->size_ = {2, 2};
+  site->masques_ = {surface_->masque_, surface_->masque_, surface_->masque_, surface_->masque_};
+  site->subsoil_.assign(9, 'g');
+  site->capacity_by_goods_ = {5, 5, 5};
+  Shrine* s = mill(false);
+  roads(at(-1, 1), 2, 6);
+  auto* store = static_cast<Mn_Warehouse*>(put(site, at(3, 0)));
+  EXPECT_TRUE(partner_in(*s, *store));
+  store->storage_ = {4, 0, 0};
+  s->storage_[flour] = 2;
+  const Transport_Task task = s->find_transport_task();
+  EXPECT_EQ(task.type_, TTT_export);
+  EXPECT_EQ(task.target_, store);
+  EXPECT_EQ(task.goods_, flour);
+  // It never gave the wheat it holds, so it left the list of partners that give.
+  EXPECT_FALSE(s->trans_take_data_.t_contains(store->transport_id()));
+  // A called-off delivery that leaves room for exactly one unit tells the shrines.
+  notices_.clear();
+  store->after_store(flour, store->free_reserve_in(flour));
+  EXPECT_TRUE(notices_.empty());
+  store->storage_[flour] = 4;
+  store->alloc_reserve_in(flour);
+  store->after_store(flour, store->free_reserve_in(flour));
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_EQ(notices_[0].type, TET_goods_consumed);
+}
+
+TEST_F(Transport, walker_records_that_cannot_be_right_are_refused) {
+  Shrine* s = mill();
+  roads(at(-1, 1), 2, 10);
+  Warehouse* w = warehouse(at(8, 0));
+  s->storage_[flour] = 3;
+  run_ticks(1);
+  ASSERT_EQ(transport_men().size(), 1u);
+  Z_Stream_Memory out;
+  out.open_write();
+  transport_men()[0]->save(out);
+  out.close();
+  const std::string good = out.bytes();
+  // The record's last ten ints: base, phase, prod, prod id, cons, cons id, goods, task type, job's
+  // shrine, job's slot.
+  auto with = [&good](size_t back, int32_t value) {
+    std::string bytes = good;
+    char raw[4];
+    Z_Stream::encode_int(value, raw);
+    bytes.replace(bytes.size() - 4 * back, 4, raw, 4);
+    return bytes;
+  };
+  struct Row {
+    const char* name;
+    std::string bytes;
+    const char* line;
+  };
+  const Row rows[] = {
+      {"no such shrine", with(10, 999), "[Transport_Man::load] Bad record field: base_."},
+      {"a phase never saved", with(9, 0), "[Transport_Man::load] Bad record field: phase_."},
+      {"the producer held after the start", with(8, s->id_), "[Transport_Man::load] Bad record field: prod_."},
+      {"a consumer that is no store", with(6, 1), "[Transport_Man::load] Bad record field: cons_."},
+      {"a service for goods", with(4, 3), "[Transport_Man::load] Bad record field: goods_."},
+      {"no task", with(3, 0), "[Transport_Man::load] Bad record field: task_type_."},
+      {"a job that is no porter", with(1, 0), "[Transport_Man::load] Bad record field: hero_."},
+      {"cut short", good.substr(0, good.size() - 4), "[Transport_Man::load] Bad record field: record."},
+  };
+  for (const Row& row : rows) {
+    Z_Stream_Memory in;
+    in.open_write();
+    in.bytes() = row.bytes;
+    in.close();
+    in.open_read();
+    Transport_Man reread(game().max_walker_id_, walker_);
+    lines();
+    EXPECT_FALSE(reread.load(in)) << row.name;
+    EXPECT_EQ(lines(), (Lines{row.line})) << row.name;
+  }
+  (void)w;
+}

@@ -1,0 +1,101 @@
+// A warehouse on a real display (Xvfb in the test run): a place holding n units shows the goods' n-th
+// storage picture at the place's offset, and an emptied place shows nothing.
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_primitives.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "../support/gl_driver.h"
+#include "buildings/building_fixture.h"
+#include "buildings/warehouse.h"
+#include "data/game_data.h"
+#include "defs/a_goods_all.h"
+#include "media/z_item_scene.h"
+#include "media/z_texture.h"
+
+namespace {
+class Warehouse_Drawing : public Building_Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    Building_Test::SetUp();
+    set_up_ = true;
+    al_set_new_display_flags(ALLEGRO_WINDOWED);
+    display_ = al_create_display(640, 480);
+    ASSERT_NE(display_, nullptr);
+    vm_test::keep_gl_driver_loaded();
+    ASSERT_TRUE(al_init_primitives_addon());
+    Game_Data& data = *whale_->game_data_;
+    wood_ = add<A_Goods>("base::wood");
+    store_ = kind<A_Build_Warehouse>("base::store", {2, 2});
+    store_->minimap_color_ = al_map_rgb(0, 0, 80);
+    store_->positions_ = {{60, 30}, {120, 30}};
+    store_->positions_SE_ = store_->positions_SW_ = store_->positions_NW_ = store_->positions_;
+    activate({grid_, surface_, wood_, store_});
+    data.all_goods_ = {wood_};
+    data.goods_only_count_ = 1;
+    wood_->goods_id_ = 0;
+    store_->capacity_by_goods_ = {8};
+    // Pile n in its own colour: red grows with n.
+    for (int n = 1; n <= 8; ++n) {
+      const int32_t id = data.add_mode_zoom_texture("pile" + std::to_string(n), {10, 6});
+      auto texture = std::make_unique<Z_Zoom_Texture>();
+      ASSERT_TRUE(texture->allocate({10, 6}));
+      ALLEGRO_BITMAP* previous = al_get_target_bitmap();
+      al_set_target_bitmap(texture->bitmap_);
+      al_clear_to_color(al_map_rgb(30 * n, 200, 10));
+      al_set_target_bitmap(previous);
+      data.mode_zoom_textures_[static_cast<size_t>(id)] = std::move(texture);
+      wood_->storage_textures_.push_back(id);
+    }
+    new_map({12, 20});
+  }
+  void TearDown() override {
+    if (!set_up_) return;
+    if (map_) end_map();
+    Building_Test::TearDown();
+    if (display_) al_destroy_display(display_);
+  }
+  // Draws the warehouse whole into a cleared picture of the scene around it and reads a pixel.
+  std::array<unsigned char, 3> drawn_at(Warehouse& store, Z_Point scene) {
+    ALLEGRO_BITMAP* target = al_create_bitmap(640, 480);
+    ALLEGRO_BITMAP* previous = al_get_target_bitmap();
+    al_set_target_bitmap(target);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    const Z_Point saved = scene_offset;
+    scene_offset = store.form_.position_ - Z_Point{100, 100};
+    store.draw({-100000, 100000});
+    const Z_Point at = scene - scene_offset;
+    scene_offset = saved;
+    unsigned char r = 0, g = 0, b = 0;
+    al_unmap_rgb(al_get_pixel(target, at.x, at.y), &r, &g, &b);
+    al_set_target_bitmap(previous);
+    al_destroy_bitmap(target);
+    return {r, g, b};
+  }
+
+  bool set_up_ = false;
+  ALLEGRO_DISPLAY* display_ = nullptr;
+  A_Goods* wood_ = nullptr;
+  A_Build_Warehouse* store_ = nullptr;
+};
+}  // namespace
+
+TEST_F(Warehouse_Drawing, a_place_of_five_shows_the_fifth_pile_and_an_emptied_place_nothing) {
+  auto* store = static_cast<Warehouse*>(map_->build(store_, {5, 10}, 0, -1));
+  for (int i = 0; i < 5; ++i) store->store(0, 1);
+  // The pile stands centred on the place's offset from the sprite's top left, its foot there.
+  const Z_Point foot = store->form_.position_ + Z_Point{120, 30};
+  const Z_Point inside = foot + Z_Point{0, -3};
+  EXPECT_EQ(drawn_at(*store, inside), (std::array<unsigned char, 3>{150, 200, 10}));
+  // The other place holds nothing.
+  EXPECT_NE(drawn_at(*store, store->form_.position_ + Z_Point{60, 27})[1], 200);
+  while (store->available_storage_take(0)) {
+    store->alloc_reserve_out(0);
+    store->take(0, store->free_reserve_out(0));
+  }
+  EXPECT_NE(drawn_at(*store, inside)[1], 200);
+}
