@@ -17,6 +17,7 @@
 #include "hud/hud_top.h"
 #include "hud/popup.h"
 #include "media/z_scene.h"
+#include "monuments/mn_popup.h"
 #include "monuments/monument.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
@@ -91,9 +92,16 @@ bool Tile_Scene::set_tool(int32_t type, Z_Atom* atom) {
   tool_.items_.clear();
   tool_.tinted_.clear();
   planned_.clear();
+  clear_monument_tool();
+
+  // A template that cannot be made for the rotation drops the tool.
+  if (is_monument_tool(type) && !choose_monument_tool()) return set_tool(0, nullptr);
 
   if (popup_) popup_->on_tool_changed(old_type, type);
   cursor_ = type == 2 && ui_assets.cursor_remove ? ui_assets.cursor_remove : ui_assets.cursor_base;
+  // Leaving the monument tools ends the window's undo history.
+  if (!(type >= 7 && type <= 11) && popup_ && popup_->monument())
+    if (auto* window = dynamic_cast<Monument_Popup*>(popup_)) window->clear_history();
   return replay_mouse_move();
 }
 
@@ -105,8 +113,11 @@ bool Tile_Scene::rotate_tool() {
     case 6:
     case 8:
     case 10:
+      tool_.rotation_ = (tool_.rotation_ + 1) % 4;
+      break;
     case 13:
       tool_.rotation_ = (tool_.rotation_ + 1) % 4;
+      if (!rotate_template_tool()) return set_tool(0, nullptr);
       break;
     default:
       break;
@@ -127,9 +138,11 @@ bool Tile_Scene::cancel_tool() {
     return true;
   }
   if (tool_.type_ >= 7 && tool_.type_ <= 11) {
-    // The monument window takes its tools with it; until it exists the tool is simply dropped.
-    if (popup_) close_popup_requested_ = true;
-    set_tool(0, nullptr);
+    // The monument window takes its tools with it.
+    if (popup_)
+      close_popup();
+    else
+      set_tool(0, nullptr);
     return true;
   }
   if (tool_.type_ != 0) {
@@ -195,7 +208,8 @@ bool Tile_Scene::tool_held(Tile* tile, Z_Point pos) {
 bool Tile_Scene::tool_released(Tile* tile, Z_Point pos) {
   switch (tool_.type_) {
     case 0:
-      // Windows open here once the map has them.
+      // Building windows open here once the map has them.
+      if (tile && !tile->building_ && tile->monument_) open_monument_popup(tile->monument_);
       return true;
     case 1:
     case 12: {

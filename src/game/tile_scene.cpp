@@ -1,6 +1,7 @@
 // The running map's global access point, its construction, start, filling, start of play, reset
 // and the accessors by position.
 #include "game/tile_scene.h"
+#include "defs/a_guide.h"
 
 #include <allegro5/allegro.h>
 
@@ -227,6 +228,18 @@ void Tile_Scene::begin_play(bool restored) {
     restore_randomizer_ = false;
   }
 
+  // A mission begun afresh starts its guide; a read one goes on with the page it was saved on.
+  // A guide opening on the mission's opening notice shows its window when that notice closes.
+  if (!editor_) {
+    if (game_.start_pending_) guide_manager_.first_run();
+    const A_Guide* guide = guide_manager_.atom();
+    if (guide && static_cast<size_t>(guide_manager_.step_) < guide->steps_.size() && !guide_item_ &&
+        !guide_manager_.is_step("intro_event")) {
+      create_guide_item();
+      refresh_guide_item();
+    }
+  }
+
   tick_counter_ = -1;
   if (!escape_menu_open() && ui_window()) ui_window()->grab_mouse();
 }
@@ -239,6 +252,7 @@ void Tile_Scene::close_context_menu() {
 
 void Tile_Scene::reset() {
   if (clone_) unclone();
+  clear_monument_tool();
   game_.clear();
 
   for (Tile* tile : tiles_) tiles_allocator_->release(tile);
