@@ -196,7 +196,7 @@ int32_t Guide_Manager::goods_id(const std::string& name) {
     for (size_t i = 0; i < data()->all_goods_.size(); ++i)
       if (data()->all_goods_[i] && data()->all_goods_[i]->name() == name) return static_cast<int32_t>(i);
   // A content error, not a program error: the page waits for good, and says why once.
-  if (logged_pages_.insert(step_).second)
+  if (logged_pages_.insert({atom_, step_}).second)
     z_error() << "[Guide_Manager::update] The goods " << name << " of the guide page " << step_
               << " are not in the content; the page cannot be completed.";
   return -1;

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media/z_item.h"
@@ -111,7 +112,8 @@ class Guide_Manager {
   int32_t goods_id(const std::string& name);
   bool circuit_reaches_every_house(const Guide_Facts::Shrine_Facts& shrine, const Guide_Facts::Job_Facts& job) const;
   void add_marker(Z_Point tile, int32_t frame);
-  std::set<int32_t> logged_pages_;
+  // The pages (guide, page) whose missing goods were logged.
+  std::set<std::pair<const A_Guide*, int32_t>> logged_pages_;
 };
 
 // The guide's balloon window: the current page's elements from the top down, with the page's
