@@ -206,6 +206,12 @@ bool Guide_Manager::circuit_reaches_every_house(const Guide_Facts::Shrine_Facts&
                                                 const Guide_Facts::Job_Facts& job) const {
   Tile_Scene* map = tscene();
   if (!map || job.checkpoints.empty()) return false;
+  Circuit& kept = circuits_[{shrine.id, job.kind}];
+  if (kept.next_building_id == map->game_.max_building_id_ && kept.buildings == map->game_.buildings_.size() &&
+      kept.rotation == map->rotation() && kept.anchor == shrine.anchor && kept.checkpoints == job.checkpoints)
+    return kept.reaches;
+  kept = {map->game_.max_building_id_, map->game_.buildings_.size(), map->rotation(), shrine.anchor, job.checkpoints,
+          false};
   std::vector<Z_Point> way;
   int32_t length = -1;
   std::vector<Z_Point> stops;
@@ -224,7 +230,8 @@ bool Guide_Manager::circuit_reaches_every_house(const Guide_Facts::Shrine_Facts&
       if (tile && tile->building_ && tile->building_->get_atom()->atom_type() == AT_build_house)
         reached.insert(tile->building_);
     }
-  return reached.size() == map->game_.houses_.size();
+  kept.reaches = reached.size() == map->game_.houses_.size();
+  return kept.reaches;
 }
 
 bool Guide_Manager::row_met(const std::string& t) {

@@ -95,6 +95,8 @@ class Guide_Manager {
   bool test_equal(const Guide_Manager& other) const;
 
   A_Guide* atom() const { return atom_; }
+  // Drops the kept circuits, so that the next check searches them again.
+  void forget_circuits() { circuits_.clear(); }
 
   A_Guide* atom_ = nullptr;
   int32_t step_ = 0;
@@ -112,6 +114,17 @@ class Guide_Manager {
   int32_t goods_id(const std::string& name);
   bool circuit_reaches_every_house(const Guide_Facts::Shrine_Facts& shrine, const Guide_Facts::Job_Facts& job) const;
   void add_marker(Z_Point tile, int32_t frame);
+  // A circuit's answer depends only on roads, checkpoints and houses: it is kept per job until a
+  // building is placed or removed, the map turns or the checkpoints change.
+  struct Circuit {
+    int32_t next_building_id = -1;
+    size_t buildings = 0;
+    int32_t rotation = -1;
+    Z_Point anchor;
+    std::vector<Z_Point> checkpoints;
+    bool reaches = false;
+  };
+  mutable std::map<std::pair<int32_t, std::string>, Circuit> circuits_;
   // The pages (guide, page) whose missing goods were logged.
   std::set<std::pair<const A_Guide*, int32_t>> logged_pages_;
 };
