@@ -21,6 +21,7 @@
 #include "game/record_io.h"
 #include "game/tile_scene.h"
 #include "game/tiles_geometry_impl.h"
+#include "media/z_masque_var.h"
 #include "media/z_scene.h"
 #include "shell/platform_manager.h"
 #include "shell/z_check.h"
@@ -315,13 +316,9 @@ void Guide_Manager::add_marker(Z_Point tile, int32_t frame) {
   if (d && d->ui_texture_atom_ && d->ui_texture_atom_->guide_area > 0) {
     const Ui_Masque& masque = d->table_record(d->ui_texture_atom_->guide_area);
     const int32_t index = masque.first + frame;
-    const auto& zooms = d->zoom_textures_;
-    const auto& flats = d->flat_textures_;
     if (masque.first >= 0 && frame < masque.count) {
-      if (masque.zoom && static_cast<size_t>(index) < zooms.size())
-        marker->add_texture_ref(zooms[static_cast<size_t>(index)].get(), {0, 0});
-      else if (!masque.zoom && static_cast<size_t>(index) < flats.size())
-        marker->add_texture_ref(flats[static_cast<size_t>(index)].get(), {0, 0});
+      const Z_Texture* picture = masque.zoom ? lookup_zoom_texture(index) : lookup_flat_texture(index);
+      if (picture) marker->add_texture_ref(picture, {0, 0});
     }
   }
   markers_.push_back(map->add_scene_item(std::move(marker)));
@@ -520,11 +517,7 @@ void Guide_Item::build() {
 void Guide_Item::draw() {
   if (!al_get_current_display() || bounds_.empty()) return;
   const Game_Data* d = data();
-  const Z_Texture* background = nullptr;
-  if (d && d->ui_texture_atom_) {
-    const int32_t id = d->ui_texture_atom_->popup_background_b;
-    if (id >= 0 && static_cast<size_t>(id) < d->flat_textures_.size()) background = d->flat_textures_[static_cast<size_t>(id)].get();
-  }
+  const Z_Texture* background = d && d->ui_texture_atom_ ? lookup_flat_texture(d->ui_texture_atom_->popup_background_b) : nullptr;
   const float l = static_cast<float>(bounds_.left), t = static_cast<float>(bounds_.top);
   const float r = static_cast<float>(bounds_.right), b = static_cast<float>(bounds_.bottom);
   if (background && background->bitmap_) {

@@ -133,10 +133,8 @@ void Tile::draw_top() {
   if (shown->part_middle(pos_, level)) return;
   const Game_Data* data = Game_Data::instance_;
   if (!data || !data->ui_texture_atom_) return;
-  const int32_t id = data->ui_texture_atom_->mn_scene_info;
-  if (id < 0 || static_cast<size_t>(id) >= data->zoom_textures_.size() || !data->zoom_textures_[static_cast<size_t>(id)])
-    return;
-  ALLEGRO_BITMAP* mark = data->zoom_textures_[static_cast<size_t>(id)]->bitmap_;
+  const Z_Texture* picture = lookup_zoom_texture(data->ui_texture_atom_->mn_scene_info);
+  ALLEGRO_BITMAP* mark = picture ? picture->bitmap_ : nullptr;
   if (!mark) return;
   const Z_Point at = origin - Z_Point{0, level} - scene_offset;
   al_draw_bitmap(mark, static_cast<float>(at.x), static_cast<float>(at.y), 0);

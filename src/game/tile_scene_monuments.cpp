@@ -23,6 +23,7 @@
 #include "game/tiles_geometry_impl.h"
 #include "hud/popup.h"
 #include "media/z_item_scene.h"
+#include "media/z_masque_var.h"
 #include "monuments/mn_popup.h"
 #include "monuments/mn_template.h"
 #include "monuments/monument.h"
@@ -75,11 +76,7 @@ std::unique_ptr<Z_Texture> diamond(ALLEGRO_COLOR colour) {
   return texture;
 }
 
-const Z_Texture* ui_zoom_texture(int32_t id) {
-  Game_Data* data = Game_Data::instance_;
-  if (!data || id < 0 || static_cast<size_t>(id) >= data->zoom_textures_.size()) return nullptr;
-  return data->zoom_textures_[static_cast<size_t>(id)].get();
-}
+const Z_Texture* ui_zoom_texture(int32_t id) { return lookup_zoom_texture(id); }
 
 Monument_Popup* monument_window(Popup* popup) { return dynamic_cast<Monument_Popup*>(popup); }
 }  // namespace
