@@ -83,6 +83,7 @@ Building* create_building(A_Build_All* atom, Z_Point position, int32_t rotation,
     }
     case AT_build_warehouse: {
       Warehouse* b = enter(game.warehouses_, make<Warehouse>(atom, position, rotation, id));
+      if (play_begun()) game.activate_tutorial("warehouse");
       return enter(game.buildings_, static_cast<Building*>(b));
     }
     case AT_build_field: {

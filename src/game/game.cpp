@@ -241,7 +241,7 @@ void Game::register_shrine(Shrine* shrine) {
                        [](int32_t index, const Shrine* s) { return index < s->shrine_atom()->employment_index_; });
   sorted_shrines_.insert(at, shrine);
   buildings_[shrine->id_] = shrine;
-  // The shrine tutorial is activated here once tutorials run on the map.
+  if (tscene() && &tscene()->game_ == this && !tscene()->is_loading()) activate_tutorial("shrine");
   if (allows_caravan(atom)) caravan_shrines_[shrine->id_] = shrine;
   if (atom->pollution_) pollution_pending_ = true;
 }

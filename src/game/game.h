@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -111,6 +112,18 @@ class Game {
 
   // Pauses or resumes the game; the top bar shows the new speed.
   void set_paused(bool paused);
+
+  // ---- Victory, mission start and tutorials ----
+  // Whether every objective the mission sets holds now; never while a guide runs or for a mission
+  // without objectives.
+  bool victory_reached() const;
+  // Once a map, outside the editor: the objectives met end the mission in victory (achievement,
+  // victory panel, finished missions, progress file).
+  void check_victory();
+  // Sorts the tutorial pages at the start of play into read, shown and waiting ones.
+  void start_mission();
+  // Every waiting tutorial page of the trigger comes up, the last waiting one first.
+  void activate_tutorial(const std::string& name);
 
   // One tick of the simulation: the flagged recomputations, then (unless paused) the calendar and
   // everything that lives on the map, last the play clock and the autosave clock.

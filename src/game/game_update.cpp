@@ -66,6 +66,7 @@ void Game::update() {
   update_walkers();
   update_monuments();
 
+  check_victory();
   running_frame_counter_ += 1;
 
   // The play clock counts seconds of unpaused play whatever the game speed; autosaves follow it.

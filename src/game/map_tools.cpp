@@ -131,10 +131,8 @@ bool Tile_Scene::cancel_tool() {
     close_context_menu();
     return true;
   }
-  if (adviser_ && adviser_->position_.y >= hud_parked_below) {
-    adviser_->move(hud_parking_offset);
-    // The finished tutorial rows go here once the map shows them.
-    if (hud_top_) hud_top_->update_adviser_buttons();
+  if (adviser_ && !parked(adviser_)) {
+    close_adviser();
     return true;
   }
   if (tool_.type_ >= 7 && tool_.type_ <= 11) {
@@ -208,8 +206,10 @@ bool Tile_Scene::tool_held(Tile* tile, Z_Point pos) {
 bool Tile_Scene::tool_released(Tile* tile, Z_Point pos) {
   switch (tool_.type_) {
     case 0:
-      // Building windows open here once the map has them.
-      if (tile && !tile->building_ && tile->monument_) open_monument_popup(tile->monument_);
+      if (tile->building_)
+        open_building_popup(tile->building_);
+      else if (tile->monument_)
+        open_monument_popup(tile->monument_);
       return true;
     case 1:
     case 12: {

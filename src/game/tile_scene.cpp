@@ -228,9 +228,11 @@ void Tile_Scene::begin_play(bool restored) {
     restore_randomizer_ = false;
   }
 
-  // A mission begun afresh starts its guide; a read one goes on with the page it was saved on.
-  // A guide opening on the mission's opening notice shows its window when that notice closes.
   if (!editor_) {
+    game_.start_mission();
+    for (A_Tutorial* tutorial : game_.shown_tutorials_) add_tutorial(tutorial);
+    // A mission begun afresh starts its guide; a read one goes on with the page it was saved on.
+    // A guide opening on the mission's opening notice shows its window when that notice closes.
     if (game_.start_pending_) guide_manager_.first_run();
     const A_Guide* guide = guide_manager_.atom();
     if (guide && static_cast<size_t>(guide_manager_.step_) < guide->steps_.size() && !guide_item_ &&
@@ -252,6 +254,7 @@ void Tile_Scene::close_context_menu() {
 
 void Tile_Scene::reset() {
   if (clone_) unclone();
+  close_popup();
   clear_monument_tool();
   game_.clear();
 
@@ -275,6 +278,8 @@ void Tile_Scene::reset() {
   guide_item_ = nullptr;
   messages_.clear();
   floating_items_.clear();
+  tutorial_rows_.clear();
+  popup_ = nullptr;
   tool_.overlay_ = nullptr;
 
   Z_ASSERT_AS(instance_, "instance_");

@@ -29,6 +29,10 @@ class A_Grid_Nature;
 class A_Mission;
 class A_Mn;
 class A_Surface;
+class A_Tutorial;
+class Building;
+class Monument;
+class Popup;
 class Adviser;
 class Guide_Item;
 class HUD_Bottom;
@@ -174,8 +178,43 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   // One step of the simulation: the game, then the interface that follows it, and on the first
   // tick of a mission its start.
   void tick() override;
-  // Opens an event notice on the map.
+  // Opens an event notice on the map; it pauses the game without the pause mark. Type 9 (a failed
+  // demand) also hides the interface and blocks map input for the rest of the map.
   Z_Item_Event* add_floating_item(A_Event* event, int type, const void* data);
+
+  // ---- Windows and overlays ----
+  // Opens the building's window where windows are remembered, or closes it when it is the open one.
+  // A building without a window leaves the open one as it was.
+  void open_building_popup(Building* building);
+  // Opens the window the monument's state asks for (or the maker's, when one is set); a monument
+  // built by hand with no site store and no floor takes the removal tool.
+  void open_monument_popup(Monument* monument);
+  using Monument_Window_Maker = std::function<std::unique_ptr<Popup>(Monument* monument, Z_Point position)>;
+  static Monument_Window_Maker monument_window_maker_;
+  void close_popup();
+  // Builds the open window again for what it shows, at the place it stands now.
+  void reopen_popup();
+  // Serves one deferred window request of the tick: a close before a reopen.
+  void serve_popup_requests();
+  // Opens or closes the escape menu; the game pauses while it is open and the interface is hidden.
+  void toggle_esc_menu();
+  // The pause mark stands exactly while the game is paused.
+  void update_pause_overlay();
+  // Moves the interface into (true) or out of (false) view; always called in pairs.
+  void slide_hud(bool show);
+  void toggle_victory();
+  // Closes an open notice (or the monument-removal dialog), keeping the others' order.
+  void remove_floating_item(Z_Ui_Item* item);
+  // A tutorial row below the others, as wide as the widest shown or waiting title.
+  void add_tutorial(A_Tutorial* tutorial);
+  // Removes the rows of read tutorials; the rows below close up.
+  void remove_tutorials();
+  void open_adviser();
+  void close_adviser();
+  // Opens the adviser at the tab, or closes it when that tab is the one shown.
+  void toggle_adviser_tab(int tab);
+  // Whether an interface item is parked off screen.
+  static bool parked(const Z_Ui_Item* item);
 
   // ---- Camera ----
   // The scene pixels the map occupies: x0, y0, x1, y1 (the editor shows half a tile more).
@@ -261,11 +300,8 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   bool check_template() const;
   // The tile rows covered by any monument's area, (-1, -1) for none.
   void update_monument_areas();
-  // Opens the window the monument's state asks for; a monument built by hand with no site store
-  // and no floor takes the removal tool.
-  void open_monument_popup(Monument* monument);
-  // Closes the open window; the tools bound to it go with it.
-  void close_popup();
+  // The window the monument's state asks for: finished, built from a plan, or built by hand.
+  static std::unique_ptr<Popup> make_monument_window(Monument* monument, Z_Point position);
   // The monument and template tools: held and released left button, mouse moves.
   bool monument_tool_held(Z_Point screen);
   bool monument_tool_released(Z_Point screen);
@@ -439,3 +475,12 @@ Tile_Scene* tscene();
 // Whether the cell lies in the inner area of a monument of the kind at pos: the centred rectangle
 // of its category's smallest size (turned with the monument) inside its largest.
 bool template_inner_contains(Z_Point pos, int32_t rotation, const A_Mn* atom, Z_Point cell);
+// A tile of the three-tile band around an area and the side it lies on: 5, 4, 6, 7 at the corners,
+// 1, 3, 2, 0 along the sides and 8 inside the band.
+struct Frame_Tile {
+  Z_Point tile;
+  int32_t code = 8;
+  bool operator==(const Frame_Tile&) const = default;
+};
+// The band around the area of size (w, h) at the anchor, column by column from its top corner.
+std::vector<Frame_Tile> area_frame_positions(Z_Point anchor, Z_Point size);

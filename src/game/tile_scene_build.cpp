@@ -369,11 +369,7 @@ void Tile_Scene::remove_building(Building* building, bool play_sound) {
   for (Z_Point p : grown_tiles(pos, building->size_))
     if (Tile* tile = tile_at(p)) tile->update_transition();
   if (!is_loading()) mark_on_minimap(*this, footprint);
-  if (popup_ && popup_->source() == building) {
-    popup_->clear_highlight();
-    remove_ui_item(popup_);
-    popup_ = nullptr;
-  }
+  if (popup_ && popup_->source() == building) close_popup();
 
   const int32_t type = type_of(building->atom_);
   const bool road = is_road_building(building);

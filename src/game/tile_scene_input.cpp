@@ -2,6 +2,7 @@
 // current tool, the middle-button drag, the wheel, and the bound signals the map obeys.
 #include <cmath>
 
+#include "advisers/adviser.h"
 #include "catalogues/a_audio.h"
 #include "data/game_data.h"
 #include "defs/a_grid.h"
@@ -130,14 +131,31 @@ bool Tile_Scene::on_signal_held(int& signal) {
 bool Tile_Scene::on_signal_up(int& signal) {
   if (input_blocked_) return true;
   if (victory_ && victory_->position_.y >= hud_parked_below) return true;
-  // The escape menu answers only its own key; it closes itself there once it exists.
-  if (hud_esc_) return true;
+  // While the escape menu is open only its own key acts, closing it.
+  if (hud_esc_) {
+    if (is_signal(signal, Signal::esc)) toggle_esc_menu();
+    return true;
+  }
 
   switch (static_cast<Signal>(signal)) {
     case Signal::pause:
       play_release_sound();
       game_.set_paused(!game_.paused_);
+      update_pause_overlay();
       break;
+    case Signal::adv_objectives:
+    case Signal::adv_tutorial:
+    case Signal::adv_tree:
+    case Signal::adv_map:
+    case Signal::adv_stats:
+    case Signal::adv_city: {
+      // The signals' order is not the tabs' order.
+      constexpr int tabs[] = {Adviser::tab_objectives, Adviser::tab_tutorial, Adviser::tab_tree,
+                              Adviser::tab_trade,      Adviser::tab_stats,    Adviser::tab_city};
+      play_release_sound();
+      toggle_adviser_tab(tabs[signal - static_cast<int>(Signal::adv_objectives)]);
+      break;
+    }
     case Signal::speed_up_hold:
       speed_factor_ = 1.0f;
       tick_counter_ = -1;
@@ -189,7 +207,11 @@ bool Tile_Scene::on_signal_up(int& signal) {
       if (popup_) popup_->redo();
       break;
     case Signal::esc:
-      if (!cancel_tool() && popup_) close_popup_requested_ = true;
+      if (cancel_tool()) break;
+      if (popup_)
+        close_popup_requested_ = true;
+      else
+        toggle_esc_menu();
       break;
     case Signal::tile_info:
       log_tile_info();

@@ -182,39 +182,10 @@ void Tile_Scene::update_monument_areas() {
   }
 }
 
-void Tile_Scene::open_monument_popup(Monument* monument) {
-  Z_ASSERT_AS(monument, "monument");
-  if (popup_) close_popup();
-  if (popup_pos_.x < 0 || popup_pos_.x >= size_.x) popup_pos_.x = 10;
-  if (popup_pos_.y < 0 || popup_pos_.y >= size_.y) popup_pos_.y = 10;
-  Monument_Popup* editing = nullptr;
-  if (monument->finished_) {
-    popup_ = add_ui_item_as(std::make_unique<Mn_Finished_Popup>(monument, popup_pos_));
-  } else if (monument->tmpl_) {
-    popup_ = add_ui_item_as(std::make_unique<Mn_Tmpl_Popup>(monument, popup_pos_));
-  } else {
-    editing = add_ui_item_as(std::make_unique<Monument_Popup>(monument, popup_pos_));
-    popup_ = editing;
-  }
-  if (editing) {
-    if (!monument->warehouse() && monument->heights_.size() <= 1)
-      set_tool(9, nullptr);
-    else
-      editing->press_first_tab();
-  }
-  play_release_sound();
-}
-
-void Tile_Scene::close_popup() {
-  if (!popup_) return;
-  const bool agro_tool = tool_.type_ == 1 && tool_.atom_ && tool_.atom_->atom_inherits(AT_build_agro);
-  if (agro_tool || (tool_.type_ >= 4 && tool_.type_ <= 13)) set_tool(0, nullptr);
-  Z_ASSERT_AS(popup_, "popup_");
-  popup_->clear_highlight();
-  Popup* closing = popup_;
-  popup_ = nullptr;
-  remove_ui_item(closing);
-  close_context_menu();
+std::unique_ptr<Popup> Tile_Scene::make_monument_window(Monument* monument, Z_Point position) {
+  if (monument->finished_) return std::make_unique<Mn_Finished_Popup>(monument, position);
+  if (monument->tmpl_) return std::make_unique<Mn_Tmpl_Popup>(monument, position);
+  return std::make_unique<Monument_Popup>(monument, position);
 }
 
 Z_Point Tile_Scene::tool_scene_point(Z_Point screen) const {

@@ -5,6 +5,7 @@
 #include "game/tile_scene.h"
 #include "hud/hud_panel.h"
 #include "hud/hud_top.h"
+#include "hud/popup.h"
 #include "hud/z_item_event.h"
 #include "shell/z_check.h"
 
@@ -12,6 +13,8 @@ void Tile_Scene::tick() {
   game_.update();
   if (hud_top_) hud_top_->update();
   tick_clone();
+  serve_popup_requests();
+  if (popup_) popup_->update();
 
   // A parked adviser keeps its page as it was; only one on screen follows the game.
   if (adviser_ && adviser_->position_.y >= hud_parked_below && adviser_->active_tab_ != -1) {
@@ -36,10 +39,4 @@ void Tile_Scene::tick() {
     }
     if (mission_ && mission_->intro_event_) add_floating_item(mission_->intro_event_, 4, nullptr);
   }
-}
-
-Z_Item_Event* Tile_Scene::add_floating_item(A_Event* event, int type, const void* data) {
-  Z_Item_Event* notice = add_ui_item_as(std::make_unique<Z_Item_Event>(size_, event, type, data));
-  floating_items_.push_back(notice);
-  return notice;
 }

@@ -77,7 +77,7 @@ TEST_F(Base_Content, every_definition_file_holds_records_and_every_guide_and_tut
   for (const auto& atom : reg().atoms_)
     if (atom->atom_type() == AT_tutorial)
       appearances.push_back(static_cast<A_Tutorial*>(atom.get())->first_appearance_);
-  EXPECT_EQ(appearances, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(appearances, (std::vector<int32_t>{1, 2, 3, 1, 1, 2, 2, 3, 3, 4, 5}));
   // The names the program looks for.
   for (const char* name :
        {"base::goods.wheat", "base::goods.bread", "base::goods.milk", "base::hero.service.bread",

@@ -95,7 +95,7 @@ TEST_F(Game_Data_Test, start_up_with_the_installed_files) {
   EXPECT_EQ(lines()[total + 1], "");
   EXPECT_GT(line_index("Loading mods configurations..."), total);
   EXPECT_EQ(data().atom_system_.cut_mark_, data().atom_count());
-  EXPECT_EQ(data().tutorials_.size(), 3u);
+  EXPECT_EQ(data().tutorials_.size(), 11u);
   EXPECT_EQ(v_active_mods.value_, ",");
   // A second content singleton is a programming error.
   EXPECT_THROW(Game_Data(), std::runtime_error);

@@ -143,6 +143,11 @@ TEST_F(Map_Sequence, an_autosave_is_written_once_with_a_clone_ticking_beside_the
   EXPECT_NE(std::find(logged.begin(), logged.end(), "Cloning successful."), logged.end());
   for (int i = 0; i < 40; ++i) {
     map()->tick();
+    // The opening notice pauses both maps; the player plays on with it open.
+    if (i == 0) {
+      map()->game_.set_paused(false);
+      map()->clone_->game_.set_paused(false);
+    }
     now += 2.0;
   }
   logged = lines();
