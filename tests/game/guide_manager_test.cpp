@@ -4,12 +4,15 @@
 
 #include <set>
 
+#include "advisers/adviser.h"
 #include "data/z_stream_memory.h"
+#include "defs/a_event.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_guide.h"
 #include "defs/a_mission.h"
 #include "game/guide_manager.h"
 #include "game/map_input_fixture.h"
+#include "hud/z_item_event.h"
 #include "shell/platform_manager.h"
 #include "shell/z_var.h"
 
@@ -390,4 +393,23 @@ TEST_F(Guide_Map, first_run_starts_only_a_known_guide_on_an_unturned_map) {
   m.first_run();
   EXPECT_EQ(m.atom(), g);
   map_->mission_ = mission_;
+}
+
+TEST_F(Guide_Map, the_opening_notice_and_the_adviser_pages_advance_their_pages) {
+  // Closing the mission's opening notice shows the guide's window and moves past its page quietly.
+  Guide_Manager& m = follow(guide({"intro_event", "open_map", "open_tutorial", "continue"}));
+  ASSERT_EQ(map_->guide_item_, nullptr);
+  Z_Item_Event* notice = map_->add_floating_item(add<A_Event>("base::intro"), 4, nullptr);
+  const int sounds = sounds_;
+  notice->on_button(0);
+  EXPECT_EQ(m.step_, 1);
+  EXPECT_NE(map_->guide_item_, nullptr);
+  EXPECT_EQ(sounds_, sounds) << "no guide sound for the notice's page";
+  // An adviser page of another kind does not count; the page's own does.
+  map_->adviser_->show_tab(Adviser::tab_stats);
+  EXPECT_EQ(m.step_, 1);
+  map_->adviser_->show_tab(Adviser::tab_trade);
+  EXPECT_EQ(m.step_, 2);
+  map_->adviser_->open_tab(Adviser::tab_tutorial, nullptr);
+  EXPECT_EQ(m.step_, 3);
 }
