@@ -276,6 +276,7 @@ void Tile_Scene::reset() {
   adviser_ = nullptr;
   victory_ = nullptr;
   guide_item_ = nullptr;
+  guide_manager_.markers_.clear();
   messages_.clear();
   floating_items_.clear();
   tutorial_rows_.clear();

@@ -413,3 +413,25 @@ TEST_F(Guide_Map, the_opening_notice_and_the_adviser_pages_advance_their_pages) 
   map_->adviser_->open_tab(Adviser::tab_tutorial, nullptr);
   EXPECT_EQ(m.step_, 3);
 }
+
+TEST_F(Guide_Map, dragging_the_window_and_a_right_click_on_it_advance_their_pages) {
+  Guide_Manager& m = follow(guide({"move_guide", "close_guide", "continue"}));
+  map_->create_guide_item();
+  map_->refresh_guide_item();
+  Guide_Item& item = *map_->guide_item_;
+  const Z_Point centred = item.position_;
+  Z_Mouse_Record left{item.bounds_.left + 5, item.bounds_.top + 5, 228, 0};
+  // Pressed and released in place: no move.
+  item.mouse_down(left);
+  item.mouse_up(left);
+  EXPECT_EQ(m.step_, 0);
+  item.mouse_down(left);
+  item.move({-40, 25});
+  item.mouse_up(left);
+  EXPECT_EQ(m.step_, 1);
+  // A right click on the window goes no further than the window, and centres it again.
+  Z_Mouse_Record right{item.bounds_.left + 5, item.bounds_.top + 5, 229, 0};
+  EXPECT_TRUE(item.mouse_up(right));
+  EXPECT_EQ(m.step_, 2);
+  EXPECT_EQ(item.position_.x, centred.x);
+}
