@@ -12,6 +12,7 @@
 #include "defs/a_mission.h"
 #include "game/guide_manager.h"
 #include "game/map_input_fixture.h"
+#include "hud/hud_top.h"
 #include "hud/z_item_event.h"
 #include "shell/platform_manager.h"
 #include "shell/z_var.h"
@@ -129,6 +130,13 @@ TEST_F(Guide_Map, counting_triggers_advance_at_their_threshold) {
        },
        11},
       {"info_layer", [](Tile_Scene& s) { s.set_info_layer(0); }, 0},
+      {"speed_buttons", [](Tile_Scene& s) { s.hud_top_->press_speed_button(1); }, 1},
+      {"speed_e",
+       [](Tile_Scene& s) {
+         int id = static_cast<int>(Signal::speed_up_hold);
+         s.on_signal_held(id);
+       },
+       59},
   };
   for (const Row& row : rows) {
     Guide_Manager& m = follow(guide({row.trigger, "continue"}));
