@@ -178,8 +178,17 @@ bool Tile_Scene::tool_held(Tile* tile, Z_Point pos) {
       }
       if (free2build(atom, pos, tool_.rotation_) != 0) {
         Building* building = build(atom, pos, tool_.rotation_, -1);
-        // A site store joins its monument once monument windows exist; until then it stands alone.
-        (void)building;
+        if (tool_.type_ == 12) {
+          // The site store joins the monument whose window chose the tool; the window is rebuilt
+          // between ticks to show it.
+          Z_ASSERT_AS(building->get_atom()->atom_inherits(AT_build_mn_warehouse),
+                      "building->get_atom()->atom_inherits(AT_build_mn_warehouse)");
+          Z_ASSERT_AS(popup_, "popup_");
+          Monument* monument = popup_->monument() ? popup_->monument() : popup_->monument_tmpl();
+          Z_ASSERT_AS(monument, "popup_->monument() || popup_->monument_tmpl()");
+          monument->set_warehouse(building);
+          reopen_popup_requested_ = true;
+        }
       }
       return true;
     }

@@ -11,6 +11,7 @@
 #include "hud/hud_dialog_mn_remove.h"
 #include "monuments/mn_popup.h"
 #include "monuments/mn_template.h"
+#include "buildings/mn_warehouse.h"
 #include "monuments/monument.h"
 
 namespace {
@@ -269,4 +270,19 @@ TEST_F(Monuments_Map, a_monument_is_saved_read_compared_and_turned) {
   monument->rebuild_drawing(table, map_->tile_x_, 1);
   EXPECT_EQ(monument->rotation_, 2);
   EXPECT_EQ(monument->pos_, tile_walk(before, 2, monument->area().x - 1));
+}
+
+TEST_F(Monuments_Map, a_site_store_placed_from_the_window_joins_its_monument_and_is_saved_with_it) {
+  auto* store = kind<A_Build_Mn_Warehouse>("base::site.store", {1, 1});
+  activate({grid_, other_grid_, surface_, road_, category_, mn_, plan_, floor_, store});
+  Monument* monument = map_->create_monument(mn_, at_ij(0, 0), 0, -1);
+  map_->open_monument_popup(monument);
+  map_->set_tool(12, store);
+  hold_left(at_ij(1, 1));
+  ASSERT_NE(at(at_ij(1, 1)), nullptr);
+  EXPECT_EQ(static_cast<Building*>(monument->warehouse()), at(at_ij(1, 1)));
+  EXPECT_TRUE(map_->reopen_popup_requested_);
+  // Its record names the store; a store taken off the map leaves the monument without one.
+  map_->remove_building(at(at_ij(1, 1)), false);
+  EXPECT_EQ(monument->warehouse(), nullptr);
 }
