@@ -2,6 +2,7 @@
 #include "game/guide_manager.h"
 
 #include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
 #include <allegro5/allegro_primitives.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 
 #include "buildings/building.h"
 #include "catalogues/a_audio.h"
+#include "catalogues/a_font.h"
+#include "catalogues/a_locale.h"
 #include "catalogues/a_ui_texture.h"
 #include "data/game_data.h"
 #include "data/z_atom_types.h"
@@ -479,25 +482,62 @@ constexpr int32_t right_button = 229;
 
 Guide_Item::Guide_Item(Z_Point screen) : Z_Ui_Item({0, 0}), screen_(screen) { layer_ = guide_layer; }
 
+namespace {
+// The lines of the text wrapped at the width in the style; one line of 20 pixels per 56
+// characters without a font.
+std::vector<std::string> wrapped(const std::string& text, const Z_Font_Style* style, int32_t width) {
+  std::vector<std::string> out;
+  if (!style || !style->font_) {
+    for (size_t at = 0; at < text.size(); at += 56) out.push_back(text.substr(at, 56));
+    if (out.empty()) out.push_back("");
+    return out;
+  }
+  al_do_multiline_text(
+      style->font_, static_cast<float>(width), text.c_str(),
+      [](int, const char* line, int size, void* extra) {
+        static_cast<std::vector<std::string>*>(extra)->emplace_back(line, static_cast<size_t>(size));
+        return true;
+      },
+      &out);
+  return out;
+}
+
+int32_t line_height(const Z_Font_Style* style) { return style && style->font_ ? al_get_font_line_height(style->font_) : 20; }
+}  // namespace
+
 void Guide_Item::build() {
   const float s = static_cast<float>(v_ui_scale.float_value());
   auto px = [s](int32_t v) { return static_cast<int32_t>(static_cast<float>(v) * s); };
   int32_t y = px(55);
   button_ = 0;
+  lines_.clear();
+  const Game_Data* d = data();
+  const Z_Font_Style* text_style = d && d->font_atom_ ? &d->font_atom_->guide_text : nullptr;
+  const Z_Font_Style* task_style = d && d->font_atom_ ? &d->font_atom_->guide_task : nullptr;
   const Guide_Manager& guide = tscene()->guide_manager_;
   const A_Guide* atom = guide.atom();
   const bool page = atom && guide.step_ >= 0 && static_cast<size_t>(guide.step_) < atom->steps_.size();
   if (page) {
     for (const auto& [element, value] : atom->steps_[static_cast<size_t>(guide.step_)]) {
-      // Text lines are laid at about 56 characters a line of 20 pixels.
-      const int32_t lines = 1 + static_cast<int32_t>(guide_text(value).size()) / 56;
-      if (element == "tx") {
-        y += px(20 * lines) + px(10);
-      } else if (element == "ta") {
-        y += px(20 * lines) + px(16);
+      if (element == "tx" || element == "ta") {
+        const bool task = element == "ta";
+        const Z_Font_Style* style = task ? task_style : text_style;
+        const std::vector<std::string> rows = wrapped(guide_text(value), style, px(340));
+        int32_t row_y = task ? y + px(6) : y;
+        for (const std::string& row : rows) {
+          lines_.push_back({row, style, {task ? px(200) : px(30), row_y}, task});
+          row_y += line_height(style);
+        }
+        const int32_t height = static_cast<int32_t>(rows.size()) * line_height(style);
+        y += height + (task ? px(16) : px(10));
       } else if (element == "co" && (value == "continue" || value == "skip" || value == "exit")) {
         button_ = value == "exit" ? 2 : 1;
         button_bounds_ = {px(100), y + px(14), px(300), y + px(54)};
+        const std::string* label = nullptr;
+        if (d && d->locale_)
+          label = value == "exit" ? &d->locale_->guide_exit
+                                  : (value == "skip" ? &d->locale_->guide_skip : &d->locale_->guide_continue);
+        if (label) lines_.push_back({*label, task_style, {px(200), y + px(24)}, true});
         y += px(82);
       }
     }
@@ -531,6 +571,12 @@ void Guide_Item::draw() {
     al_draw_filled_rectangle(l + static_cast<float>(button_bounds_.left), t + static_cast<float>(button_bounds_.top),
                              l + static_cast<float>(button_bounds_.right), t + static_cast<float>(button_bounds_.bottom),
                              al_map_rgb(120, 90, 50));
+  for (const Text_Line& line : lines_) {
+    if (!line.style || !line.style->font_) continue;
+    al_draw_text(line.style->font_, line.style->colors_[0], l + static_cast<float>(line.at.x),
+                 t + static_cast<float>(line.at.y), line.centred ? ALLEGRO_ALIGN_CENTRE : ALLEGRO_ALIGN_LEFT,
+                 line.text.c_str());
+  }
 }
 
 bool Guide_Item::mouse_down(Z_Mouse_Record& rec) {

@@ -16,6 +16,7 @@
 
 class A_Build_All;
 class A_Guide;
+struct Z_Font_Style;
 class Z_Stream;
 
 // A pulsing mark on a tile of a guide page; frame is the frame of the "guide_area" image it shows.
@@ -143,6 +144,14 @@ class Guide_Item : public Z_Ui_Item {
   void on_continue();
   void on_exit();
 
+  // The page's lines of text: what, in which style, where (relative to the window), centred or not.
+  struct Text_Line {
+    std::string text;
+    const Z_Font_Style* style = nullptr;
+    Z_Point at;
+    bool centred = false;
+  };
+  std::vector<Text_Line> lines_;
   Z_Point screen_;
   Z_Point drag_start_{-1, -1};
   // The page's button: 0 none, 1 continue, 2 exit; where it lies, relative to the window.
