@@ -248,6 +248,12 @@ bool Guide_Manager::row_met(const std::string& t) {
   };
   if (t == "ware_config_1") {
     // Exactly two warehouses, each keeping one of the first two goods and giving out the other.
+    if (!data() || data()->all_goods_.size() < 2) {
+      if (logged_pages_.insert({atom_, step_}).second)
+        z_error() << "[Guide_Manager::update] The guide page " << step_
+                  << " needs two goods, which the content does not hold; the page cannot be completed.";
+      return false;
+    }
     if (facts.warehouses.size() != 2) return false;
     const auto& a = facts.warehouses[0].local;
     const auto& b = facts.warehouses[1].local;

@@ -278,7 +278,7 @@ TEST_F(Guide_Map, a_trigger_naming_missing_goods_logs_once_and_stays) {
   Guide_Facts::Shrine_Facts full;
   full.storage = {5, 5, 5};
   test_facts.shrines = {full};
-  for (const char* trigger : {"1bread_1milk", "ware_wheat_milk", "ware_capacity"}) {
+  for (const char* trigger : {"1bread_1milk", "ware_wheat_milk", "ware_capacity", "ware_config_1"}) {
     Guide_Manager& m = follow(guide({trigger, "continue"}));
     lines();
     for (int i = 0; i < 3; ++i) m.update();
