@@ -15,13 +15,27 @@ Adviser::Adviser(Z_Point screen_size)
 
 bool Adviser::on_screen() const { return position_.y >= hud_parked_below; }
 
+namespace {
+// The guide's pages that wait for an adviser page to open, by tab; the supply tree has none.
+void tell_guide(int tab) {
+  static const char* const pages[] = {"open_tutorial", "open_city", "open_stats", "open_map", "open_objectives"};
+  Tile_Scene* map = tscene();
+  if (!map || tab < 0 || tab >= 5 || !map->guide_manager_.is_step(pages[tab])) return;
+  map->guide_manager_.next_step(true);
+}
+}  // namespace
+
 void Adviser::show_tab(int tab) {
   if (tab < 0 || tab >= tab_count) return;
   if (tabs_.size() < static_cast<size_t>(tab_count)) tabs_.resize(tab_count);
   const bool made = !tabs_[static_cast<size_t>(tab)];
   if (made) tabs_[static_cast<size_t>(tab)] = std::make_unique<Adviser_Page>(position_);
   active_tab_ = tab;
-  if (tab == tab_tutorial && made) open_tab(tab_tutorial, nullptr);
+  if (tab == tab_tutorial && made) {
+    open_tab(tab_tutorial, nullptr);
+    return;
+  }
+  tell_guide(tab);
 }
 
 void Adviser::open_tab(int tab, A_Tutorial* tutorial) {
@@ -32,6 +46,7 @@ void Adviser::open_tab(int tab, A_Tutorial* tutorial) {
   if (tabs_.size() < static_cast<size_t>(tab_count)) tabs_.resize(tab_count);
   if (!tabs_[tab_tutorial]) tabs_[tab_tutorial] = std::make_unique<Adviser_Page>(position_);
   active_tab_ = tab_tutorial;
+  tell_guide(tab_tutorial);
 
   Tile_Scene* map = tscene();
   if (!map) return;

@@ -88,6 +88,8 @@ class Game {
   // Takes a building out of its kind's registry and the registry of all buildings.
   void unregister_building(Building* building);
   void remove_monument(Monument* monument);
+  // One construction step of every monument that has a construction plan.
+  void update_monuments();
   // Registration of the kinds that share a registry: channel pieces (water spread requested),
   // fields and pastures, and shrines with markets and shrines with a berth, which also take
   // their place in the employment order after every shrine of the same or a lower index.

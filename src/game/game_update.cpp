@@ -8,6 +8,8 @@
 #include "game/tile_scene.h"
 #include "hud/hud_top.h"
 #include "media/z_scene.h"
+#include "monuments/mn_template.h"
+#include "monuments/monument.h"
 #include "shell/z_var.h"
 #include "shell/z_whale.h"
 
@@ -23,6 +25,8 @@ std::function<void()> Game::autosave_;
 void Game::set_paused(bool paused) {
   paused_ = paused;
   if (tscene() && tscene()->hud_top_) tscene()->hud_top_->update_speed_label();
+  // Pausing and resuming completes the guide's page about the pause.
+  if (tscene() && &tscene()->game_ == this) tscene()->guide_manager_.count_step("pause", 1);
 }
 
 void Game::update() {
@@ -68,6 +72,7 @@ void Game::update() {
   }
 
   update_walkers();
+  update_monuments();
 
   // Shrines run in employment order, their jobs in slot order.
   for (size_t i = 0; i < sorted_shrines_.size(); ++i) sorted_shrines_[i]->update();
@@ -119,6 +124,17 @@ void Game::update_walkers() {
       delete walker;
     } else {
       walker->move();
+    }
+  }
+}
+
+void Game::update_monuments() {
+  // One construction step of every monument built from a plan; a finished plan is dropped once.
+  for (const auto& [id, monument] : monuments_) {
+    if (!monument->tmpl_) continue;
+    if (!monument->tmpl_->update(monument)) {
+      monument->drop_template();
+      monument->finish();
     }
   }
 }

@@ -62,7 +62,7 @@ bool holds(const std::vector<A_Tutorial*>& list, const A_Tutorial* tutorial) {
 
 bool Game::victory_reached() const {
   const Tile_Scene* map = map_of(this);
-  if (!map || !map->mission_ || map->guide_manager_.guide_) return false;
+  if (!map || !map->mission_ || map->guide_manager_.atom()) return false;
   const A_Mission& mission = *map->mission_;
   if (!has_objective(mission)) return false;
 

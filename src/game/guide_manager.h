@@ -1,22 +1,161 @@
-// The driver of a mission's tutorial guide. Holds no guide yet: a map runs without one.
+// The driver of a mission's tutorial guide: the running guide, its page and the progress on the
+// page's trigger, the pulsing markers of the page's positions, and the rule that limits placing
+// to those positions while the guide's building pages are not done.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "media/z_item.h"
+#include "media/z_item_scene.h"
+#include "shell/z_point.h"
+
+class A_Build_All;
 class A_Guide;
+struct Z_Font_Style;
 class Z_Stream;
+
+// A pulsing mark on a tile of a guide page; frame is the frame of the "guide_area" image it shows.
+class Guide_Marker : public Z_Pulse_Scene_Item {
+ public:
+  Guide_Marker(Z_Point tile, int32_t frame);
+  Z_Point tile_;
+  int32_t frame_ = 0;
+};
+
+// What the guide's state rows read of warehouses and shrines, in registry order. The buildings
+// fill it as their settings, jobs and stores come; by default the map has none of these.
+struct Guide_Facts {
+  struct Warehouse_Facts {
+    // Per goods id: the local setting (0 keep, 3 give out, 1 and 2 between) and the quota.
+    std::vector<int32_t> local;
+    std::vector<int32_t> quota;
+  };
+  struct Job_Facts {
+    // The full name of the job kind, and the route's checkpoints in tile form.
+    std::string kind;
+    std::vector<Z_Point> checkpoints;
+  };
+  struct Shrine_Facts {
+    int32_t id = 0;
+    Z_Point anchor;
+    std::vector<Job_Facts> jobs;
+    // Units stored per goods id.
+    std::vector<int32_t> storage;
+    // Fields and pastures it owns.
+    int32_t agros = 0;
+  };
+  std::vector<Warehouse_Facts> warehouses;
+  std::vector<Shrine_Facts> shrines;
+};
 
 class Guide_Manager {
  public:
-  // The guide's part of the map record: the guide's name ("" for none), page, counter, finished
-  // flag, then the position lists and the marked tiles (none while no guide is followed).
-  void save(Z_Stream& stream) const;
-  // False, with a line naming the field, when the record is cut short or names a guide that is
-  // not loaded.
-  bool load(Z_Stream& stream);
+  // Mission full name -> guide full name, for the missions that teach the game.
+  static const std::map<std::string, std::string>& mission_guide_map();
+  // How the state rows learn the facts; empty facts without one.
+  static Guide_Facts (*facts_)();
 
-  // The guide being followed; none yet.
-  A_Guide* guide_ = nullptr;
-  // The page shown.
-  int page_ = 0;
-  int counter_ = 0;
+  // Starts the mission's guide, when it has one, on a map begun afresh.
+  void first_run();
+  // The state rows of the current page, once per tick.
+  void update();
+  bool is_step(const std::string& name) const;
+  // The guide building of the current page, -1 for an ordinary page.
+  int32_t step_count() const;
+  void next_step(bool sound);
+  // Adds to the counter of the current page when its trigger is the name, and advances (with the
+  // sound) when the counter then exceeds limit.
+  void count_step(const std::string& name, int32_t limit);
+  void refresh_markers();
+  void create_building_markers();
+  void create_tile_markers();
+  void delete_markers();
+  // Kind 0 keys, 1 screen edge, 2 middle button; pixels signed.
+  void on_camera_move(int32_t pixels, int32_t kind);
+  void on_speed_keys();
+  // A placement on a building page.
+  void on_building_placed();
+  // The exit button: a finished guide unlocks its achievement; the guide is dropped.
+  void exit();
+  // While the guide's building pages are not done it decides every placement and removal.
+  bool limits_placing() const;
+  bool allows_placing(const A_Build_All* atom, Z_Point pos) const;
+  // After the map turned: positions through the table, building anchors to their new corner.
+  void rotate(const std::vector<Z_Point>& table, int32_t old_width, int32_t turn);
+
+  // The guide's part of the map record: the guide's name ("" for none), page, counter, finished
+  // flag, then the position lists and the marked tiles.
+  void save(Z_Stream& stream) const;
+  // False, with a line naming the field, for a record that cannot be this map's guide.
+  bool load(Z_Stream& stream);
+  bool test_equal(const Guide_Manager& other) const;
+
+  A_Guide* atom() const { return atom_; }
+  // Drops the kept circuits, so that the next check searches them again.
+  void forget_circuits() { circuits_.clear(); }
+
+  A_Guide* atom_ = nullptr;
+  int32_t step_ = 0;
+  int32_t counter_ = 0;
   bool finished_ = false;
+  std::vector<Z_Scene_Item*> markers_;
+  std::vector<std::vector<Z_Point>> positions_;
+  std::vector<Z_Point> tiles_;
+
+ private:
+  // The trigger of the current page, "" when none.
+  const std::string* trigger() const;
+  bool row_met(const std::string& trigger);
+  // A goods or job id of a name the content must hold; -1, logged once per page, when it lacks it.
+  int32_t goods_id(const std::string& name);
+  bool circuit_reaches_every_house(const Guide_Facts::Shrine_Facts& shrine, const Guide_Facts::Job_Facts& job) const;
+  void add_marker(Z_Point tile, int32_t frame);
+  // A circuit's answer depends only on roads, checkpoints and houses: it is kept per job until a
+  // building is placed or removed, the map turns or the checkpoints change.
+  struct Circuit {
+    int32_t next_building_id = -1;
+    size_t buildings = 0;
+    int32_t rotation = -1;
+    Z_Point anchor;
+    std::vector<Z_Point> checkpoints;
+    bool reaches = false;
+  };
+  mutable std::map<std::pair<int32_t, std::string>, Circuit> circuits_;
+  // The pages (guide, page) whose missing goods were logged.
+  std::set<std::pair<const A_Guide*, int32_t>> logged_pages_;
+};
+
+// The guide's balloon window: the current page's elements from the top down, with the page's
+// button. A flat panel until its pictures and styled texts are drawn.
+class Guide_Item : public Z_Ui_Item {
+ public:
+  explicit Guide_Item(Z_Point screen);
+  // Lays out the current page: every element's height, then the page's button (none for a page
+  // without one); centred on the first build, kept below the top of the screen after that.
+  void build();
+  void draw() override;
+  bool mouse_down(Z_Mouse_Record& rec) override;
+  bool mouse_up(Z_Mouse_Record& rec) override;
+  void on_continue();
+  void on_exit();
+
+  // The page's lines of text: what, in which style, where (relative to the window), centred or not.
+  struct Text_Line {
+    std::string text;
+    const Z_Font_Style* style = nullptr;
+    Z_Point at;
+    bool centred = false;
+  };
+  std::vector<Text_Line> lines_;
+  Z_Point screen_;
+  Z_Point drag_start_{-1, -1};
+  // The page's button: 0 none, 1 continue, 2 exit; where it lies, relative to the window.
+  int32_t button_ = 0;
+  Z_Bounds button_bounds_;
+  bool built_ = false;
 };

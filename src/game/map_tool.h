@@ -4,16 +4,35 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <vector>
 
+#include "media/z_texture.h"
 #include "shell/z_point.h"
 
 class A_Build_All;
 class Building;
+class Mn_Template;
 class Z_Atom;
 class Z_Scene_Item;
 class Z_Texture;
+
+// What the monument and template tools show on the map: one cell item per area tile with the
+// preview index it shows (7-10), the template's rotation mark, the marker that follows the mouse
+// with its preview index (-1 hidden), and the cell pictures, owned.
+struct Monument_Tool_View {
+  std::vector<Z_Scene_Item*> cells_;
+  std::vector<int32_t> cell_kinds_;
+  Z_Scene_Item* rotation_mark_ = nullptr;
+  // The interface image the rotation mark shows.
+  const char* mark_image_ = nullptr;
+  Z_Scene_Item* marker_ = nullptr;
+  int32_t marker_kind_ = -1;
+  // The last grid corner the held floor tool acted on; (-1, -1) after a press.
+  Z_Point floor_corner_{-1, -1};
+  std::vector<std::unique_ptr<Z_Texture>> pictures_;
+};
 
 struct Map_Tool {
   // 0 none, 1 build, 2 demolish, 3 grid painting, 4 service checkpoints, 5 caravan checkpoints,
@@ -33,6 +52,9 @@ struct Map_Tool {
   // The tool's overlay item in the scene's item list, and its count label (none yet).
   Z_Scene_Item* overlay_ = nullptr;
   Z_Scene_Item* count_label_ = nullptr;
+  // The template tool's plan (made and deleted with make_mn_template and delete_mn_template).
+  Mn_Template* tmpl_ = nullptr;
+  Monument_Tool_View monument_;
 };
 
 // One position of a drag: where, turned how, and what (none for removals).

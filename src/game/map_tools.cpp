@@ -17,6 +17,7 @@
 #include "hud/hud_top.h"
 #include "hud/popup.h"
 #include "media/z_scene.h"
+#include "monuments/mn_popup.h"
 #include "monuments/monument.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
@@ -91,9 +92,16 @@ bool Tile_Scene::set_tool(int32_t type, Z_Atom* atom) {
   tool_.items_.clear();
   tool_.tinted_.clear();
   planned_.clear();
+  clear_monument_tool();
+
+  // A template that cannot be made for the rotation drops the tool.
+  if (is_monument_tool(type) && !choose_monument_tool()) return set_tool(0, nullptr);
 
   if (popup_) popup_->on_tool_changed(old_type, type);
   cursor_ = type == 2 && ui_assets.cursor_remove ? ui_assets.cursor_remove : ui_assets.cursor_base;
+  // Leaving the monument tools ends the window's undo history.
+  if (!(type >= 7 && type <= 11) && popup_ && popup_->monument())
+    if (auto* window = dynamic_cast<Monument_Popup*>(popup_)) window->clear_history();
   return replay_mouse_move();
 }
 
@@ -105,8 +113,11 @@ bool Tile_Scene::rotate_tool() {
     case 6:
     case 8:
     case 10:
+      tool_.rotation_ = (tool_.rotation_ + 1) % 4;
+      break;
     case 13:
       tool_.rotation_ = (tool_.rotation_ + 1) % 4;
+      if (!rotate_template_tool()) return set_tool(0, nullptr);
       break;
     default:
       break;
@@ -125,9 +136,11 @@ bool Tile_Scene::cancel_tool() {
     return true;
   }
   if (tool_.type_ >= 7 && tool_.type_ <= 11) {
-    // The monument window takes its tools with it; until it exists the tool is simply dropped.
-    if (popup_) close_popup_requested_ = true;
-    set_tool(0, nullptr);
+    // The monument window takes its tools with it.
+    if (popup_)
+      close_popup();
+    else
+      set_tool(0, nullptr);
     return true;
   }
   if (tool_.type_ != 0) {
@@ -165,8 +178,17 @@ bool Tile_Scene::tool_held(Tile* tile, Z_Point pos) {
       }
       if (free2build(atom, pos, tool_.rotation_) != 0) {
         Building* building = build(atom, pos, tool_.rotation_, -1);
-        // A site store joins its monument once monument windows exist; until then it stands alone.
-        (void)building;
+        if (tool_.type_ == 12) {
+          // The site store joins the monument whose window chose the tool; the window is rebuilt
+          // between ticks to show it.
+          Z_ASSERT_AS(building->get_atom()->atom_inherits(AT_build_mn_warehouse),
+                      "building->get_atom()->atom_inherits(AT_build_mn_warehouse)");
+          Z_ASSERT_AS(popup_, "popup_");
+          Monument* monument = popup_->monument() ? popup_->monument() : popup_->monument_tmpl();
+          Z_ASSERT_AS(monument, "popup_->monument() || popup_->monument_tmpl()");
+          monument->set_warehouse(building);
+          reopen_popup_requested_ = true;
+        }
       }
       return true;
     }

@@ -78,4 +78,5 @@ void Tile_Scene::set_info_layer(int32_t goods) {
   } else if (goods != -1 && !hud_info_) {
     hud_info_ = add_ui_item_as(std::make_unique<HUD_Info>(size_));
   }
+  if (goods != -1 && guide_manager_.is_step("info_layer")) guide_manager_.next_step(true);
 }

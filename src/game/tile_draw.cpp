@@ -5,12 +5,18 @@
 #include <allegro5/allegro_primitives.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "buildings/building.h"
 #include "data/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_surface.h"
+#include "catalogues/a_ui_texture.h"
 #include "game/tile.h"
+#include "game/tile_scene.h"
+#include "hud/popup.h"
+#include "defs/a_mn.h"
+#include "monuments/monument.h"
 #include "game/tiles_geometry_impl.h"
 #include "media/z_item.h"
 #include "media/z_item_scene.h"
@@ -113,5 +119,39 @@ bool info_layer_tint(int32_t layer, float pollution, float amenity, ALLEGRO_COLO
   return false;
 }
 
-// Monument parts come with the monuments on the map.
-void Tile::draw_top() {}
+void Tile::draw_top() {
+  const Tile_Scene* map = tscene();
+  if (!map) return;
+  const Popup* window = map->popup();
+  Monument* shown = window ? window->monument() : nullptr;
+  if (!shown && !monument_) return;
+  const int32_t level = shown ? window->shown_level() : std::numeric_limits<int32_t>::max();
+  const Z_Point origin = grid_to_scene(pos_);
+  // A monument tile without parts shows the kind's construction ground. Its variant is fixed per
+  // tile by the tile's index, so that every run and every clone draws the same.
+  if (monument_ && monument_->parts(this).empty() && monument_->atom_)
+    if (const Mode_Masque* masque = lookup_masque(monument_->atom_->construction_masque_); masque && !masque->vars.empty()) {
+      const size_t pick = static_cast<size_t>(index_) % masque->vars.size();
+      const Z_Masque_Var* var = lookup_masque_var(masque->vars[pick]);
+      const Game_Data* data = Game_Data::instance_;
+      const int id = var ? var->texture_id(0, 0) : -1;
+      if (data && id >= 0 && static_cast<size_t>(id) < data->mode_zoom_textures_.size() &&
+          data->mode_zoom_textures_[static_cast<size_t>(id)]) {
+        ALLEGRO_BITMAP* ground = data->mode_zoom_textures_[static_cast<size_t>(id)]->bitmap_;
+        const Z_Point at = origin + Z_Point{0, tile_height - al_get_bitmap_height(ground)} - scene_offset;
+        al_draw_bitmap(ground, static_cast<float>(at.x), static_cast<float>(at.y), 0);
+      }
+    }
+  // Parts at or below the window's level, then its marks, then the parts above: the monuments
+  // hold no parts yet, so only the marks of free tiles in the monument's range show.
+  if (!shown || !window->wants_tile_marks() || !shown->in_monument_range(pos_)) return;
+  if (building_ && !building_->is_build_free()) return;
+  if (shown->part_middle(pos_, level)) return;
+  const Game_Data* data = Game_Data::instance_;
+  if (!data || !data->ui_texture_atom_) return;
+  const Z_Texture* picture = lookup_zoom_texture(data->ui_texture_atom_->mn_scene_info);
+  ALLEGRO_BITMAP* mark = picture ? picture->bitmap_ : nullptr;
+  if (!mark) return;
+  const Z_Point at = origin - Z_Point{0, level} - scene_offset;
+  al_draw_bitmap(mark, static_cast<float>(at.x), static_cast<float>(at.y), 0);
+}

@@ -1,6 +1,7 @@
 // The running map's global access point, its construction, start, filling, start of play, reset
 // and the accessors by position.
 #include "game/tile_scene.h"
+#include "defs/a_guide.h"
 
 #include "buildings/house.h"
 
@@ -251,6 +252,15 @@ void Tile_Scene::begin_play(bool restored) {
   if (!editor_) {
     game_.start_mission();
     for (A_Tutorial* tutorial : game_.shown_tutorials_) add_tutorial(tutorial);
+    // A mission begun afresh starts its guide; a read one goes on with the page it was saved on.
+    // A guide opening on the mission's opening notice shows its window when that notice closes.
+    if (game_.start_pending_) guide_manager_.first_run();
+    const A_Guide* guide = guide_manager_.atom();
+    if (guide && static_cast<size_t>(guide_manager_.step_) < guide->steps_.size() && !guide_item_ &&
+        !guide_manager_.is_step("intro_event")) {
+      create_guide_item();
+      refresh_guide_item();
+    }
   }
 
   tick_counter_ = -1;
@@ -266,6 +276,7 @@ void Tile_Scene::close_context_menu() {
 void Tile_Scene::reset() {
   if (clone_) unclone();
   close_popup();
+  clear_monument_tool();
   game_.clear();
 
   for (Tile* tile : tiles_) tiles_allocator_->release(tile);
@@ -286,6 +297,7 @@ void Tile_Scene::reset() {
   adviser_ = nullptr;
   victory_ = nullptr;
   guide_item_ = nullptr;
+  guide_manager_.markers_.clear();
   messages_.clear();
   floating_items_.clear();
   tutorial_rows_.clear();

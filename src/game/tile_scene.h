@@ -27,6 +27,7 @@ class A_Build_Irrig_Bridge;
 class A_Grid;
 class A_Grid_Nature;
 class A_Mission;
+class A_Mn;
 class A_Surface;
 class A_Tutorial;
 class Building;
@@ -185,8 +186,8 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   // Opens the building's window where windows are remembered, or closes it when it is the open one.
   // A building without a window leaves the open one as it was.
   void open_building_popup(Building* building);
-  // Opens the monument's window; the window kinds come with the monument windows (a maker left
-  // empty opens none).
+  // Opens the window the monument's state asks for (or the maker's, when one is set); a monument
+  // built by hand with no site store and no floor takes the removal tool.
   void open_monument_popup(Monument* monument);
   using Monument_Window_Maker = std::function<std::unique_ptr<Popup>(Monument* monument, Z_Point position)>;
   static Monument_Window_Maker monument_window_maker_;
@@ -283,6 +284,42 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   bool tool_released(Tile* tile, Z_Point pos);
   // Replays a mouse move at the pointer so that the preview follows a change.
   bool replay_mouse_move();
+
+  // ---- Monuments ----
+  // Makes a monument (id -1 for a new one), enters it in the game's registry and widens the rows
+  // the frame draws monuments over.
+  Monument* create_monument(A_Mn* atom, Z_Point pos, int32_t rotation, int32_t id);
+  // Closes a window showing it when asked, then takes it off the map and destroys it.
+  void remove_monument(Monument* monument, bool close_window);
+  // A tile an inner cell of a monument may cover: free ground whose four corners take 'G'.
+  bool can_place_piece(Z_Point tile) const;
+  // Whether a monument of the kind fits with its anchor at pos: no cell next to the map's edge or
+  // a red-surface tile, no cell on another monument, inner cells on ground can_place_piece takes.
+  bool can_place_template(Z_Point pos, int32_t rotation, A_Mn* atom) const;
+  // The same test for the template tool's plan where it stands.
+  bool check_template() const;
+  // The tile rows covered by any monument's area, (-1, -1) for none.
+  void update_monument_areas();
+  // The window the monument's state asks for: finished, built from a plan, or built by hand.
+  static std::unique_ptr<Popup> make_monument_window(Monument* monument, Z_Point position);
+  // The monument and template tools: held and released left button, mouse moves.
+  bool monument_tool_held(Z_Point screen);
+  bool monument_tool_released(Z_Point screen);
+  bool monument_tool_moved(Z_Point screen);
+  // The scene point under the screen point, raised to the level the monument window shows for
+  // the tools that pick at it (floor, piece, removal, part picker).
+  Z_Point tool_scene_point(Z_Point screen) const;
+  // What choosing a monument or template tool builds (cells, plan, window refresh), and its undoing.
+  bool choose_monument_tool();
+  void clear_monument_tool();
+  // The template tool turned: its plan and rotation mark follow; false when the plan cannot turn.
+  bool rotate_template_tool();
+  static bool is_monument_tool(int32_t type) { return (type >= 6 && type <= 11) || type == 13; }
+
+  // ---- Guide window ----
+  void create_guide_item();
+  void remove_guide_item();
+  void refresh_guide_item();
 
   // ---- Drag planning ----
   bool plan_line(Z_Point c);
@@ -435,6 +472,9 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
 // The running map, or null.
 Tile_Scene* tscene();
 
+// Whether the cell lies in the inner area of a monument of the kind at pos: the centred rectangle
+// of its category's smallest size (turned with the monument) inside its largest.
+bool template_inner_contains(Z_Point pos, int32_t rotation, const A_Mn* atom, Z_Point cell);
 // A tile of the three-tile band around an area and the side it lies on: 5, 4, 6, 7 at the corners,
 // 1, 3, 2, 0 along the sides and 8 inside the band.
 struct Frame_Tile {

@@ -100,7 +100,8 @@ std::vector<Border_Strip> building_border_positions(Z_Point anchor, Z_Point size
 
 bool Tile_Scene::can_place(A_Build_All* atom, Z_Point pos, int32_t rotation) const {
   if (!is_loading() && game_.money_ < 0) return false;
-  // The guide's rule joins here once guides run on the map.
+  // While the guide's building pages run, only the page's building goes, and only where it says.
+  if (guide_manager_.limits_placing() && !guide_manager_.allows_placing(atom, pos)) return false;
   if (atom->atom_inherits(AT_build_agro) && popup_) {
     Building* source = popup_->source();
     Z_ASSERT_AS(source && source->get_atom()->atom_inherits(AT_build_shrine),
@@ -182,6 +183,7 @@ A_Build_All* Tile_Scene::replacement_variant(A_Build_All* atom, Z_Point pos) con
 }
 
 bool Tile_Scene::can_remove(const Building* building) const {
+  if (guide_manager_.limits_placing()) return false;
   if (!building) return false;
   if (!building->is_removable() && !editor_) return false;
   return !building->atom_->atom_inherits(AT_build_nature_grid);
@@ -349,7 +351,7 @@ Building* Tile_Scene::build(A_Build_All* atom, Z_Point pos, int32_t rotation, in
   if (type == AT_build_path || type == AT_build_irrig_bridge || building->atom_->hide_grass_) invalidate_ground();
   if (!is_loading()) play(*this, &A_Audio::building_builded_);
   refresh_neighbours_ = true;
-  // The guide counts the placement here once guides run on the map.
+  guide_manager_.on_building_placed();
   building->on_add();
   return building;
 }

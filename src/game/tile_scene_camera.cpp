@@ -67,8 +67,10 @@ void Tile_Scene::scroll_x(float amount, int source) {
   scroll_frac_[0] += amount;
   const float whole = std::trunc(scroll_frac_[0]);
   scroll_frac_[0] -= whole;
+  const int32_t before = offset_.x;
   offset_.x += static_cast<int32_t>(whole);
   clamp_offset_x();
+  guide_manager_.on_camera_move(before - offset_.x, source);
   if (source != 2) refresh_hover({0, 0});
 }
 
@@ -76,8 +78,10 @@ void Tile_Scene::scroll_y(float amount, int source) {
   scroll_frac_[1] += amount;
   const float whole = std::trunc(scroll_frac_[1]);
   scroll_frac_[1] -= whole;
+  const int32_t before = offset_.y;
   offset_.y += static_cast<int32_t>(whole);
   clamp_offset_y();
+  guide_manager_.on_camera_move(before - offset_.y, source);
   if (source != 2) refresh_hover({0, 0});
 }
 
@@ -89,7 +93,7 @@ void Tile_Scene::center_on(Z_Point p) {
   refresh_hover({0, 0});
 }
 
-void Tile_Scene::zoom_at_mouse(float delta, int) {
+void Tile_Scene::zoom_at_mouse(float delta, int source) {
   const Z_Point m = ui_mouse_position();
   const float z0 = zoom_;
   const Z_Point anchor{offset_.x + scaled(m.x, z0), offset_.y + scaled(m.y, z0)};
@@ -113,6 +117,8 @@ void Tile_Scene::zoom_at_mouse(float delta, int) {
   clamp_offset_x();
   clamp_offset_y();
   scene_offset = offset_;
+  // Only the wheel counts for the guide, and only when the zoom really changed.
+  if (source == 0 && zoom_ != z0) guide_manager_.count_step("zoom_mouse", 11);
 }
 
 Z_Point Tile_Scene::screen_to_scene(Z_Point s) const {

@@ -156,9 +156,12 @@ bool Tile_Scene::test_equal(const Tile_Scene& other) const {
     same = false;
   }
   for (const auto& [id, monument] : game_.monuments_) {
-    if (!other.game_.monuments_.count(id)) {
+    const auto it = other.game_.monuments_.find(id);
+    if (it == other.game_.monuments_.end()) {
       z_error() << "Cannot find Monument with id: " << id;
       same = false;
+    } else {
+      same = monument->compare(*it->second) && same;
     }
   }
 

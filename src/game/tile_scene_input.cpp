@@ -13,6 +13,7 @@
 #include "hud/hud_top.h"
 #include "hud/popup.h"
 #include "hud/victory.h"
+#include "monuments/mn_popup.h"
 #include "media/z_scene.h"
 #include "shell/z_check.h"
 #include "shell/z_signals.h"
@@ -34,8 +35,13 @@ bool Tile_Scene::on_mouse_down(Z_Mouse_Record& rec) {
   // must not move the point the middle release is compared with.
   if (rec.third == middle_button_code) middle_press_pos_ = {rec.x, rec.y};
   if (Z_Scene::on_mouse_down(rec)) return true;
-  // The monument tools work on the monument of the open window.
-  if (rec.third == left_button_code && tool_.type_ >= 7 && tool_.type_ <= 10) Z_ASSERT_AS(popup_, "popup_");
+  // The monument tools work on the monument of the open window; a stroke records an undo step
+  // only when it changed the monument.
+  if (rec.third == left_button_code && tool_.type_ >= 7 && tool_.type_ <= 10) {
+    Z_ASSERT_AS(popup_, "popup_");
+    if (auto* window = dynamic_cast<Monument_Popup*>(popup_)) window->monument_checked();
+    tool_.monument_.floor_corner_ = {-1, -1};
+  }
   return true;
 }
 
@@ -45,8 +51,9 @@ bool Tile_Scene::on_mouse_up(Z_Mouse_Record& rec) {
   close_context_menu();
   if (v_keep_build_open.int_value_ == 0 && hud_bottom_) hud_bottom_->close_menus();
 
-  const Z_Point pos = pick_tile(screen_to_scene({rec.x, rec.y}));
+  const Z_Point pos = pick_tile(tool_scene_point({rec.x, rec.y}));
   Tile* tile = tile_at(pos);
+  if (rec.third == left_button_code && is_monument_tool(tool_.type_)) return monument_tool_released({rec.x, rec.y});
   if (!tile) {
     // A drag released off the map still ends; nothing of it is built.
     if (rec.third == left_button_code) planned_.clear();
@@ -67,6 +74,7 @@ bool Tile_Scene::on_mouse_up(Z_Mouse_Record& rec) {
 bool Tile_Scene::on_mouse_held(Z_Mouse_Record& rec) {
   if (Z_Scene::on_mouse_held(rec)) return true;
   if (rec.third != left_button_code) return true;
+  if (is_monument_tool(tool_.type_)) return monument_tool_held({rec.x, rec.y});
   const Z_Point pos = pick_tile(screen_to_scene({rec.x, rec.y}));
   return tool_held(tile_at(pos), pos);
 }
@@ -81,6 +89,7 @@ bool Tile_Scene::on_mouse_move(Z_Mouse_Record& rec) {
     ui_warp_mouse({rec.x - rec.third / 2, rec.y - rec.fourth / 2});
     return true;
   }
+  if (is_monument_tool(tool_.type_)) return monument_tool_moved({rec.x, rec.y});
   const Z_Point pos = pick_tile(screen_to_scene({rec.x, rec.y}));
   if (!tile_at(pos)) return false;
   if (pos == tool_.hover_) return true;
@@ -115,6 +124,7 @@ bool Tile_Scene::on_signal_held(int& signal) {
   if (is_signal(signal, Signal::move_right)) scroll_x(step, 0);
   if (is_signal(signal, Signal::move_up)) scroll_y(-step, 0);
   if (is_signal(signal, Signal::move_down)) scroll_y(step, 0);
+  if (is_signal(signal, Signal::speed_up_hold)) guide_manager_.count_step("speed_e", 59);
   return true;
 }
 
@@ -160,6 +170,7 @@ bool Tile_Scene::on_signal_up(int& signal) {
         tick_counter_ = -1;
       }
       if (hud_top_) hud_top_->update_speed_label();
+      guide_manager_.on_speed_keys();
       break;
     }
     case Signal::rotate_tool:

@@ -33,6 +33,7 @@
 #include "defs/a_walker.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
+#include "game/tiles_geometry_impl.h"
 #include "hud/hud_top.h"
 #include "hud/minimap.h"
 #include "monuments/monument.h"
@@ -51,6 +52,8 @@ constexpr size_t tile_bytes = 16;
 constexpr size_t building_header_bytes = 20;
 // The smallest walker entry: id, class code, an empty name and a record holding only its flag.
 constexpr size_t walker_header_bytes = 13;
+// The smallest monument entry: id, an empty name, x, y, rotation and the smallest own record.
+constexpr size_t monument_entry_bytes = 29;
 
 // Written for a missing record; a reference, so that writing a name copies nothing.
 const std::string no_name;
@@ -183,6 +186,7 @@ void Tile_Scene::save(Z_Stream& stream) {
     stream.write_int(monument->pos_.x);
     stream.write_int(monument->pos_.y);
     stream.write_int(monument->rotation_);
+    monument->save(stream);
   }
 
   stream.write_int(offset_.x);
@@ -391,11 +395,30 @@ bool Tile_Scene::load_walkers(Z_Stream& stream, Name_Cache& names) {
 }
 
 bool Tile_Scene::load_monuments(Z_Stream& stream) {
-  const int count = stream.read_count(20);
+  const int count = stream.read_count(monument_entry_bytes);
   if (stream.failed()) return refuse_field(reader, "monument count");
-  if (count > 0) {
-    z_error() << "[" << reader << "] The map holds monuments, which cannot be read yet.";
-    return false;
+  for (int i = 0; i < count; ++i) {
+    const int32_t id = stream.read_int();
+    const std::string name = stream.read_string();
+    const Z_Point pos{stream.read_int(), stream.read_int()};
+    const int32_t rotation = stream.read_int();
+    if (stream.failed()) return refuse_field(reader, "monument");
+    if (id < 1 || id >= game_.max_monument_id_ || game_.monuments_.count(id)) return refuse_field(reader, "monument id");
+    Z_Atom* atom = Game_Data::instance_->atom_system_.find_active_atom(name);
+    if (!atom || !atom->atom_inherits(AT_mn)) {
+      z_error() << "[" << reader << "] Unknown monument: " << name;
+      return false;
+    }
+    if (!valid_rotation(rotation)) return refuse_field(reader, "monument rotation");
+    // Every tile of the area must exist and belong to no other monument: the frame and the tile
+    // links rely on both.
+    auto* mn_atom = static_cast<A_Mn*>(atom);
+    for (Z_Point p : footprint_tiles(Monument::area_of(mn_atom, rotation), pos)) {
+      const Tile* tile = tile_at(p);
+      if (!tile || tile->monument_) return refuse_field(reader, "monument position");
+    }
+    Monument* monument = create_monument(mn_atom, pos, rotation, id);
+    if (!monument->load(stream)) return false;
   }
   return true;
 }

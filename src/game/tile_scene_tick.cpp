@@ -30,6 +30,7 @@ void Tile_Scene::tick() {
   // Copied first: an update may close its notice.
   const std::vector<Z_Item_Event*> notices = floating_items_;
   for (Z_Item_Event* notice : notices) notice->update();
+  guide_manager_.update();
 
   if (!editor_ && game_.start_pending_) {
     game_.start_pending_ = false;

@@ -27,6 +27,8 @@
 #include "hud/popup.h"
 #include "hud/victory.h"
 #include "hud/z_item_event.h"
+#include "monuments/mn_popup.h"
+#include "monuments/monument.h"
 #include "media/z_scene.h"
 #include "shell/z_check.h"
 #include "shell/z_var.h"
@@ -80,8 +82,15 @@ void Tile_Scene::open_monument_popup(Monument* monument) {
   Z_ASSERT_AS(monument, "monument");
   if (popup_) close_popup();
   popup_pos_ = on_screen(popup_pos_, size_);
-  std::unique_ptr<Popup> window = monument_window_maker_ ? monument_window_maker_(monument, popup_pos_) : nullptr;
+  std::unique_ptr<Popup> window =
+      monument_window_maker_ ? monument_window_maker_(monument, popup_pos_) : make_monument_window(monument, popup_pos_);
   if (window) popup_ = add_ui_item_as(std::move(window));
+  if (auto* editing = dynamic_cast<Monument_Popup*>(popup_)) {
+    if (!monument->warehouse() && monument->heights_.size() <= 1)
+      set_tool(9, nullptr);
+    else
+      editing->press_first_tab();
+  }
   play(&A_Audio::release_generic_);
 }
 
@@ -175,7 +184,7 @@ void Tile_Scene::slide_hud(bool show) {
   slide(adviser_);
   slide(hud_info_);
   for (Z_Item_Event* notice : floating_items_) slide(notice);
-  // The guide's window moves with the rest once the guide shows one.
+  slide(guide_item_);
 }
 
 void Tile_Scene::toggle_victory() {

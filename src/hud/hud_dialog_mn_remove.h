@@ -10,7 +10,7 @@ class HUD_Dialog_Mn_Remove : public Hud_Panel {
  public:
   explicit HUD_Dialog_Mn_Remove(int32_t monument_id);
 
-  // Removes the monument (once monuments can be removed from the map) and closes.
+  // Removes the monument, closing a window that shows it, and closes.
   void yes();
   void no();
 

@@ -56,3 +56,15 @@ void HUD_Top::reset_layer_buttons() {
   if (pollution_button_) toggle_pollution(false);
   if (amenity_button_) toggle_amenity(false);
 }
+
+void HUD_Top::press_speed_button(int32_t step) {
+  Tile_Scene* map = tscene();
+  if (!map) return;
+  const int level = map->speed_level_ + step;
+  if (level >= 1 && level <= 3) {
+    map->speed_level_ = level;
+    map->tick_counter_ = -1;
+  }
+  update_speed_label();
+  map->guide_manager_.count_step("speed_buttons", 1);
+}

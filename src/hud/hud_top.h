@@ -18,6 +18,9 @@ class HUD_Top : public Hud_Panel {
   void build_goods_header(const std::vector<int32_t>& goods) { goods_ = goods; }
   // "0x" while the game is paused, else the speed level and "x".
   void update_speed_label();
+  // The speed buttons: the level up (+1) or down (-1) within 1-3, as the speed keys do; the guide's
+  // page about these buttons counts each press.
+  void press_speed_button(int32_t step);
   // The layer buttons: at most one of a goods layer, pollution and amenity is on. A goods counter
   // switched on turns the ground layers off and shows its goods; the pollution or amenity button
   // switched on turns every other layer button off.

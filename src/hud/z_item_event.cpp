@@ -106,8 +106,14 @@ void Z_Item_Event::on_button(int value) {
           map->adviser_->open_trade_view(map->game_.cities_[static_cast<size_t>(city_)].atom_, Adviser::view_city);
       }
       break;
+    case intro:
+      // A guide that waits for the mission's opening notice shows its window now and moves on.
+      if (map->guide_manager_.is_step("intro_event")) {
+        if (!map->guide_item_) map->create_guide_item();
+        map->guide_manager_.next_step(false);
+      }
+      break;
     default:
-      // The intro's step of the tutorial guide comes with the guide.
       break;
   }
   map->remove_floating_item(this);

@@ -9,6 +9,8 @@
 #include <allegro5/allegro_ttf.h>
 #include <gtest/gtest.h>
 
+#include "defs/a_guide.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -63,6 +65,14 @@ TEST_F(Base_Content, every_definition_file_holds_records_and_every_guide_and_tut
   for (const auto& atom : reg().atoms_) ++per_type[atom->atom_type()];
   for (const Def_File& row : def_files()) EXPECT_GT(per_type[row.type], 0) << row.file;
   for (int n = 1; n <= 3; ++n) EXPECT_NE(reg().find_atom("::guide.mission.vl." + std::to_string(n)), nullptr) << n;
+  // The first mission's building page asks for a building of the base set at places on its 40 x 40
+  // map, and ends with the exit button.
+  const auto* first = static_cast<const A_Guide*>(reg().find_atom("::guide.mission.vl.1"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->guide_buildings_.size(), 1u);
+  EXPECT_NE(reg().find_atom(first->guide_buildings_[0]->building_), nullptr);
+  for (Z_Point p : first->guide_buildings_[0]->positions_) EXPECT_TRUE(p.x >= 1 && p.x < 39 && p.y >= 2 && p.y < 38);
+  EXPECT_EQ(first->steps_.back().back(), (std::pair<std::string, std::string>{"co", "exit"}));
   std::vector<int32_t> appearances;
   for (const auto& atom : reg().atoms_)
     if (atom->atom_type() == AT_tutorial)

@@ -79,11 +79,11 @@ TEST_F(Mission_Victory, money_wins_at_the_first_tick_that_has_it_unless_a_guide_
   map.tick();
   EXPECT_FALSE(victory_shown());
   A_Guide* guide = add<A_Guide>("base::guide");
-  map.guide_manager_.guide_ = guide;
+  map.guide_manager_.atom_ = guide;
   map.game_.money_ = 1000;
   map.tick();
   EXPECT_FALSE(victory_shown()) << "no victory while a guide runs";
-  map.guide_manager_.guide_ = nullptr;
+  map.guide_manager_.atom_ = nullptr;
   map.tick();
   EXPECT_TRUE(victory_shown());
   EXPECT_TRUE(map.game_.victory_noted_);

@@ -8,6 +8,7 @@
 #include "buildings/building_fixture.h"
 #include "buildings/building_kinds.h"
 #include "defs/a_build_all.h"
+#include "defs/a_house_level.h"
 #include "game/tiles_geometry_impl.h"
 #include "media/z_scene.h"
 #include "shell/z_signals.h"
@@ -18,6 +19,9 @@ class Map_Input_Test : public Building_Test {
     Building_Test::SetUp();
     road_ = kind<A_Build_Path>("base::road", {1, 1}, 10);
     house_ = kind<A_Build_House>("base::hut", {2, 2}, 10);
+    // A house needs a level to stand in play.
+    house_level_ = add<A_House_Level>("base::hut.level");
+    house_->levels_ = {house_level_};
     hall_ = kind<A_Build_Passive>("base::hall", {3, 3}, 10);
     altar_ = kind<A_Build_Passive>("base::altar", {2, 2}, 10);
     rock_ = kind<A_Build_Nature>("base::rock");
@@ -28,7 +32,7 @@ class Map_Input_Test : public Building_Test {
     bridge_->edge_ = edge_;
     bridge_->fill_ = fill_;
     bridge_->center_ = center_;
-    activate({grid_, other_grid_, surface_, road_, house_, hall_, altar_, rock_, edge_, fill_, center_, bridge_});
+    activate({grid_, other_grid_, surface_, road_, house_level_, house_, hall_, altar_, rock_, edge_, fill_, center_, bridge_});
     ui_services.mouse_position = [this] { return mouse_; };
     ui_services.play_sample = [this](const Z_Sample*, int) { ++sounds_; };
     ui_services.warp_mouse = [this](Z_Point p) { warps_.push_back(p); };
@@ -97,6 +101,7 @@ class Map_Input_Test : public Building_Test {
   }
 
   A_Build_Path* road_ = nullptr;
+  A_House_Level* house_level_ = nullptr;
   A_Build_House* house_ = nullptr;
   A_Build_Passive* hall_ = nullptr;
   A_Build_Passive* altar_ = nullptr;

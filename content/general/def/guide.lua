@@ -5,18 +5,19 @@
 --     tiles = { { 10, 12 } },
 --   }
 -- Every step needs at least one record; its last record is its condition. Texts are keys of the
--- language's dynamic texts; pictures are in resources/guide/. Until the missions have their maps,
--- every step waits for something the player does anywhere, never for a building at a place.
+-- language's dynamic texts; pictures are in resources/guide/. A step whose condition is a number
+-- asks for that guide building at its positions, which fit the mission's baked map.
 
 atom "guide.mission.vl.1" {
   data = {
     { { "tx", "guide.vl1.welcome" }, { "im", "camera.png" }, { "ta", "guide.vl1.move" }, { "co", "move_keys" } },
     { { "tx", "guide.vl1.zoom" }, { "ta", "guide.vl1.zoom_task" }, { "co", "zoom_mouse" } },
     { { "tx", "guide.vl1.pause" }, { "ta", "guide.vl1.pause_task" }, { "co", "pause" } },
+    { { "tx", "guide.vl1.houses" }, { "ta", "guide.vl1.houses_task" }, { "co", "0" } },
     { { "tx", "guide.vl1.roads" }, { "im", "roads.png" }, { "ta", "guide.vl1.goals" }, { "co", "open_objectives" } },
-    { { "tx", "guide.vl1.done" }, { "co", "continue" } },
+    { { "tx", "guide.vl1.done" }, { "co", "exit" } },
   },
-  buildings = {},
+  buildings = { "guide.building.vl1.houses" },
 }
 atom "guide.mission.vl.2" {
   data = {

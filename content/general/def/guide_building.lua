@@ -1,3 +1,8 @@
 -- Buildings the guide's steps ask for, read once at start-up (not per content set):
 --   atom "guide.building.name" { building = "base::short.name", positions = { { 10, 12 } } }
--- No guide buildings yet.
+
+-- Three huts along the road that crosses the first mission's valley (row 20), just above it.
+atom "guide.building.vl1.houses" {
+  building = "base::house.peasant",
+  positions = { { 10, 19 }, { 12, 19 }, { 14, 19 } },
+}

@@ -1,0 +1,445 @@
+// The tutorial guide on the map: the triggers of its pages, its building pages and the placing
+// rule they impose, the state rows, the markers, its record, and how it starts and ends.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "advisers/adviser.h"
+#include "data/z_stream_memory.h"
+#include "defs/a_event.h"
+#include "defs/a_goods_all.h"
+#include "defs/a_guide.h"
+#include "defs/a_mission.h"
+#include "game/guide_manager.h"
+#include "game/map_input_fixture.h"
+#include "hud/hud_top.h"
+#include "hud/z_item_event.h"
+#include "shell/platform_manager.h"
+#include "shell/z_var.h"
+
+namespace {
+bool any_line_has(const std::vector<std::string>& lines, const std::string& part) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+int count_lines(const std::vector<std::string>& lines, const std::string& part) {
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+}
+
+// The platform's achievements, kept in memory.
+class Memory_Platform : public Platform_Manager {
+ public:
+  bool storage_supported() override { return false; }
+  bool workshop_supported() override { return false; }
+  void set_stat(const std::string&, int) override {}
+  int get_stat(const std::string&) override { return 0; }
+  void unlock_achievement(const std::string& key, int) override { unlocked_.insert(key); }
+  bool is_achievement_unlocked(const std::string& key) override { return unlocked_.count(key) != 0; }
+  std::set<std::string> unlocked_;
+};
+
+Guide_Facts test_facts;
+Guide_Facts read_test_facts() { return test_facts; }
+
+class Guide_Map : public Map_Input_Test {
+ protected:
+  void SetUp() override {
+    Map_Input_Test::SetUp();
+    test_facts = {};
+    Guide_Manager::facts_ = read_test_facts;
+  }
+  void TearDown() override {
+    Guide_Manager::facts_ = [] { return Guide_Facts{}; };
+    map_->guide_manager_.delete_markers();
+    Map_Input_Test::TearDown();
+  }
+  // A guide of the pages, each page's last pair its trigger, with guide buildings of the kinds.
+  A_Guide* guide(const std::vector<std::string>& triggers,
+                 const std::vector<std::pair<A_Build_All*, std::vector<Z_Point>>>& buildings = {}) {
+    A_Guide* g = add<A_Guide>("::guide.test." + std::to_string(++guides_));
+    for (const std::string& t : triggers) g->steps_.push_back({{"tx", "page"}, {"co", t}});
+    for (const auto& [kind, positions] : buildings) {
+      auto* b = add<A_Guide_Building>("::guide.building." + std::to_string(++guides_));
+      b->building_ = kind->name();
+      b->positions_ = positions;
+      g->guide_buildings_.push_back(b);
+    }
+    return g;
+  }
+  // Follows the guide on the map, as a mission start does.
+  Guide_Manager& follow(A_Guide* g) {
+    Guide_Manager& m = map_->guide_manager_;
+    m.atom_ = g;
+    m.step_ = 0;
+    m.counter_ = 0;
+    m.finished_ = false;
+    m.positions_.clear();
+    for (const A_Guide_Building* b : g->guide_buildings_) m.positions_.push_back(b->positions_);
+    m.tiles_ = g->tiles_;
+    m.refresh_markers();
+    return m;
+  }
+  std::vector<int32_t> marker_frames() const {
+    std::vector<int32_t> frames;
+    for (Z_Scene_Item* item : map_->guide_manager_.markers_) frames.push_back(static_cast<Guide_Marker*>(item)->frame_);
+    std::sort(frames.begin(), frames.end());
+    return frames;
+  }
+  // Goods of these names in the goods table, restored afterwards by the fixture's content reset.
+  void goods(const std::vector<std::string>& names) {
+    auto& table = whale_->game_data_->all_goods_;
+    table.clear();
+    for (const std::string& n : names) table.push_back(add<A_Goods>(n));
+  }
+  int guides_ = 0;
+};
+}  // namespace
+
+TEST_F(Guide_Map, a_continue_page_advances_only_by_its_button) {
+  Guide_Manager& m = follow(guide({"continue", "pause"}));
+  map_->create_guide_item();
+  map_->refresh_guide_item();
+  signal_up(Signal::speed_up);
+  map_->game_.set_paused(true);
+  m.update();
+  EXPECT_EQ(m.step_, 0);
+  EXPECT_EQ(map_->guide_item_->button_, 1);
+  map_->guide_item_->on_continue();
+  EXPECT_EQ(m.step_, 1);
+  EXPECT_EQ(map_->guide_item_->button_, 0) << "the next page has no button";
+}
+
+TEST_F(Guide_Map, counting_triggers_advance_at_their_threshold) {
+  struct Row {
+    const char* trigger;
+    std::function<void(Tile_Scene&)> act;
+    int acts_before;
+  };
+  const Row rows[] = {
+      {"speed_keys",
+       [](Tile_Scene& s) {
+         int id = static_cast<int>(Signal::speed_up);
+         s.on_signal_up(id);
+       },
+       1},
+      {"pause", [](Tile_Scene& s) { s.game_.set_paused(!s.game_.paused_); }, 1},
+      {"zoom_mouse",
+       [](Tile_Scene& s) {
+         const float step = static_cast<float>(v_zoom_speed.float_value());
+         s.zoom_at_mouse(s.zoom_ > 1.0f ? -step : step, 0);
+       },
+       11},
+      {"info_layer", [](Tile_Scene& s) { s.set_info_layer(0); }, 0},
+      {"speed_buttons", [](Tile_Scene& s) { s.hud_top_->press_speed_button(1); }, 1},
+      {"speed_e",
+       [](Tile_Scene& s) {
+         int id = static_cast<int>(Signal::speed_up_hold);
+         s.on_signal_held(id);
+       },
+       59},
+  };
+  for (const Row& row : rows) {
+    Guide_Manager& m = follow(guide({row.trigger, "continue"}));
+    for (int i = 0; i < row.acts_before; ++i) row.act(*map_);
+    EXPECT_EQ(m.step_, 0) << row.trigger;
+    row.act(*map_);
+    EXPECT_EQ(m.step_, 1) << row.trigger;
+    map_->set_info_layer(-1);
+  }
+}
+
+TEST_F(Guide_Map, a_zoom_reset_and_a_layer_switched_off_do_not_count) {
+  Guide_Manager& m = follow(guide({"zoom_mouse", "continue"}));
+  map_->zoom_at_mouse(static_cast<float>(v_zoom_speed.float_value()), 0);
+  signal_up(Signal::reset_zoom);
+  EXPECT_EQ(m.counter_, 1);
+  follow(guide({"info_layer", "continue"}));
+  map_->set_info_layer(-1);
+  EXPECT_EQ(m.step_, 0);
+}
+
+TEST_F(Guide_Map, key_scrolling_counts_to_400_pixels_and_edge_scrolling_does_not) {
+  // A map larger than the screen, so that no scroll is cut short at its edge.
+  end_map();
+  new_map({100, 200});
+  Guide_Manager& m = follow(guide({"move_keys", "continue"}));
+  map_->center_on(grid_to_scene({50, 100}));
+  for (int i = 0; i < 3; ++i) map_->scroll_x(i % 2 == 0 ? 133.0f : -133.0f, 0);
+  EXPECT_EQ(m.counter_, 399);
+  map_->scroll_y(50.0f, 1);
+  EXPECT_EQ(m.step_, 0) << "the screen edge does not count";
+  map_->scroll_x(1.0f, 0);
+  EXPECT_EQ(m.step_, 1);
+}
+
+TEST_F(Guide_Map, a_building_page_limits_placing_until_its_last_position_is_taken) {
+  const std::vector<Z_Point> spots{at_ij(0, 0), at_ij(4, 0), at_ij(8, 0)};
+  Building* road = map_->build(road_, at_ij(0, 6), 0, -1);
+  Guide_Manager& m = follow(guide({"0", "continue"}, {{altar_, spots}}));
+  A_Guide_Building* page = m.atom_->guide_buildings_[0];
+  page->building_secondary_ = hall_->name();
+  EXPECT_EQ(map_->free2build(altar_, at_ij(2, 2), 0), 0) << "not a listed position";
+  EXPECT_EQ(map_->free2build(house_, spots[0], 0), 0) << "not the page's building";
+  EXPECT_NE(map_->free2build(hall_, spots[1], 0), 0) << "the secondary building";
+  EXPECT_FALSE(map_->can_remove(road));
+  for (size_t k = 0; k < spots.size(); ++k) {
+    EXPECT_EQ(m.step_, 0) << k;
+    ASSERT_NE(map_->free2build(altar_, spots[k], 0), 0) << k;
+    map_->build(altar_, spots[k], 0, -1);
+  }
+  EXPECT_EQ(m.step_, 1);
+  EXPECT_TRUE(m.finished_);
+  EXPECT_NE(map_->free2build(altar_, at_ij(2, 6), 0), 0) << "a finished guide no longer limits";
+  EXPECT_TRUE(map_->can_remove(road));
+}
+
+TEST_F(Guide_Map, a_number_trigger_that_does_not_parse_or_names_no_building_makes_an_ordinary_page) {
+  for (const char* t : {"1x", "-0", "1", " 0", "0.0"}) {
+    Guide_Manager& m = follow(guide({t}, {{altar_, {at_ij(0, 0)}}}));
+    EXPECT_EQ(m.step_count(), -1) << t;
+  }
+  EXPECT_EQ(follow(guide({"0"}, {{altar_, {at_ij(0, 0)}}})).step_count(), 0);
+}
+
+TEST_F(Guide_Map, state_rows_advance_on_facts_that_meet_them) {
+  goods({"base::goods.wheat", "base::goods.milk", "base::goods.bread", "base::goods.fish"});
+  Guide_Facts::Warehouse_Facts kept{{0, 0, 3, 3}, {28, 8, 0, 0}};
+  Guide_Facts::Shrine_Facts farm;
+  farm.agros = 36;
+  farm.jobs = {{"base::hero.service.bread", {}}, {"base::hero.service.milk", {}}};
+  struct Row {
+    const char* trigger;
+    Guide_Facts facts;
+  };
+  const Row rows[] = {
+      {"service_milk_bread", {{}, {farm}}},
+      {"fields_pastures", {{}, {farm, farm}}},
+      {"ware_wheat_milk", {{kept}, {}}},
+      {"ware_capacity", {{kept}, {}}},
+      {"ware_config_1", {{{{0, 3}, {}}, {{3, 0}, {}}}, {}}},
+  };
+  for (const Row& row : rows) {
+    Guide_Manager& m = follow(guide({row.trigger, "continue"}));
+    test_facts = {};
+    m.update();
+    EXPECT_EQ(m.step_, 0) << row.trigger;
+    test_facts = row.facts;
+    m.update();
+    EXPECT_EQ(m.step_, 1) << row.trigger;
+  }
+  // Each row fails on facts just short of it.
+  Guide_Facts::Shrine_Facts short_farm = farm;
+  short_farm.agros = 35;
+  Guide_Facts::Warehouse_Facts leaky = kept;
+  leaky.local[3] = 2;
+  Guide_Facts::Warehouse_Facts short_quota = kept;
+  short_quota.quota[1] = 7;
+  const Row short_rows[] = {
+      {"fields_pastures", {{}, {farm, short_farm}}},
+      {"ware_wheat_milk", {{leaky}, {}}},
+      {"ware_capacity", {{short_quota}, {}}},
+      // Three warehouses never meet it, whatever the first two hold.
+      {"ware_config_1", {{{{0, 3}, {}}, {{3, 0}, {}}, {{3, 0}, {}}}, {}}},
+  };
+  for (const Row& row : short_rows) {
+    Guide_Manager& m = follow(guide({row.trigger, "continue"}));
+    test_facts = row.facts;
+    m.update();
+    EXPECT_EQ(m.step_, 0) << row.trigger;
+  }
+}
+
+TEST_F(Guide_Map, the_checkpoints_row_needs_both_circuits_to_pass_every_house) {
+  // A road along j = 0 from the shrine's door to the checkpoint, one house beside it.
+  for (int32_t i = 0; i <= 6; ++i) put(road_, at_ij(i, 0));
+  put(house_, at_ij(3, 2));
+  Guide_Facts::Shrine_Facts shrine;
+  shrine.id = 999;
+  shrine.anchor = at_ij(0, 0);
+  shrine.jobs = {{"base::hero.service.bread", {at_ij(6, 0)}}, {"base::hero.service.milk", {at_ij(6, 0)}}};
+  Guide_Manager& m = follow(guide({"checkpoints", "continue"}));
+  test_facts.shrines = {shrine};
+  m.update();
+  EXPECT_EQ(m.step_, 1);
+
+  // A second house away from the road is not reached.
+  put(house_, at_ij(3, 12));
+  follow(guide({"checkpoints", "continue"}));
+  m.update();
+  EXPECT_EQ(m.step_, 0);
+  // Nor is a circuit without checkpoints.
+  test_facts.shrines[0].jobs[1].checkpoints.clear();
+  m.update();
+  EXPECT_EQ(m.step_, 0);
+}
+
+TEST_F(Guide_Map, a_trigger_naming_missing_goods_logs_once_and_stays) {
+  goods({"base::goods.wheat"});
+  Guide_Facts::Shrine_Facts full;
+  full.storage = {5, 5, 5};
+  test_facts.shrines = {full};
+  for (const char* trigger : {"1bread_1milk", "ware_wheat_milk", "ware_capacity", "ware_config_1"}) {
+    Guide_Manager& m = follow(guide({trigger, "continue"}));
+    lines();
+    for (int i = 0; i < 3; ++i) m.update();
+    EXPECT_EQ(m.step_, 0) << trigger;
+    EXPECT_EQ(count_lines(lines(), "[Guide_Manager::update]"), 1) << trigger;
+  }
+}
+
+TEST_F(Guide_Map, markers_take_the_frames_of_the_footprint_and_keep_their_shape_when_turned) {
+  A_Build_Passive* row3 = kind<A_Build_Passive>("base::row3", {3, 1});
+  A_Build_Passive* col3 = kind<A_Build_Passive>("base::col3", {1, 3});
+  struct Row {
+    A_Build_All* kind;
+    std::vector<int32_t> frames;
+  };
+  const Row rows[] = {
+      {road_, {0}},
+      {row3, {10, 12, 13}},
+      {col3, {9, 11, 14}},
+      {hall_, {1, 2, 3, 4, 5, 6, 7, 8}},
+  };
+  for (const Row& row : rows) {
+    Guide_Manager& m = follow(guide({"0"}, {{row.kind, {at_ij(0, 0), at_ij(6, 6)}}}));
+    std::vector<int32_t> both = row.frames;
+    both.insert(both.end(), row.frames.begin(), row.frames.end());
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(marker_frames(), both) << row.kind->name();
+
+    // A turn that moves every tile one row down.
+    std::vector<Z_Point> table(static_cast<size_t>(map_->tile_x_ * map_->tile_y_));
+    for (size_t i = 0; i < table.size(); ++i)
+      table[i] = {static_cast<int32_t>(i) % map_->tile_x_, static_cast<int32_t>(i) / map_->tile_x_ + 2};
+    const std::vector<Z_Point> before = m.positions_[0];
+    m.rotate(table, map_->tile_x_, 1);
+    EXPECT_NE(m.positions_[0], before) << row.kind->name();
+    EXPECT_EQ(marker_frames(), both) << row.kind->name();
+  }
+  // The tile markers show on the checkpoints page only.
+  A_Guide* g = guide({"continue", "checkpoints"});
+  g->tiles_ = {at_ij(1, 1), at_ij(2, 2)};
+  Guide_Manager& m = follow(g);
+  EXPECT_TRUE(m.markers_.empty());
+  m.next_step(false);
+  EXPECT_EQ(marker_frames(), (std::vector<int32_t>{0, 0}));
+}
+
+TEST_F(Guide_Map, the_record_read_back_equals_the_saved_one_and_rebuilds_the_markers) {
+  A_Guide* g = guide({"continue", "0", "continue"}, {{altar_, {at_ij(0, 0), at_ij(4, 0)}}});
+  g->tiles_ = {at_ij(1, 1)};
+  Guide_Manager& m = follow(g);
+  m.next_step(false);
+  m.counter_ = 1;
+  Z_Stream_Memory stream;
+  stream.open_write();
+  m.save(stream);
+  stream.close();
+  stream.open_read();
+  Guide_Manager copy;
+  ASSERT_TRUE(copy.load(stream));
+  lines();
+  EXPECT_TRUE(m.test_equal(copy));
+  EXPECT_FALSE(any_line_has(lines(), "TE:"));
+  EXPECT_EQ(copy.markers_.size(), m.markers_.size());
+  copy.delete_markers();
+}
+
+TEST_F(Guide_Map, exit_unlocks_the_missions_achievement_only_on_the_last_page) {
+  auto platform = std::make_unique<Memory_Platform>();
+  ASSERT_TRUE(platform->init());
+  Memory_Platform& achievements = *platform;
+  whale_->platform_manager_ = std::move(platform);
+  A_Mission* vl1 = add<A_Mission>("base::mission.vl.1");
+  map_->mission_ = vl1;
+
+  Guide_Manager& m = follow(guide({"continue", "exit"}));
+  map_->create_guide_item();
+  map_->guide_item_->on_exit();
+  EXPECT_EQ(m.atom(), nullptr);
+  EXPECT_EQ(map_->guide_item_, nullptr);
+  EXPECT_TRUE(achievements.unlocked_.empty());
+
+  follow(guide({"continue", "exit"}));
+  map_->create_guide_item();
+  m.next_step(false);
+  map_->guide_item_->on_exit();
+  EXPECT_EQ(achievements.unlocked_, std::set<std::string>{"orbalan_1"});
+
+  // With the other four unlocked, the last one brings "orbalan_all".
+  for (const char* key : {"orbalan_2", "orbalan_3", "orbalan_4", "orbalan_5"}) achievements.unlocked_.insert(key);
+  achievements.unlocked_.erase("orbalan_1");
+  follow(guide({"exit"}));
+  map_->create_guide_item();
+  map_->guide_item_->on_exit();
+  EXPECT_TRUE(achievements.is_achievement_unlocked("orbalan_1"));
+  EXPECT_TRUE(achievements.is_achievement_unlocked("orbalan_all"));
+  map_->mission_ = mission_;
+}
+
+TEST_F(Guide_Map, first_run_starts_only_a_known_guide_on_an_unturned_map) {
+  A_Mission* vl1 = add<A_Mission>("base::mission.vl.1");
+  Guide_Manager& m = map_->guide_manager_;
+  // No entry: no guide, no line.
+  lines();
+  m.first_run();
+  EXPECT_EQ(m.atom(), nullptr);
+  EXPECT_FALSE(any_line_has(lines(), "Guide_Manager"));
+  // An entry whose guide is missing.
+  map_->mission_ = vl1;
+  m.first_run();
+  EXPECT_EQ(m.atom(), nullptr);
+  EXPECT_TRUE(any_line_has(lines(), "[Guide_Manager::first_run] Cannot find related guide atom: ::guide.mission.vl.1"));
+  // The guide on a turned map: one line, no guide, no failed check.
+  A_Guide* g = add<A_Guide>("::guide.mission.vl.1");
+  g->steps_ = {{{"co", "continue"}}};
+  map_->rotation_ = 1;
+  m.first_run();
+  EXPECT_EQ(m.atom(), nullptr);
+  EXPECT_EQ(count_lines(lines(), "[Guide_Manager::first_run]"), 1);
+  map_->rotation_ = 0;
+  m.first_run();
+  EXPECT_EQ(m.atom(), g);
+  map_->mission_ = mission_;
+}
+
+TEST_F(Guide_Map, the_opening_notice_and_the_adviser_pages_advance_their_pages) {
+  // Closing the mission's opening notice shows the guide's window and moves past its page quietly.
+  Guide_Manager& m = follow(guide({"intro_event", "open_map", "open_tutorial", "continue"}));
+  ASSERT_EQ(map_->guide_item_, nullptr);
+  Z_Item_Event* notice = map_->add_floating_item(add<A_Event>("base::intro"), 4, nullptr);
+  const int sounds = sounds_;
+  notice->on_button(0);
+  EXPECT_EQ(m.step_, 1);
+  EXPECT_NE(map_->guide_item_, nullptr);
+  EXPECT_EQ(sounds_, sounds) << "no guide sound for the notice's page";
+  // An adviser page of another kind does not count; the page's own does.
+  map_->adviser_->show_tab(Adviser::tab_stats);
+  EXPECT_EQ(m.step_, 1);
+  map_->adviser_->show_tab(Adviser::tab_trade);
+  EXPECT_EQ(m.step_, 2);
+  map_->adviser_->open_tab(Adviser::tab_tutorial, nullptr);
+  EXPECT_EQ(m.step_, 3);
+}
+
+TEST_F(Guide_Map, dragging_the_window_and_a_right_click_on_it_advance_their_pages) {
+  Guide_Manager& m = follow(guide({"move_guide", "close_guide", "continue"}));
+  map_->create_guide_item();
+  map_->refresh_guide_item();
+  Guide_Item& item = *map_->guide_item_;
+  const Z_Point centred = item.position_;
+  Z_Mouse_Record left{item.bounds_.left + 5, item.bounds_.top + 5, 228, 0};
+  // Pressed and released in place: no move.
+  item.mouse_down(left);
+  item.mouse_up(left);
+  EXPECT_EQ(m.step_, 0);
+  item.mouse_down(left);
+  item.move({-40, 25});
+  item.mouse_up(left);
+  EXPECT_EQ(m.step_, 1);
+  // A right click on the window goes no further than the window, and centres it again.
+  Z_Mouse_Record right{item.bounds_.left + 5, item.bounds_.top + 5, 229, 0};
+  EXPECT_TRUE(item.mouse_up(right));
+  EXPECT_EQ(m.step_, 2);
+  EXPECT_EQ(item.position_.x, centred.x);
+}

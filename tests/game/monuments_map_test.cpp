@@ -1,0 +1,288 @@
+// Monuments on the map: the area rules, making and removing, the rows the frame draws them over,
+// the monument and template tools, the removal dialog, and the monument's part of the map record.
+#include <gtest/gtest.h>
+
+#include "data/z_stream_memory.h"
+#include "defs/a_mn.h"
+#include "defs/a_mn_category.h"
+#include "defs/a_mn_floor.h"
+#include "defs/a_mn_template.h"
+#include "game/map_input_fixture.h"
+#include "hud/hud_dialog_mn_remove.h"
+#include "monuments/mn_popup.h"
+#include "monuments/mn_template.h"
+#include "buildings/mn_warehouse.h"
+#include "monuments/monument.h"
+
+namespace {
+bool any_line_has(const std::vector<std::string>& lines, const std::string& part) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+// A monument that stands for one holding parts: it lets every floor go down and counts the calls.
+class Counting_Monument : public Monument {
+ public:
+  using Monument::Monument;
+  bool place_part(A_Mn_Floor*, Z_Point, int32_t) override { return true; }
+  bool place_floor_tool(A_Mn_Floor*, Z_Point corner, int32_t) override {
+    placed_.push_back(corner);
+    return true;
+  }
+  std::vector<Z_Point> placed_;
+};
+
+// The window's history calls, counted.
+class Counting_Window : public Monument_Popup {
+ public:
+  using Monument_Popup::Monument_Popup;
+  void push_history(bool force) override {
+    pushes_.push_back(force);
+    Monument_Popup::push_history(force);
+  }
+  std::vector<bool> pushes_;
+};
+
+class Monuments_Map : public Map_Input_Test {
+ protected:
+  void SetUp() override {
+    Map_Input_Test::SetUp();
+    grid_->supported_subsoils_ = "gG";
+    category_ = add<A_Mn_Category>("base::mn.category.small");
+    category_->max_size_ = {5, 4};
+    category_->min_size_ = {3, 2};
+    mn_ = add<A_Mn>("base::mn.obelisk");
+    mn_->category_ = category_;
+    plan_ = add<A_Mn_Template>("base::mn.template.obelisk");
+    plan_->monument_ = mn_;
+    floor_ = add<A_Mn_Floor>("base::mn.floor.stone");
+    activate({grid_, other_grid_, surface_, road_, house_, hall_, altar_, rock_, edge_, fill_, center_, bridge_,
+              category_, mn_, plan_, floor_});
+  }
+  // Every cell of the area at the anchor, in footprint order.
+  std::vector<Z_Point> area(Z_Point anchor, int32_t rotation = 0) {
+    return footprint_tiles(Monument::area_of(mn_, rotation), anchor);
+  }
+
+  A_Mn_Category* category_ = nullptr;
+  A_Mn* mn_ = nullptr;
+  A_Mn_Template* plan_ = nullptr;
+  A_Mn_Floor* floor_ = nullptr;
+};
+}  // namespace
+
+TEST_F(Monuments_Map, the_inner_area_is_the_centred_smaller_rectangle_turned_with_the_monument) {
+  const Z_Point anchor = at_ij(0, 0);
+  // 5 x 4 with a 3 x 2 inside: i 1..3 back from the anchor, j 1..2.
+  int inner = 0;
+  for (Z_Point cell : area(anchor)) {
+    const Z_Point d = to_manhattan_pos(anchor) - to_manhattan_pos(cell);
+    const bool expected = d.x >= 1 && d.x <= 3 && d.y >= 1 && d.y <= 2;
+    EXPECT_EQ(template_inner_contains(anchor, 0, mn_, cell), expected) << d.x << " " << d.y;
+    inner += expected;
+  }
+  EXPECT_EQ(inner, 6);
+  // Turned, the sizes swap: 4 x 5 with 2 x 3 inside.
+  EXPECT_TRUE(template_inner_contains(anchor, 1, mn_, at_ij(-1, -1)));
+  EXPECT_FALSE(template_inner_contains(anchor, 1, mn_, at_ij(-3, -1)));
+  EXPECT_TRUE(template_inner_contains(anchor, 1, mn_, at_ij(-2, -3)));
+}
+
+TEST_F(Monuments_Map, border_cells_may_stand_on_taken_ground_inner_cells_need_free_G_ground) {
+  const Z_Point anchor = at_ij(0, 0);
+  EXPECT_TRUE(map_->can_place_template(anchor, 0, mn_));
+  // A path on a border cell is no obstacle.
+  put(road_, at_ij(0, 0));
+  EXPECT_TRUE(map_->can_place_template(anchor, 0, mn_));
+  // On an inner cell it is.
+  put(road_, at_ij(-2, -1));
+  EXPECT_FALSE(map_->can_place_template(anchor, 0, mn_));
+  EXPECT_FALSE(map_->can_place_piece(at_ij(-2, -1)));
+  // Ground without 'G' at one corner refuses an inner cell too.
+  map_->remove_building(tile(at_ij(-2, -1)).building_, false);
+  EXPECT_TRUE(map_->can_place_template(anchor, 0, mn_));
+  grid_->supported_subsoils_ = "g";
+  EXPECT_FALSE(map_->can_place_piece(at_ij(-2, -1)));
+  EXPECT_FALSE(map_->can_place_template(anchor, 0, mn_));
+}
+
+TEST_F(Monuments_Map, an_area_next_to_a_red_surface_tile_is_refused_though_every_cell_is_free) {
+  const Z_Point anchor = at_ij(0, 0);
+  ASSERT_TRUE(map_->can_place_template(anchor, 0, mn_));
+  // The tile diagonally past the far corner: no cell, only a neighbour of one.
+  Tile& outside = tile(at_ij(-5, -4));
+  outside.atom_ = whale_->game_data_->red_surface_;
+  EXPECT_FALSE(map_->can_place_template(anchor, 0, mn_));
+  // Off the map's edge no neighbour exists: refused as well.
+  EXPECT_FALSE(map_->can_place_template({0, 1}, 0, mn_));
+}
+
+TEST_F(Monuments_Map, monuments_widen_the_rows_and_removing_the_last_one_clears_them) {
+  EXPECT_EQ(map_->monument_rows_, Z_Point(-1, -1));
+  Monument* first = map_->create_monument(mn_, at_ij(0, 0), 0, -1);
+  Monument* second = map_->create_monument(mn_, at_ij(6, 6), 1, -1);
+  EXPECT_EQ(first->id_, 1);
+  EXPECT_EQ(second->id_, 2);
+  for (Z_Point p : area(at_ij(0, 0))) EXPECT_EQ(tile(p).monument_, first);
+  int32_t low = 1 << 30, high = -1;
+  for (Monument* m : {first, second})
+    for (Z_Point p : footprint_tiles(m->area(), m->pos_)) {
+      low = std::min(low, p.y);
+      high = std::max(high, p.y);
+    }
+  EXPECT_EQ(map_->monument_rows_, Z_Point(low, high));
+  // An area may not reach onto another monument.
+  EXPECT_FALSE(map_->can_place_template(at_ij(1, 1), 0, mn_));
+  map_->remove_monument(first, true);
+  for (Z_Point p : area(at_ij(0, 0))) EXPECT_EQ(tile(p).monument_, nullptr);
+  map_->remove_monument(second, true);
+  EXPECT_EQ(map_->monument_rows_, Z_Point(-1, -1));
+  EXPECT_TRUE(map_->game_.monuments_.empty());
+}
+
+TEST_F(Monuments_Map, placing_a_monument_opens_its_window_with_the_removal_tool) {
+  map_->set_tool(6, mn_);
+  move_to(at_ij(0, 0));
+  // The preview colours every cell: inner cells green, border cells on free ground.
+  const auto& kinds = map_->tool_.monument_.cell_kinds_;
+  ASSERT_EQ(kinds.size(), 20u);
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 7), 6);
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 8), 14);
+  release(228);
+  ASSERT_EQ(map_->game_.monuments_.size(), 1u);
+  Monument* monument = map_->game_.monuments_.begin()->second;
+  EXPECT_EQ(monument->pos_, at_ij(0, 0));
+  ASSERT_NE(map_->popup(), nullptr);
+  EXPECT_EQ(map_->popup()->monument(), monument);
+  EXPECT_EQ(map_->tool_.type_, 9);
+  // Escape with a monument tool closes the window.
+  signal_up(Signal::esc);
+  EXPECT_EQ(map_->popup(), nullptr);
+  EXPECT_EQ(map_->tool_.type_, 0);
+}
+
+TEST_F(Monuments_Map, a_refused_area_shows_red_cells_and_places_nothing) {
+  put(road_, at_ij(-2, -1));
+  map_->set_tool(6, mn_);
+  move_to(at_ij(0, 0));
+  const auto& kinds = map_->tool_.monument_.cell_kinds_;
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 9), 6);
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 10), 14);
+  release(228);
+  EXPECT_TRUE(map_->game_.monuments_.empty());
+}
+
+TEST_F(Monuments_Map, the_template_mark_follows_the_rotation) {
+  map_->set_tool(13, plan_);
+  ASSERT_NE(map_->tool_.tmpl_, nullptr);
+  const struct {
+    const char* image;
+    float angle;
+  } expected[] = {{"mn_scene_arrow_1", 0.0f}, {"mn_scene_arrow_2", 0.0f}, {"mn_scene_arrow_1", 3.1415f},
+                  {"mn_scene_arrow_2", 3.1415f}};
+  for (int32_t r = 0; r < 4; ++r) {
+    const auto* mark = static_cast<Z_Rotation_Scene_Item*>(map_->tool_.monument_.rotation_mark_);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_STREQ(map_->tool_.monument_.mark_image_, expected[r].image) << r;
+    EXPECT_FLOAT_EQ(mark->angle_, expected[r].angle) << r;
+    EXPECT_EQ(map_->tool_.tmpl_->rotation_, r);
+    map_->rotate_tool();
+  }
+  // Placed, the plan moves into the new monument, whose window is the plan's.
+  move_to(at_ij(0, 0));
+  release(228);
+  ASSERT_EQ(map_->game_.monuments_.size(), 1u);
+  Monument* monument = map_->game_.monuments_.begin()->second;
+  EXPECT_NE(monument->tmpl_, nullptr);
+  EXPECT_EQ(map_->tool_.tmpl_, nullptr);
+  EXPECT_EQ(map_->tool_.type_, 0);
+  ASSERT_NE(map_->popup(), nullptr);
+  EXPECT_EQ(map_->popup()->monument_tmpl(), monument);
+  // The stand-in plan holds no step: the next tick finishes the monument.
+  map_->game_.paused_ = false;
+  map_->game_.update();
+  EXPECT_EQ(monument->tmpl_, nullptr);
+  EXPECT_TRUE(monument->finished_);
+}
+
+TEST_F(Monuments_Map, the_floor_tool_places_once_per_corner_entered_and_records_one_undo_step) {
+  auto* monument = new Counting_Monument(-1, mn_, at_ij(0, 0), 0);
+  map_->game_.monuments_[monument->id_] = monument;
+  map_->update_monument_areas();
+  auto* window = map_->add_ui_item_as(std::make_unique<Counting_Window>(monument, Z_Point{1500, 600}));
+  map_->popup_ = window;
+  map_->set_tool(7, floor_);
+  move_to(at_ij(-1, -1));
+  press(228);
+  const Z_Point first = map_->screen_to_grid(map_->screen_to_scene(mouse_));
+  for (int i = 0; i < 5; ++i) hold_left(at_ij(-1, -1));
+  ASSERT_EQ(monument->placed_.size(), 1u) << "holding still places nothing more";
+  EXPECT_EQ(monument->placed_[0], first);
+  hold_left(at_ij(-2, -1));
+  hold_left(at_ij(-2, -1));
+  EXPECT_EQ(monument->placed_.size(), 2u);
+  release(228);
+  EXPECT_EQ(window->pushes_, std::vector<bool>{false});
+  EXPECT_EQ(window->history_, 1);
+  EXPECT_FALSE(monument->changed_);
+}
+
+TEST_F(Monuments_Map, a_demolish_click_on_a_monument_asks_and_yes_removes_it) {
+  Monument* monument = map_->create_monument(mn_, at_ij(0, 0), 0, -1);
+  map_->open_monument_popup(monument);
+  map_->set_tool(2, nullptr);
+  hold_left(at_ij(-1, -1));
+  release(228);
+  HUD_Dialog_Mn_Remove* dialog = nullptr;
+  for (const auto& item : map_->ui_items())
+    if (auto* d = dynamic_cast<HUD_Dialog_Mn_Remove*>(item.get())) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->monument_id_, monument->id_);
+  dialog->yes();
+  EXPECT_TRUE(map_->game_.monuments_.empty());
+  EXPECT_EQ(map_->popup(), nullptr) << "the window showing it closed first";
+  EXPECT_EQ(tile(at_ij(-1, -1)).monument_, nullptr);
+}
+
+TEST_F(Monuments_Map, a_monument_is_saved_read_compared_and_turned) {
+  Monument* monument = map_->create_monument(mn_, at_ij(0, 0), 1, -1);
+  Z_Stream_Memory stream;
+  stream.open_write();
+  monument->save(stream);
+  stream.close();
+  stream.open_read();
+  Monument copy_source(7, mn_, at_ij(8, 8), 1);
+  ASSERT_TRUE(copy_source.load(stream));
+  copy_source.id_ = monument->id_;
+  copy_source.pos_ = monument->pos_;
+  lines();
+  EXPECT_TRUE(monument->compare(copy_source));
+  copy_source.finished_ = true;
+  EXPECT_FALSE(monument->compare(copy_source));
+  EXPECT_TRUE(any_line_has(lines(), "TE: Monument::finished_ "));
+  copy_source.finished_ = false;
+
+  // A turn moves the anchor through the table to the corner nearest after the turn; every area
+  // tile stays one of the turned area's.
+  std::vector<Z_Point> table(static_cast<size_t>(map_->tile_x_ * map_->tile_y_));
+  for (size_t i = 0; i < table.size(); ++i)
+    table[i] = {static_cast<int32_t>(i) % map_->tile_x_, static_cast<int32_t>(i) / map_->tile_x_};
+  const Z_Point before = monument->pos_;
+  monument->rebuild_drawing(table, map_->tile_x_, 1);
+  EXPECT_EQ(monument->rotation_, 2);
+  EXPECT_EQ(monument->pos_, tile_walk(before, 2, monument->area().x - 1));
+}
+
+TEST_F(Monuments_Map, a_site_store_placed_from_the_window_joins_its_monument_and_is_saved_with_it) {
+  auto* store = kind<A_Build_Mn_Warehouse>("base::site.store", {1, 1});
+  activate({grid_, other_grid_, surface_, road_, category_, mn_, plan_, floor_, store});
+  Monument* monument = map_->create_monument(mn_, at_ij(0, 0), 0, -1);
+  map_->open_monument_popup(monument);
+  map_->set_tool(12, store);
+  hold_left(at_ij(1, 1));
+  ASSERT_NE(at(at_ij(1, 1)), nullptr);
+  EXPECT_EQ(static_cast<Building*>(monument->warehouse()), at(at_ij(1, 1)));
+  EXPECT_TRUE(map_->reopen_popup_requested_);
+  // Its record names the store; a store taken off the map leaves the monument without one.
+  map_->remove_building(at(at_ij(1, 1)), false);
+  EXPECT_EQ(monument->warehouse(), nullptr);
+}
