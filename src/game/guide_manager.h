@@ -1,6 +1,11 @@
 // The driver of a mission's tutorial guide. Holds no guide yet: a map runs without one.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "shell/z_point.h"
+
 class A_Guide;
 class Z_Stream;
 
@@ -12,6 +17,9 @@ class Guide_Manager {
   // False, with a line naming the field, when the record is cut short or names a guide that is
   // not loaded.
   bool load(Z_Stream& stream);
+  // After a quarter turn of the map: the guide's positions go through the position table (old
+  // index x + old_width * y). Nothing to turn while no guide is followed.
+  void rotate(const std::vector<Z_Point>&, int32_t, int32_t) {}
 
   // The guide being followed; none yet.
   A_Guide* guide_ = nullptr;

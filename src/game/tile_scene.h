@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <set>
@@ -209,6 +210,28 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   void draw_objects();
   // The tile rows and columns the camera shows now.
   Visible_Range compute_visible() const;
+  // ---- Whole-map picture ----
+  // Paints the whole map frame at scene scale, chunk by chunk, into a PNG file in the user's
+  // screenshot folder, band by band; true when the file was written whole.
+  bool take_screenshot();
+  // What a test may change about it: the chunk sizes tried in turn, the clock that names the file
+  // and the folder; empty ones take the defaults.
+  struct Screenshot_Setup {
+    std::vector<int32_t> chunk_sizes;
+    std::function<std::time_t()> clock;
+    std::string folder;
+  };
+  static Screenshot_Setup screenshot_setup_;
+  // The path of the last file take_screenshot wrote or tried to write.
+  std::string screenshot_path_;
+
+  // ---- Rotation ----
+  // Turns the whole map by a quarter turn, +1 clockwise or -1, with everything on it.
+  void rotate_map(int32_t turn);
+  // Takes every walker off the tiles that list it and registers again each one not flagged for
+  // deletion, with its followers that walk, wherever it is on the map.
+  void register_all_walkers();
+
   // The ground is drawn again on the next frame.
   void invalidate_ground() {
     targets_.cached_offset_ = {-1, -1};

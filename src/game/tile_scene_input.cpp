@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "catalogues/a_audio.h"
+#include "catalogues/a_locale.h"
 #include "data/game_data.h"
 #include "defs/a_grid.h"
 #include "game/tile_scene.h"
@@ -144,6 +145,18 @@ bool Tile_Scene::on_signal_up(int& signal) {
       if (hud_top_) hud_top_->update_speed_label();
       break;
     }
+    case Signal::rotate_left:
+      rotate_map(-1);
+      break;
+    case Signal::rotate_right:
+      rotate_map(1);
+      break;
+    case Signal::all_screenshot:
+      if (take_screenshot())
+        show_message(interface_text(&A_Locale::hudm_screenshot, "hudm_screenshot"));
+      else
+        show_message(interface_text(&A_Locale::hudm_screenshot_failed, "hudm_screenshot_failed"));
+      break;
     case Signal::rotate_tool:
       rotate_tool();
       break;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "shell/z_point.h"
 
@@ -15,6 +16,10 @@ class Monument {
   virtual ~Monument();
   Monument(const Monument&) = delete;
   Monument& operator=(const Monument&) = delete;
+
+  // After a quarter turn of the map: the position table (old index x + old_width * y), the old
+  // map width and the turn (+1, -1). The monument's kinds rebuild their parts and pictures.
+  virtual void rebuild_drawing(const std::vector<Z_Point>&, int32_t, int32_t) {}
 
   Z_Point pos_;
   int32_t rotation_ = 0;
