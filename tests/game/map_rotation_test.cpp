@@ -14,6 +14,7 @@
 #include "game/path_cache.h"
 #include "game/tile_scene_rotate.h"
 #include "game/tiles_geometry_impl.h"
+#include "shell/z_signals.h"
 
 namespace {
 struct Table_Case {
@@ -248,4 +249,89 @@ TEST_F(Map_Rotation, a_walker_flagged_before_it_set_out_is_left_alone_and_goes_a
   stray->pos_ = {-5, -5};
   EXPECT_THROW(map.rotate_map(1), std::runtime_error);
   stray->delete_flag_ = true;
+}
+
+namespace {
+bool any_line_has(const Lines& lines, const std::string& part) {
+  for (const auto& line : lines)
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
+TEST_F(Map_Rotation, a_walker_with_followers_walks_on_between_the_same_tiles_after_turns) {
+  auto walker_kind = [this](const std::string& name) {
+    A_Walker* w = add<A_Walker>(name);
+    w->masque_ = surface_->masque_;
+    w->offsets_ = {{10, 40}, {12, 42}, {14, 44}, {16, 46}};
+    w->speed_ = 0.25f;
+    return w;
+  };
+  A_Walker* man = walker_kind("base::man");
+  A_Walker* leader = walker_kind("base::leader");
+  leader->slave_walkers_ = {man, man};
+  leader->slave_offsets_ = {2, 9};
+  activate({grid_, surface_, road_, man, leader});
+  Tile_Scene& map = new_play_map({16, 24});
+  const Z_Point from{4, 6};
+  for (int32_t k = 0; k < 9; ++k) ASSERT_NE(map.build(road_, tile_walk(from, 2, k), 0, -1), nullptr);
+  Tile* first = map.tile_at(from);
+  Tile* last = map.tile_at(tile_walk(from, 2, 8));
+
+  auto* w = new Plain_Walker(map.game_.max_walker_id_, leader);
+  w->start_ = from;
+  w->end_ = last->pos_;
+  map.path_cache_.find_path(w->start_, w->end_, -1, -1, &w->path_, nullptr, 0);
+  ASSERT_FALSE(w->path_.empty());
+  map.game_.walkers_[w->id_] = w;
+  w->start_path();
+  for (int i = 0; i < 10; ++i) map.game_.update_walkers();
+  ASSERT_FALSE(w->delete_flag_);
+  Tile* under = map.tile_at(w->pos_);
+  std::vector<Tile*> follower_tiles;
+  for (Walker_Slave* s : w->slaves_) follower_tiles.push_back(s->delay_ > 0 ? nullptr : map.tile_at(s->pos_));
+
+  for (int32_t turn : {1, -1, -1, -1}) {
+    map.rotate_map(turn);
+    EXPECT_EQ(map.tile_at(w->pos_), under) << map.rotation_;
+    EXPECT_EQ(map.tile_at(w->start_), first);
+    EXPECT_EQ(map.tile_at(w->end_), last);
+    for (size_t i = 0; i < w->slaves_.size(); ++i)
+      if (follower_tiles[i]) EXPECT_EQ(map.tile_at(w->slaves_[i]->pos_), follower_tiles[i]) << i;
+  }
+  // It reaches the same road end it set out for.
+  for (int i = 0; i < 200 && !w->delete_flag_; ++i) map.game_.update_walkers();
+  EXPECT_TRUE(w->delete_flag_);
+  EXPECT_EQ(map.tile_at(w->pos_), last);
+}
+
+TEST_F(Map_Rotation, a_clone_of_a_turned_map_ticks_in_lockstep) {
+  Tile_Scene& map = new_play_map({14, 12});
+  for (int x = 1; x < 9; ++x) map.build(road_, {x, 5}, 0, -1);
+  map.build(hall_, {3, 9}, 1, -1);
+  map.build(bench_, {8, 2}, 0, -1);
+  map.ground_ends_[1] = {2, 5};
+  map.rotate_map(1);
+  map.rotate_map(1);
+  map.rotate_map(-1);
+  lines();
+  map.clone();
+  EXPECT_TRUE(any_line_has(lines(), "Cloning successful."));
+  for (int i = 0; i < 3600; ++i) map.tick();
+  EXPECT_EQ(map.clone_frames_, 3600);
+  EXPECT_FALSE(any_line_has(lines(), "TE:"));
+}
+
+TEST_F(Map_Rotation, the_rotate_signals_turn_the_map_either_way) {
+  Tile_Scene& map = new_map({10, 10});
+  int left = static_cast<int>(Signal::rotate_left);
+  int right = static_cast<int>(Signal::rotate_right);
+  map.on_signal_up(left);
+  EXPECT_EQ(map.rotation_, 3);
+  map.on_signal_up(left);
+  EXPECT_EQ(map.rotation_, 2);
+  map.on_signal_up(right);
+  EXPECT_EQ(map.rotation_, 3);
+  EXPECT_EQ(map.tile_x_, 6);
+  EXPECT_EQ(map.tile_y_, 20);
 }
