@@ -4,15 +4,19 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "media/z_texture.h"
 #include "shell/z_point.h"
 
 class A_Build_All;
 class Building;
 class Z_Atom;
 class Z_Scene_Item;
+class Z_Ui_Item;
 class Z_Texture;
 
 struct Map_Tool {
@@ -28,11 +32,15 @@ struct Map_Tool {
   // For the map-end tool: 0-3 the ground end of N, E, S, W, 4-7 the navy end.
   int32_t map_end_ = 0;
   std::array<const Z_Texture*, 26> previews_{};
+  // The preview images the tool made itself (previews_ points at them).
+  std::array<std::unique_ptr<Z_Flat_Texture>, 26> owned_previews_{};
   std::vector<Z_Scene_Item*> items_;
   std::set<int32_t> tinted_;
   // The tool's overlay item in the scene's item list, and its count label (none yet).
   Z_Scene_Item* overlay_ = nullptr;
-  Z_Scene_Item* count_label_ = nullptr;
+  Z_Ui_Item* count_label_ = nullptr;
+  // The count label's text while it is shown.
+  std::string count_text_;
 };
 
 // One position of a drag: where, turned how, and what (none for removals).

@@ -4,6 +4,8 @@
 // targets. At most one runs at a time, reached through tscene() from its start to its reset.
 #pragma once
 
+#include <allegro5/color.h>
+
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -267,6 +269,21 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   bool tool_released(Tile* tile, Z_Point pos);
   // Replays a mouse move at the pointer so that the preview follows a change.
   bool replay_mouse_move();
+
+  // ---- Tool previews ----
+  // A footprint of size.x by size.y tiles filled with the colour, at the scale.
+  std::unique_ptr<Z_Flat_Texture> make_preview_texture(ALLEGRO_COLOR colour, Z_Point size, float scale) const;
+  // The building's picture for the rotation, dimmed; its variant is a draw of the game's generator.
+  std::unique_ptr<Z_Flat_Texture> make_building_preview(A_Build_All* atom, int32_t rotation);
+  // Fills the item with the preview of one placement; true when free2build allows it.
+  bool make_preview(A_Build_All* atom, Z_Point pos, int32_t rotation, Z_Scene_Item* item);
+  // The images the current tool shows, made when it is chosen or turned.
+  void make_tool_previews();
+  // The tool's preview for the tile under the mouse, which changed.
+  void preview_tool(Z_Point pos);
+  void preview_build(Z_Point pos);
+  void show_count_label(const std::string& text, Z_Point tile);
+  void remove_count_label();
 
   // ---- Drag planning ----
   bool plan_line(Z_Point c);

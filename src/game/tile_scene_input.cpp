@@ -86,6 +86,7 @@ bool Tile_Scene::on_mouse_move(Z_Mouse_Record& rec) {
   if (pos == tool_.hover_) return true;
   tool_.hover_ = pos;
   replan_drag(pos);
+  preview_tool(pos);
   return true;
 }
 

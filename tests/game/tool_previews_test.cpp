@@ -1,0 +1,100 @@
+// The tools' previews: the footprint image, a one-tile building turning by itself to where it
+// fits, the count of a drag's valid placements and the demolish tool's red footprint.
+#include <allegro5/allegro.h>
+#include <gtest/gtest.h>
+
+#include "buildings/building_fixture.h"
+#include "defs/a_build_all.h"
+#include "game/tiles_geometry_impl.h"
+#include "media/z_item_scene.h"
+#include "media/z_texture.h"
+
+namespace {
+class Tool_Previews : public Building_Test {
+ protected:
+  void SetUp() override {
+    Building_Test::SetUp();
+    hall_ = kind<A_Build_Passive>("base::hall", {3, 2});
+    bench_ = kind<A_Build_Decor>("base::bench");
+    post_ = kind<A_Build_Passive>("base::post");
+    // The post needs rock under one corner of its tile.
+    other_grid_->supported_subsoils_ = "r";
+    post_->subsoil_ = "rggg";
+    activate({grid_, other_grid_, surface_, hall_, bench_, post_});
+  }
+  A_Build_Passive* hall_ = nullptr;
+  A_Build_Decor* bench_ = nullptr;
+  A_Build_Passive* post_ = nullptr;
+};
+}  // namespace
+
+TEST_F(Tool_Previews, a_one_tile_building_turns_by_itself_to_the_rotation_that_fits) {
+  Tile_Scene& map = new_map({12, 12});
+  const Z_Point pos{5, 6};
+  // Rock under the one corner of the tile that makes only rotation 1 fit.
+  bool found = false;
+  for (int32_t k = 0; k < 4 && !found; ++k) {
+    for (Grid& g : map.grid_) g.atom_ = grid_;
+    map.grid_at(tile_grid_corner(pos, k)).atom_ = other_grid_;
+    found = map.free2build(post_, pos, 0) == 0 && map.free2build(post_, pos, 1) != 0;
+  }
+  ASSERT_TRUE(found);
+  map.set_tool(1, post_);
+  ASSERT_EQ(map.tool_.rotation_, 0);
+  map.preview_tool(pos);
+  EXPECT_EQ(map.tool_.rotation_, 1);
+  // The preview is the picture and one diamond, the green one.
+  ASSERT_EQ(map.tool_.overlay_->draw_list_.size(), 2u);
+  EXPECT_EQ(map.tool_.overlay_->texture_of(map.tool_.overlay_->draw_list_[1]), map.tool_.previews_[1]);
+}
+
+TEST_F(Tool_Previews, a_drag_counts_its_valid_placements_on_the_label) {
+  Tile_Scene& map = new_map({16, 16});
+  ASSERT_NE(map.build(hall_, {8, 12}, 0, -1), nullptr);
+  map.set_tool(1, bench_);
+  // Six free tiles and two under the hall.
+  const std::vector<Z_Point> hall_tiles = footprint_tiles({3, 2}, {8, 12});
+  for (int32_t k = 0; k < 6; ++k) map.planned_.push_back({tile_walk({3, 4}, 2, k), 0, bench_});
+  map.planned_.push_back({hall_tiles[0], 0, bench_});
+  map.planned_.push_back({hall_tiles[1], 0, bench_});
+  map.preview_tool({3, 4});
+  EXPECT_EQ(map.tool_.items_.size(), 8u);
+  ASSERT_NE(map.tool_.count_label_, nullptr);
+  EXPECT_EQ(map.tool_.count_text_, "6");
+  map.set_tool(0, nullptr);
+  EXPECT_EQ(map.tool_.count_label_, nullptr);
+  EXPECT_TRUE(map.tool_.items_.empty());
+}
+
+TEST_F(Tool_Previews, the_demolish_tool_covers_the_building_under_the_mouse_or_the_tile) {
+  Tile_Scene& map = new_map({16, 16});
+  ASSERT_NE(map.build(hall_, {8, 12}, 0, -1), nullptr);
+  map.set_tool(2, nullptr);
+  map.preview_tool({8, 12});
+  EXPECT_EQ(map.tool_.overlay_->draw_list_.size(), 6u);
+  map.preview_tool({2, 2});
+  EXPECT_EQ(map.tool_.overlay_->draw_list_.size(), 1u);
+}
+
+namespace {
+class Tool_Preview_Display : public Map_Display_Test {};
+}  // namespace
+
+TEST_F(Tool_Preview_Display, the_footprint_image_fills_the_footprints_outline) {
+  Tile_Scene& map = new_map({10, 10}, screen_);
+  const ALLEGRO_COLOR colour = al_map_rgba(200, 40, 40, 255);
+  std::unique_ptr<Z_Flat_Texture> image = map.make_preview_texture(colour, {2, 1}, 1.0f);
+  ASSERT_TRUE(image && image->bitmap_);
+  EXPECT_EQ(al_get_bitmap_width(image->bitmap_), 156);
+  EXPECT_EQ(al_get_bitmap_height(image->bitmap_), 78);
+  auto alpha = [&](int x, int y) {
+    unsigned char r, g, b, a;
+    al_unmap_rgba(al_get_pixel(image->bitmap_, x, y), &r, &g, &b, &a);
+    return a;
+  };
+  // Corners (0, 26), (104, 78), (156, 52), (52, 0): inside near each, outside beyond them.
+  for (Z_Point in : {Z_Point{78, 39}, Z_Point{8, 26}, Z_Point{104, 72}, Z_Point{148, 52}, Z_Point{52, 6}})
+    EXPECT_EQ(alpha(in.x, in.y), 255) << in.x << "," << in.y;
+  for (Z_Point out : {Z_Point{2, 2}, Z_Point{150, 4}, Z_Point{4, 74}, Z_Point{150, 74}, Z_Point{120, 10}})
+    EXPECT_EQ(alpha(out.x, out.y), 0) << out.x << "," << out.y;
+}
