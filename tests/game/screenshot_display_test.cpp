@@ -2,6 +2,7 @@
 // same file whatever the chunk size, and the failures that leave no picture behind. Skipped
 // without a display.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -9,6 +10,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "buildings/walker.h"
+#include "defs/a_build_all.h"
+#include "defs/a_walker.h"
+#include "game/tiles_geometry_impl.h"
 #include "map_fixture.h"
 #include "media/z_item_scene.h"
 #include "media/z_png.h"
@@ -132,4 +137,70 @@ TEST_F(Screenshot_Display, failures_are_logged_and_leave_no_picture) {
     EXPECT_EQ(map.tick_counter_, -1);
     EXPECT_EQ(scene_offset, map.offset_);
   }
+}
+
+TEST_F(Screenshot_Display, a_road_shows_at_its_tiles_centre_in_the_picture) {
+  A_Build_Path* road = building_kind<A_Build_Path>("base::road");
+  road->minimap_color_ = al_map_rgb(250, 0, 250);
+  grid_->supported_subsoils_ = "g";
+  road->subsoil_.assign(4, 'g');
+  activate({grid_, surface_, road});
+  Tile_Scene& map = new_map({20, 20}, screen_);
+  map.editor_ = false;
+  const Z_Point tile{7, 9};
+  ASSERT_NE(map.build(road, tile, 0, -1), nullptr);
+  ASSERT_TRUE(map.take_screenshot());
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, map.screenshot_path_.c_str()));
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, px.data(), 0, nullptr));
+  const Z_Bounds frame = map.map_frame(false);
+  const Z_Point centre = Z_Point{(2 * tile.x + tile.y % 2) * 52 + 52, 26 * tile.y + 26} - Z_Point{frame.left, frame.top};
+  const uint8_t* p = px.data() + (static_cast<size_t>(centre.y) * image.width + centre.x) * 4;
+  EXPECT_EQ((Rgb{p[0], p[1], p[2]}), (Rgb{250, 0, 250}));
+}
+
+namespace {
+class Shot_Walker : public Walker {
+ public:
+  Shot_Walker(int32_t id, A_Walker* atom) : Walker(id, atom, WC_service_man) {}
+  bool can_be_freed() const override { return true; }
+};
+}  // namespace
+
+TEST_F(Screenshot_Display, walkers_outside_the_view_are_drawn_but_not_those_flagged_for_deletion) {
+  A_Walker* man = add<A_Walker>("base::man");
+  man->masque_ = surface_->masque_;
+  man->offsets_ = {{10, 40}, {12, 42}, {14, 44}, {16, 46}};
+  activate({grid_, surface_, man});
+  Tile_Scene& map = new_map({40, 80}, screen_);
+  map.editor_ = false;
+  map.set_offset({0, 0}, true);
+  map.visible_ = map.compute_visible();
+  auto place = [&](Z_Point at) {
+    auto* w = new Shot_Walker(map.game_.max_walker_id_, man);
+    w->path_ = {at, tile_step(at, 2)};
+    w->start_ = at;
+    w->end_ = tile_step(at, 2);
+    map.game_.walkers_[w->id_] = w;
+    w->start_path();
+    return w;
+  };
+  Shot_Walker* far = place({30, 70});
+  Shot_Walker* gone = place({25, 60});
+  gone->delete_flag_ = true;
+  ASSERT_GT(far->pos_.y, map.visible_.bottom_ex);
+  auto listed = [&map](const Walker* w) {
+    for (const Tile* t : map.tiles_)
+      for (const Tile::Walker_Entry& e : t->walkers_)
+        if (e.walker == w) return true;
+    return false;
+  };
+  ASSERT_TRUE(map.take_screenshot());
+  EXPECT_TRUE(listed(far));
+  EXPECT_FALSE(listed(gone));
+  for (auto& [id, w] : map.game_.walkers_) w->clear_current_tiles();
 }
