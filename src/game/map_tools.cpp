@@ -88,7 +88,7 @@ bool Tile_Scene::set_tool(int32_t type, Z_Atom* atom) {
   if (tool_.overlay_) tool_.overlay_->clear_textures();
   for (Z_Scene_Item* item : tool_.items_) delete_scene_item(item);
   tool_.items_.clear();
-  tool_.tinted_.clear();
+  reset_tints();
   planned_.clear();
   make_tool_previews();
 

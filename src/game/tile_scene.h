@@ -283,6 +283,14 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   void preview_tool(Z_Point pos);
   void preview_build(Z_Point pos);
   void show_count_label(const std::string& text, Z_Point tile);
+  // Tints the buildings of the kinds within the radius of the footprint and enters their anchors
+  // (tile indexes) in tinted; a port counts only when its own reach covers the footprint.
+  void range_items(Z_Point pos, Z_Point size, int32_t radius, const std::vector<int32_t>& types,
+                   ALLEGRO_COLOR colour, std::set<int32_t>& tinted, bool skip_no_blue);
+  // The buildings in reach of one placement of the atom, tinted by the kind's rule.
+  void tint_ranges(A_Build_All* atom, Z_Point pos, int32_t rotation);
+  // Every building the tool tinted goes back to white.
+  void reset_tints();
   void remove_count_label();
 
   // ---- Drag planning ----

@@ -17,6 +17,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_grid.h"
 #include "game/tile_scene.h"
+#include "hud/popup.h"
 #include "game/tiles_geometry_impl.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_scene.h"
@@ -29,6 +30,14 @@ namespace {
 const ALLEGRO_COLOR preview_green{0.063f, 0.281f, 0.063f, 0.281f};
 const ALLEGRO_COLOR preview_red{0.281f, 0.063f, 0.063f, 0.281f};
 const ALLEGRO_COLOR building_tint{0.5f, 0.5f, 0.5f, 0.5f};
+const ALLEGRO_COLOR range_blue{0.55f, 0.88f, 1.0f, 0.9f};
+const ALLEGRO_COLOR range_yellow{1.0f, 1.0f, 0.55f, 0.9f};
+const ALLEGRO_COLOR plain_white{1.0f, 1.0f, 1.0f, 1.0f};
+
+// The tiles of the footprint of size at the anchor, widened by k tiles on every side.
+std::vector<Z_Point> grown_tiles(Z_Point anchor, Z_Point size, int32_t k) {
+  return footprint_tiles({size.x + 2 * k, size.y + 2 * k}, tile_walk(anchor, 3, k));
+}
 
 // Draws into the texture's bitmap, the target and the held batch put back afterwards.
 template <class F>
@@ -148,6 +157,75 @@ bool Tile_Scene::make_preview(A_Build_All* atom, Z_Point pos, int32_t rotation, 
       item->add_texture_ref(tool_.previews_[good ? 1 : 2], origin_of(t) - item->position_);
     }
   return r != 0;
+}
+
+void Tile_Scene::range_items(Z_Point pos, Z_Point size, int32_t radius, const std::vector<int32_t>& types,
+                             ALLEGRO_COLOR colour, std::set<int32_t>& tinted, bool skip_no_blue) {
+  const Building* shown = popup_ ? popup_->source() : nullptr;
+  std::vector<Z_Point> own;
+  for (Z_Point t : grown_tiles(pos, size, radius)) {
+    const Tile* tile = tile_at(t);
+    Building* b = tile ? tile->building_ : nullptr;
+    if (!b || b == shown) continue;
+    const int32_t type = b->atom_->atom_type();
+    if (std::find(types.begin(), types.end(), type) == types.end()) continue;
+    if (skip_no_blue && b->atom_->no_blue_range_) continue;
+    if (type == AT_build_port) {
+      // A port counts only when its own reach covers the placement.
+      if (own.empty()) own = footprint_tiles(size, pos);
+      const int32_t reach = static_cast<const A_Build_Port*>(b->atom_)->warehouse_range_;
+      bool covers = false;
+      for (Z_Point p : grown_tiles(b->pos_, b->size_, reach))
+        if (std::find(own.begin(), own.end(), p) != own.end()) {
+          covers = true;
+          break;
+        }
+      if (!covers) continue;
+    }
+    b->set_tint(colour);
+    tinted.insert(b->pos_.x + tile_x_ * b->pos_.y);
+  }
+}
+
+void Tile_Scene::tint_ranges(A_Build_All* atom, Z_Point pos, int32_t rotation) {
+  const Z_Point size = rotation % 2 != 0 ? Z_Point(atom->size_.y, atom->size_.x) : atom->size_;
+  const bool blue = !atom->no_blue_range_;
+  switch (atom->atom_type()) {
+    case AT_build_shrine:
+    case AT_build_market:
+    case AT_build_shrine_anchorage:
+      if (blue)
+        range_items(pos, size, 7,
+                    {AT_build_shrine, AT_build_shrine_anchorage, AT_build_market, AT_build_warehouse,
+                     AT_build_mn_warehouse},
+                    range_blue, tool_.tinted_, true);
+      break;
+    case AT_build_warehouse:
+      if (blue)
+        range_items(pos, size, 7, {AT_build_shrine, AT_build_shrine_anchorage, AT_build_market}, range_blue,
+                    tool_.tinted_, true);
+      range_items(pos, size, 11, {AT_build_port}, range_yellow, tool_.tinted_, false);
+      break;
+    case AT_build_port:
+      range_items(pos, size, static_cast<const A_Build_Port*>(atom)->warehouse_range_, {AT_build_warehouse},
+                  range_yellow, tool_.tinted_, false);
+      break;
+    case AT_build_mn_warehouse:
+      if (blue)
+        range_items(pos, size, 7, {AT_build_shrine, AT_build_shrine_anchorage, AT_build_market}, range_blue,
+                    tool_.tinted_, true);
+      break;
+    default:
+      break;
+  }
+}
+
+void Tile_Scene::reset_tints() {
+  for (int32_t index : tool_.tinted_) {
+    const Tile* tile = tile_at({index % tile_x_, index / tile_x_});
+    if (tile && tile->building_) tile->building_->set_tint(plain_white);
+  }
+  tool_.tinted_.clear();
 }
 
 void Tile_Scene::make_tool_previews() {
@@ -283,6 +361,7 @@ void Tile_Scene::preview_build(Z_Point pos) {
   for (Z_Scene_Item* item : tool_.items_) delete_scene_item(item);
   tool_.items_.clear();
   if (overlay) overlay->clear_textures();
+  reset_tints();
 
   int32_t count = -1;
   Z_Point label_at = pos;
@@ -299,6 +378,7 @@ void Tile_Scene::preview_build(Z_Point pos) {
     label_at = planned_.back().pos;
     if (!area) count = -1;
   } else if (overlay) {
+    tint_ranges(atom, pos, tool_.rotation_);
     if (!make_preview(atom, pos, tool_.rotation_, overlay) && atom->size_ == Z_Point(1, 1)) {
       // A one-tile building turns by itself to the first rotation that fits here.
       for (int32_t k = 1; k < 4; ++k) {

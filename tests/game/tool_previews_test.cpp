@@ -98,3 +98,29 @@ TEST_F(Tool_Preview_Display, the_footprint_image_fills_the_footprints_outline) {
   for (Z_Point out : {Z_Point{2, 2}, Z_Point{150, 4}, Z_Point{4, 74}, Z_Point{150, 74}, Z_Point{120, 10}})
     EXPECT_EQ(alpha(out.x, out.y), 0) << out.x << "," << out.y;
 }
+
+TEST_F(Tool_Previews, a_store_being_placed_tints_the_shrines_in_reach_and_a_turn_keeps_them) {
+  A_Build_Shrine* shrine = kind<A_Build_Shrine>("base::shrine", {2, 2});
+  A_Build_Warehouse* store = kind<A_Build_Warehouse>("base::store", {2, 2});
+  activate({grid_, surface_, shrine, store});
+  Tile_Scene& map = new_map({30, 30});
+  Building* near = map.build(shrine, {10, 20}, 0, -1);
+  Building* far = map.build(shrine, {25, 28}, 0, -1);
+  ASSERT_TRUE(near && far);
+  map.set_tool(1, store);
+  map.preview_tool({11, 26});
+  EXPECT_FLOAT_EQ(near->tint_.b, 1.0f);
+  EXPECT_FLOAT_EQ(near->tint_.r, 0.55f);
+  EXPECT_FLOAT_EQ(far->tint_.r, 1.0f);
+  ASSERT_EQ(map.tool_.tinted_.size(), 1u);
+
+  // The tinted set follows the turn: it names the shrine's tile after it as before.
+  map.rotate_map(1);
+  ASSERT_EQ(map.tool_.tinted_.size(), 1u);
+  const int32_t index = *map.tool_.tinted_.begin();
+  EXPECT_EQ(map.tile_at({index % map.tile_x_, index / map.tile_x_})->building_, near);
+
+  map.set_tool(0, nullptr);
+  EXPECT_FLOAT_EQ(near->tint_.r, 1.0f);
+  EXPECT_TRUE(map.tool_.tinted_.empty());
+}
