@@ -244,6 +244,16 @@ void Tile_Scene::make_tool_previews() {
       own(0, make_building_preview(atom, tool_.rotation_));
       own(1, diamond(preview_green));
       own(2, diamond(preview_red));
+      // A whole bridge previews each piece of its plan with that piece's own picture.
+      if (atom->atom_type() == AT_build_bridge) {
+        const auto* bridge = static_cast<const A_Build_Bridge*>(atom);
+        if (bridge->center_)
+          for (int32_t r = 0; r < 2; ++r) own(static_cast<size_t>(18 + r), make_building_preview(bridge->center_, r));
+        if (bridge->edge_)
+          for (int32_t r = 0; r < 4; ++r) own(static_cast<size_t>(20 + r), make_building_preview(bridge->edge_, r));
+        if (bridge->fill_)
+          for (int32_t r = 0; r < 2; ++r) own(static_cast<size_t>(24 + r), make_building_preview(bridge->fill_, r));
+      }
       break;
     }
     case 2:

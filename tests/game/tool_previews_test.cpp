@@ -5,6 +5,7 @@
 
 #include "buildings/building_fixture.h"
 #include "defs/a_build_all.h"
+#include "game/map_input_fixture.h"
 #include "game/tiles_geometry_impl.h"
 #include "media/z_item_scene.h"
 #include "media/z_texture.h"
@@ -123,4 +124,40 @@ TEST_F(Tool_Previews, a_store_being_placed_tints_the_shrines_in_reach_and_a_turn
   map.set_tool(0, nullptr);
   EXPECT_FLOAT_EQ(near->tint_.r, 1.0f);
   EXPECT_TRUE(map.tool_.tinted_.empty());
+}
+
+namespace {
+using Bridge_Previews = Map_Input_Test;
+}  // namespace
+
+TEST_F(Bridge_Previews, a_bridge_piece_under_the_demolish_tool_previews_the_whole_bridge) {
+  for (int32_t i = 0; i < 4; ++i) put(i == 0 || i == 3 ? static_cast<A_Build_All*>(edge_) : fill_, at_ij(i, 5), 1);
+  map_->set_tool(2, nullptr);
+  map_->preview_tool(at_ij(2, 5));
+  Z_Scene_Item& overlay = *map_->tool_.overlay_;
+  ASSERT_EQ(overlay.draw_list_.size(), 4u);
+  for (const auto& entry : overlay.draw_list_) EXPECT_EQ(overlay.texture_of(entry), map_->tool_.previews_[5]);
+}
+
+TEST_F(Bridge_Previews, the_bridge_tool_makes_each_pieces_picture_for_its_rotations) {
+  map_->set_tool(1, bridge_);
+  for (size_t i = 18; i < 26; ++i) EXPECT_NE(map_->tool_.previews_[i], nullptr) << i;
+  EXPECT_EQ(map_->tool_.previews_[11], nullptr);
+}
+
+TEST_F(Tool_Previews, without_a_tool_the_shown_layer_labels_the_tiles_value) {
+  Tile_Scene& map = new_map({12, 12});
+  map.tile_at({4, 4})->pollution_ = 0.5f;
+  map.tile_at({5, 4})->pollution_ = 0.005f;
+  map.preview_tool({4, 4});
+  EXPECT_EQ(map.tool_.count_label_, nullptr) << "no layer shown";
+  map.map_layer_ = Info_Layer::pollution;
+  map.preview_tool({4, 4});
+  ASSERT_NE(map.tool_.count_label_, nullptr);
+  EXPECT_EQ(map.tool_.count_text_.rfind("0", 0), 0u);
+  map.preview_tool({5, 4});
+  EXPECT_EQ(map.tool_.count_label_, nullptr);
+  map.map_layer_ = Info_Layer::amenity;
+  map.preview_tool({4, 4});
+  EXPECT_EQ(map.tool_.count_label_, nullptr);
 }
