@@ -161,3 +161,28 @@ TEST_F(Tool_Previews, without_a_tool_the_shown_layer_labels_the_tiles_value) {
   map.preview_tool({4, 4});
   EXPECT_EQ(map.tool_.count_label_, nullptr);
 }
+
+TEST_F(Tool_Preview_Display, the_hovered_placement_shows_on_the_map_and_goes_with_the_tool) {
+  A_Build_Passive* hall = building_kind<A_Build_Passive>("base::hall", {2, 2});
+  grid_->supported_subsoils_ = "g";
+  hall->subsoil_.assign(9, 'g');
+  activate({grid_, surface_, hall});
+  // The mouse stays in the middle of the screen, so the view does not scroll.
+  const Z_Point mouse{320, 240};
+  ui_services.mouse_position = [mouse] { return mouse; };
+  Tile_Scene& map = new_map({20, 20}, screen_);
+  map.set_offset({200, 100}, true);
+  auto frame = [&map] {
+    map.update();
+    map.draw();
+  };
+  frame();
+  const Rgb plain = pixel(mouse);
+  map.set_tool(1, hall);
+  frame();
+  EXPECT_EQ(map.tool_.hover_, pick_tile(map.screen_to_scene(mouse)));
+  EXPECT_NE(pixel(mouse), plain);
+  map.set_tool(0, nullptr);
+  frame();
+  EXPECT_EQ(pixel(mouse), plain);
+}
