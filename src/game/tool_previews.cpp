@@ -60,6 +60,15 @@ const Z_Flat_Texture* ui_flat(int32_t A_Ui_Texture::*member) {
   return data->flat_textures_[static_cast<size_t>(id)].get();
 }
 
+// An interface picture of the zoom kind (a map-scale picture), or null.
+const Z_Texture* ui_zoom(int32_t A_Ui_Texture::*member) {
+  const Game_Data* data = Game_Data::instance_;
+  if (!data || !data->ui_texture_atom_) return nullptr;
+  const int32_t id = data->ui_texture_atom_->*member;
+  if (id < 0 || static_cast<size_t>(id) >= data->mode_zoom_textures_.size()) return nullptr;
+  return data->mode_zoom_textures_[static_cast<size_t>(id)].get();
+}
+
 Z_Point texture_size(const Z_Texture* texture) {
   if (!texture || !texture->bitmap_) return {0, 0};
   return {al_get_bitmap_width(texture->bitmap_), al_get_bitmap_height(texture->bitmap_)};
@@ -351,6 +360,36 @@ void Tile_Scene::preview_tool(Z_Point pos) {
       const Z_Point g = screen_to_grid(screen_to_scene(ui_mouse_position()));
       overlay->position_ = {104 * g.x + 52 * std::abs((g.y + 1) % 2) - 52, 26 * g.y - 26};
       overlay->add_texture_ref(tool_.previews_[tool_.atom_ ? 3 : 4], {0, 0});
+      return;
+    }
+    case 5: {
+      // Caravan stops: a store's footprint in green with the yes mark, elsewhere the no mark.
+      if (!overlay) return;
+      overlay->clear_textures();
+      const Tile* tile = tile_at(pos);
+      const Building* store = tile ? tile->building_ : nullptr;
+      if (store && store->atom_->atom_type() != AT_build_warehouse &&
+          store->atom_->atom_type() != AT_build_mn_warehouse)
+        store = nullptr;
+      if (store) {
+        const Z_Point size = store->size_;
+        if (size != tool_.preview_size_) {
+          tool_.owned_previews_[6] = make_preview_texture(preview_green, size, 1.0f);
+          tool_.previews_[6] = tool_.owned_previews_[6].get();
+          tool_.preview_size_ = size;
+        }
+        const Z_Point a = store->pos_;
+        overlay->position_ = {(2 * a.x + std::abs(a.y % 2) - size.x + 1) * 52, a.y * 26 - (size.x + size.y) * 26 + 52};
+        const Z_Point d = texture_size(tool_.previews_[6]);
+        const Z_Texture* yes = ui_zoom(&A_Ui_Texture::range_check_yes);
+        const Z_Point y = texture_size(yes);
+        overlay->add_texture_ref(tool_.previews_[6], {0, 0});
+        overlay->add_texture_ref(yes, {(d.x - y.x) / 2, d.y / 2 - y.y + 26});
+        return;
+      }
+      const Z_Texture* no = ui_zoom(&A_Ui_Texture::range_check_no);
+      overlay->position_ = {(2 * pos.x + std::abs(pos.y % 2)) * 52, 26 * pos.y - texture_size(no).y + 52};
+      overlay->add_texture_ref(no, {0, 0});
       return;
     }
     case 14:

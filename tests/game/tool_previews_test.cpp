@@ -186,3 +186,23 @@ TEST_F(Tool_Preview_Display, the_hovered_placement_shows_on_the_map_and_goes_wit
   frame();
   EXPECT_EQ(pixel(mouse), plain);
 }
+
+TEST_F(Tool_Previews, caravan_stops_show_a_stores_footprint_in_green_and_the_no_mark_elsewhere) {
+  A_Build_Warehouse* store = kind<A_Build_Warehouse>("base::store", {3, 2});
+  activate({grid_, surface_, store});
+  Tile_Scene& map = new_map({20, 20});
+  Building* b = map.build(store, {8, 12}, 0, -1);
+  ASSERT_NE(b, nullptr);
+  map.set_tool(5, nullptr);
+  map.preview_tool({8, 12});
+  Z_Scene_Item& overlay = *map.tool_.overlay_;
+  ASSERT_EQ(overlay.draw_list_.size(), 2u);
+  EXPECT_EQ(overlay.texture_of(overlay.draw_list_[0]), map.tool_.previews_[6]);
+  EXPECT_EQ(map.tool_.preview_size_, b->size_);
+  const Z_Texture* made = map.tool_.previews_[6];
+  // Another tile of the same store keeps the image.
+  map.preview_tool(footprint_tiles(b->size_, b->pos_).back());
+  EXPECT_EQ(map.tool_.previews_[6], made);
+  map.preview_tool({2, 2});
+  EXPECT_EQ(overlay.draw_list_.size(), 1u);
+}
