@@ -126,6 +126,13 @@ void Tile_Scene::rotate_map(int32_t turn) {
     tinted.insert(n.x + tile_x_ * n.y);
   }
   tool_.tinted_.swap(tinted);
+  // A drag in progress keeps its placements on their tiles, each turned with the map, and the
+  // preview is made again at the next mouse move.
+  for (Placement& p : planned_) {
+    p.pos = table_at(p.pos);
+    if (p.rotation >= 0) p.rotation = (p.rotation + turn + 4) % 4;
+  }
+  tool_.hover_ = {-1, -1};
 
   // 16-18.
   if (minimap_) minimap_->rebuild_texture();

@@ -335,3 +335,17 @@ TEST_F(Map_Rotation, the_rotate_signals_turn_the_map_either_way) {
   EXPECT_EQ(map.tile_x_, 6);
   EXPECT_EQ(map.tile_y_, 20);
 }
+
+TEST_F(Map_Rotation, a_drag_in_progress_keeps_its_tiles_through_a_turn) {
+  Tile_Scene& map = new_map({12, 12});
+  map.set_tool(1, road_);
+  Tile* a = map.tile_at({3, 4});
+  Tile* b = map.tile_at({4, 4});
+  map.planned_ = {{a->pos_, 0, road_}, {b->pos_, 3, road_}};
+  map.rotate_map(1);
+  ASSERT_EQ(map.planned_.size(), 2u);
+  EXPECT_EQ(map.tile_at(map.planned_[0].pos), a);
+  EXPECT_EQ(map.tile_at(map.planned_[1].pos), b);
+  EXPECT_EQ(map.planned_[0].rotation, 1);
+  EXPECT_EQ(map.planned_[1].rotation, 0);
+}
