@@ -297,7 +297,9 @@ TEST_F(Map_Rotation, a_walker_with_followers_walks_on_between_the_same_tiles_aft
     EXPECT_EQ(map.tile_at(w->start_), first);
     EXPECT_EQ(map.tile_at(w->end_), last);
     for (size_t i = 0; i < w->slaves_.size(); ++i)
-      if (follower_tiles[i]) EXPECT_EQ(map.tile_at(w->slaves_[i]->pos_), follower_tiles[i]) << i;
+      if (follower_tiles[i]) {
+        EXPECT_EQ(map.tile_at(w->slaves_[i]->pos_), follower_tiles[i]) << i;
+      }
   }
   // It reaches the same road end it set out for.
   for (int i = 0; i < 200 && !w->delete_flag_; ++i) map.game_.update_walkers();
