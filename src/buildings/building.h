@@ -51,7 +51,8 @@ class Building {
   virtual void set_active(bool) {}
   virtual bool is_removable() const { return true; }
   virtual bool is_build_free() const { return false; }
-  virtual void set_tint(ALLEGRO_COLOR) {}
+  // The colour a window or a tool's range marks the building with; opaque white when unmarked.
+  virtual void set_tint(ALLEGRO_COLOR colour) { tint_ = colour; }
 
   // Storage protocol: one unit of a goods id per call. Only buildings that keep goods answer it;
   // calling it on any other kind is a programming error.
@@ -96,6 +97,7 @@ class Building {
   std::string name_;
   Z_Masque_Form form_;
   int32_t frame_ = 0;
+  ALLEGRO_COLOR tint_{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 // A w x h field of tile diamonds, each a copy of the texture, placed relative to the item's

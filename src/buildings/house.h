@@ -39,7 +39,6 @@ class House : public Building {
   // one needs no recompute.
   void on_add() override;
   void on_remove() override;
-  void set_tint(ALLEGRO_COLOR colour) override { tint_ = colour; }
 
   // The level from current_level_id_: form, accepted goods and capacities follow.
   void set_level();
@@ -80,7 +79,6 @@ class House : public Building {
   std::vector<float> storage_;
   std::vector<uint8_t> accepted_goods_;
   std::vector<int32_t> accepted_goods_only_;
-  ALLEGRO_COLOR tint_{1.0f, 1.0f, 1.0f, 1.0f};
   Z_Point overlay_anchor_;
   // The alerts' scene items, owned by the map; null while hidden.
   Z_Scene_Item* path_alert_ = nullptr;

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "shell/z_point.h"
 
 class Tile;
 
@@ -17,6 +20,10 @@ class Ship {
   // Stands on the tile (null takes it off the map).
   void set_tile(Tile* tile);
   void leave_tile() { set_tile(nullptr); }
+  // After a quarter turn of the map: the position table (old index x + old_width * y), the old
+  // map width and the turn. The tile itself turns with the map, so the base keeps it; kinds that
+  // store positions move them through the table.
+  virtual void remap(const std::vector<Z_Point>&, int32_t, int32_t) {}
 
   int32_t id_ = 0;
   Tile* tile_ = nullptr;

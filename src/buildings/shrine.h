@@ -80,7 +80,6 @@ class Shrine : public Building {
   Popup* create_popup() override;
   void on_add() override;
   void on_remove() override;
-  void set_tint(ALLEGRO_COLOR colour) override { tint_ = colour; }
 
   // The store. Walkers fetching or delivering reserve first; the shrine's own jobs do not.
   bool available_storage_take(int32_t goods) override;
@@ -169,7 +168,6 @@ class Shrine : public Building {
   Z_Scene_Item* alert_imex_ = nullptr;
   Z_Scene_Item* alert_route_changed_ = nullptr;
   Z_Scene_Item* alert_stopped_ = nullptr;
-  ALLEGRO_COLOR tint_{1.0f, 1.0f, 1.0f, 1.0f};
   Z_Point info_anchor_;
   // Transport partners by transport id: way length and building.
   std::vector<std::pair<int32_t, Building*>> trans_data_;

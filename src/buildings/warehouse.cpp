@@ -57,7 +57,7 @@ void read_places(Z_Stream& stream, std::vector<Warehouse::Place>& places) {
 }  // namespace
 
 Warehouse::Warehouse(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation)
-    : Building(id, atom, position, rotation), tint_(al_map_rgba_f(1.0f, 1.0f, 1.0f, 1.0f)) {
+    : Building(id, atom, position, rotation) {
   atom_cast<A_Build_Warehouse>(atom_);
   transport_id_ = tscene()->game_.alloc_transport_id(this);
   const size_t places = warehouse_atom()->positions_.size();

@@ -37,7 +37,6 @@ class Warehouse : public Building {
   Popup* create_popup() override;
   void on_add() override;
   void on_remove() override;
-  void set_tint(ALLEGRO_COLOR colour) override { tint_ = colour; }
 
   bool available_storage_take(int32_t goods) override;
   bool can_take(int32_t goods) override;
@@ -81,7 +80,6 @@ class Warehouse : public Building {
   // 0 no caravan trade, 1 caravans unload here, 2 caravans load here.
   std::vector<int32_t> caravan_;
   std::vector<Storage_Sprite> storage_sprites_;
-  ALLEGRO_COLOR tint_;
 
  private:
   static int32_t setting(const std::vector<int32_t>& table, int32_t goods);

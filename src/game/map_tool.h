@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "media/z_texture.h"
@@ -16,6 +17,7 @@ class Building;
 class Mn_Template;
 class Z_Atom;
 class Z_Scene_Item;
+class Z_Ui_Item;
 class Z_Texture;
 
 // What the monument and template tools show on the map: one cell item per area tile with the
@@ -47,11 +49,15 @@ struct Map_Tool {
   // For the map-end tool: 0-3 the ground end of N, E, S, W, 4-7 the navy end.
   int32_t map_end_ = 0;
   std::array<const Z_Texture*, 26> previews_{};
+  // The preview images the tool made itself (previews_ points at them).
+  std::array<std::unique_ptr<Z_Flat_Texture>, 26> owned_previews_{};
   std::vector<Z_Scene_Item*> items_;
   std::set<int32_t> tinted_;
   // The tool's overlay item in the scene's item list, and its count label (none yet).
   Z_Scene_Item* overlay_ = nullptr;
-  Z_Scene_Item* count_label_ = nullptr;
+  Z_Ui_Item* count_label_ = nullptr;
+  // The count label's text while it is shown.
+  std::string count_text_;
   // The template tool's plan (made and deleted with make_mn_template and delete_mn_template).
   Mn_Template* tmpl_ = nullptr;
   Monument_Tool_View monument_;

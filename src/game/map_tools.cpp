@@ -16,6 +16,7 @@
 #include "hud/hud_dialog_mn_remove.h"
 #include "hud/hud_top.h"
 #include "hud/popup.h"
+#include "media/z_item_scene.h"
 #include "media/z_scene.h"
 #include "monuments/mn_popup.h"
 #include "monuments/monument.h"
@@ -83,19 +84,18 @@ bool Tile_Scene::set_tool(int32_t type, Z_Atom* atom) {
     if (std::find(own.begin(), own.end(), old_atom) == own.end()) last_build_atom_ = old_atom;
   }
 
-  if (tool_.count_label_) {
-    delete_scene_item(tool_.count_label_);
-    tool_.count_label_ = nullptr;
-  }
-  tool_.previews_ = {};
+  remove_count_label();
+  // Nothing may still show the old images when they go.
+  if (tool_.overlay_) tool_.overlay_->clear_textures();
   for (Z_Scene_Item* item : tool_.items_) delete_scene_item(item);
   tool_.items_.clear();
-  tool_.tinted_.clear();
+  reset_tints();
   planned_.clear();
   clear_monument_tool();
 
   // A template that cannot be made for the rotation drops the tool.
   if (is_monument_tool(type) && !choose_monument_tool()) return set_tool(0, nullptr);
+  make_tool_previews();
 
   if (popup_) popup_->on_tool_changed(old_type, type);
   cursor_ = type == 2 && ui_assets.cursor_remove ? ui_assets.cursor_remove : ui_assets.cursor_base;
@@ -114,6 +114,14 @@ bool Tile_Scene::rotate_tool() {
     case 8:
     case 10:
       tool_.rotation_ = (tool_.rotation_ + 1) % 4;
+      // The building's picture is made again for the new rotation.
+      if ((tool_.type_ == 1 || tool_.type_ == 12) && tool_build_atom()) {
+        if (tool_.overlay_) tool_.overlay_->clear_textures();
+        for (Z_Scene_Item* item : tool_.items_) delete_scene_item(item);
+        tool_.items_.clear();
+        tool_.owned_previews_[0] = make_building_preview(tool_build_atom(), tool_.rotation_);
+        tool_.previews_[0] = tool_.owned_previews_[0].get();
+      }
       break;
     case 13:
       tool_.rotation_ = (tool_.rotation_ + 1) % 4;

@@ -303,6 +303,11 @@ void Tile_Scene::reset() {
   tutorial_rows_.clear();
   popup_ = nullptr;
   tool_.overlay_ = nullptr;
+  tool_.count_label_ = nullptr;
+  tool_.items_.clear();
+  // The preview images go with the map, while the display they were made for still exists.
+  tool_.previews_ = {};
+  tool_.owned_previews_ = {};
 
   Z_ASSERT_AS(instance_, "instance_");
   instance_ = nullptr;

@@ -4,7 +4,10 @@
 // targets. At most one runs at a time, reached through tscene() from its start to its reset.
 #pragma once
 
+#include <allegro5/color.h>
+
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <set>
@@ -249,6 +252,28 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   void draw_objects();
   // The tile rows and columns the camera shows now.
   Visible_Range compute_visible() const;
+  // ---- Whole-map picture ----
+  // Paints the whole map frame at scene scale, chunk by chunk, into a PNG file in the user's
+  // screenshot folder, band by band; true when the file was written whole.
+  bool take_screenshot();
+  // What a test may change about it: the chunk sizes tried in turn, the clock that names the file
+  // and the folder; empty ones take the defaults.
+  struct Screenshot_Setup {
+    std::vector<int32_t> chunk_sizes;
+    std::function<std::time_t()> clock;
+    std::string folder;
+  };
+  static Screenshot_Setup screenshot_setup_;
+  // The path of the last file take_screenshot wrote or tried to write.
+  std::string screenshot_path_;
+
+  // ---- Rotation ----
+  // Turns the whole map by a quarter turn, +1 clockwise or -1, with everything on it.
+  void rotate_map(int32_t turn);
+  // Takes every walker off the tiles that list it and registers again each one not flagged for
+  // deletion, with its followers that walk, wherever it is on the map.
+  void register_all_walkers();
+
   // The ground is drawn again on the next frame.
   void invalidate_ground() {
     targets_.cached_offset_ = {-1, -1};
@@ -320,6 +345,29 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   void create_guide_item();
   void remove_guide_item();
   void refresh_guide_item();
+
+  // ---- Tool previews ----
+  // A footprint of size.x by size.y tiles filled with the colour, at the scale.
+  std::unique_ptr<Z_Flat_Texture> make_preview_texture(ALLEGRO_COLOR colour, Z_Point size, float scale) const;
+  // The building's picture for the rotation, dimmed; its variant is a draw of the game's generator.
+  std::unique_ptr<Z_Flat_Texture> make_building_preview(A_Build_All* atom, int32_t rotation);
+  // Fills the item with the preview of one placement; true when free2build allows it.
+  bool make_preview(A_Build_All* atom, Z_Point pos, int32_t rotation, Z_Scene_Item* item);
+  // The images the current tool shows, made when it is chosen or turned.
+  void make_tool_previews();
+  // The tool's preview for the tile under the mouse, which changed.
+  void preview_tool(Z_Point pos);
+  void preview_build(Z_Point pos);
+  void show_count_label(const std::string& text, Z_Point tile);
+  // Tints the buildings of the kinds within the radius of the footprint and enters their anchors
+  // (tile indexes) in tinted; a port counts only when its own reach covers the footprint.
+  void range_items(Z_Point pos, Z_Point size, int32_t radius, const std::vector<int32_t>& types,
+                   ALLEGRO_COLOR colour, std::set<int32_t>& tinted, bool skip_no_blue);
+  // The buildings in reach of one placement of the atom, tinted by the kind's rule.
+  void tint_ranges(A_Build_All* atom, Z_Point pos, int32_t rotation);
+  // Every building the tool tinted goes back to white.
+  void reset_tints();
+  void remove_count_label();
 
   // ---- Drag planning ----
   bool plan_line(Z_Point c);

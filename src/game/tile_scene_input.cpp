@@ -4,6 +4,7 @@
 
 #include "advisers/adviser.h"
 #include "catalogues/a_audio.h"
+#include "catalogues/a_locale.h"
 #include "data/game_data.h"
 #include "defs/a_grid.h"
 #include "game/tile_scene.h"
@@ -95,6 +96,7 @@ bool Tile_Scene::on_mouse_move(Z_Mouse_Record& rec) {
   if (pos == tool_.hover_) return true;
   tool_.hover_ = pos;
   replan_drag(pos);
+  preview_tool(pos);
   return true;
 }
 
@@ -173,6 +175,18 @@ bool Tile_Scene::on_signal_up(int& signal) {
       guide_manager_.on_speed_keys();
       break;
     }
+    case Signal::rotate_left:
+      rotate_map(-1);
+      break;
+    case Signal::rotate_right:
+      rotate_map(1);
+      break;
+    case Signal::all_screenshot:
+      if (take_screenshot())
+        show_message(interface_text(&A_Locale::hudm_screenshot, "hudm_screenshot"));
+      else
+        show_message(interface_text(&A_Locale::hudm_screenshot_failed, "hudm_screenshot_failed"));
+      break;
     case Signal::rotate_tool:
       rotate_tool();
       break;

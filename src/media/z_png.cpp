@@ -29,7 +29,7 @@ void Z_png_Writer::on_png_error(png_structp png, png_const_charp message) {
 
 void Z_png_Writer::on_png_warning(png_structp, png_const_charp) {}
 
-bool Z_png_Writer::init() {
+bool Z_png_Writer::open_file() {
   Z_ASSERT(!fp_);
   Z_ASSERT(!png_);
   fp_ = std::fopen(path_.c_str(), "wb");
@@ -60,11 +60,21 @@ bool Z_png_Writer::init() {
                PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png_, info_);
   png_set_packing(png_);
-  const size_t row_bytes = png_get_rowbytes(png_, info_);
+  return true;
+}
 
+bool Z_png_Writer::init() {
+  if (!open_file()) return false;
+  const size_t row_bytes = png_get_rowbytes(png_, info_);
   data_.assign(static_cast<size_t>(size_.y), std::vector<png_byte>(row_bytes, 0));
   row_pointers_.resize(data_.size());
   for (size_t y = 0; y < data_.size(); ++y) row_pointers_[y] = data_[y].data();
+  return true;
+}
+
+bool Z_png_Writer::init_streaming() {
+  if (!open_file()) return false;
+  streaming_ = true;
   return true;
 }
 
@@ -84,8 +94,18 @@ void Z_png_Writer::set_row(int y, const uint8_t* rgba) {
   std::memcpy(data_[static_cast<size_t>(y)].data(), rgba, static_cast<size_t>(size_.x) * 4);
 }
 
+namespace {
+// The last bytes reach the disk only when the stream is flushed; a full disk shows up here.
+bool flush_and_close(std::FILE*& fp) {
+  bool ok = std::fflush(fp) == 0 && !std::ferror(fp);
+  ok = std::fclose(fp) == 0 && ok;
+  fp = nullptr;
+  return ok;
+}
+}  // namespace
+
 bool Z_png_Writer::write() {
-  Z_ASSERT(fp_ && png_ && info_ && !data_.empty());
+  Z_ASSERT(fp_ && png_ && info_ && !data_.empty() && !streaming_);
   if (setjmp(png_jmpbuf(png_))) {
     std::fclose(fp_);
     fp_ = nullptr;
@@ -94,11 +114,53 @@ bool Z_png_Writer::write() {
   }
   png_write_image(png_, row_pointers_.data());
   png_write_end(png_, nullptr);
+  const bool ok = flush_and_close(fp_);
+  if (!ok) z_error() << "[Z_png_Writer::write] Cannot write file [" << path_ << "].";
+  return ok;
+}
 
-  // The last bytes reach the disk only when the stream is flushed; a full disk shows up here.
-  bool ok = std::fflush(fp_) == 0 && !std::ferror(fp_);
-  ok = std::fclose(fp_) == 0 && ok;
-  fp_ = nullptr;
+bool Z_png_Writer::write_rows(const uint8_t* rgba, int count) {
+  Z_ASSERT(png_ && info_ && streaming_);
+  Z_ASSERT(count >= 0 && rows_written_ + count <= size_.y);
+  if (failed_) return false;
+  const size_t pitch = static_cast<size_t>(size_.x) * 4;
+  band_pointers_.resize(static_cast<size_t>(count));
+  for (size_t y = 0; y < band_pointers_.size(); ++y)
+    band_pointers_[y] = const_cast<png_bytep>(rgba + pitch * y);
+  if (setjmp(png_jmpbuf(png_))) {
+    std::fclose(fp_);
+    fp_ = nullptr;
+    failed_ = true;
+    z_error() << "[Z_png_Writer::write] Cannot write file [" << path_ << "] because of [" << png_message_ << "].";
+    return false;
+  }
+  png_write_rows(png_, band_pointers_.data(), static_cast<png_uint_32>(count));
+  rows_written_ += count;
+  // A full disk or a size limit shows in the stream's error flag before the end is reached.
+  if (std::ferror(fp_)) {
+    std::fclose(fp_);
+    fp_ = nullptr;
+    failed_ = true;
+    z_error() << "[Z_png_Writer::write] Cannot write file [" << path_ << "].";
+    return false;
+  }
+  return true;
+}
+
+bool Z_png_Writer::finish() {
+  Z_ASSERT(png_ && info_ && streaming_);
+  if (failed_) return false;
+  Z_ASSERT(rows_written_ == size_.y);
+  if (setjmp(png_jmpbuf(png_))) {
+    std::fclose(fp_);
+    fp_ = nullptr;
+    failed_ = true;
+    z_error() << "[Z_png_Writer::write] Cannot write file [" << path_ << "] because of [" << png_message_ << "].";
+    return false;
+  }
+  png_write_end(png_, nullptr);
+  const bool ok = flush_and_close(fp_);
+  failed_ = !ok;
   if (!ok) z_error() << "[Z_png_Writer::write] Cannot write file [" << path_ << "].";
   return ok;
 }

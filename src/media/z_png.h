@@ -12,7 +12,10 @@
 
 #include "shell/z_point.h"
 
-// Writes one 8-bit RGBA PNG file. Used once: construct, init, set every pixel (or row), write.
+// Writes one 8-bit RGBA PNG file. Used once, in one of two ways: construct, init, set every pixel
+// (or row), write, which holds the whole picture in memory; or construct, init_streaming, hand
+// over the finished rows top to bottom in bands (write_rows), finish, which holds no picture at
+// all. Both give the same file for the same pixels.
 // libpng reports errors by a long jump; every function that calls libpng arms its own jump
 // target, so a failure never jumps into a frame that has returned.
 class Z_png_Writer {
@@ -32,12 +35,24 @@ class Z_png_Writer {
   // file system fails (a full disk included).
   bool write();
 
+  // Opens the file and prepares libpng without row buffers; false after one error line.
+  bool init_streaming();
+  // Writes the next count rows of size.x RGBA pixels each, stored one after the other; false after
+  // one error line when libpng or the file system fails. After a failure nothing more is written.
+  bool write_rows(const uint8_t* rgba, int count);
+  // Ends the file and closes it once every row was written; false after one error line.
+  bool finish();
+  // Rows handed over so far in the streaming use.
+  int rows_written() const { return rows_written_; }
+
   const std::string& path() const { return path_; }
   Z_Point size() const { return size_; }
 
  private:
   static void on_png_error(png_structp png, png_const_charp message);
   static void on_png_warning(png_structp png, png_const_charp message);
+  // The common start of both uses: the file, libpng, the header.
+  bool open_file();
 
   std::string path_;
   Z_Point size_;
@@ -47,6 +62,10 @@ class Z_png_Writer {
   std::vector<std::vector<png_byte>> data_;
   std::vector<png_bytep> row_pointers_;
   std::string png_message_;
+  bool streaming_ = false;
+  bool failed_ = false;
+  int rows_written_ = 0;
+  std::vector<png_bytep> band_pointers_;
 };
 
 // The size stored in a PNG file's header, or nothing when the file is not a PNG whose header can

@@ -223,3 +223,8 @@ bool new_map_size(const std::string& word_x, const std::string& word_y, Z_Point&
 // rows - 2 + change y, summed in 64 bits; false with the error line otherwise.
 bool resized_map_size(Z_Point tiles, const std::string& change_x, const std::string& change_y, Z_Point& size,
                       std::string& error);
+
+class A_Locale;
+// The player's language's text for a message on the map; "@" and the key while no language is
+// loaded, as a language shows a text it lacks.
+std::string interface_text(std::string A_Locale::*text, const char* key);

@@ -88,14 +88,12 @@ bool read_save_header(Z_Stream& stream, const std::string& path) {
   }
   return version_ok;
 }
+}  // namespace
 
-// The player's language's text for a message on the map; "@" and the key while no language is
-// loaded, as a language shows a text it lacks.
 std::string interface_text(std::string A_Locale::*text, const char* key) {
   const A_Locale* locale = Game_Data::instance_ ? Game_Data::instance_->locale_ : nullptr;
   return locale ? locale->*text : std::string("@") + key;
 }
-}  // namespace
 
 bool Z_Whale::save_game(const std::string& name, int32_t device_type) {
   Tile_Scene* map = tscene();

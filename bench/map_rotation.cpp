@@ -1,0 +1,130 @@
+// A quarter turn of a populated 200 x 400 map of the base set (roads every fourth row, a small
+// building between them every few tiles, walkers on the roads), against reading the same map from
+// a memory stream (load and begin_play), measured in the same run. Goal: the turn takes at most
+// the time of the read. Runs without a display, from build/bin with the data built.
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_primitives.h>
+#include <allegro5/allegro_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "bench_stage.h"
+#include "data/z_stream_memory.h"
+#include "defs/a_build_all.h"
+#include "defs/a_mission.h"
+#include "game/tile_scene.h"
+
+namespace {
+constexpr Z_Point screen{1920, 1080};
+using Clock = std::chrono::steady_clock;
+
+struct Rotation_Stage {
+  Rotation_Stage() {
+    if (!al_init() || !al_init_image_addon() || !al_init_font_addon() || !al_init_ttf_addon() ||
+        !al_init_primitives_addon())
+      std::exit(1);
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    whale = bench::make_whale(screen, true);
+    whale->game_data_->init();
+    whale->game_data_->load_mods();
+    mission = dynamic_cast<A_Mission*>(whale->game_data_->atom_system_.find_atom("base::mission.vl.1"));
+    if (!mission) {
+      std::fprintf(stderr, "The map rotation benchmark needs the built data (base::mission.vl.1).\n");
+      std::exit(1);
+    }
+    whale->collect_mission_atoms(whale->requested_atoms_, mission);
+    if (!whale->activate_requested_atoms()) std::exit(1);
+    Z_Atom* road = whale->game_data_->atom_system_.find_active_atom("base::path.road");
+    Resize_Builds builds;
+    for (int32_t y = 4; y < 400; y += 4)
+      for (int32_t x = 0; x < 200; ++x) builds.push_back({0, Z_Grid_Point(x, y), road});
+    map = std::make_unique<Tile_Scene>(screen, mission, false, normal_difficulty);
+    map->init_empty({200, 400}, {}, builds, {});
+    Z_Stream_Memory memory;
+    memory.open_write();
+    map->save(memory);
+    memory.close();
+    bytes = memory.bytes();
+    std::printf("Map: %d x %d tiles, %zu buildings, %zu walkers, record %zu bytes\n", map->tile_x_, map->tile_y_,
+                map->game_.buildings_.size(), map->game_.walkers_.size(), bytes.size());
+  }
+  ~Rotation_Stage() {
+    map->reset();
+    map.reset();
+    whale->window_->destroy_scene();
+    set_ui_window(nullptr);
+    whale->clear_service_hooks();
+    whale->game_data_->clear();
+    whale->console_->shutdown();
+    whale_instance = nullptr;
+  }
+
+  std::unique_ptr<Z_Whale> whale;
+  A_Mission* mission = nullptr;
+  std::unique_ptr<Tile_Scene> map;
+  std::string bytes;
+  double turn_seconds = 0.0;
+  double read_seconds = 0.0;
+};
+
+Rotation_Stage& stage() {
+  static Rotation_Stage s;
+  return s;
+}
+
+void BM_quarter_turn(benchmark::State& state) {
+  Rotation_Stage& s = stage();
+  double total = 0.0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    s.map->rotate_map(1);
+    total += std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  s.turn_seconds = total / static_cast<double>(state.iterations());
+}
+
+void BM_read_from_memory(benchmark::State& state) {
+  Rotation_Stage& s = stage();
+  Tile_Scene* source = s.map.get();
+  double total = 0.0;
+  for (auto _ : state) {
+    Tile_Scene::instance_ = nullptr;
+    Z_Stream_Memory in;
+    in.bytes() = s.bytes;
+    in.open_read();
+    Tile_Scene::skip_content_sections(in);
+    const auto t0 = Clock::now();
+    {
+      Tile_Scene read(screen, s.mission, false, normal_difficulty);
+      read.start_common();
+      if (!read.load(in)) state.SkipWithError("the record was refused");
+      read.begin_play(true);
+      total += std::chrono::duration<double>(Clock::now() - t0).count();
+      read.reset();
+    }
+    Tile_Scene::instance_ = source;
+  }
+  s.read_seconds = total / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_quarter_turn)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_read_from_memory)->Unit(benchmark::kMillisecond)->Iterations(4);
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  Rotation_Stage& s = stage();
+  if (s.read_seconds > 0.0)
+    std::printf("Quarter turn %.1f ms, read %.1f ms, ratio %.2f (goal: at most 1)\n", s.turn_seconds * 1e3,
+                s.read_seconds * 1e3, s.turn_seconds / s.read_seconds);
+  benchmark::Shutdown();
+  return 0;
+}
