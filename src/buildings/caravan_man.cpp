@@ -195,17 +195,7 @@ bool Caravan_Man::test_equal(const Walker& other_walker) const {
       z_error() << "TE: Caravan_Man::stage_ " << stage_ << " " << other.stage_;
       equal = false;
     }
-    if (hero_ && other.hero_) {
-      const int32_t a = hero_->shrine_->id_, b = other.hero_->shrine_->id_;
-      const int32_t ia = hero_->shrine_->hero_index(hero_), ib = other.hero_->shrine_->hero_index(other.hero_);
-      if (a != b || ia != ib) {
-        z_error() << "TE_ID: Caravan_Man::hero_ " << a << " " << b << " " << ia << " " << ib;
-        equal = false;
-      }
-    } else if (hero_ || other.hero_) {
-      z_error() << "TE_ID: Caravan_Man::hero_ " << (hero_ ? "NOT " : "NULL ") << (other.hero_ ? "NOT" : " NULL");
-      equal = false;
-    }
+    if (!same_job("Caravan_Man", hero_, other.hero_)) equal = false;
     const int32_t base = base_ ? base_->id_ : -1, other_base = other.base_ ? other.base_->id_ : -1;
     if (base != other_base) {
       z_error() << "TE_ID: Caravan_Man::base_ " << base << " " << other_base;

@@ -110,3 +110,16 @@ void Hero::pop_checkpoint() {
 void Hero::update_route() { route_ = compute_route(); }
 
 bool Hero::route_up_to_date() const { return compute_route() == route_; }
+
+bool same_job(const char* owner, const Hero* mine, const Hero* other) {
+  if (mine && other) {
+    const int32_t a = mine->shrine_->id_, b = other->shrine_->id_;
+    const int32_t ia = mine->shrine_->hero_index(mine), ib = other->shrine_->hero_index(other);
+    if (a == b && ia == ib) return true;
+    z_error() << "TE_ID: " << owner << "::hero_ " << a << " " << b << " " << ia << " " << ib;
+    return false;
+  }
+  if (!mine && !other) return true;
+  z_error() << "TE_ID: " << owner << "::hero_ " << (mine ? "NOT " : "NULL ") << (other ? "NOT" : " NULL");
+  return false;
+}

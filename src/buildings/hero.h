@@ -59,6 +59,11 @@ class Hero {
   std::vector<Z_Point> route_;
 };
 
+// Whether two walkers work for the same job: the same shrine and slot, or both for none. Logs the
+// owner's "TE_ID:" line when they differ.
+bool same_job(const char* owner, const Hero* mine, const Hero* other);
+
+
 // The status text pair made from the key, whatever the pair's place among the status labels; an
 // empty pair for a key that makes none or without a language.
 const catalogue::Status_Label& status_label(catalogue::Locale_Text key);

@@ -141,16 +141,6 @@ bool Service_Man::test_equal(const Walker& other_walker) const {
     z_error() << "TE: Service_Man::checkpoint_ " << checkpoint_ << " " << other.checkpoint_;
     equal = false;
   }
-  if (hero_ && other.hero_) {
-    const int32_t a = hero_->shrine_->id_, b = other.hero_->shrine_->id_;
-    const int32_t ia = hero_->shrine_->hero_index(hero_), ib = other.hero_->shrine_->hero_index(other.hero_);
-    if (a != b || ia != ib) {
-      z_error() << "TE_ID: Service_Man::hero_ " << a << " " << b << " " << ia << " " << ib;
-      equal = false;
-    }
-  } else if (hero_ || other.hero_) {
-    z_error() << "TE_ID: Service_Man::hero_ " << (hero_ ? "NOT " : "NULL ") << (other.hero_ ? "NOT" : " NULL");
-    equal = false;
-  }
+  if (!same_job("Service_Man", hero_, other.hero_)) equal = false;
   return Walker::test_equal(other_walker) && equal;
 }

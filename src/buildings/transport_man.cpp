@@ -301,17 +301,7 @@ bool Transport_Man::test_equal(const Walker& other_walker) const {
   ints("cons_id_", cons_id_, other.cons_id_);
   ints("goods_", goods_, other.goods_);
   ints("task_type_", task_type_, other.task_type_);
-  if (hero_ && other.hero_) {
-    const int32_t a = hero_->shrine_->id_, b = other.hero_->shrine_->id_;
-    const int32_t ia = hero_->shrine_->hero_index(hero_), ib = other.hero_->shrine_->hero_index(other.hero_);
-    if (a != b || ia != ib) {
-      z_error() << "TE_ID: Transport_Man::hero_ " << a << " " << b << " " << ia << " " << ib;
-      equal = false;
-    }
-  } else if (hero_ || other.hero_) {
-    z_error() << "TE_ID: Transport_Man::hero_ " << (hero_ ? "NOT " : "NULL ") << (other.hero_ ? "NOT" : " NULL");
-    equal = false;
-  }
+  if (!same_job("Transport_Man", hero_, other.hero_)) equal = false;
   return Walker::test_equal(other_walker) && equal;
 }
 

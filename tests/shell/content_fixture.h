@@ -6,6 +6,7 @@
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -202,6 +203,22 @@ class Content_Test : public Whale_Test {
   void put_save(const std::string& name, const std::string& bytes) {
     std::filesystem::create_directories(saves());
     vm_test::write_file(saves() + name + ".zsf", bytes);
+  }
+  // Saves the running map as a player would and returns the file's bytes.
+  std::string save(const std::string& name) {
+    EXPECT_TRUE(whale_->save_game(name, device_local));
+    return vm_test::read_file(saves() + name + ".zsf");
+  }
+  // Opens the save and returns the lines from the one naming the refusal on (all of them when no
+  // line is that one).
+  Lines open_refused(const std::string& name, const std::string& first) {
+    lines();
+    EXPECT_TRUE(whale_->open_save_file(name, device_local));
+    whale_->switch_scene();
+    const Lines logged = lines();
+    const auto from = std::find(logged.begin(), logged.end(), first);
+    if (from == logged.end()) return logged;
+    return Lines(from, logged.end());
   }
 
   vm_test::Fresh_Home home_;

@@ -67,19 +67,6 @@ class Caravan_Records : public Content_Test {
   static Z_Point at(int32_t i, int32_t j) {
     return from_manhattan_pos(to_manhattan_pos(Z_Point{8, 8}) + Z_Point{i, j});
   }
-  std::string save(const std::string& name) {
-    EXPECT_TRUE(whale_->save_game(name, device_local));
-    return vm_test::read_file(saves() + name + ".zsf");
-  }
-  Lines open_refused(const std::string& name, const std::string& first) {
-    lines();
-    EXPECT_TRUE(whale_->open_save_file(name, device_local));
-    whale_->switch_scene();
-    const Lines logged = lines();
-    const auto from = std::find(logged.begin(), logged.end(), first);
-    if (from == logged.end()) return logged;
-    return Lines(from, logged.end());
-  }
 
   A_Walker* carrier_ = nullptr;
   A_Hero_Caravan* caravan_ = nullptr;
