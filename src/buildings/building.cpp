@@ -293,6 +293,90 @@ std::unique_ptr<Z_Scene_Item> make_tile_diamond_item(int32_t w, int32_t h, const
   return item;
 }
 
+const Z_Texture* ui_masque_picture(int32_t id, int32_t frame) {
+  const Game_Data* data = Game_Data::instance_;
+  if (!data || id < 0 || static_cast<size_t>(id) >= data->ui_masques_.size()) return nullptr;
+  const Ui_Masque& masque = data->table_record(id);
+  if (masque.first < 0 || frame < 0 || frame >= masque.count) return nullptr;
+  return masque.zoom ? lookup_zoom_texture(masque.first + frame) : lookup_flat_texture(masque.first + frame);
+}
+
+namespace {
+// The footprint's size as the building's size would be in the rotation.
+Z_Point turned_size(const A_Build_All* atom, int32_t rotation) {
+  return rotation % 2 != 0 ? Z_Point(atom->size_.y, atom->size_.x) : atom->size_;
+}
+
+// The tile's scene origin: the top-left corner of its box.
+Z_Point scene_origin(Z_Point tile) { return {(2 * tile.x + std::abs(tile.y % 2)) * 52, 26 * tile.y}; }
+}  // namespace
+
+std::unique_ptr<Z_Scene_Item> make_footprint_item(const A_Build_All* atom, int32_t rotation) {
+  auto item = std::make_unique<Z_Scene_Item>();
+  const Game_Data* data = Game_Data::instance_;
+  const A_Ui_Texture* images = data ? data->ui_texture_atom_ : nullptr;
+  if (!atom || !images) return item;
+  const Z_Point size = turned_size(atom, rotation);
+  const int32_t w = size.x, h = size.y;
+
+  // The corners are read from their files every time: they are large and seldom shown, so they
+  // are kept out of the atlases.
+  for (size_t k = 0; k < images->range_trans_corners.size() && k < 4; ++k) {
+    auto corner = std::make_unique<Z_Zoom_Texture>();
+    if (!corner->load_file(images->range_trans_corners[k])) continue;
+    const int32_t W = al_get_bitmap_width(corner->bitmap_), H = al_get_bitmap_height(corner->bitmap_);
+    Z_Point at;
+    switch (k) {
+      case 0:
+        at = {52 - W / 2 + (h - w) * 52, (2 - w - h) * 26 - H};
+        break;
+      case 1:
+        at = {52 * h - W + 780, 52 - 26 * h - H / 2};
+        break;
+      case 2:
+        at = {52 - W / 2, 416 - H};
+        break;
+      default:
+        at = {-52 * w - 676, 52 - H / 2 - 26 * w};
+        break;
+    }
+    item->add_texture(std::move(corner), at);
+  }
+
+  // The four sides, each row starting where the one before it would have gone on.
+  const int32_t sides = images->range_trans_sides;
+  struct Row {
+    int32_t frame;
+    int32_t count;
+    Z_Point jump;
+    Z_Point step;
+  };
+  const Row rows[4] = {{3, h, {0, 0}, {52, -26}},
+                       {2, w, {-52, -338}, {-52, -26}},
+                       {1, h, {-676, 26}, {-52, 26}},
+                       {0, w, {52, 338}, {52, 26}}};
+  Z_Point at{364, 182};
+  for (const Row& row : rows) {
+    at = at + row.jump;
+    const Z_Texture* picture = ui_masque_picture(sides, row.frame);
+    for (int32_t n = 0; n < row.count; ++n, at = at + row.step) item->add_texture_ref(picture, at);
+  }
+  return item;
+}
+
+std::unique_ptr<Z_Scene_Item> make_footprint_grid_item(const A_Build_All* atom, int32_t rotation) {
+  auto item = std::make_unique<Z_Scene_Item>();
+  const Game_Data* data = Game_Data::instance_;
+  if (!atom || !data || !data->ui_texture_atom_) return item;
+  // Any anchor gives the same offsets; one far from the edges keeps the walk in plain numbers.
+  const Z_Point anchor{64, 64};
+  const Z_Point origin = scene_origin(anchor);
+  const int32_t frames = data->ui_texture_atom_->range_agro_empty;
+  for (const Frame_Tile& band : area_frame_positions(anchor, turned_size(atom, rotation)))
+    item->add_texture_ref(ui_masque_picture(frames, band.code), scene_origin(band.tile) - origin);
+  return item;
+}
+
 bool draw_form_columns(const Z_Masque_Form& form, Building::Span span) { return draw_form_span(form, 0, span); }
 
 void draw_building_placeholder(const Building& building, Building::Span span) { draw_placeholder(building, span); }

@@ -104,6 +104,17 @@ class Building {
 // position (the anchor tile's scene origin): the build tool's area preview.
 std::unique_ptr<Z_Scene_Item> make_tile_diamond_item(int32_t w, int32_t h, const Z_Texture* texture);
 
+// Frame `frame` of the interface masque with the id, from the zoom or the flat table; null when
+// there is no such masque or frame (a run without the interface images).
+const Z_Texture* ui_masque_picture(int32_t id, int32_t frame);
+// The transport-range frame around the kind's footprint as it lies in the rotation, relative to
+// the anchor tile's scene origin: four corner pictures read from their files each time (one that
+// cannot be read is left out) joined by four rows of side pictures.
+std::unique_ptr<Z_Scene_Item> make_footprint_item(const A_Build_All* atom, int32_t rotation);
+// The field range frame: the three-tile band around the kind's footprint in the rotation, each
+// band tile showing the frame of its side code, relative to the anchor tile's scene origin.
+std::unique_ptr<Z_Scene_Item> make_footprint_grid_item(const A_Build_All* atom, int32_t rotation);
+
 // The fields every building's record in a map record starts with, before what its kind writes.
 struct Building_Header {
   int32_t id = -1;

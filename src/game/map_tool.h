@@ -52,6 +52,9 @@ struct Map_Tool {
   // The preview images the tool made itself (previews_ points at them).
   std::array<std::unique_ptr<Z_Flat_Texture>, 26> owned_previews_{};
   std::vector<Z_Scene_Item*> items_;
+  // The range outlines made when a build tool is chosen or turned: they follow the mouse (the
+  // first two) or stay at a building; shown only while the ranges are.
+  std::vector<Z_Scene_Item*> range_items_;
   std::set<int32_t> tinted_;
   // The tool's overlay item in the scene's item list, and its count label (none yet).
   Z_Scene_Item* overlay_ = nullptr;

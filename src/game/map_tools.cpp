@@ -121,6 +121,7 @@ bool Tile_Scene::rotate_tool() {
         tool_.items_.clear();
         tool_.owned_previews_[0] = make_building_preview(tool_build_atom(), tool_.rotation_);
         tool_.previews_[0] = tool_.owned_previews_[0].get();
+        make_range_items();
       }
       break;
     case 13:

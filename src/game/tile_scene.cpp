@@ -305,6 +305,7 @@ void Tile_Scene::reset() {
   tool_.overlay_ = nullptr;
   tool_.count_label_ = nullptr;
   tool_.items_.clear();
+  tool_.range_items_.clear();
   // The preview images go with the map, while the display they were made for still exists.
   tool_.previews_ = {};
   tool_.owned_previews_ = {};

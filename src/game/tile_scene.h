@@ -367,6 +367,12 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   void tint_ranges(A_Build_All* atom, Z_Point pos, int32_t rotation);
   // Every building the tool tinted goes back to white.
   void reset_tints();
+  // The build tool's range outlines for its kind and rotation, made again (none for other tools).
+  void make_range_items();
+  void delete_range_items();
+  // The service checkpoint tool at the tile: the mark of whether the tile can be picked and the
+  // edited job's route through its checkpoints and the tile.
+  void preview_checkpoint(Z_Point pos);
   void remove_count_label();
 
   // ---- Drag planning ----

@@ -11,6 +11,8 @@
 #include "buildings/warehouse.h"
 #include "buildings/ship.h"
 #include "buildings/walker.h"
+#include "data/z_atom.h"
+#include "data/z_atom_types.h"
 #include "game/tile_scene.h"
 #include "game/tiles_geometry_impl.h"
 #include "hud/minimap.h"
@@ -145,6 +147,8 @@ void Tile_Scene::rotate_map(int32_t turn) {
     if (p.rotation >= 0) p.rotation = (p.rotation + turn + 4) % 4;
   }
   tool_.hover_ = {-1, -1};
+  // 15. A field or pasture tool's range frame stands at its shrine, which moved with the map.
+  if (tool_.type_ == 1 && tool_.atom_ && tool_.atom_->atom_inherits(AT_build_agro)) make_range_items();
 
   // 16-18.
   if (minimap_) minimap_->rebuild_texture();

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "buildings/building.h"
+#include "buildings/hero.h"
+#include "buildings/shrine.h"
 #include "catalogues/a_font.h"
 #include "catalogues/a_ui_texture.h"
 #include "data/game_data.h"
@@ -18,12 +20,14 @@
 #include "defs/a_grid.h"
 #include "game/tile_scene.h"
 #include "hud/popup.h"
+#include "hud/shrine_popup.h"
 #include "game/tiles_geometry_impl.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_scene.h"
 #include "media/z_masque_var.h"
 #include "media/z_texture.h"
 #include "shell/z_check.h"
+#include "shell/z_var.h"
 #include "catalogues/a_locale.h"
 
 namespace {
@@ -76,6 +80,18 @@ Z_Point texture_size(const Z_Texture* texture) {
 
 // The tile's scene origin: the top-left corner of its box.
 Z_Point origin_of(Z_Point tile) { return {(2 * tile.x + std::abs(tile.y % 2)) * 52, 26 * tile.y}; }
+
+bool is_shrine_kind(int32_t type) {
+  return type == AT_build_shrine || type == AT_build_market || type == AT_build_shrine_anchorage;
+}
+
+bool ranges_shown() { return v_show_ranges.int_value_ != 0; }
+
+// The shrine whose window is open, or null.
+Building* window_shrine(const Popup* popup) {
+  Building* source = popup ? popup->source() : nullptr;
+  return source && source->get_atom()->atom_inherits(AT_build_shrine) ? source : nullptr;
+}
 }  // namespace
 
 std::unique_ptr<Z_Flat_Texture> Tile_Scene::make_preview_texture(ALLEGRO_COLOR colour, Z_Point size,
@@ -237,7 +253,40 @@ void Tile_Scene::reset_tints() {
   tool_.tinted_.clear();
 }
 
+void Tile_Scene::delete_range_items() {
+  for (Z_Scene_Item* item : tool_.range_items_) delete_scene_item(item);
+  tool_.range_items_.clear();
+}
+
+void Tile_Scene::make_range_items() {
+  delete_range_items();
+  if (tool_.type_ != 1 && tool_.type_ != 12) return;
+  A_Build_All* atom = tool_build_atom();
+  if (!atom) return;
+  const int32_t layer = tool_.overlay_ ? tool_.overlay_->layer_ : 10000000;
+  auto keep = [&](std::unique_ptr<Z_Scene_Item> item, Z_Point at) {
+    item->position_ = at;
+    item->layer_ = layer;
+    item->visible_ = ranges_shown();
+    tool_.range_items_.push_back(add_scene_item(std::move(item)));
+  };
+  const int32_t type = atom->atom_type();
+  if (is_shrine_kind(type) || type == AT_build_warehouse || type == AT_build_mn_warehouse) {
+    // These follow the mouse; a kind without a transport range keeps an empty first item so that
+    // the field frame stays second.
+    keep(atom->no_blue_range_ ? std::make_unique<Z_Scene_Item>() : make_footprint_item(atom, tool_.rotation_), {});
+    if (is_shrine_kind(type) && !static_cast<const A_Build_Shrine*>(atom)->agros_.empty())
+      keep(make_footprint_grid_item(atom, tool_.rotation_), {});
+  } else if (type == AT_build_field || type == AT_build_pasture) {
+    // Fields and pastures are laid for the shrine whose window is open: its field range stays
+    // at the shrine.
+    if (Building* shrine = window_shrine(popup_))
+      keep(make_footprint_grid_item(shrine->get_atom(), shrine->rotation_), origin_of(shrine->pos_));
+  }
+}
+
 void Tile_Scene::make_tool_previews() {
+  make_range_items();
   tool_.owned_previews_ = {};
   tool_.previews_ = {};
   auto own = [this](size_t index, std::unique_ptr<Z_Flat_Texture> texture) {
@@ -362,6 +411,9 @@ void Tile_Scene::preview_tool(Z_Point pos) {
       overlay->add_texture_ref(tool_.previews_[tool_.atom_ ? 3 : 4], {0, 0});
       return;
     }
+    case 4:
+      preview_checkpoint(pos);
+      return;
     case 5: {
       // Caravan stops: a store's footprint in green with the yes mark, elsewhere the no mark.
       if (!overlay) return;
@@ -410,6 +462,7 @@ void Tile_Scene::preview_build(Z_Point pos) {
   for (Z_Scene_Item* item : tool_.items_) delete_scene_item(item);
   tool_.items_.clear();
   if (overlay) overlay->clear_textures();
+  for (Z_Scene_Item* item : tool_.range_items_) item->visible_ = ranges_shown();
   reset_tints();
 
   int32_t count = -1;
@@ -428,6 +481,15 @@ void Tile_Scene::preview_build(Z_Point pos) {
     if (!area) count = -1;
   } else if (overlay) {
     tint_ranges(atom, pos, tool_.rotation_);
+    // The outlines of the placed kind's own ranges follow the mouse.
+    const int32_t type = atom->atom_type();
+    if (is_shrine_kind(type) || type == AT_build_warehouse || type == AT_build_mn_warehouse) {
+      const size_t moving =
+          is_shrine_kind(type) && !static_cast<const A_Build_Shrine*>(atom)->agros_.empty() ? 2 : 1;
+      Z_ASSERT_AS(tool_.range_items_.size() >= moving,
+                  moving > 1 ? "tool_.scene_items_.size() > 1" : "tool_.scene_items_.size() > 0");
+      for (size_t k = 0; k < moving; ++k) tool_.range_items_[k]->position_ = origin_of(pos);
+    }
     if (!make_preview(atom, pos, tool_.rotation_, overlay) && atom->size_ == Z_Point(1, 1)) {
       // A one-tile building turns by itself to the first rotation that fits here.
       for (int32_t k = 1; k < 4; ++k) {
@@ -444,4 +506,71 @@ void Tile_Scene::preview_build(Z_Point pos) {
 
   remove_count_label();
   if (count >= 0 && (atom->atom_inherits(AT_build_agro) || count > 1)) show_count_label(std::to_string(count), label_at);
+}
+
+void Tile_Scene::preview_checkpoint(Z_Point pos) {
+  Z_Scene_Item* overlay = tool_.overlay_;
+  for (Z_Scene_Item* item : tool_.items_) delete_scene_item(item);
+  tool_.items_.clear();
+  if (!overlay) return;
+  overlay->clear_textures();
+  Building* shrine = window_shrine(popup_);
+  const Tile* tile = tile_at(pos);
+  if (!shrine || !tile) return;
+
+  const Game_Data* data = Game_Data::instance_;
+  const Z_Texture* picture = ui_zoom(&A_Ui_Texture::range_check_no);
+  Z_Point shift{0, 0};
+  const std::vector<Z_Point> reach = grown_tiles(shrine->pos_, shrine->size_, 22);
+  const bool inside = std::find(reach.begin(), reach.end(), pos) != reach.end();
+  bool route = false;
+  if (!inside) {
+    // The mark points from the shrine toward the tile.
+    const Z_Point a = shrine->pos_;
+    const int32_t variant = a.x < pos.x && a.y < pos.y ? 1 : a.x < pos.x ? 0 : a.y < pos.y ? 2 : 3;
+    picture = data && data->ui_texture_atom_ ? ui_masque_picture(data->ui_texture_atom_->range_check_range, variant)
+                                             : nullptr;
+    shift = {52, -26};
+  } else if (is_road_building(tile->building_)) {
+    picture = ui_zoom(&A_Ui_Texture::range_check_yes);
+    route = true;
+  }
+  overlay->position_ = {(2 * pos.x + std::abs(pos.y % 2)) * 52 - shift.x,
+                        26 * pos.y - texture_size(picture).y - shift.y + 52};
+  overlay->add_texture_ref(picture, {0, 0});
+
+  const auto* window = dynamic_cast<const Shrine_Popup*>(popup_);
+  const Hero* job = window ? window->edited_ : nullptr;
+  if (!route || !job) return;
+  // The job's round with the tile as its next checkpoint: from the shrine through every
+  // checkpoint and back.
+  std::vector<Z_Point> stops = job->checkpoints_;
+  if (stops.empty() || stops.back() != pos) stops.push_back(pos);
+  std::vector<Z_Point> way;
+  for (size_t k = 0; k <= stops.size(); ++k) {
+    const Z_Point from = k == 0 ? shrine->pos_ : stops[k - 1];
+    const Z_Point to = k == stops.size() ? shrine->pos_ : stops[k];
+    int32_t length = -1;
+    path_cache_.a_star(from, to, k == 0 ? shrine->id_ : -1, k == stops.size() ? shrine->id_ : -1, way, length,
+                       Path_Cache::every_road_tile);
+  }
+  std::set<Z_Point, bool (*)(const Z_Point&, const Z_Point&)> on_way(
+      [](const Z_Point& a, const Z_Point& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  on_way.insert(way.begin(), way.end());
+  on_way.insert(stops.begin(), stops.end());
+  const int32_t marks = data && data->ui_texture_atom_ ? data->ui_texture_atom_->range_check_preview : -1;
+  std::vector<Z_Point> done;
+  for (Z_Point p : way) {
+    if (std::find(stops.begin(), stops.end(), p) != stops.end()) continue;
+    if (std::find(done.begin(), done.end(), p) != done.end()) continue;
+    done.push_back(p);
+    // Each neighbour on the way along a side of the tile lends its bit to the picture.
+    int32_t bits = 0;
+    for (int32_t k = 0; k < 4; ++k)
+      if (on_way.count(tile_step(p, 2 * k))) bits |= 1 << k;
+    auto item = std::make_unique<Z_Scene_Item>(origin_of(p));
+    item->layer_ = overlay->layer_;
+    item->add_texture_ref(ui_masque_picture(marks, ((bits - 1) % 16 + 16) % 16), {0, 0});
+    tool_.items_.push_back(add_scene_item(std::move(item)));
+  }
 }

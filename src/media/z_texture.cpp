@@ -496,6 +496,16 @@ bool Z_Zoom_Texture::load(ALLEGRO_BITMAP* target, const std::string& path) {
   return true;
 }
 
+bool Z_Zoom_Texture::load_file(const std::string& path) {
+  Z_ASSERT(!bitmap_);
+  bitmap_ = load_picture(path);
+  if (!bitmap_) {
+    z_error() << "[Z_Zoom_Texture::load] Cannot load texture [" << path << "]";
+    return false;
+  }
+  return true;
+}
+
 bool Z_Zoom_Texture::load_regions(ALLEGRO_BITMAP* target, const std::string& path, const std::string& region_text) {
   Z_ASSERT(!bitmap_);
   bitmap_ = target;

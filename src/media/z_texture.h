@@ -91,6 +91,9 @@ class Z_Zoom_Texture : public Z_Texture {
   // Mode 0 draws the whole picture and erases every listed rectangle; any other mode copies the
   // one listed rectangle, whose size must be the target's.
   bool load_regions(ALLEGRO_BITMAP* target, const std::string& path, const std::string& region_text);
+  // Reads one whole picture into a bitmap of its own size, for pictures that are not in an atlas;
+  // false after the same error line as load.
+  bool load_file(const std::string& path);
   // A bitmap of the size, not cleared.
   bool allocate(Z_Point size);
 };

@@ -1,9 +1,23 @@
 // The tools' previews: the footprint image, a one-tile building turning by itself to where it
 // fits, the count of a drag's valid placements and the demolish tool's red footprint.
 #include <allegro5/allegro.h>
+#include <allegro5/allegro_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <set>
+
+#include "../support/test_home.h"
 #include "buildings/building_fixture.h"
+#include "buildings/hero.h"
+#include "buildings/shrine.h"
+#include "catalogues/a_ui_texture.h"
+#include "data/game_data.h"
+#include "hud/shrine_popup.h"
+#include "media/z_masque_var.h"
+#include "media/z_png.h"
+#include "shell/z_var.h"
 #include "defs/a_build_all.h"
 #include "game/map_input_fixture.h"
 #include "game/tiles_geometry_impl.h"
@@ -205,4 +219,246 @@ TEST_F(Tool_Previews, caravan_stops_show_a_stores_footprint_in_green_and_the_no_
   EXPECT_EQ(map.tool_.previews_[6], made);
   map.preview_tool({2, 2});
   EXPECT_EQ(overlay.draw_list_.size(), 1u);
+}
+
+// ---- Range outlines ----
+
+namespace {
+// The map with interface masques for the range pictures; every masque frame is a distinct fake
+// picture of the zoom table, so that a test can tell which frame lies where.
+class Range_Previews : public Tool_Previews {
+ protected:
+  void SetUp() override {
+    Tool_Previews::SetUp();
+    Game_Data& data = *whale_->game_data_;
+    images_ = add<A_Ui_Texture>("test_images");
+    auto masque = [&](int32_t A_Ui_Texture::*member, int first, int count) {
+      images_->*member = static_cast<int32_t>(data.ui_masques_.size());
+      Ui_Masque m;
+      m.zoom = true;
+      m.first = first;
+      m.count = count;
+      m.size = {104, 52};
+      data.ui_masques_.push_back(m);
+    };
+    masque(&A_Ui_Texture::range_trans_sides, 100, 4);
+    masque(&A_Ui_Texture::range_agro_empty, 200, 9);
+    masque(&A_Ui_Texture::range_check_range, 300, 4);
+    masque(&A_Ui_Texture::range_check_preview, 400, 16);
+    saved_lookup_ = texture_lookup.zoom;
+    texture_lookup.zoom = [this](int id) -> const Z_Texture* {
+      return id >= 100 && id < 500 ? &fakes_[static_cast<size_t>(id)] : nullptr;
+    };
+    data.ui_texture_atom_ = images_;
+
+    shrine_ = kind<A_Build_Shrine>("base::shrine", {2, 2});
+    farm_ = kind<A_Build_Shrine>("base::farm", {3, 2});
+    field_ = kind<A_Build_Field>("base::field", {2, 2});
+    farm_->agros_ = {field_};
+    store_ = kind<A_Build_Warehouse>("base::store", {2, 2});
+    road_ = kind<A_Build_Path>("base::road");
+    activate({grid_, surface_, shrine_, farm_, field_, store_, road_});
+  }
+  void TearDown() override {
+    if (map_) end_map();
+    whale_->game_data_->ui_texture_atom_ = nullptr;
+    texture_lookup.zoom = saved_lookup_;
+    Tool_Previews::TearDown();
+  }
+  const Z_Texture* picture(int id) const { return &fakes_[static_cast<size_t>(id)]; }
+  // The entries of the item that show the picture, by offset.
+  static std::vector<Z_Point> offsets_of(const Z_Scene_Item& item, const Z_Texture* texture) {
+    std::vector<Z_Point> out;
+    for (const auto& entry : item.draw_list_)
+      if (item.texture_of(entry) == texture) out.push_back(entry.offset);
+    return out;
+  }
+  // Writes a plain picture of the size for a corner.
+  static std::string corner_file(const std::string& dir, const std::string& name, Z_Point size) {
+    const std::string path = dir + "/" + name;
+    Z_png_Writer writer(path, size);
+    EXPECT_TRUE(writer.init());
+    std::vector<uint8_t> row(static_cast<size_t>(size.x) * 4, 200);
+    for (int y = 0; y < size.y; ++y) writer.set_row(y, row.data());
+    EXPECT_TRUE(writer.write());
+    return path;
+  }
+
+  A_Ui_Texture* images_ = nullptr;
+  std::array<Z_Texture, 500> fakes_;
+  std::function<const Z_Texture*(int)> saved_lookup_;
+  A_Build_Shrine* shrine_ = nullptr;
+  A_Build_Shrine* farm_ = nullptr;
+  A_Build_Field* field_ = nullptr;
+  A_Build_Warehouse* store_ = nullptr;
+  A_Build_Path* road_ = nullptr;
+};
+}  // namespace
+
+TEST_F(Range_Previews, the_transport_frame_places_its_corners_and_four_rows_of_sides) {
+  const std::string dir = vm_test::make_temp_dir("range_corners");
+  const std::string missing = dir + "/no_such_corner.png";
+  images_->range_trans_corners = {corner_file(dir, "c0.png", {40, 20}), corner_file(dir, "c1.png", {30, 60}),
+                                  missing, corner_file(dir, "c3.png", {50, 10})};
+  if (!al_is_image_addon_initialized()) ASSERT_TRUE(al_init_image_addon());
+  lines();
+  // A 3 x 2 kind at rotation 1 lies 2 x 3: w = 2, h = 3.
+  std::unique_ptr<Z_Scene_Item> item = make_footprint_item(farm_, 1);
+  int reports = 0;
+  for (const std::string& line : lines())
+    if (line.find("[Z_Zoom_Texture::load] Cannot load texture [" + missing + "]") != std::string::npos) ++reports;
+  EXPECT_EQ(reports, 1);
+  // The unreadable corner is left out; the others are owned by the item.
+  ASSERT_EQ(item->textures_.size(), 3u);
+  std::vector<Z_Point> corners;
+  for (const auto& entry : item->draw_list_)
+    if (entry.index < Z_Ui_Item::ref_index_base) corners.push_back(entry.offset);
+  const int32_t w = 2, h = 3;
+  EXPECT_EQ(corners, (std::vector<Z_Point>{{52 - 20 + (h - w) * 52, (2 - w - h) * 26 - 20},
+                                           {52 * h - 30 + 780, 52 - 26 * h - 30},
+                                           {-52 * w - 676, 52 - 5 - 26 * w}}));
+  // The sides: h, w, h and w copies of frames 3, 2, 1 and 0.
+  EXPECT_EQ(offsets_of(*item, picture(103)), (std::vector<Z_Point>{{364, 182}, {416, 156}, {468, 130}}));
+  EXPECT_EQ(offsets_of(*item, picture(102)), (std::vector<Z_Point>{{468, -234}, {416, -260}}));
+  EXPECT_EQ(offsets_of(*item, picture(101)), (std::vector<Z_Point>{{-312, -260}, {-364, -234}, {-416, -208}}));
+  EXPECT_EQ(offsets_of(*item, picture(100)), (std::vector<Z_Point>{{-416, 156}, {-364, 182}}));
+}
+
+TEST_F(Range_Previews, the_field_frame_shows_each_band_tiles_side_code_wherever_the_anchor_lies) {
+  std::unique_ptr<Z_Scene_Item> item = make_footprint_grid_item(farm_, 1);
+  // The band is three tiles wide around the 2 x 3 footprint.
+  ASSERT_EQ(item->draw_list_.size(), static_cast<size_t>(8 * 9 - 2 * 3));
+  for (Z_Point anchor : {Z_Point{10, 10}, Z_Point{11, 13}}) {
+    const std::vector<Frame_Tile> band = area_frame_positions(anchor, {2, 3});
+    ASSERT_EQ(band.size(), item->draw_list_.size());
+    const Z_Point origin{(2 * anchor.x + anchor.y % 2) * 52, 26 * anchor.y};
+    for (size_t k = 0; k < band.size(); ++k) {
+      const Z_Point t = band[k].tile;
+      EXPECT_EQ(item->draw_list_[k].offset, Z_Point((2 * t.x + t.y % 2) * 52, 26 * t.y) - origin) << k;
+      EXPECT_EQ(item->texture_of(item->draw_list_[k]), picture(200 + band[k].code)) << k;
+    }
+  }
+}
+
+TEST_F(Range_Previews, the_build_tool_outlines_follow_the_mouse_and_hide_with_the_ranges_setting) {
+  Tile_Scene& map = new_map({30, 30});
+  Building* near = map.build(store_, {12, 16}, 0, -1);
+  ASSERT_NE(near, nullptr);
+  map.set_tool(1, farm_);
+  // The transport frame and the field frame.
+  ASSERT_EQ(map.tool_.range_items_.size(), 2u);
+  EXPECT_EQ(offsets_of(*map.tool_.range_items_[1], picture(205)).size(), 1u);
+  const Z_Point pos{12, 20};
+  const Z_Point origin{(2 * pos.x) * 52, 26 * pos.y};
+  map.preview_tool(pos);
+  for (Z_Scene_Item* item : map.tool_.range_items_) {
+    EXPECT_EQ(item->position_, origin);
+    EXPECT_TRUE(item->visible_);
+  }
+  EXPECT_FLOAT_EQ(near->tint_.r, 0.55f);
+
+  // With the ranges off no outline shows, but the store in reach is still tinted.
+  v_show_ranges.set("0");
+  map.preview_tool({12, 21});
+  for (Z_Scene_Item* item : map.tool_.range_items_) EXPECT_FALSE(item->visible_);
+  EXPECT_FLOAT_EQ(near->tint_.r, 0.55f);
+  EXPECT_EQ(map.tool_.tinted_.size(), 1u);
+  v_show_ranges.set("1");
+
+  // A turned tool makes its outlines again; another tool drops them.
+  const Z_Scene_Item* before = map.tool_.range_items_[0];
+  map.rotate_tool();
+  ASSERT_EQ(map.tool_.range_items_.size(), 2u);
+  EXPECT_NE(map.tool_.range_items_[0], before);
+  map.set_tool(1, store_);
+  EXPECT_EQ(map.tool_.range_items_.size(), 1u);
+  EXPECT_FALSE(map.tool_.range_items_[0]->draw_list_.empty());
+  store_->no_blue_range_ = true;
+  map.set_tool(1, store_);
+  ASSERT_EQ(map.tool_.range_items_.size(), 1u);
+  EXPECT_TRUE(map.tool_.range_items_[0]->draw_list_.empty());
+  map.set_tool(1, road_);
+  EXPECT_TRUE(map.tool_.range_items_.empty());
+  map.set_tool(0, nullptr);
+  EXPECT_TRUE(map.tool_.range_items_.empty());
+}
+
+TEST_F(Range_Previews, the_field_tool_frames_the_open_windows_shrine_and_follows_it_through_a_turn) {
+  Tile_Scene& map = new_map({20, 20});
+  Building* farm = map.build(farm_, {8, 12}, 0, -1);
+  ASSERT_NE(farm, nullptr);
+  map.open_building_popup(farm);
+  ASSERT_NE(map.popup_, nullptr);
+  map.set_tool(1, field_);
+  auto origin = [](Z_Point t) { return Z_Point((2 * t.x + t.y % 2) * 52, 26 * t.y); };
+  ASSERT_EQ(map.tool_.range_items_.size(), 1u);
+  EXPECT_EQ(map.tool_.range_items_[0]->position_, origin(farm->pos_));
+  EXPECT_EQ(map.tool_.range_items_[0]->draw_list_.size(), static_cast<size_t>(9 * 8 - 3 * 2));
+  map.rotate_map(1);
+  ASSERT_EQ(map.tool_.range_items_.size(), 1u);
+  EXPECT_EQ(map.tool_.range_items_[0]->position_, origin(farm->pos_));
+  // The frame is the shrine's footprint as it now lies.
+  EXPECT_EQ(offsets_of(*map.tool_.range_items_[0], picture(205)),
+            offsets_of(*make_footprint_grid_item(farm_, farm->rotation_), picture(205)));
+  map.close_popup();
+  EXPECT_TRUE(map.tool_.range_items_.empty());
+}
+
+TEST_F(Range_Previews, the_checkpoint_tool_marks_the_tile_and_previews_the_round) {
+  Tile_Scene& map = new_map({80, 80});
+  Building* shrine = map.build(shrine_, {40, 40}, 0, -1);
+  ASSERT_NE(shrine, nullptr);
+  map.open_building_popup(shrine);
+  auto* window = dynamic_cast<Shrine_Popup*>(map.popup_);
+  ASSERT_NE(window, nullptr);
+  map.set_tool(4, nullptr);
+  Z_Scene_Item& overlay = *map.tool_.overlay_;
+  // Outside the reach the mark points from the shrine's anchor toward the tile.
+  const Z_Point a = shrine->pos_;
+  const struct {
+    Z_Point tile;
+    int variant;
+  } far[] = {{{a.x + 15, a.y + 30}, 1}, {{a.x + 15, a.y - 30}, 0}, {{a.x - 15, a.y + 30}, 2}, {{a.x - 15, a.y - 30}, 3}};
+  for (const auto& row : far) {
+    map.preview_tool(row.tile);
+    ASSERT_EQ(overlay.draw_list_.size(), 1u);
+    EXPECT_EQ(overlay.texture_of(overlay.draw_list_[0]), picture(300 + row.variant)) << row.variant;
+    EXPECT_EQ(overlay.position_.x, (2 * row.tile.x + row.tile.y % 2) * 52 - 52);
+  }
+  // Inside the reach but off the roads: the no mark, and no route.
+  map.preview_tool({a.x, a.y + 6});
+  EXPECT_NE(overlay.texture_of(overlay.draw_list_[0]), picture(300));
+  EXPECT_TRUE(map.tool_.items_.empty());
+
+  // A road from the shrine's front; the job's round through the road's far end.
+  std::vector<Z_Point> road;
+  for (int32_t k = 1; k <= 5; ++k) road.push_back(tile_walk(a, 2, k));
+  for (Z_Point p : road) ASSERT_NE(map.build(road_, p, 0, -1), nullptr);
+  Hero job(nullptr, static_cast<Shrine*>(shrine));
+  window->edit(&job);
+  map.preview_tool(road.back());
+  // Every way tile but the picked one is marked once; none without the job.
+  EXPECT_FALSE(map.tool_.items_.empty());
+  for (Z_Scene_Item* item : map.tool_.items_) {
+    EXPECT_NE(item->position_, Z_Point((2 * road.back().x + road.back().y % 2) * 52, 26 * road.back().y));
+    ASSERT_EQ(item->draw_list_.size(), 1u);
+    const Z_Texture* mark = item->texture_of(item->draw_list_[0]);
+    EXPECT_TRUE(mark >= picture(400) && mark <= picture(415));
+  }
+  std::set<std::pair<int32_t, int32_t>> places;
+  for (Z_Scene_Item* item : map.tool_.items_) places.insert({item->position_.x, item->position_.y});
+  EXPECT_EQ(places.size(), map.tool_.items_.size());
+  // A road tile between two others along its axis shows both side bits.
+  const Z_Point middle = road[2];
+  bool seen = false;
+  for (Z_Scene_Item* item : map.tool_.items_)
+    if (item->position_ == Z_Point((2 * middle.x + middle.y % 2) * 52, 26 * middle.y)) {
+      seen = true;
+      EXPECT_EQ(item->texture_of(item->draw_list_[0]), picture(400 + ((1 << 1) | (1 << 3)) - 1));
+    }
+  EXPECT_TRUE(seen);
+  window->edit(nullptr);
+  map.preview_tool(road[1]);
+  EXPECT_TRUE(map.tool_.items_.empty());
+  map.set_tool(0, nullptr);
 }
