@@ -124,7 +124,7 @@ TEST_F(Markets, removing_a_job_lays_the_stalls_again_and_draws_the_figures_from_
   }
 }
 
-TEST_F(Markets, a_market_hires_stores_and_plans_transports_as_a_shrine) {
+TEST_F(Markets, a_market_hires_and_stores_as_a_shrine) {
   people(10);
   Market* m = market();
   EXPECT_EQ(game().markets_.at(m->id_), m);
@@ -139,4 +139,16 @@ TEST_F(Markets, a_market_hires_stores_and_plans_transports_as_a_shrine) {
   EXPECT_TRUE(m->can_store(2));
   m->store(2, -1);
   EXPECT_EQ(m->storage_[2], 1);
+}
+
+TEST_F(Markets, a_market_and_a_shrine_on_one_road_become_transport_partners) {
+  Shrine* temple = shrine(at(0, 0));
+  roads(at(-1, 1), 2, 11);
+  Market* m = market(at(5, 0));
+  const auto way = [](const Shrine& from, Building& to) {
+    const size_t id = static_cast<size_t>(to.transport_id());
+    return id < from.trans_data_.size() ? from.trans_data_[id].first : MAX_LEN;
+  };
+  EXPECT_LT(way(*m, *temple), MAX_LEN);
+  EXPECT_LT(way(*temple, *m), MAX_LEN);
 }
