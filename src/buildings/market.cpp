@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "defs/a_build_all.h"
+#include "buildings/hero.h"
 #include "defs/a_hero_all.h"
 #include "game/tile_scene.h"
 #include "game/z_randomizer.h"
@@ -19,11 +20,11 @@ const std::vector<T>& by_rotation(int32_t rotation, const std::vector<T>& ne, co
 }
 }  // namespace
 
-std::vector<int32_t> market_stall_kinds(const A_Build_Market& kind, const std::vector<A_Hero_All*>& slot_kinds) {
+std::vector<int32_t> market_stall_kinds(const A_Build_Market& kind, const std::vector<Hero*>& slots) {
   std::vector<int32_t> stalls;
-  for (A_Hero_All* job : slot_kinds) {
+  for (const Hero* job : slots) {
     if (!job) continue;
-    const auto it = kind.comb_hero_index_.find(job);
+    const auto it = kind.comb_hero_index_.find(job->get_atom());
     if (it != kind.comb_hero_index_.end()) stalls.push_back(it->second);
   }
   stalls.resize(static_cast<size_t>(std::max(0, kind.comb_size_)), 0);
@@ -41,7 +42,7 @@ void Market::refresh_graphics() {
 
   const std::vector<int32_t>& stall_masques =
       by_rotation(r, kind.comb_masques_, kind.comb_masques_SE_, kind.comb_masques_SW_, kind.comb_masques_NW_);
-  const std::vector<int32_t> stalls = market_stall_kinds(kind, slot_kinds_);
+  const std::vector<int32_t> stalls = market_stall_kinds(kind, heroes_);
   const int32_t parity = pos_.y % 2 != 0 ? 1 : 0;
   const Z_Point bottom_left{(2 * pos_.x + parity - size_.x + 1) * 52, (pos_.y + 2) * 26 + kind.y_offset_};
   combs_.assign(stalls.size(), Z_Masque_Form{});

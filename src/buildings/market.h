@@ -9,6 +9,7 @@
 
 class A_Build_Market;
 class A_Hero_All;
+class Hero;
 
 class Market : public Shrine {
  public:
@@ -23,12 +24,9 @@ class Market : public Shrine {
 
   std::vector<Z_Masque_Form> combs_;
   std::vector<Z_Masque_Form> chars_;
-  // The job kind of each slot, null for an empty one: what the stalls show. Kept by hand until the
-  // shrine's jobs exist; then the stalls read the jobs themselves.
-  std::vector<A_Hero_All*> slot_kinds_;
 };
 
 // The stall kind of each of the market's stalls: the 1-based position in the kind's stall kinds of
 // each slot's job, in slot order, skipping empty slots and kinds without a stall, cut or padded
 // with 0 (an empty stall) to the number of stalls.
-std::vector<int32_t> market_stall_kinds(const A_Build_Market& kind, const std::vector<A_Hero_All*>& slot_kinds);
+std::vector<int32_t> market_stall_kinds(const A_Build_Market& kind, const std::vector<Hero*>& slots);

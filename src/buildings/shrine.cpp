@@ -381,6 +381,16 @@ int32_t Shrine::shepherd_pasture_count() const {
 
 // ---- The tick ----
 
+void take_shown_sprites(Game& clone, const Game& source) {
+  for (const auto& [id, mine] : clone.shrines_) {
+    const auto it = source.shrines_.find(id);
+    if (it == source.shrines_.end()) continue;
+    mine->shown_masque_ = it->second->shown_masque_;
+    mine->form_ = it->second->form_;
+    mine->frame_ = it->second->frame_;
+  }
+}
+
 void Shrine::update() {
   // Pastures are handed out to the shepherds once they work.
   recompute_pastures_ = false;
@@ -501,7 +511,12 @@ void Shrine::update_status_icons(uint32_t flags, bool re_place) {
 void Shrine::on_add() {
   Tile_Scene& scene = *tscene();
   scene.game_.notify_transport(0, fast_id_, this);
-  if (!scene.is_loading()) create_heroes();
+  if (!scene.is_loading()) {
+    // The goods it only stores are its exports from the start, as a read shrine's are, even
+    // while no job has come to work there yet.
+    update_goods_roles();
+    create_heroes();
+  }
   update_status_flags(SAK_path);
 }
 

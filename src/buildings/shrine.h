@@ -191,6 +191,9 @@ class Shrine : public Building {
 
 // The clone's shrines take over the partner tables of the source's shrines of the same ids.
 void take_transport_partners(Game& clone, const Game& source);
+// The clone's shrines show the sprite the source's shrines of the same ids show: whether a shrine
+// was busy at its last tick is not saved, and changing the sprite draws from the generator.
+void take_shown_sprites(Game& clone, const Game& source);
 
 class Shrine_Anchorage : public Shrine {
  public:

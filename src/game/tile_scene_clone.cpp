@@ -71,6 +71,7 @@ void Tile_Scene::copy_unsaved_state(Tile_Scene& clone) const {
   // anchorage slot orders are drawn the same way; their kinds copy them here once they keep them.
   take_walker_speeds(clone.game_, game_);
   take_transport_partners(clone.game_, game_);
+  take_shown_sprites(clone.game_, game_);
 }
 
 void Tile_Scene::unclone() {

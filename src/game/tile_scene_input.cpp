@@ -190,6 +190,20 @@ bool Tile_Scene::on_signal_up(int& signal) {
     case Signal::rotate_tool:
       rotate_tool();
       break;
+    case Signal::goods_picker:
+      if (hud_top_) hud_top_->click_goods_picker();
+      break;
+    case Signal::goods_1:
+    case Signal::goods_2:
+    case Signal::goods_3:
+    case Signal::goods_4:
+    case Signal::goods_5:
+    case Signal::goods_6:
+    case Signal::goods_7:
+    case Signal::goods_8:
+    case Signal::goods_9:
+      if (hud_top_) hud_top_->click_goods_counter(signal - static_cast<int>(Signal::goods_1));
+      break;
     case Signal::reset_zoom:
       zoom_at_mouse(1.0f - zoom_, 1);
       break;

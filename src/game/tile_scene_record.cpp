@@ -30,6 +30,7 @@
 #include "defs/a_grid_nature.h"
 #include "defs/a_house_level.h"
 #include "defs/a_mn.h"
+#include "defs/a_pasture_herd.h"
 #include "defs/a_walker.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
@@ -76,7 +77,21 @@ std::set<const Z_Atom*> atoms_in_use(const Game& game) {
     used.insert(walker->atom_);
     for (const Walker_Slave* slave : walker->slaves_) used.insert(slave->atom_);
   }
-  for (const auto& [id, monument] : game.monuments_) used.insert(monument->atom_);
+  for (const auto& [id, monument] : game.monuments_) {
+    used.insert(monument->atom_);
+    // The construction kit the monument's kind is built from.
+    if (!monument->atom_) continue;
+    const auto& kit = monument->atom_->monument_dependencies_;
+    used.insert(kit.begin(), kit.end());
+  }
+  // A pasture's herd and the animals it shows.
+  for (const auto& [id, building] : game.buildings_) {
+    if (!building->atom_ || building->atom_->atom_type() != AT_build_pasture) continue;
+    const A_Pasture_Herd* herd = static_cast<const A_Build_Pasture*>(building->atom_)->herd_;
+    if (!herd) continue;
+    used.insert(herd);
+    for (const A_Pasture_Animal* animal : herd->animals_) used.insert(animal);
+  }
   return used;
 }
 }  // namespace

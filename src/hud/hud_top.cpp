@@ -31,6 +31,12 @@ void HUD_Top::toggle_goods_layer(int32_t goods, bool on) {
   map->set_info_layer(goods);
 }
 
+void HUD_Top::click_goods_counter(int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= goods_.size()) return;
+  const int32_t goods = goods_[static_cast<size_t>(index)];
+  toggle_goods_layer(goods, goods_button_ != goods);
+}
+
 void HUD_Top::toggle_pollution(bool on) {
   Tile_Scene* map = tscene();
   if (on) {

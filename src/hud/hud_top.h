@@ -30,6 +30,12 @@ class HUD_Top : public Hud_Panel {
   // Switches off whichever layer is shown (the map's cancel key).
   void reset_layer_buttons();
   void update_adviser_buttons() {}
+  // A left release on the goods-picker button, as the goods picker key sends it. The picker
+  // window comes with the real bar; until then the button only shows whether it is pressed.
+  void click_goods_picker() { goods_picker_open_ = !goods_picker_open_; }
+  // A left release on the goods counter at that place in the header, as the goods keys send it:
+  // it shows or hides that goods' layer. A place beyond the shown counters does nothing.
+  void click_goods_counter(int32_t index);
 
   // The goods ids shown, saved with the map.
   std::vector<int32_t> goods_;
@@ -39,4 +45,5 @@ class HUD_Top : public Hud_Panel {
   int32_t goods_button_ = -1;
   bool pollution_button_ = false;
   bool amenity_button_ = false;
+  bool goods_picker_open_ = false;
 };

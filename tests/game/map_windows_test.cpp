@@ -366,6 +366,19 @@ TEST_F(Map_Windows, the_adviser_button_of_the_shown_tab_closes_it_another_switch
   EXPECT_TRUE(Tile_Scene::parked(map_->adviser_));
 }
 
+TEST_F(Map_Windows, each_adviser_key_opens_its_own_tab) {
+  const std::pair<Signal, int> keys[] = {
+      {Signal::adv_objectives, Adviser::tab_objectives}, {Signal::adv_tutorial, Adviser::tab_tutorial},
+      {Signal::adv_tree, Adviser::tab_tree},             {Signal::adv_map, Adviser::tab_trade},
+      {Signal::adv_stats, Adviser::tab_stats},           {Signal::adv_city, Adviser::tab_city},
+  };
+  for (const auto& [key, tab] : keys) {
+    signal_up(key);
+    EXPECT_FALSE(Tile_Scene::parked(map_->adviser_)) << tab;
+    EXPECT_EQ(map_->adviser_->active_tab_, tab);
+  }
+}
+
 TEST_F(Map_Windows, closing_the_adviser_removes_the_rows_of_read_tutorials_and_closes_the_gaps) {
   v_ui_scale.set("1.5");
   std::vector<A_Tutorial*> pages;

@@ -252,3 +252,24 @@ TEST_F(Map_Input, the_clone_keys_make_and_destroy_a_clone) {
   EXPECT_TRUE(logged_has("Cloning successful."));
   EXPECT_TRUE(logged_has("Clone destroyed."));
 }
+
+TEST_F(Map_Input, the_goods_keys_click_the_picker_and_the_counters_that_exist) {
+  ASSERT_NE(map_->hud_top_, nullptr);
+  HUD_Top& top = *map_->hud_top_;
+  top.build_goods_header({0});
+  signal_up(Signal::goods_picker);
+  EXPECT_TRUE(top.goods_picker_open_);
+  signal_up(Signal::goods_picker);
+  EXPECT_FALSE(top.goods_picker_open_);
+
+  // Only one counter: the second key finds nothing to click.
+  signal_up(Signal::goods_2);
+  EXPECT_EQ(top.goods_button_, -1);
+  EXPECT_EQ(map_->info_layer_, -1);
+  signal_up(Signal::goods_1);
+  EXPECT_EQ(top.goods_button_, 0);
+  EXPECT_EQ(map_->info_layer_, 0);
+  signal_up(Signal::goods_1);
+  EXPECT_EQ(top.goods_button_, -1);
+  EXPECT_EQ(map_->info_layer_, -1);
+}

@@ -31,10 +31,10 @@ class Base_Set_Test : public Whale_Test {
     ASSERT_TRUE(al_init() && al_init_image_addon() && al_init_font_addon() && al_init_ttf_addon() &&
                 al_init_primitives_addon());
     flags_ = al_get_new_bitmap_flags();
-    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     whale_->local_device_ = std::make_unique<Z_File_Device_Local>();
     ASSERT_TRUE(whale_->local_device_->init());
     whale_->window_ = std::make_unique<Z_Window>();
+    if (!open_display()) return;
     set_ui_window(whale_->window_.get());
     whale_->window_->set_scene(std::make_unique<Z_Scene>(Z_Point{1920, 1080}));
     whale_->mod_manager_ = std::make_unique<Mod_Manager>();
@@ -61,6 +61,7 @@ class Base_Set_Test : public Whale_Test {
     whale_->game_data_.reset();
     whale_->mod_manager_.reset();
     al_set_new_bitmap_flags(flags_);
+    if (whale_->window_->display()) whale_->window_->shutdown();
     Whale_Test::TearDown();
   }
   // Runs the commands and the scene switch they ask for; the lines logged.
@@ -77,6 +78,11 @@ class Base_Set_Test : public Whale_Test {
     return false;
   }
   Tile_Scene* map() { return tscene(); }
+  // Where the pictures go: memory bitmaps, no display. False stops the set-up.
+  virtual bool open_display() {
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    return true;
+  }
 
   int flags_ = 0;
   std::string copy_;

@@ -1,0 +1,159 @@
+// The base set's mission map through the application's own commands on a real display (Xvfb in
+// the test run), its pictures in video memory: the first frame after the preview shows the map's
+// ground inside the map frame, and saving, loading, the quick save and load, the editor and the
+// map export work as they do without a display. Skipped without a display.
+#include <allegro5/allegro.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "base_set_fixture.h"
+#include "buildings/building_kinds.h"
+#include "data/game_data.h"
+#include "data/z_atom_system.h"
+#include "defs/a_build_all.h"
+#include "game/tile.h"
+#include "game/tiles_geometry_impl.h"
+#include "shell/z_window.h"
+#include "support/gl_driver.h"
+#include "support/test_home.h"
+
+namespace {
+class Map_Sequence_Display : public Base_Set_Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    started_ = true;
+    Base_Set_Test::SetUp();
+  }
+  void TearDown() override {
+    if (!started_) return;
+    // A window that did not open leaves nothing of the content set to take down.
+    if (!display_)
+      Whale_Test::TearDown();
+    else
+      Base_Set_Test::TearDown();
+  }
+  // The application's own window, opened as the game opens it.
+  bool open_display() override {
+    Window_Settings settings;
+    settings.windowed = 1;
+    settings.vsync = 0;
+    settings.resolution = std::to_string(screen_.x) + "x" + std::to_string(screen_.y);
+    settings.config_path = Z_File_Device_Local::config_directory_path();
+    EXPECT_TRUE(whale_->window_->init(settings));
+    display_ = whale_->window_->display();
+    if (!display_) return false;
+    vm_test::keep_gl_driver_loaded();
+    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+    return true;
+  }
+  struct Rgb {
+    int r, g, b;
+  };
+  Rgb pixel(Z_Point at) {
+    unsigned char r = 0, g = 0, b = 0;
+    al_unmap_rgb(al_get_pixel(al_get_backbuffer(display_), at.x, at.y), &r, &g, &b);
+    return {r, g, b};
+  }
+  void frame() {
+    al_set_target_backbuffer(display_);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    map()->update();
+    map()->draw();
+  }
+
+  A_Build_All* atom(const std::string& name) {
+    auto* found = dynamic_cast<A_Build_All*>(whale_->game_data_->atom_system_.find_active_atom(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+
+  const Z_Point screen_{1280, 720};
+  ALLEGRO_DISPLAY* display_ = nullptr;
+  bool started_ = false;
+};
+}  // namespace
+
+TEST_F(Map_Sequence_Display, a_previewed_mission_shows_its_ground_and_goes_through_saves_and_the_editor) {
+  ASSERT_NE(display_, nullptr);
+  Lines logged = step({"preview_map base::mission.vl.1 city"});
+  ASSERT_NE(map(), nullptr) << ::testing::PrintToString(logged);
+  EXPECT_FALSE(has_error(logged)) << ::testing::PrintToString(logged);
+
+  // The first frame: the ground pictures drawn by the content tool (green-brown land) fill the
+  // middle of the screen, which lies inside the map frame.
+  frame();
+  const Z_Point middle{screen_.x / 2, screen_.y / 2};
+  const Z_Bounds bounds = map()->map_frame(true);
+  const Z_Point scene_middle = map()->screen_to_scene(middle);
+  EXPECT_TRUE(scene_middle.x > bounds.left && scene_middle.x < bounds.right && scene_middle.y > bounds.top &&
+              scene_middle.y < bounds.bottom);
+  const Rgb ground = pixel(middle);
+  EXPECT_FALSE(ground.r == 0 && ground.g == 0 && ground.b == 0);
+  EXPECT_GT(ground.g, ground.b) << ground.r << " " << ground.g << " " << ground.b;
+
+  logged = step({"save t1"});
+  EXPECT_FALSE(has_error(logged)) << ::testing::PrintToString(logged);
+  logged = step({"load t1"});
+  ASSERT_NE(map(), nullptr) << ::testing::PrintToString(logged);
+  EXPECT_FALSE(has_error(logged)) << ::testing::PrintToString(logged);
+  frame();
+
+  whale_->quicksave();
+  EXPECT_EQ(map()->messages_.size(), 1u);
+  logged = step({"quickload"});
+  ASSERT_NE(map(), nullptr) << ::testing::PrintToString(logged);
+  EXPECT_FALSE(has_error(logged)) << ::testing::PrintToString(logged);
+  frame();
+
+  logged = step({"edit_map base::mission.vl.1 city"});
+  ASSERT_NE(map(), nullptr) << ::testing::PrintToString(logged);
+  EXPECT_TRUE(map()->is_editor());
+  frame();
+  logged = step({"save_map city"});
+  EXPECT_FALSE(has_error(logged)) << ::testing::PrintToString(logged);
+  EXPECT_FALSE(vm_test::read_file(copy_ + "maps/campaign.vl/mission.vl.1.city.zsf").empty());
+}
+
+// The channel pictures drawn by the content tool: a dry piece's centre in the channel colour, a
+// flowing one's in a bluer or darker shade of it.
+TEST_F(Map_Sequence_Display, after_a_spread_a_watered_channel_draws_a_flowing_frame_and_a_lone_one_a_dry_frame) {
+  ASSERT_NE(display_, nullptr);
+  step({"preview_map base::mission.vl.2 city"});
+  ASSERT_NE(map(), nullptr);
+  Tile_Scene& m = *map();
+  m.game_.set_paused(false);
+  m.game_.money_ = 100000;
+  const Z_Point pump{6, 8}, wet = tile_walk(pump, 4, 2), dry{3, 14};
+  A_Build_All* channel = atom("base::irrig.channel");
+  ASSERT_NE(m.build(atom("base::irrig.pump"), pump, 0, -1), nullptr);
+  for (int32_t k = 1; k <= 4; ++k) ASSERT_NE(m.build(channel, tile_walk(pump, 4, k), 0, -1), nullptr);
+  ASSERT_NE(m.build(channel, dry, 0, -1), nullptr);
+  m.tick();
+  auto* wet_piece = dynamic_cast<Irrig*>(m.tile_at(wet)->building_);
+  auto* dry_piece = dynamic_cast<Irrig*>(m.tile_at(dry)->building_);
+  ASSERT_TRUE(wet_piece && dry_piece);
+  ASSERT_TRUE(wet_piece->flowing_);
+  EXPECT_GE(wet_piece->frame_, 16);
+  EXPECT_LE(wet_piece->frame_, 47);
+  EXPECT_FALSE(dry_piece->flowing_);
+  EXPECT_LE(dry_piece->frame_, 15);
+
+  m.set_offset(grid_to_scene(wet) - Z_Point{screen_.x / 2, screen_.y / 2}, true);
+  // The opening notice and the guide stand over the middle of the screen: the interface is hidden.
+  m.ui_hidden_ = true;
+  frame();
+  const Rgb dry_colour = pixel(m.scene_to_screen(grid_to_scene(dry) + Z_Point{52, 26}));
+  const Rgb wet_colour = pixel(m.scene_to_screen(grid_to_scene(wet) + Z_Point{52, 26}));
+  // The channel colour is (74, 138, 216).
+  EXPECT_NEAR(dry_colour.r, 74, 2);
+  EXPECT_NEAR(dry_colour.g, 138, 2);
+  EXPECT_NEAR(dry_colour.b, 216, 2);
+  EXPECT_FALSE(std::abs(wet_colour.r - 74) <= 2 && std::abs(wet_colour.g - 138) <= 2 &&
+               std::abs(wet_colour.b - 216) <= 2)
+      << wet_colour.r << " " << wet_colour.g << " " << wet_colour.b;
+  EXPECT_GT(wet_colour.b, wet_colour.r);
+}
