@@ -198,7 +198,9 @@ TEST(Stream_Local, values_across_block_edges) {
     EXPECT_EQ(s.read_string(), texts[t]);
     const float f = s.read_float();
     EXPECT_EQ(s.failed(), t + 1 == texts.size());
-    if (t + 1 < texts.size()) EXPECT_EQ(f, 1.5f);
+    if (t + 1 < texts.size()) {
+      EXPECT_EQ(f, 1.5f);
+    }
   }
   EXPECT_EQ(s.read_int(), 0);
   EXPECT_TRUE(s.failed());
