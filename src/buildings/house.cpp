@@ -411,7 +411,11 @@ void House::rotate(const std::vector<Z_Point>& remap, int32_t old_width, int32_t
   update_status_icons(0, true);
 }
 
-Popup* House::create_popup() { return new House_Popup(this); }
+Popup* House::create_popup() {
+  // The guide page that waits for a house's window moves on as the window opens.
+  if (Tile_Scene* map = tscene(); map && map->guide_manager_.is_step("open_house")) map->guide_manager_.next_step(true);
+  return new House_Popup(this);
+}
 
 void House::on_add() {
   Tile_Scene& map = *tscene();

@@ -10,6 +10,9 @@
 #include <string>
 
 #include "buildings/building.h"
+#include "buildings/hero.h"
+#include "buildings/shrine.h"
+#include "buildings/warehouse.h"
 #include "catalogues/a_audio.h"
 #include "catalogues/a_font.h"
 #include "catalogues/a_locale.h"
@@ -20,6 +23,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_guide.h"
+#include "defs/a_hero_all.h"
 #include "defs/a_mission.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
@@ -71,10 +75,32 @@ int32_t marker_frame(int32_t i, int32_t j, int32_t w, int32_t h) {
   return -1;
 }
 
-Guide_Facts no_facts() { return {}; }
 }  // namespace
 
-Guide_Facts (*Guide_Manager::facts_)() = no_facts;
+Guide_Facts Guide_Manager::map_facts() {
+  Guide_Facts facts;
+  Tile_Scene* map = tscene();
+  if (!map) return facts;
+  Game& game = map->game_;
+  for (const auto& [id, warehouse] : game.warehouses()) {
+    if (!warehouse) continue;
+    facts.warehouses.push_back({warehouse->local_, warehouse->quota_});
+  }
+  for (const auto& [id, shrine] : game.shrines()) {
+    if (!shrine) continue;
+    Guide_Facts::Shrine_Facts f;
+    f.id = shrine->id_;
+    f.anchor = shrine->pos_;
+    for (const Hero* hero : shrine->heroes_)
+      if (hero && hero->get_atom()) f.jobs.push_back({hero->get_atom()->name(), hero->checkpoints_});
+    f.storage = shrine->storage_;
+    f.agros = static_cast<int32_t>(shrine->fields_.size() + shrine->pastures_.size());
+    facts.shrines.push_back(std::move(f));
+  }
+  return facts;
+}
+
+Guide_Facts (*Guide_Manager::facts_)() = Guide_Manager::map_facts;
 
 Guide_Marker::Guide_Marker(Z_Point tile, int32_t frame)
     : Z_Pulse_Scene_Item({(2 * tile.x + std::abs(tile.y % 2)) * 52, 26 * tile.y}), tile_(tile), frame_(frame) {}
@@ -239,6 +265,11 @@ bool Guide_Manager::circuit_reaches_every_house(const Guide_Facts::Shrine_Facts&
 }
 
 bool Guide_Manager::row_met(const std::string& t) {
+  // Only the rows below read the buildings; the others never gather them.
+  static const std::set<std::string> fact_rows = {"ware_config_1",   "service_milk_bread", "1bread_1milk",
+                                                  "checkpoints",     "fields_pastures",    "ware_wheat_milk",
+                                                  "ware_capacity"};
+  if (fact_rows.count(t) == 0) return false;
   const Guide_Facts facts = facts_ ? facts_() : Guide_Facts{};
   auto at = [](const std::vector<int32_t>& v, int32_t i) {
     return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : 0;
@@ -292,7 +323,9 @@ bool Guide_Manager::row_met(const std::string& t) {
     const int32_t wheat = goods_id("base::goods.wheat");
     const int32_t milk = goods_id("base::goods.milk");
     if (wheat == -1 || milk == -1) return false;
-    const int32_t goods = data() ? static_cast<int32_t>(data()->all_goods_.size()) : 0;
+    // Services are no warehouse's business: only the goods proper have settings.
+    const int32_t goods =
+        data() ? static_cast<int32_t>(std::min<size_t>(data()->goods_only_count_, data()->all_goods_.size())) : 0;
     return std::any_of(facts.warehouses.begin(), facts.warehouses.end(), [&](const auto& w) {
       for (int32_t g = 0; g < goods; ++g)
         if (at(w.local, g) != (g == wheat || g == milk ? 0 : 3)) return false;

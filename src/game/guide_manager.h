@@ -27,8 +27,8 @@ class Guide_Marker : public Z_Pulse_Scene_Item {
   int32_t frame_ = 0;
 };
 
-// What the guide's state rows read of warehouses and shrines, in registry order. The buildings
-// fill it as their settings, jobs and stores come; by default the map has none of these.
+// What the guide's state rows read of warehouses and shrines, in registry order. By default it is
+// read from the running map's warehouses and shrines; tests put their own facts in its place.
 struct Guide_Facts {
   struct Warehouse_Facts {
     // Per goods id: the local setting (0 keep, 3 give out, 1 and 2 between) and the quota.
@@ -57,8 +57,10 @@ class Guide_Manager {
  public:
   // Mission full name -> guide full name, for the missions that teach the game.
   static const std::map<std::string, std::string>& mission_guide_map();
-  // How the state rows learn the facts; empty facts without one.
+  // How the state rows learn the facts; empty facts without one. map_facts by default.
   static Guide_Facts (*facts_)();
+  // The facts of the running map's warehouses and shrines, by id; none without a map.
+  static Guide_Facts map_facts();
 
   // Starts the mission's guide, when it has one, on a map begun afresh.
   void first_run();

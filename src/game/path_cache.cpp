@@ -52,6 +52,7 @@ int32_t Path_Cache::estimate(Z_Point tile, Z_Point to) const {
 
 void Path_Cache::a_star(Z_Point from, Z_Point to, int32_t user_a, int32_t user_b, std::vector<Z_Point>& points_out,
                         int32_t& length_out, uint8_t flags) {
+  if (recorder_) recorder_->push_back({from, to, user_a, user_b, flags});
   Tile_Scene* scene = tscene();
   Z_ASSERT_AS(scene, "tscene()");
   // The grid is made once per map size; a map whose size changed without the grid being dropped

@@ -43,6 +43,14 @@ class Path_Cache {
   // The search itself, never stored: appends the way's points and sets the length (-1 for none).
   void a_star(Z_Point from, Z_Point to, int32_t user_a, int32_t user_b, std::vector<Z_Point>& points_out,
               int32_t& length_out, uint8_t flags);
+  // One search as it was asked, for measuring: the benchmarks replay what a stretch of ticks searched.
+  struct Search {
+    Z_Point from, to;
+    int32_t user_a = -1, user_b = -1;
+    uint8_t flags = 0;
+  };
+  // When set, every search is appended to it before it runs.
+  std::vector<Search>* recorder_ = nullptr;
   // Forgets every stored way (a road changed or the map turned).
   void clear() { cache_.clear(); }
   // The node grid follows the map's size; the map drops it when its width and height swap.

@@ -47,12 +47,50 @@ Z_Item_Event::Z_Item_Event(Z_Point screen_size, A_Event* event, int type, const 
     Z_ASSERT_AS(data, "data");
   if (type == leaving_residents) tile_ = *static_cast<const Z_Point*>(data);
   if (type == request_failed || type == prestige_reached) city_ = static_cast<const City*>(data)->id_;
+  if (type == request) {
+    const auto* notice = static_cast<const Request_Notice*>(data);
+    request_city_ = notice->city_;
+    request_id_ = notice->request_id_;
+  }
   const int count = label_count(event);
   for (int i = 0; i < count; ++i) {
     const Z_Point at{(panel_width - button_size.x) / 2, text_height + button_pitch * i};
     buttons_.push_back(
         add_child_as(std::make_unique<Hud_Button>(at, button_size, i, [this](int value) { on_button(value); })));
   }
+  if (type == request && count > 0) refresh();
+}
+
+namespace {
+// The open request a notice names, or none once it was answered or has lapsed.
+const City_Request* find_request(int city, int id) {
+  Tile_Scene* map = tscene();
+  if (!map || city < 0 || static_cast<size_t>(city) >= map->game_.cities_.size()) return nullptr;
+  const auto& requests = map->game_.cities_[static_cast<size_t>(city)].requests_map_;
+  const auto it = requests.find(id);
+  return it == requests.end() ? nullptr : &it->second;
+}
+
+bool stock_covers(const City_Request& open) {
+  const std::vector<int32_t>& stock = tscene()->game_.warehouses_goods_;
+  if (open.goods_ < 0 || static_cast<size_t>(open.goods_) >= stock.size()) return false;
+  return stock[static_cast<size_t>(open.goods_)] >= open.amount_;
+}
+}  // namespace
+
+void Z_Item_Event::refresh() {
+  const City_Request* open = type_ == request ? find_request(request_city_, request_id_) : nullptr;
+  can_fulfil_ = open && stock_covers(*open);
+}
+
+void Z_Item_Event::update() {
+  if (type_ != request || buttons_.empty()) return;
+  const City_Request* open = find_request(request_city_, request_id_);
+  if (!open) {
+    can_fulfil_ = false;
+    return;
+  }
+  if (stock_covers(*open) != can_fulfil_) refresh();
 }
 
 bool Z_Item_Event::mouse_down(Z_Mouse_Record& rec) {
@@ -71,8 +109,10 @@ bool Z_Item_Event::mouse_up(Z_Mouse_Record& rec) {
 void Z_Item_Event::on_button(int value) {
   Tile_Scene* map = tscene();
   if (!map) return;
-  // An inactive answer button: nothing at all. The answer itself comes with the cities' requests.
+  // An inactive answer button: nothing at all, and the notice stays open. The stock is looked at
+  // again first, so a click in the same tick as a change never hands over goods that are gone.
   if (type_ == request && value == 0) {
+    refresh();
     if (!can_fulfil_) return;
   }
   Z_Whale* whale = whale_instance;
@@ -85,6 +125,8 @@ void Z_Item_Event::on_button(int value) {
       map->apply_money_rule();
       break;
     case request:
+      if (value == 0 && request_city_ >= 0 && static_cast<size_t>(request_city_) < map->game_.cities_.size())
+        map->game_.cities_[static_cast<size_t>(request_city_)].fulfil_request(request_id_);
       if (value == 1) {
         map->open_adviser();
         if (map->adviser_) map->adviser_->open_trade_view(nullptr, Adviser::view_requests);

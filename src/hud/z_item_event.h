@@ -31,8 +31,11 @@ class Z_Item_Event : public Hud_Panel {
   // the request's data; those kinds without data are a failed check.
   Z_Item_Event(Z_Point screen_size, A_Event* event, int type, const void* data);
 
-  // Once per tick while open.
-  virtual void update() {}
+  // Once per tick while open: a request's answer button follows the warehouses' stock.
+  virtual void update();
+  // Whether the request this notice names is still open and the warehouses hold its amount; sets
+  // can_fulfil_. False without a request.
+  void refresh();
   // The notice catches every click inside it that no button takes.
   bool mouse_down(Z_Mouse_Record& rec) override;
   bool mouse_held(Z_Mouse_Record& rec) override;
@@ -49,5 +52,9 @@ class Z_Item_Event : public Hud_Panel {
   Z_Point tile_{-1, -1};
   // Whether a request's answer button is active.
   bool can_fulfil_ = false;
+  // The request of kind 6: its city's index and its id there. The notice keeps its own copy, so a
+  // request answered or expired elsewhere is simply not found.
+  int request_city_ = -1;
+  int request_id_ = -1;
   std::vector<Hud_Button*> buttons_;
 };

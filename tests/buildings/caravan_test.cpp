@@ -10,6 +10,7 @@
 
 #include "buildings/caravan_man.h"
 #include "buildings/hero_caravan.h"
+#include "buildings/mn_warehouse.h"
 #include "buildings/warehouse.h"
 #include "catalogues/a_ui_texture.h"
 #include "data/z_stream_memory.h"
@@ -169,6 +170,49 @@ TEST_F(Caravans, loading_takes_a_unit_every_second_tick_while_the_store_gives) {
   EXPECT_EQ(r.job->goods_in_hand_, 2);
   EXPECT_EQ(r.first->goods_count_[0], 0);
   EXPECT_EQ(game().warehouses_goods_[0], 0);
+}
+
+TEST_F(Caravans, a_site_store_takes_from_caravans_and_never_gives_to_them) {
+  auto* site_kind = add<A_Build_Mn_Warehouse>("base::site");
+  site_kind->size_ = {2, 2};
+  site_kind->masques_ = {surface_->masque_, surface_->masque_, surface_->masque_, surface_->masque_};
+  site_kind->subsoil_.assign(9, 'g');
+  site_kind->capacity_by_goods_ = {9, 9, 9};
+  people(100);
+  Shrine* s = shrine(at(1, 1));
+  roads(at(1, 2), 2, 10);
+  auto* site = static_cast<Mn_Warehouse*>(put(site_kind, at(5, 4)));
+  auto* store = static_cast<Warehouse*>(put(store_kind_, at(9, 4)));
+  auto* job = install<Hero_Caravan>(s, 0, caravan_);
+  job->set_goods(0);
+  job->checkpoints_ = {tile_anchor_for_rotation(*site), tile_anchor_for_rotation(*store)};
+  job->notify_shrine(true);
+  tick();
+  EXPECT_FALSE(job->checkpoint_refuses(job->checkpoints_[0])) << "it takes the goods";
+
+  // An empty caravan at a site store holding the goods: nothing is loaded, it moves on at once.
+  site->storage_ = {6, 0, 0};
+  Caravan_Man* man = standing(job, 0);
+  EXPECT_TRUE(man->wait());
+  EXPECT_EQ(job->goods_in_hand_, 0);
+  EXPECT_EQ(site->storage_[0], 6);
+  EXPECT_EQ(man->stage_, 1);
+
+  // Over whole trips it only ever receives.
+  if (job->caravan_man_) job->walker_returned();
+  site->storage_ = {0, 0, 0};
+  store->caravan_[0] = 2;
+  fill(*store, 0, 5);
+  job->checkpoints_ = {tile_anchor_for_rotation(*store), tile_anchor_for_rotation(*site)};
+  job->notify_shrine(true);
+  int32_t least = site->storage_[0];
+  for (int32_t i = 0; i < 3000; ++i) {
+    tick();
+    ASSERT_GE(site->storage_[0], least) << "tick " << i;
+    least = site->storage_[0];
+  }
+  EXPECT_EQ(site->storage_[0], 5);
+  EXPECT_EQ(store->goods_count_[0], 0);
 }
 
 // ---- Trips ----
@@ -347,4 +391,66 @@ TEST_F(Caravans, a_standing_caravan_read_back_moves_its_units_on_the_same_ticks)
   ASSERT_TRUE(read_map(bytes));
   EXPECT_EQ(in_hand_over(12), before);
   EXPECT_NE(before.front(), before.back());
+}
+
+// Caravans only: two jobs carry wheat and flour from a store that gives to one that takes, through
+// 100,000 ticks, the map saved and read into a fresh scene every 5,000 ticks (and once while a
+// caravan carries a load). Stored units plus the loads in hand never change.
+TEST_F(Caravans, the_goods_ledger_counting_loads_in_hand_holds_over_a_long_run_with_saves) {
+  Route r = route();
+  auto* second = install<Hero_Caravan>(r.shrine, 1, caravan_);
+  second->set_goods(1);
+  second->checkpoints_ = r.job->checkpoints_;
+  second->notify_shrine(true);
+  fill(*r.first, 0, 16);
+  fill(*r.first, 1, 8);
+  fill(*r.second, 1, 3);
+  for (int32_t g : {0, 1}) {
+    r.first->caravan_[static_cast<size_t>(g)] = 2;
+    r.second->caravan_[static_cast<size_t>(g)] = 1;
+  }
+  auto jobs = [this] {
+    std::vector<Hero_Caravan*> out;
+    for (const auto& [id, s] : game().shrines_)
+      for (Hero* h : s->heroes_)
+        if (h && h->get_atom() == caravan_) out.push_back(static_cast<Hero_Caravan*>(h));
+    return out;
+  };
+  auto total = [&](int32_t g) {
+    int32_t units = game().warehouses_goods_[static_cast<size_t>(g)];
+    int32_t stocked = 0;
+    for (const auto& [id, w] : game().warehouses_) stocked += w->goods_count_[static_cast<size_t>(g)];
+    EXPECT_EQ(units, stocked);
+    for (const auto& [id, s] : game().shrines_) units += s->storage_[static_cast<size_t>(g)];
+    for (Hero_Caravan* job : jobs())
+      if (job->goods_atom_ >= 0 && job->goods_atom() == g) units += job->goods_in_hand_;
+    return units;
+  };
+  auto reread = [&](int32_t round) {
+    const std::string first = save_map();
+    for (auto& [id, w] : game().walkers_) w->clear_current_tiles();
+    ASSERT_TRUE(read_map(first)) << round;
+    ASSERT_EQ(save_map(), first) << round;
+  };
+  const int32_t before[2] = {total(0), total(1)};
+  bool saved_with_load = false;
+  for (int32_t round = 0; round < 20 && !HasFailure(); ++round) {
+    for (int32_t i = 0; i < 5000 && !HasFailure(); ++i) {
+      tick();
+      for (int32_t g : {0, 1}) ASSERT_EQ(total(g), before[g]) << "round " << round << " tick " << i;
+      if (saved_with_load) continue;
+      for (Hero_Caravan* job : jobs())
+        if (job->caravan_man_ && job->goods_in_hand_ > 0) saved_with_load = true;
+      if (saved_with_load) reread(-1);
+    }
+    reread(round);
+  }
+  EXPECT_TRUE(saved_with_load);
+  // The loads did arrive.
+  Warehouse* to = nullptr;
+  for (const auto& [id, w] : game().warehouses_)
+    if (w->caravan_[0] == 1) to = w;
+  ASSERT_NE(to, nullptr);
+  EXPECT_EQ(to->goods_count_[0], 16);
+  EXPECT_EQ(to->goods_count_[1], 11);
 }

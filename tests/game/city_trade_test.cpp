@@ -472,6 +472,68 @@ TEST_F(City_Trade, answering_a_request_takes_its_goods_and_raises_the_mood_to_at
   EXPECT_EQ(game.warehouses_goods_[0], 8);
 }
 
+TEST_F(City_Trade, the_request_notices_first_button_answers_the_request_only_while_the_stock_covers_it) {
+  Game& game = mission_map();
+  Counted_Store& s = store();
+  news_->buttons_ = {"Send $AMOUNT$", "Show"};
+  game.city(1).opened_ = true;
+  game.year_ = 7;
+  game.next_request_ = ask_;
+  game.next_request_year_ = 7;
+  game.next_request_tick_ = game.day_;
+  game.update_requests();
+  ASSERT_EQ(notices(), (std::vector<int>{6}));
+  Z_Item_Event* notice = map_->floating_items_[0];
+  EXPECT_EQ(notice->request_city_, 1);
+  EXPECT_EQ(notice->request_id_, 0);
+  const int32_t amount = game.city(1).requests_map_.at(0).amount_;
+  EXPECT_FALSE(notice->can_fulfil_);
+
+  // Too little in the warehouses: the answer does nothing and the notice stays.
+  s.put(0, amount - 1);
+  notice->update();
+  EXPECT_FALSE(notice->can_fulfil_);
+  notice->on_button(0);
+  EXPECT_EQ(notices(), (std::vector<int>{6}));
+  EXPECT_EQ(game.city(1).requests_map_.size(), 1u);
+
+  // Enough: the next tick turns the button active, and the click hands the goods over.
+  s.put(0, 3);
+  notice->update();
+  EXPECT_TRUE(notice->can_fulfil_);
+  const float mood = game.city(1).request_mood_;
+  notice->on_button(0);
+  EXPECT_TRUE(game.city(1).requests_map_.empty());
+  EXPECT_EQ(s.stock_[0], 2);
+  EXPECT_EQ(game.warehouses_goods_[0], 2);
+  EXPECT_EQ(game.city(1).request_mood_, std::min(mood + 10.0f, 40.0f));
+  EXPECT_TRUE(notices().empty());
+}
+
+TEST_F(City_Trade, a_request_answered_elsewhere_leaves_its_notices_answer_button_inactive) {
+  Game& game = mission_map();
+  Counted_Store& s = store();
+  s.put(0, 20);
+  news_->buttons_ = {"Send $AMOUNT$", "Show"};
+  game.city(0).opened_ = false;
+  game.city(2).opened_ = true;
+  game.year_ = 7;
+  game.next_request_ = ask_;
+  game.next_request_year_ = 7;
+  game.next_request_tick_ = game.day_;
+  game.update_requests();
+  ASSERT_EQ(notices(), (std::vector<int>{6}));
+  Z_Item_Event* notice = map_->floating_items_[0];
+  EXPECT_TRUE(notice->can_fulfil_);
+  game.city(2).fulfil_request(notice->request_id_);
+  const int32_t left = s.stock_[0];
+  notice->update();
+  EXPECT_FALSE(notice->can_fulfil_);
+  notice->on_button(0);
+  EXPECT_EQ(s.stock_[0], left);
+  EXPECT_EQ(notices(), (std::vector<int>{6}));
+}
+
 // ---- Demands ----
 
 TEST_F(City_Trade, a_demand_comes_after_its_delay_stays_its_duration_and_then_fails) {

@@ -49,7 +49,7 @@ class Guide_Map : public Map_Input_Test {
     Guide_Manager::facts_ = read_test_facts;
   }
   void TearDown() override {
-    Guide_Manager::facts_ = [] { return Guide_Facts{}; };
+    Guide_Manager::facts_ = Guide_Manager::map_facts;
     map_->guide_manager_.delete_markers();
     Map_Input_Test::TearDown();
   }
@@ -90,6 +90,7 @@ class Guide_Map : public Map_Input_Test {
     auto& table = whale_->game_data_->all_goods_;
     table.clear();
     for (const std::string& n : names) table.push_back(add<A_Goods>(n));
+    whale_->game_data_->goods_only_count_ = static_cast<int32_t>(names.size());
   }
   int guides_ = 0;
 };

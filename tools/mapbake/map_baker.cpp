@@ -16,7 +16,10 @@
 //   building <full name> <x> <y> <rotation>
 //   link <field x> <field y> <shrine x> <shrine y>
 //   route <shrine x> <shrine y> <slot> <x> <y>  a checkpoint appended to that job's route
-//   stock <shrine x> <shrine y> <full goods name> <units>  units in the shrine's store to start with
+//   stock <x> <y> <full goods name> <units>   units in a shrine's or warehouse's store to start with
+//   job <shrine x> <shrine y> <slot> <full job name> [<full goods name>]  a job hired into an empty
+//                                             slot; a caravan job carries the goods named
+//   setting <warehouse x> <warehouse y> local|caravan <full goods name> <value>  a warehouse's setting
 //   end ground|navy <index 0-3> <x> <y>
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
@@ -24,6 +27,7 @@
 #include <allegro5/allegro_primitives.h>
 #include <allegro5/allegro_ttf.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -32,6 +36,8 @@
 #include <vector>
 
 #include "buildings/building.h"
+#include "buildings/hero_caravan.h"
+#include "buildings/warehouse.h"
 #include "buildings/hero.h"
 #include "buildings/shrine.h"
 #include "game/tile.h"
@@ -42,6 +48,7 @@
 #include "data/z_file_device_local.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
+#include "defs/a_hero_all.h"
 #include "defs/a_grid.h"
 #include "defs/a_grid_nature.h"
 #include "defs/a_mission.h"
@@ -85,6 +92,20 @@ struct Description {
     int32_t units = 0;
   };
   std::vector<Stock> stocks;
+  struct Job {
+    Z_Point shrine;
+    int32_t slot = 0;
+    std::string kind;
+    std::string goods;
+  };
+  std::vector<Job> jobs;
+  struct Setting {
+    Z_Point warehouse;
+    std::string table;
+    std::string goods;
+    int32_t value = 0;
+  };
+  std::vector<Setting> settings;
   struct End {
     bool navy = false;
     int index = 0;
@@ -146,6 +167,18 @@ bool read_description(const std::string& file, Description& out) {
       ok = static_cast<bool>(words >> stock.shrine.x >> stock.shrine.y >> stock.goods >> stock.units) &&
            stock.units >= 0;
       out.stocks.push_back(stock);
+    } else if (what == "job") {
+      Description::Job job;
+      ok = static_cast<bool>(words >> job.shrine.x >> job.shrine.y >> job.slot >> job.kind) && job.slot >= 0;
+      words >> job.goods;
+      out.jobs.push_back(job);
+    } else if (what == "setting") {
+      Description::Setting setting;
+      ok = static_cast<bool>(words >> setting.warehouse.x >> setting.warehouse.y >> setting.table >> setting.goods >>
+                             setting.value) &&
+           (setting.table == "local" || setting.table == "caravan") && setting.value >= 0 &&
+           setting.value <= (setting.table == "local" ? 3 : 2);
+      out.settings.push_back(setting);
     } else if (what == "end") {
       Description::End end;
       std::string kind;
@@ -229,6 +262,37 @@ bool bake(Z_Whale& whale, const Description& d) {
       }
     }
     if (city) {
+      // Jobs are hired as the shrine window hires them, into an empty slot the kind allows.
+      for (const auto& job : d.jobs) {
+        const Tile* tile = map->tile_at(job.shrine);
+        Shrine* shrine = tile && tile->building_ && tile->building_->atom_->atom_inherits(AT_build_shrine)
+                             ? static_cast<Shrine*>(tile->building_)
+                             : nullptr;
+        auto* kind = find_active<A_Hero_All>(d.file, job.kind, AT_hero_all);
+        if (!shrine || !kind || job.slot >= static_cast<int32_t>(shrine->heroes_.size()) ||
+            shrine->get_hero(job.slot)) {
+          placed = fail(d.file, 0, "no empty slot " + std::to_string(job.slot) + " for " + job.kind);
+          continue;
+        }
+        const A_Build_Shrine* shrine_kind = shrine->shrine_atom();
+        const auto& allowed = shrine_kind->allowed_heroes_;
+        if (std::find(allowed.begin(), allowed.end(), kind) == allowed.end()) {
+          placed = fail(d.file, 0, "the shrine does not allow " + job.kind);
+          continue;
+        }
+        Hero* hero = shrine->make_hero(kind);
+        if (kind->atom_inherits(AT_hero_caravan)) {
+          auto* goods = find_active<A_Goods>(d.file, job.goods, AT_goods);
+          const auto& carried = static_cast<A_Hero_Caravan*>(kind)->goods_;
+          if (!goods || std::find(carried.begin(), carried.end(), goods) == carried.end()) {
+            delete hero;
+            placed = fail(d.file, 0, "the caravan does not carry " + job.goods);
+            continue;
+          }
+          static_cast<Hero_Caravan*>(hero)->set_goods(goods->id());
+        }
+        shrine->set_hero(job.slot, hero);
+      }
       // Routes are set as the shrine window sets them: a checkpoint appended, then the job told.
       for (const auto& checkpoint : d.checkpoints) {
         const Tile* tile = map->tile_at(checkpoint.shrine);
@@ -245,8 +309,39 @@ bool bake(Z_Whale& whale, const Description& d) {
         job->checkpoints_.push_back(checkpoint.pos);
         job->notify_shrine(true);
       }
+      for (const auto& setting : d.settings) {
+        const Tile* tile = map->tile_at(setting.warehouse);
+        auto* warehouse = tile && tile->building_ && tile->building_->atom_->atom_type() == AT_build_warehouse
+                              ? static_cast<Warehouse*>(tile->building_)
+                              : nullptr;
+        auto* goods = find_active<A_Goods>(d.file, setting.goods, AT_goods);
+        std::vector<int32_t>* table =
+            warehouse ? (setting.table == "local" ? &warehouse->local_ : &warehouse->caravan_) : nullptr;
+        if (!table || !goods || goods->id() < 0 || static_cast<size_t>(goods->id()) >= table->size()) {
+          placed = fail(d.file, 0, "no warehouse or goods for the setting of " + setting.goods);
+          continue;
+        }
+        (*table)[static_cast<size_t>(goods->id())] = setting.value;
+      }
       for (const auto& stock : d.stocks) {
         const Tile* tile = map->tile_at(stock.shrine);
+        auto* warehouse = tile && tile->building_ && tile->building_->atom_->atom_type() == AT_build_warehouse
+                              ? static_cast<Warehouse*>(tile->building_)
+                              : nullptr;
+        if (warehouse) {
+          auto* goods = find_active<A_Goods>(d.file, stock.goods, AT_goods);
+          // As carriers deliver: a place reserved, then the unit stored there.
+          for (int32_t k = 0; goods && k < stock.units; ++k) {
+            if (!warehouse->available_storage_store(goods->id())) {
+              placed = fail(d.file, 0, "no room for the stock of " + stock.goods);
+              break;
+            }
+            warehouse->alloc_reserve_in(goods->id());
+            warehouse->store(goods->id(), warehouse->free_reserve_in(goods->id()));
+          }
+          if (!goods) placed = false;
+          continue;
+        }
         Shrine* shrine = tile && tile->building_ && tile->building_->atom_->atom_inherits(AT_build_shrine)
                              ? static_cast<Shrine*>(tile->building_)
                              : nullptr;

@@ -47,3 +47,19 @@ shrine("mill", 2, {
   initial_heroes = { "hero.service.grain" },
   storage_goods = { "goods.wheat" }, storage_capacity = { 16 }, employment_index = 2,
 })
+-- A storehouse hands its grain to its carriers, who take it to the warehouses; a grain house
+-- fetches grain from them for its own carrier of grain to the huts. Together they chain two
+-- shrines through a warehouse.
+atom "shrine.storehouse" {
+  name = "@shrine.depot", size = { 2, 2 }, masque = { { "gfx/build/depot.png" } }, shield = "gfx/ui/shield_depot.png",
+  menu_parent = "menu.storage", price = 50, max_heroes = 2, employment_index = 5,
+  allowed_heroes = { "hero.transport.carrier" }, initial_heroes = { "hero.transport.carrier" },
+  storage_goods = { "goods.wheat" }, storage_capacity = { 16 },
+}
+atom "shrine.grainhouse" {
+  name = "@shrine.mill", size = { 2, 2 }, masque = { { "gfx/build/mill.png" } }, shield = "gfx/ui/shield_mill.png",
+  menu_parent = "menu.food", price = 70, max_heroes = 2, employment_index = 2,
+  allowed_heroes = { "hero.service.grain", "hero.transport.carrier" },
+  initial_heroes = { "hero.service.grain", "hero.transport.carrier" },
+  storage_goods = { "goods.wheat" }, storage_capacity = { 16 },
+}

@@ -59,3 +59,10 @@ mission("scenario", {
   allowed_templates = { "mnt.garden" }, requests = { "request.harbour_bread", "request.saltmarsh_stone" },
   target_population = 400, target_money = 5000,
 })
+-- Two small scenarios that show the storage buildings at work: grain carried from a storehouse
+-- through a warehouse to a grain house, and a caravan between two warehouses.
+local function storage_scenario(short, extra)
+  mission(short, { allowed_buildings = join(first, second, third, extra), target_population = 200 })
+end
+storage_scenario("scenario.depot", { "shrine.storehouse", "shrine.grainhouse" })
+storage_scenario("scenario.caravan", {})

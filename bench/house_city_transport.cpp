@@ -1,0 +1,297 @@
+// Transport on the generated 200 x 200 city of the house benchmark: the same houses, shrines and
+// roads, and below them rows of depots, each with four transport jobs, between warehouses, stock
+// kept on both sides so that the carriers keep going. Goals: a tick at least 50 x real time (1,500
+// ticks/s); the 31 ticks after a road edit cost beyond 31 ticks without it at most 1.5 x the way
+// searches those ticks made (recorded as they ran) replayed alone. Prints ticks/s, the longest of
+// those 31 ticks and both ratios. Headless.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "bench_stage.h"
+#include "buildings/hero.h"
+#include "buildings/house.h"
+#include "buildings/shrine.h"
+#include "buildings/warehouse.h"
+#include "data/game_data.h"
+#include "defs/a_build_all.h"
+#include "defs/a_goods_all.h"
+#include "defs/a_hero_all.h"
+#include "defs/a_house_level.h"
+#include "defs/a_mission.h"
+#include "defs/a_resident.h"
+#include "defs/a_walker.h"
+#include "game/path_cache.h"
+#include "game/tile_scene.h"
+#include "game/tiles_geometry_impl.h"
+
+namespace {
+constexpr Z_Point screen{1920, 1080};
+constexpr double real_time_ticks = 30.0;
+
+struct Stage {
+  Stage() {
+    whale = bench::make_whale(screen);
+    Game_Data& data = *whale->game_data_;
+    Z_Atom_System& atoms = data.atom_system_;
+    auto add = [&atoms](auto* type_tag, const std::string& name) {
+      return bench::add_atom<std::remove_pointer_t<decltype(type_tag)>>(atoms, name);
+    };
+    const auto [grass, meadow] = bench::add_ground(data);
+    grass->supported_subsoils_ = "g";
+    for (A_Surface* s : {data.empty_surface_, data.red_surface_, meadow})
+      s->masque_ = data.make_built_in_surface_masque("bench/" + s->name()).masque;
+    const int32_t picture = meadow->masque_;
+    const auto building = [&](auto* kind) {
+      kind->size_ = {1, 1};
+      kind->masques_ = {picture, picture, picture, picture};
+      kind->subsoil_.assign(4, 'g');
+      return kind;
+    };
+    auto* road = building(add(static_cast<A_Build_Path*>(nullptr), "base::road"));
+    auto* wheat = add(static_cast<A_Goods*>(nullptr), "base::wheat");
+    auto* walker = add(static_cast<A_Walker*>(nullptr), "base::settler");
+    walker->masque_ = picture;
+    walker->offsets_ = {{10, 40}, {12, 42}, {14, 44}, {16, 46}};
+    walker->speed_ = 0.1f;
+    auto* people = add(static_cast<A_Resident*>(nullptr), "base::people");
+    people->incoming_ = walker;
+    people->leaving_ = walker;
+    auto* faith = add(static_cast<A_Service*>(nullptr), "base::faith");
+    auto* low = add(static_cast<A_House_Level*>(nullptr), "base::hut.low");
+    low->residents_ = 6;
+    auto* high = add(static_cast<A_House_Level*>(nullptr), "base::hut.high");
+    high->residents_ = 4;
+    high->stock_ = {wheat, faith};
+    auto* hut = building(add(static_cast<A_Build_House*>(nullptr), "base::hut"));
+    hut->resident_ = people;
+    hut->consumption_ = 1;
+    hut->capacity_ = 2.0f;
+    hut->incoming_mult_ = 2;
+    hut->levels_ = {low, high};
+    // A shrine whose gleaner makes grain, whose carrier hands it out and whose priest hands out
+    // faith; its jobs need no workers, so every one works.
+    auto* gleaner = add(static_cast<A_Hero_Production*>(nullptr), "base::gleaner");
+    gleaner->product_ = wheat;
+    auto* priest = add(static_cast<A_Hero_Service*>(nullptr), "base::priest");
+    priest->provide_ = faith;
+    auto* carrier = add(static_cast<A_Hero_Service*>(nullptr), "base::carrier");
+    carrier->provide_ = wheat;
+    carrier->consumption_ = wheat;
+    for (A_Hero_All* job : std::initializer_list<A_Hero_All*>{gleaner, priest, carrier}) job->resident_ = people;
+    for (A_Hero_Service* job : {priest, carrier}) job->walker_ = walker;
+    auto* temple = add(static_cast<A_Build_Shrine*>(nullptr), "base::temple");
+    temple->size_ = {2, 2};
+    temple->masques_ = {picture, picture, picture, picture};
+    temple->no_work_masque_ = temple->no_work_masque_SE_ = temple->no_work_masque_SW_ = temple->no_work_masque_NW_ =
+        picture;
+    temple->subsoil_.assign(9, 'g');
+    temple->max_heroes_ = 3;
+    temple->initial_heroes_ = {gleaner, priest, carrier};
+    temple->storage_goods_ = {wheat};
+    temple->storage_capacity_ = {20};
+    temple->storage_goods_ids_ = {0};
+    temple->capacity_by_goods_ = {20};
+    wheat->full_transport_walker_ = wheat->empty_transport_walker_ = walker;
+    for (int n = 1; n <= 8; ++n)
+      wheat->storage_textures_.push_back(data.add_mode_zoom_texture("bench/wheat" + std::to_string(n), {8, 8}));
+    auto* porter = add(static_cast<A_Hero_Transport*>(nullptr), "base::porter");
+    porter->resident_ = people;
+    depot = add(static_cast<A_Build_Shrine*>(nullptr), "base::depot");
+    depot->size_ = {2, 2};
+    depot->masques_ = {picture, picture, picture, picture};
+    depot->no_work_masque_ = depot->no_work_masque_SE_ = depot->no_work_masque_SW_ = depot->no_work_masque_NW_ = picture;
+    depot->subsoil_.assign(9, 'g');
+    depot->max_heroes_ = 4;
+    depot->initial_heroes_ = {porter, porter, porter, porter};
+    depot->storage_goods_ = {wheat};
+    depot->storage_capacity_ = {20};
+    depot->storage_goods_ids_ = {0};
+    depot->capacity_by_goods_ = {20};
+    auto* store = add(static_cast<A_Build_Warehouse*>(nullptr), "base::store");
+    store->size_ = {2, 2};
+    store->masques_ = {picture, picture, picture, picture};
+    store->subsoil_.assign(9, 'g');
+    store->positions_ = {{10, 20}, {30, 22}, {50, 24}, {70, 26}};
+    store->positions_SE_ = store->positions_SW_ = store->positions_NW_ = store->positions_;
+    mission = add(static_cast<A_Mission*>(nullptr), "base::m1");
+    atoms.set_active_atoms({data.red_grid_, data.empty_surface_, data.red_surface_, grass, meadow, wheat, faith,
+                            walker, people, low, high, road, hut, gleaner, priest, carrier, temple, porter, depot, store});
+    atoms.index_active_atoms();
+    wheat->activate();
+    faith->activate();
+    people->activate();
+    store->capacity_by_goods_.assign(data.all_goods_.size(), 0);
+    store->capacity_by_goods_[0] = 8;
+
+    map = std::make_unique<Tile_Scene>(screen, mission, false, 0.0f);
+    map->init_empty({200, 200}, {}, {}, {});
+    Game& game = map->game_;
+    game.paused_ = false;
+    const Z_Point origin = to_manhattan_pos({100, 2});
+    auto at = [&](int32_t i, int32_t j) { return from_manhattan_pos(origin + Z_Point{i, j}); };
+    auto put = [&](A_Build_All* kind, Z_Point p) {
+      if (map->tile_at(p) && map->free2build(kind, p, 0) != 0) map->build(kind, p, 0, -1);
+    };
+    // A trunk road from the top edge, and 22 side roads along it with houses on both sides.
+    const int32_t rows = 22, length = 46;
+    for (int32_t j = 0; j <= 3 * rows; ++j) put(road, at(0, j));
+    for (int32_t r = 0; r < rows; ++r) {
+      const int32_t j = 3 * r + 1;
+      for (int32_t i = 1; i <= length; ++i) {
+        put(road, at(i, j));
+        put(hut, at(i, j - 1));
+        put(hut, at(i, j + 1));
+      }
+    }
+    // Below the houses, 13 side roads with a row of shrines each; every shrine's walkers serve the
+    // houses of one house road and come back.
+    for (int32_t r = rows; r < rows + 13; ++r) {
+      const int32_t j = 3 * r + 1;
+      for (int32_t k = 3 * rows + 1; k <= j; ++k) put(road, at(0, k));
+      for (int32_t i = 1; i <= length; ++i) put(road, at(i, j));
+      const Z_Point stop = at(length, 3 * (r - rows) + 1);
+      for (int32_t i = 2; i <= length; i += 2) {
+        const Z_Point p = at(i, j - 1);
+        if (!map->tile_at(p) || map->free2build(temple, p, 0) == 0) continue;
+        auto* shrine = static_cast<Shrine*>(map->build(temple, p, 0, -1));
+        for (int32_t slot = 1; slot <= 2; ++slot) {
+          Hero* job = shrine->hero(slot);
+          job->checkpoints_.push_back(stop);
+          job->notify_shrine(true);
+        }
+      }
+    }
+    // Below the shrines, 6 side roads of depots and warehouses in turn; the depots give their grain
+    // to the warehouses, the temples above fetch none, so the stock is put back by hand.
+    for (int32_t r = rows + 13; r < rows + 19; ++r) {
+      const int32_t j = 3 * r + 1;
+      for (int32_t k = 3 * (r - 1) + 1; k <= j; ++k) put(road, at(0, k));
+      for (int32_t i = 1; i <= length; ++i) put(road, at(i, j));
+      if (r == rows + 13) edit_spot = at(1, j);
+      for (int32_t i = 2; i <= length; i += 2) {
+        const Z_Point p = at(i, j - 1);
+        const bool is_depot = (i / 2) % 2 == 1;
+        A_Build_All* kind = is_depot ? static_cast<A_Build_All*>(depot) : static_cast<A_Build_All*>(store);
+        if (!map->tile_at(p) || map->free2build(kind, p, 0) == 0) continue;
+        Building* b = map->build(kind, p, 0, -1);
+        if (is_depot) depots.push_back(static_cast<Shrine*>(b));
+      }
+    }
+    this->road = road;
+    map->ground_ends_[0] = at(0, 0);
+    map->visible_ = {0, 0, map->tile_x_ - 1, map->tile_y_ - 1, map->tile_y_ - 1};
+    houses = static_cast<int64_t>(game.houses_.size());
+    // A minute of play first, so that immigrants are on their way when the measure starts.
+    for (int32_t t = 0; t < 1800; ++t) game.update();
+  }
+
+  ~Stage() { bench::close_whale(whale, map); }
+
+  // Keeps the grain going: depots full again, warehouses emptied of what nobody is fetching.
+  void restock() {
+    for (Shrine* sh : depots) sh->storage_[0] = std::max(sh->storage_[0], 20 - sh->storage_reserve_in_[0]);
+    for (auto& [id, w] : map->game_.warehouses_)
+      while (w->available_storage_take(0)) {
+        w->alloc_reserve_out(0);
+        w->take(0, w->free_reserve_out(0));
+      }
+  }
+  int64_t tick_ns() {
+    const auto t0 = std::chrono::steady_clock::now();
+    map->game_.update();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+  }
+
+  std::unique_ptr<Z_Whale> whale;
+  A_Mission* mission = nullptr;
+  std::unique_ptr<Tile_Scene> map;
+  int64_t houses = 0;
+  A_Build_Shrine* depot = nullptr;
+  A_Build_Path* road = nullptr;
+  std::vector<Shrine*> depots;
+  Z_Point edit_spot{-1, -1};
+};
+
+Stage& stage() {
+  static Stage s;
+  return s;
+}
+
+void BM_transport_city_tick(benchmark::State& state) {
+  Stage& s = stage();
+  Game& game = s.map->game_;
+  size_t walkers = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    if (++n % 100 == 0) {
+      state.PauseTiming();
+      s.restock();
+      state.ResumeTiming();
+    }
+    game.update();
+    walkers = std::max(walkers, game.walkers_.size());
+  }
+  state.counters["depots"] = static_cast<double>(s.depots.size());
+  state.counters["warehouses"] = static_cast<double>(game.warehouses_.size());
+  state.counters["walkers"] = static_cast<double>(walkers);
+  state.counters["ticks_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["x_real_time"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) / real_time_ticks, benchmark::Counter::kIsRate);
+}
+
+// The depots' first road tile taken away and put back: every shrine measures its partners again
+// within 31 ticks. The same 31 ticks without an edit are the reference; the searches those edited
+// ticks made, recorded as they ran and replayed alone, are the floor.
+void BM_road_edit(benchmark::State& state) {
+  Stage& s = stage();
+  Path_Cache& paths = s.map->path_cache_;
+  std::vector<Path_Cache::Search> searched;
+  std::vector<Z_Point> points;
+  double extra = 0, plain = 0, baseline = 0, longest = 0, searches = 0;
+  for (auto _ : state) {
+    s.restock();
+    int64_t quiet = 0;
+    for (int i = 0; i < 31; ++i) quiet += s.tick_ns();
+    s.map->remove_building(s.map->tile_at(s.edit_spot)->building_, false);
+    s.map->build(s.road, s.edit_spot, 0, -1);
+    searched.clear();
+    paths.recorder_ = &searched;
+    int64_t edited = 0, worst = 0;
+    for (int i = 0; i < 31; ++i) {
+      const int64_t t = s.tick_ns();
+      edited += t;
+      worst = std::max(worst, t);
+    }
+    paths.recorder_ = nullptr;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const Path_Cache::Search& q : searched) {
+      points.clear();
+      int32_t length = -1;
+      paths.a_star(q.from, q.to, q.user_a, q.user_b, points, length, q.flags);
+      benchmark::DoNotOptimize(length);
+    }
+    baseline += static_cast<double>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count());
+    extra += static_cast<double>(edited - quiet);
+    plain += static_cast<double>(quiet);
+    longest = std::max(longest, static_cast<double>(worst));
+    searches += static_cast<double>(searched.size());
+  }
+  state.counters["longest_tick_ms"] = longest / 1e6;
+  state.counters["extra_over_replay"] = baseline > 0 ? extra / baseline : 0.0;
+  state.counters["edit_over_quiet"] = plain > 0 ? (plain + extra) / plain : 0.0;
+  state.counters["searches"] = searches / static_cast<double>(state.iterations());
+}
+}  // namespace
+
+BENCHMARK(BM_transport_city_tick)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_road_edit)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_MAIN();
