@@ -343,6 +343,28 @@ TEST_F(Agro_Test, removing_the_shrine_removes_its_fields) {
   EXPECT_EQ(capacity(wheat_), 0);
 }
 
+TEST_F(Agro_Test, a_resized_map_binds_the_fields_to_their_shrine_again) {
+  Shrine* s = farm();
+  for (int32_t k = 0; k < 3; ++k) field(plot(k), s);
+  Resize_Grids grids;
+  Resize_Builds builds;
+  Resize_Parents parents;
+  map_->fill_resize_lists(grids, builds, parents);
+  ASSERT_EQ(parents.size(), 3u);
+  // The third field's shrine lies beyond the new map's edge.
+  parents[2].first = Z_Grid_Point(1000, 1000);
+  const Z_Point lost = {parents[2].second.x, parents[2].second.y};
+  end_map();
+  map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, true, 0.0f);
+  map_->init_empty({20, 30}, grids, builds, parents);
+  ASSERT_EQ(game().shrines_.size(), 1u);
+  Shrine* again = game().shrines_.begin()->second;
+  ASSERT_EQ(again->fields_.size(), 2u);
+  for (const Agro_Entry& e : again->fields_) EXPECT_EQ(static_cast<Agro*>(e.agro_)->shrine_, again);
+  EXPECT_EQ(map_->tile_at(lost)->building_, nullptr);
+  EXPECT_EQ(game().agros_.size(), 2u);
+}
+
 // ---- Records ----
 
 class Agro_Record : public Agro_Test {
