@@ -214,6 +214,25 @@ TEST_F(Pasture_Test, a_removed_pasture_leaves_its_shepherd_at_once) {
   EXPECT_EQ(save_map(), first);
 }
 
+TEST_F(Pasture_Test, a_clone_with_shepherds_keeps_in_step_for_a_year) {
+  Shrine* s = fold();
+  shepherd(s, 0);
+  shepherd(s, 1);
+  for (int32_t k = 0; k < 24; ++k) pasture(plot(k), s, k % 3 == 0 ? heath_ : meadow_);
+  s->update();
+  for (int32_t i = 0; i < 500; ++i) s->update();
+  ASSERT_TRUE(read_map(save_map())) << ::testing::PrintToString(lines());
+  map_->game_.paused_ = false;
+  map_->visible_ = {0, 0, map_->tile_x_ - 1, map_->tile_y_ - 1, map_->tile_y_ - 1};
+  lines();
+  map_->clone();
+  EXPECT_TRUE(any_line_has(lines(), "Cloning successful."));
+  for (int32_t i = 0; i < 3600; ++i) map_->tick();
+  const Lines logged = lines();
+  EXPECT_FALSE(any_line_has(logged, "TE:")) << ::testing::PrintToString(logged);
+  map_->unclone();
+}
+
 TEST_F(Pasture_Test, removing_the_shrine_removes_its_pastures) {
   Shrine* s = fold();
   shepherd(s);
