@@ -13,6 +13,7 @@
 #include "game/record_io.h"
 #include "game/tile.h"
 #include "game/tile_scene.h"
+#include "game/tiles_geometry_impl.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
 
@@ -238,6 +239,16 @@ bool Field::new_month(int32_t ended, int32_t begun) {
 }
 
 // ---- Pasture ----
+
+void Pasture::refresh_graphics() {
+  frame_ = 0;
+  for (const int32_t d : {0, 2, 4, 6}) {
+    const Tile* tile = tscene()->tile_at(tile_step(pos_, d));
+    const Building* other = tile ? tile->building_ : nullptr;
+    if (other && other->get_atom()->atom_type() == AT_build_pasture && static_cast<const Pasture*>(other)->shrine_ == shrine_)
+      frame_ |= 1 << (3 - d / 2);
+  }
+}
 
 void Pasture::set_active(bool) {
   if (shrine_) shrine_->recompute_pastures_ = true;

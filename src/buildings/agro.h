@@ -68,6 +68,9 @@ class Field : public Agro {
 class Pasture : public Agro {
  public:
   using Agro::Agro;
+  // The fence joins the edge neighbours that are pastures of the same shrine: one frame of the
+  // sixteen per set of joined sides.
+  void refresh_graphics() override;
   // Any change of water asks the shrine to hand its pastures out again.
   void set_active(bool watered) override;
 };

@@ -233,6 +233,17 @@ TEST_F(Pasture_Test, a_clone_with_shepherds_keeps_in_step_for_a_year) {
   map_->unclone();
 }
 
+TEST_F(Pasture_Test, fences_join_pastures_of_the_same_shrine_only) {
+  Shrine* s = fold();
+  Shrine* other = shrine(at(12, 12), fold_);
+  const Z_Point middle = at(3, 0);
+  Pasture* p = pasture(middle, s);
+  pasture(tile_step(middle, 0), s);
+  pasture(tile_step(middle, 4), other);
+  p->refresh_graphics();
+  EXPECT_EQ(p->frame_, 8) << "joined towards direction 0 only";
+}
+
 TEST_F(Pasture_Test, removing_the_shrine_removes_its_pastures) {
   Shrine* s = fold();
   shepherd(s);
