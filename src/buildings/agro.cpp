@@ -1,13 +1,20 @@
 #include "buildings/agro.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "buildings/hero_farmer.h"
+#include "buildings/hero_shepherd.h"
 #include "buildings/shrine.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "defs/a_field_man.h"
 #include "defs/a_goods_all.h"
+#include "defs/a_hero_all.h"
+#include "defs/a_pasture_herd.h"
+#include "game/z_randomizer.h"
 #include "game/game.h"
 #include "game/load_ref.h"
 #include "game/record_io.h"
@@ -252,4 +259,258 @@ void Pasture::refresh_graphics() {
 
 void Pasture::set_active(bool) {
   if (shrine_) shrine_->recompute_pastures_ = true;
+}
+
+// ---- Herds ----
+
+namespace {
+const A_Pasture_Herd* herd_of(const Building& pasture) {
+  return static_cast<const A_Build_Pasture*>(pasture.get_atom())->herd_;
+}
+
+uint32_t draw_random() { return tscene()->game_.randomizer_(); }
+
+// The scene pixel at which the tile's picture starts.
+Z_Point tile_origin(Z_Point tile) { return {(2 * tile.x + std::abs(tile.y % 2)) * 52, tile.y * 26}; }
+
+int32_t masque_of_pose(const A_Pasture_Animal& kind, int32_t pose) {
+  switch (pose) {
+    case 1:
+      return kind.masque_down_;
+    case 2:
+      return kind.masque_idle_down_;
+    case 3:
+      return kind.masque_up_;
+    default:
+      return kind.masque_idle_up_;
+  }
+}
+}  // namespace
+
+void Pasture::random_herd(int32_t count) {
+  const A_Pasture_Herd* herd = herd_of(*this);
+  if (!herd) return;
+  if (herd->movement_period_ > 0)
+    move_countdown_ = static_cast<int32_t>(draw_random() % static_cast<uint32_t>(herd->movement_period_));
+  if (count <= 0) return;
+  std::vector<int32_t> kinds;
+  for (size_t k = 0; k < herd->animals_.size(); ++k) kinds.push_back(static_cast<int32_t>(k));
+  random_shuffle(kinds, tscene()->game_.randomizer_);
+  const size_t n = std::min(kinds.size(), static_cast<size_t>(count));
+  for (size_t k = 0; k < n; ++k) {
+    const auto facing = static_cast<int32_t>(draw_random() % 4u);
+    add_idle_animal(kinds[k], facing);
+  }
+}
+
+void Pasture::add_idle_animal(int32_t kind, int32_t facing) {
+  const A_Pasture_Herd& herd = *herd_of(*this);
+  Grazing_Animal animal;
+  animal.kind = kind;
+  animal.facing = facing;
+  // A herd that never changes pose still takes its draw.
+  const uint32_t r = draw_random();
+  animal.countdown = herd.idle_period_ > 0
+                         ? static_cast<int32_t>(r % static_cast<uint32_t>(herd.idle_period_)) + herd.idle_period_ / 2
+                         : -1;
+  animals_.push_back(animal);
+  set_animal_state(animals_.back(), draw_random() % 2u == 0 ? 0 : 2);
+  sort_animals();
+}
+
+void Pasture::add_walking_animal(int32_t kind, Z_Point from, Z_Point to) {
+  Grazing_Animal animal;
+  animal.kind = kind;
+  animal.progress = 0.0f;
+  animal.from = from;
+  animal.to = to;
+  animal.facing = tile_neighbour_direction(from, to) / 2;
+  animals_.push_back(animal);
+  set_animal_state(animals_.back(), 0);
+  sort_animals();
+}
+
+void Pasture::remove_animal(int32_t kind) {
+  const auto it = std::find_if(animals_.begin(), animals_.end(), [kind](const Grazing_Animal& a) { return a.kind == kind; });
+  Z_ASSERT_AS(it != animals_.end(), "it != animals_.end()");
+  animals_.erase(it);
+}
+
+void Pasture::set_animal_state(Grazing_Animal& animal, int32_t pose) {
+  const A_Pasture_Animal& kind = *herd_of(*this)->animals_[static_cast<size_t>(animal.kind)];
+  int32_t masque = kind.masque_idle_up_;
+  if (animal.progress >= 0.0f) {
+    masque = kind.masque_walk_;
+  } else {
+    animal.pose = 0;
+    if (pose != 0 && masque_of_pose(kind, pose) >= 0) {
+      masque = masque_of_pose(kind, pose);
+      animal.pose = pose;
+    }
+  }
+  animal.form.set_masque(masque, false);
+  set_animal_masque(animal);
+}
+
+void Pasture::set_animal_masque(Grazing_Animal& animal) {
+  const A_Pasture_Herd& herd = *herd_of(*this);
+  const A_Pasture_Animal& kind = *herd.animals_[static_cast<size_t>(animal.kind)];
+  const Z_Point herd_offset = static_cast<size_t>(animal.kind) < herd.animal_offsets_.size()
+                                  ? herd.animal_offsets_[static_cast<size_t>(animal.kind)]
+                                  : Z_Point{};
+  if (animal.progress < 0.0f) {
+    animal.form.position_ = tile_origin(pos_) + herd_offset - kind.offset_;
+    animal.span = {-1, -1};
+  } else {
+    const Z_Point a = tile_origin(animal.from);
+    const Z_Point b = tile_origin(animal.to);
+    const Z_Point walked{static_cast<int32_t>(static_cast<float>(b.x - a.x) * animal.progress),
+                         static_cast<int32_t>(static_cast<float>(b.y - a.y) * animal.progress)};
+    animal.form.position_ = a + walked + herd_offset - kind.offset_;
+    const int32_t left = tile_origin(pos_).x;
+    const Z_Point other = animal.from == pos_ ? animal.to : animal.from;
+    if (pos_.y >= other.y) {
+      animal.span = {left, left + 104};
+    } else {
+      const int32_t f = animal.from == pos_ ? animal.facing : std::abs(animal.facing - 2);
+      animal.span = f < 2 ? Building::Span{left, left + 52} : Building::Span{left + 52, left + 104};
+    }
+  }
+  animal.sort_y = animal.form.position_.y;
+}
+
+void Pasture::sort_animals() {
+  std::stable_sort(animals_.begin(), animals_.end(),
+                   [](const Grazing_Animal& a, const Grazing_Animal& b) { return a.sort_y < b.sort_y; });
+}
+
+const Hero* Pasture::find_shepherd() const {
+  if (!shrine_) return nullptr;
+  for (const Hero* job : shrine_->heroes_)
+    if (job && job->get_atom()->atom_inherits(AT_hero_shepherd) && static_cast<const Hero_Shepherd*>(job)->has_pasture(this))
+      return job;
+  return nullptr;
+}
+
+void Pasture::update_animals() {
+  if (move_countdown_ == -1) return;
+  const A_Pasture_Herd& herd = *herd_of(*this);
+  struct Note {
+    int32_t kind;
+    bool stays;
+    int32_t facing;
+  };
+  std::vector<Note> notes;
+  bool walking = false;
+  for (Grazing_Animal& animal : animals_) {
+    if (animal.progress < 0.0f) continue;
+    walking = true;
+    if (animal.progress >= 1.0f) {
+      notes.push_back({animal.kind, animal.to == pos_, animal.facing});
+      continue;
+    }
+    animal.progress += herd.movement_speed_;
+    set_animal_masque(animal);
+  }
+  for (const Note& note : notes) {
+    remove_animal(note.kind);
+    if (note.stays) add_idle_animal(note.kind, note.facing);
+  }
+  if (walking) sort_animals();
+
+  move_countdown_ -= 1;
+  if (move_countdown_ > 0) return;
+  const int32_t period = herd.movement_period_;
+  Z_ASSERT_AS(period > 0, "period > 0");
+  move_countdown_ = static_cast<int32_t>(draw_random() % static_cast<uint32_t>(period)) + period / 2;
+  const Hero* shepherd = find_shepherd();
+  struct Candidate {
+    Pasture* to;
+    int32_t kind;
+  };
+  std::vector<Candidate> kept;
+  for (const int32_t d : {0, 2, 4, 6}) {
+    const Tile* tile = tscene()->tile_at(tile_step(pos_, d));
+    Building* other = tile ? tile->building_ : nullptr;
+    if (!other || other->get_atom() != atom_) continue;
+    auto* neighbour = static_cast<Pasture*>(other);
+    if (neighbour->find_shepherd() != shepherd) continue;
+    for (const Grazing_Animal& animal : animals_) {
+      if (animal.progress >= 0.0f || herd.animals_[static_cast<size_t>(animal.kind)]->masque_walk_ < 0) continue;
+      const bool there = std::any_of(neighbour->animals_.begin(), neighbour->animals_.end(),
+                                     [&](const Grazing_Animal& a) { return a.kind == animal.kind; });
+      if (there) continue;
+      if (!kept.empty()) {
+        const size_t last = kept.back().to->animals_.size();
+        if (neighbour->animals_.size() > last) continue;
+        if (neighbour->animals_.size() < last) kept.clear();
+      }
+      kept.push_back({neighbour, animal.kind});
+    }
+  }
+  if (kept.empty()) return;
+  const Candidate chosen = kept[draw_random() % static_cast<uint32_t>(kept.size())];
+  add_walking_animal(chosen.kind, pos_, chosen.to->pos_);
+  chosen.to->add_walking_animal(chosen.kind, pos_, chosen.to->pos_);
+  const auto resting = std::find_if(animals_.begin(), animals_.end(), [&](const Grazing_Animal& a) {
+    return a.kind == chosen.kind && a.progress < 0.0f;
+  });
+  if (resting != animals_.end()) animals_.erase(resting);
+}
+
+void Pasture::count_down_idle() {
+  const A_Pasture_Herd* herd = herd_of(*this);
+  if (!herd) return;
+  for (Grazing_Animal& animal : animals_) {
+    if (animal.progress >= 0.0f) continue;
+    if (animal.countdown > 0) {
+      animal.countdown -= 1;
+      continue;
+    }
+    if (animal.countdown != 0 || herd->idle_period_ <= 0) continue;
+    const A_Pasture_Animal& kind = *herd->animals_[static_cast<size_t>(animal.kind)];
+    // The cycle idle-up, down, idle-down, up, skipping the poses the kind lacks.
+    int32_t next = animal.pose;
+    for (int32_t step = 1; step <= 4; ++step) {
+      const int32_t pose = (animal.pose + step) % 4;
+      if (pose == 0 || masque_of_pose(kind, pose) >= 0) {
+        next = pose;
+        break;
+      }
+    }
+    set_animal_state(animal, next);
+    if (next == 1 || next == 3) {
+      animal.form.set_frame(-1);
+      animal.countdown = std::max(0, animal.form.frame_count() - 1);
+    } else {
+      animal.countdown =
+          static_cast<int32_t>(draw_random() % static_cast<uint32_t>(herd->idle_period_)) + herd->idle_period_ / 2;
+    }
+  }
+}
+
+void Pasture::draw(Span span) {
+  Building::draw(span);
+  for (const Grazing_Animal& animal : animals_) {
+    if (animal.span.first < 0) {
+      draw_form_row_columns(animal.form, animal.facing, {INT32_MIN / 2, INT32_MAX / 2});
+    } else {
+      draw_form_row_columns(animal.form, animal.facing,
+                            {std::max(span.first, animal.span.first), std::min(span.second, animal.span.second)});
+    }
+  }
+}
+
+void Pasture::rotate(const std::vector<Z_Point>& remap, int32_t old_width, int32_t turn) {
+  const auto turned = [&](Z_Point p) {
+    const size_t index = static_cast<size_t>(old_width) * static_cast<size_t>(p.y) + static_cast<size_t>(p.x);
+    return index < remap.size() ? remap[index] : p;
+  };
+  Building::rotate(remap, old_width, turn);
+  for (Grazing_Animal& animal : animals_) {
+    animal.from = turned(animal.from);
+    animal.to = turned(animal.to);
+    animal.facing = (animal.facing + turn + 4) % 4;
+    set_animal_masque(animal);
+  }
 }

@@ -9,6 +9,7 @@
 #include "media/z_masque_form.h"
 
 class A_Build_Field;
+class Hero;
 class Hero_Farmer;
 class Shrine;
 
@@ -65,12 +66,53 @@ class Field : public Agro {
   void place_worker();
 };
 
+// One animal of a pasture's herd: resting in one of its poses, or walking to or from a neighbour.
+struct Grazing_Animal {
+  Z_Masque_Form form;
+  // Index of the animal in the herd's list.
+  int32_t kind = 0;
+  int32_t sort_y = 0;
+  Z_Point from;
+  Z_Point to;
+  // -1 while resting; 0 .. 1 along a walk.
+  float progress = -1.0f;
+  int32_t facing = 0;
+  // Ticks until a resting animal changes pose; -1 never.
+  int32_t countdown = -1;
+  // 0 idle up, 1 down, 2 idle down, 3 up.
+  int32_t pose = 0;
+  // The columns a walking animal is drawn in; (-1, -1) for the whole sprite.
+  Building::Span span{-1, -1};
+};
+
 class Pasture : public Agro {
  public:
   using Agro::Agro;
+  void draw(Span span) override;
+  void rotate(const std::vector<Z_Point>& remap, int32_t old_width, int32_t turn) override;
+  // A new herd of count resting animals, drawn from the game's generator.
+  void random_herd(int32_t count);
+  // One tick of walks and of the next move; nothing before the herd is set up.
+  void update_animals();
+  // One tick of the resting animals' pose changes.
+  void count_down_idle();
+  // The shepherd of the shrine tending this pasture, or null.
+  const Hero* find_shepherd() const;
+
+  std::vector<Grazing_Animal> animals_;
+  int32_t move_countdown_ = -1;
+
   // The fence joins the edge neighbours that are pastures of the same shrine: one frame of the
   // sixteen per set of joined sides.
   void refresh_graphics() override;
   // Any change of water asks the shrine to hand its pastures out again.
   void set_active(bool watered) override;
+
+ private:
+  void add_idle_animal(int32_t kind, int32_t facing);
+  void add_walking_animal(int32_t kind, Z_Point from, Z_Point to);
+  void remove_animal(int32_t kind);
+  void set_animal_state(Grazing_Animal& animal, int32_t pose);
+  void set_animal_masque(Grazing_Animal& animal);
+  void sort_animals();
 };

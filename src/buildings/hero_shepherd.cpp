@@ -10,6 +10,8 @@
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
+#include "defs/a_pasture_herd.h"
+#include "game/z_randomizer.h"
 #include "game/game.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
@@ -150,4 +152,27 @@ void Hero_Shepherd::remove_pasture(const Pasture* pasture) {
 void Hero_Shepherd::clear_pastures() {
   pastures_.clear();
   production_ = {};
+}
+
+void Hero_Shepherd::shuffle_pastures() {
+  if (pastures_.empty()) return;
+  Z_Randomizer& random = tscene()->game_.randomizer_;
+  size_t begin = 0;
+  while (begin < pastures_.size()) {
+    size_t end = begin + 1;
+    while (end < pastures_.size() && pastures_[end]->atom_ == pastures_[begin]->atom_) ++end;
+    std::vector<Pasture*> run(pastures_.begin() + static_cast<std::ptrdiff_t>(begin),
+                              pastures_.begin() + static_cast<std::ptrdiff_t>(end));
+    random_shuffle(run, random);
+    const A_Pasture_Herd* herd = static_cast<const A_Build_Pasture*>(run.front()->atom_)->herd_;
+    const float c = herd ? herd->animal_count_ : 0.0f;
+    const float whole = std::floor(c);
+    const float part = c - whole;
+    const float n = static_cast<float>(run.size());
+    for (size_t i = 0; i < run.size(); ++i) {
+      const bool extra = n * part > static_cast<float>(i);
+      run[i]->random_herd(static_cast<int32_t>(whole) + (extra ? 1 : 0));
+    }
+    begin = end;
+  }
 }

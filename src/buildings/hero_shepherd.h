@@ -36,6 +36,9 @@ class Hero_Shepherd : public Hero {
   void remove_pasture(const Pasture* pasture);
   // Lets go of every pasture; the entries make nothing.
   void clear_pastures();
+  // Each run of pastures of one kind, in set order, is shuffled and gets new herds: the herd's
+  // animal count shared out, the first pastures of the run taking the odd animals.
+  void shuffle_pastures();
 
   // In the order the pastures were handed over (or read back).
   std::vector<Pasture*> pastures_;

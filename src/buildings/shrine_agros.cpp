@@ -152,6 +152,7 @@ void Shrine::distribute_pastures() {
     if (shepherd->working_) working.push_back(shepherd);
   }
   // Watered pastures grouped by kind, the kinds in order of first appearance.
+  for (const Agro_Entry& entry : pastures_) static_cast<Pasture*>(entry.agro_)->animals_.clear();
   std::vector<std::vector<Pasture*>> groups;
   std::vector<const A_Build_All*> kinds;
   for (const Agro_Entry& entry : pastures_) {
@@ -184,4 +185,6 @@ void Shrine::distribute_pastures() {
       largest->pop_back();
     }
   }
+  for (Hero* job : heroes_)
+    if (job && job->get_atom()->atom_inherits(AT_hero_shepherd)) static_cast<Hero_Shepherd*>(job)->shuffle_pastures();
 }

@@ -76,6 +76,11 @@ void Game::update() {
   }
 
   update_walkers();
+  // The herds graze, change pose and walk between their pastures.
+  for (auto& [id, pasture] : pastures_) {
+    pasture->update_animals();
+    pasture->count_down_idle();
+  }
   update_monuments();
 
   // Shrines run in employment order, their jobs in slot order.

@@ -4,6 +4,8 @@
 #include "defs/a_guide.h"
 
 #include "buildings/agro.h"
+#include "buildings/hero_shepherd.h"
+#include "defs/a_hero_all.h"
 #include "buildings/house.h"
 
 #include <allegro5/allegro.h>
@@ -237,6 +239,10 @@ void Tile_Scene::begin_play(bool restored) {
 
   for (const auto& [id, store] : game_.warehouses_) store->update_storage_textures();
   for (const auto& [id, building] : game_.buildings_) building->refresh_graphics();
+  // Herds are not saved: every shepherd's pastures get theirs again.
+  for (const auto& [id, shrine] : game_.shrines_)
+    for (Hero* job : shrine->heroes_)
+      if (job && job->get_atom()->atom_inherits(AT_hero_shepherd)) static_cast<Hero_Shepherd*>(job)->shuffle_pastures();
   minimap_->rebuild_texture();
 
   if (restored) {
