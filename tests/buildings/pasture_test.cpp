@@ -2,6 +2,7 @@
 // production into the store, and the shepherd's record with its refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -11,6 +12,7 @@
 #include "buildings/agro.h"
 #include "buildings/hero_shepherd.h"
 #include "buildings/shrine_fixture.h"
+#include "defs/a_pasture_herd.h"
 #include "data/z_stream_memory.h"
 #include "game/tile.h"
 
@@ -19,13 +21,26 @@ class Pasture_Test : public Shrine_Test {
  protected:
   void SetUp() override {
     Shrine_Test::SetUp();
+    cow_ = add<A_Pasture_Animal>("base::herd_cow");
+    cow_->masque_idle_up_ = surface_->masque_;
+    cow_->masque_walk_ = surface_->masque_;
+    calf_ = add<A_Pasture_Animal>("base::herd_calf");
+    calf_->masque_idle_up_ = surface_->masque_;
+    herd_ = add<A_Pasture_Herd>("base::herd_cows");
+    herd_->animals_ = {cow_, calf_};
+    herd_->animal_offsets_ = {{10, 10}, {30, 12}};
+    herd_->animal_count_ = 1.5f;
+    herd_->movement_speed_ = 0.05f;
+    herd_->movement_period_ = 40;
+    herd_->idle_period_ = 30;
     meadow_ = pasture_kind("base::pasture_meadow", {wheat_});
+    meadow_->herd_ = herd_;
     heath_ = pasture_kind("base::pasture_heath", {flour_});
     shepherd_ = job<A_Hero_Shepherd>("base::shepherd", 2);
     idler_ = job<A_Hero_Shepherd>("base::idler", 100000);
     fold_ = shrine_kind("base::fold");
     activate({grid_, surface_, wheat_, flour_, bread_, faith_, people_, walker_, digger_, miller_, baker_, priest_,
-              seller_, preacher_, road_, plain_, hut_, villa_, temple_, meadow_, heath_, shepherd_, idler_, fold_});
+              seller_, preacher_, road_, plain_, hut_, villa_, temple_, cow_, calf_, herd_, meadow_, heath_, shepherd_, idler_, fold_});
     fresh_map();
   }
   void fresh_map() {
@@ -102,6 +117,9 @@ class Pasture_Test : public Shrine_Test {
     return false;
   }
 
+  A_Pasture_Animal* cow_ = nullptr;
+  A_Pasture_Animal* calf_ = nullptr;
+  A_Pasture_Herd* herd_ = nullptr;
   A_Build_Pasture* meadow_ = nullptr;
   A_Build_Pasture* heath_ = nullptr;
   A_Hero_Shepherd* shepherd_ = nullptr;
@@ -242,6 +260,59 @@ TEST_F(Pasture_Test, fences_join_pastures_of_the_same_shrine_only) {
   pasture(tile_step(middle, 4), other);
   p->refresh_graphics();
   EXPECT_EQ(p->frame_, 8) << "joined towards direction 0 only";
+}
+
+TEST_F(Pasture_Test, herds_share_out_their_animal_count_over_a_run) {
+  Shrine* s = fold();
+  Hero_Shepherd* keeper = shepherd(s);
+  for (int32_t k = 0; k < 4; ++k) pasture(plot(k), s);
+  Pasture* dry = pasture(plot(4), s, meadow_, false);
+  s->update();
+  ASSERT_EQ(keeper->pastures_.size(), 4u);
+  std::vector<size_t> counts;
+  for (const Pasture* p : keeper->pastures_) counts.push_back(p->animals_.size());
+  std::sort(counts.begin(), counts.end());
+  EXPECT_EQ(counts, (std::vector<size_t>{1, 1, 2, 2}));
+  EXPECT_TRUE(dry->animals_.empty());
+  // Three asked of a herd of two: each animal once.
+  Pasture* p = keeper->pastures_.front();
+  p->animals_.clear();
+  p->random_herd(3);
+  ASSERT_EQ(p->animals_.size(), 2u);
+  EXPECT_NE(p->animals_[0].kind, p->animals_[1].kind);
+  for (const Grazing_Animal& a : p->animals_) {
+    EXPECT_EQ(a.progress, -1.0f);
+    EXPECT_GE(a.countdown, 15);
+    EXPECT_LT(a.countdown, 45);
+  }
+}
+
+TEST_F(Pasture_Test, animals_walk_only_when_the_herd_moves_and_they_can_walk) {
+  Shrine* s = fold();
+  shepherd(s);
+  for (int32_t k = 0; k < 8; ++k) pasture(plot(k), s);
+  s->update();
+  int32_t walks = 0;
+  for (int32_t i = 0; i < 2000; ++i) {
+    game().update();
+    for (const auto& [id, p] : game().pastures_)
+      for (const Grazing_Animal& a : p->animals_) {
+        if (a.progress >= 0.0f) ++walks;
+        EXPECT_FALSE(a.progress >= 0.0f && a.kind == 1) << "the calf has no walk";
+      }
+  }
+  EXPECT_GT(walks, 0);
+  herd_->movement_period_ = 0;
+  fresh_map();
+  s = fold();
+  shepherd(s);
+  for (int32_t k = 0; k < 8; ++k) pasture(plot(k), s);
+  s->update();
+  for (int32_t i = 0; i < 500; ++i) game().update();
+  for (const auto& [id, p] : game().pastures_) {
+    EXPECT_EQ(p->move_countdown_, -1);
+    for (const Grazing_Animal& a : p->animals_) EXPECT_EQ(a.progress, -1.0f);
+  }
 }
 
 TEST_F(Pasture_Test, removing_the_shrine_removes_its_pastures) {
