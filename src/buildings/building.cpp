@@ -378,5 +378,8 @@ std::unique_ptr<Z_Scene_Item> make_footprint_grid_item(const A_Build_All* atom, 
 }
 
 bool draw_form_columns(const Z_Masque_Form& form, Building::Span span) { return draw_form_span(form, 0, span); }
+bool draw_form_row_columns(const Z_Masque_Form& form, int32_t row, Building::Span span) {
+  return draw_form_span(form, row, span);
+}
 
 void draw_building_placeholder(const Building& building, Building::Span span) { draw_placeholder(building, span); }

@@ -135,5 +135,7 @@ Z_Point tile_anchor_for_rotation(const Building& building);
 
 // Draws the columns of the span of a form's sprite (row 0); false while its pictures are not built.
 bool draw_form_columns(const Z_Masque_Form& form, Building::Span span);
+// The same for one row of the sprite (a facing of an animal).
+bool draw_form_row_columns(const Z_Masque_Form& form, int32_t row, Building::Span span);
 // The footprint in the building's minimap colour, cut to the span: a building not yet pictured.
 void draw_building_placeholder(const Building& building, Building::Span span);

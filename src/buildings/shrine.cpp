@@ -367,18 +367,6 @@ void Shrine::update_max_stats(const A_Hero_All* kind, bool added) {
   }
 }
 
-int32_t Shrine::farmer_field_count() const {
-  const int32_t farmers = static_cast<int32_t>(
-      std::count_if(heroes_.begin(), heroes_.end(), [](const Hero* h) { return type_of(h) == AT_hero_farmer; }));
-  return std::min(static_cast<int32_t>(fields_.size()), farmers * AGRO_COUNT);
-}
-
-int32_t Shrine::shepherd_pasture_count() const {
-  const int32_t shepherds = static_cast<int32_t>(
-      std::count_if(heroes_.begin(), heroes_.end(), [](const Hero* h) { return type_of(h) == AT_hero_shepherd; }));
-  return std::min(static_cast<int32_t>(pastures_.size()), shepherds * AGRO_COUNT);
-}
-
 // ---- The tick ----
 
 void take_shown_sprites(Game& clone, const Game& source) {
@@ -392,8 +380,10 @@ void take_shown_sprites(Game& clone, const Game& source) {
 }
 
 void Shrine::update() {
-  // Pastures are handed out to the shepherds once they work.
-  recompute_pastures_ = false;
+  if (recompute_pastures_) {
+    distribute_pastures();
+    recompute_pastures_ = false;
+  }
   bool busy = false;
   for (Hero* job : heroes_)
     if (job && job->working_) busy = job->update() || busy;
@@ -533,17 +523,11 @@ void Shrine::on_remove() {
     fields_.clear();
     pastures_.clear();
   } else {
-    // Each field or pasture leaves the list as it is removed.
-    while (!fields_.empty()) {
-      Building* agro = fields_.back().agro_;
-      fields_.pop_back();
-      scene.remove_building(agro, true);
-    }
-    while (!pastures_.empty()) {
-      Building* agro = pastures_.back().agro_;
-      pastures_.pop_back();
-      scene.remove_building(agro, true);
-    }
+    // Each field or pasture leaves the lists as it is removed, so the walk goes over copies.
+    const std::vector<Agro_Entry> fields = fields_;
+    const std::vector<Agro_Entry> pastures = pastures_;
+    for (const Agro_Entry& entry : fields) scene.remove_building(entry.agro_, true);
+    for (const Agro_Entry& entry : pastures) scene.remove_building(entry.agro_, true);
   }
   Z_ASSERT_AS(fields_.empty(), "fields_.empty()");
   Z_ASSERT_AS(pastures_.empty(), "pastures_.empty()");

@@ -14,6 +14,7 @@
 #include "buildings/transport_container.h"
 
 class A_Build_Shrine;
+class Agro;
 class Building;
 class A_Hero_All;
 class Game;
@@ -131,8 +132,17 @@ class Shrine : public Building {
   void refresh_transport_paths(bool force);
   // The most useful single-unit transport for a transport job, with both ends reserved.
   Transport_Task find_transport_task();
-  int32_t farmer_field_count() const;
-  int32_t shepherd_pasture_count() const;
+  // The watered fields (pastures) the job is credited with: the jobs of its kind take blocks of
+  // AGRO_COUNT in slot order.
+  int32_t farmer_field_count(const Hero* farmer) const;
+  int32_t shepherd_pasture_count(const Hero* shepherd) const;
+  // A field or pasture joins the shrine's lists (nearest first, then by id), or leaves them; the
+  // capacity statistics follow the blocks the farmers and shepherds are credited with.
+  void attach_agro(Agro* agro);
+  void detach_agro(Agro* agro);
+  // Hands the watered pastures, grouped by kind, to the working shepherds, at most AGRO_COUNT each:
+  // the largest group first, to the shepherd holding fewest.
+  void distribute_pastures();
   // The index in the kind's 34 goods-layer marks for the all-goods id.
   int32_t info_texture_index(int32_t goods) const;
   // Marks a job that just started or stopped working: pastures handed out again, a farmer looks

@@ -2,7 +2,11 @@
 // year changes, the map's inhabitants, and the play clock that drives autosaves; and the pause.
 #include <algorithm>
 
+#include "buildings/agro.h"
+#include "buildings/hero_farmer.h"
 #include "buildings/shrine.h"
+#include "defs/a_build_all.h"
+#include "defs/a_hero_all.h"
 #include "buildings/walker.h"
 #include "game/game.h"
 #include "game/tile_scene.h"
@@ -72,6 +76,11 @@ void Game::update() {
   }
 
   update_walkers();
+  // The herds graze, change pose and walk between their pastures.
+  for (auto& [id, pasture] : pastures_) {
+    pasture->update_animals();
+    pasture->count_down_idle();
+  }
   update_monuments();
 
   // Shrines run in employment order, their jobs in slot order.
@@ -139,7 +148,17 @@ void Game::update_monuments() {
   }
 }
 
-void Game::new_month(int32_t, int32_t) {}
+void Game::new_month(int32_t ended, int32_t begun) {
+  // Every field moves on from the work of the month that ends to that of the month that begins;
+  // then every farmer looks for work again.
+  for (auto& [id, field] : fields_) {
+    const A_Build_Field* kind = field->field_atom();
+    field->new_month(kind->month_activity_[static_cast<size_t>(ended)], kind->month_activity_[static_cast<size_t>(begun)]);
+  }
+  for (auto& [id, shrine] : shrines_)
+    for (Hero* job : shrine->heroes_)
+      if (job && job->get_atom()->atom_type() == AT_hero_farmer) static_cast<Hero_Farmer*>(job)->active_ = true;
+}
 
 void Game::new_year() {
   for (City& city : cities_) city.new_year();

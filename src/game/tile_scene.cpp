@@ -3,6 +3,9 @@
 #include "game/tile_scene.h"
 #include "defs/a_guide.h"
 
+#include "buildings/agro.h"
+#include "buildings/hero_shepherd.h"
+#include "defs/a_hero_all.h"
 #include "buildings/house.h"
 
 #include <allegro5/allegro.h>
@@ -131,7 +134,7 @@ void Tile_Scene::start_common() {
 }
 
 void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resize_Builds& builds,
-                            const Resize_Parents&) {
+                            const Resize_Parents& parents) {
   start_common();
 
   tile_x_ = size.x + size.x % 2;
@@ -182,7 +185,26 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
   for (const auto& [pos, kinds_at] : grids)
     if (kinds_at.second && pos.x >= 0 && pos.y >= 0 && pos.x < grid_x_ && pos.y < grid_y_)
       paint_grid({pos.x, pos.y}, kinds_at.second);
-  // Carried-over agro links come with fields.
+  // Carried-over fields and pastures join their shrines again; one whose shrine fell off the map
+  // goes with it.
+  for (const auto& [shrine_at, agro_at] : parents) {
+    Tile* shrine_tile = tile_at({shrine_at.x, shrine_at.y});
+    Tile* agro_tile = tile_at({agro_at.x, agro_at.y});
+    Building* parent = shrine_tile ? shrine_tile->building_ : nullptr;
+    Building* child = agro_tile ? agro_tile->building_ : nullptr;
+    if (!child || !child->get_atom()->atom_inherits(AT_build_agro)) continue;
+    if (!parent) {
+      remove_building(child, false);
+      continue;
+    }
+    if (!parent->get_atom()->atom_inherits(AT_build_shrine) || static_cast<Agro*>(child)->shrine_) continue;
+    static_cast<Shrine*>(parent)->attach_agro(static_cast<Agro*>(child));
+  }
+  // A field or pasture without a shrine cannot stand: every one belongs to a shrine.
+  std::vector<Building*> orphans;
+  for (const auto& [id, agro] : game_.agros_)
+    if (!static_cast<Agro*>(agro)->shrine_) orphans.push_back(agro);
+  for (Building* agro : orphans) remove_building(agro, false);
   // Carried-over houses were placed while the map was loading: their share of the consumption
   // figures is counted here once.
   for (const auto& [id, house] : game_.houses_)
@@ -217,6 +239,10 @@ void Tile_Scene::begin_play(bool restored) {
 
   for (const auto& [id, store] : game_.warehouses_) store->update_storage_textures();
   for (const auto& [id, building] : game_.buildings_) building->refresh_graphics();
+  // Herds are not saved: every shepherd's pastures get theirs again.
+  for (const auto& [id, shrine] : game_.shrines_)
+    for (Hero* job : shrine->heroes_)
+      if (job && job->get_atom()->atom_inherits(AT_hero_shepherd)) static_cast<Hero_Shepherd*>(job)->shuffle_pastures();
   minimap_->rebuild_texture();
 
   if (restored) {
@@ -367,7 +393,10 @@ void Tile_Scene::save_content_sections(Z_Stream& stream) const {
   stream.write_int(static_cast<int>(data.all_residents_.size()));
 }
 
-void Tile_Scene::fill_resize_lists(Resize_Grids& grids, Resize_Builds& builds, Resize_Parents&) const {
+void Tile_Scene::fill_resize_lists(Resize_Grids& grids, Resize_Builds& builds, Resize_Parents& parents) const {
+  for (const auto& [id, agro] : game_.agros_)
+    if (const Shrine* shrine = static_cast<const Agro*>(agro)->shrine_)
+      parents.push_back({Z_Grid_Point(shrine->pos_.x, shrine->pos_.y), Z_Grid_Point(agro->pos_.x, agro->pos_.y)});
   for (int32_t y = 0; y < grid_y_; ++y)
     for (int32_t x = 0; x < grid_x_; ++x) {
       const Grid& cell = grid_at({x, y});

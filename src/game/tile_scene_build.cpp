@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "buildings/agro.h"
 #include "buildings/building.h"
 #include "buildings/building_factory.h"
 #include "buildings/building_kinds.h"
@@ -320,7 +321,7 @@ Building* Tile_Scene::build(A_Build_All* atom, Z_Point pos, int32_t rotation, in
     Building* source = popup_->source();
     Z_ASSERT_AS(source && source->get_atom()->atom_inherits(AT_build_shrine),
                 "popup_->source()->get_atom()->atom_inherits(AT_build_shrine)");
-    // The shrine takes the field or pasture as its own once shrines keep their fields.
+    static_cast<Shrine*>(source)->attach_agro(static_cast<Agro*>(building));
   }
   building->refresh_graphics();
   if (const Mode_Masque* masque = lookup_masque(atom->masque(rotation)))

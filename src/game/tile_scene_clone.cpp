@@ -3,6 +3,7 @@
 // anything a save loses or any step that is not deterministic shows at once.
 #include <memory>
 
+#include "buildings/agro.h"
 #include "buildings/building.h"
 #include "buildings/ship.h"
 #include "buildings/shrine.h"
@@ -72,6 +73,13 @@ void Tile_Scene::copy_unsaved_state(Tile_Scene& clone) const {
   take_walker_speeds(clone.game_, game_);
   take_transport_partners(clone.game_, game_);
   take_shown_sprites(clone.game_, game_);
+  // The herds were drawn again when the clone began to play: it takes the source's.
+  for (const auto& [id, pasture] : game_.pastures_) {
+    const auto it = clone.game_.pastures_.find(id);
+    if (it == clone.game_.pastures_.end()) continue;
+    it->second->animals_ = pasture->animals_;
+    it->second->move_countdown_ = pasture->move_countdown_;
+  }
 }
 
 void Tile_Scene::unclone() {

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "buildings/agro.h"
 #include "buildings/building.h"
 #include "buildings/hero.h"
+#include "buildings/hero_farmer.h"
+#include "buildings/hero_shepherd.h"
 #include "buildings/house.h"
 #include "buildings/mn_warehouse.h"
 #include "buildings/nomad.h"
@@ -442,9 +445,12 @@ bool Tile_Scene::link_loaded(const std::vector<Load_Ref>& refs) {
   for (const Load_Ref& ref : refs) {
     switch (ref.source_) {
       case PLT_agro:
-        if (!game_.agros_.count(ref.source_id_) || ref.target_ != PLT_shrine || !game_.shrines_.count(ref.target_id_))
-          return refuse_field(reader, "field or pasture link");
+      {
+        const auto agro = game_.agros_.find(ref.source_id_);
+        if (agro == game_.agros_.end()) return refuse_field(reader, "field or pasture link");
+        if (!static_cast<Agro*>(agro->second)->resolve_shrine(ref)) return false;
         break;
+      }
       case PLT_house: {
         const auto house = game_.houses_.find(ref.source_id_);
         if (house == game_.houses_.end()) return refuse_field(reader, "house link");
@@ -472,6 +478,20 @@ bool Tile_Scene::link_loaded(const std::vector<Load_Ref>& refs) {
         break;
     }
   }
+  // A farmer works a field of its own shrine only; a shepherd tends pastures of its own shrine
+  // only, and no pasture has two shepherds.
+  std::set<const Pasture*> tended;
+  for (const auto& [id, shrine] : game_.shrines_)
+    for (const Hero* job : shrine->heroes_) {
+      if (job && job->get_atom()->atom_inherits(AT_hero_farmer)) {
+        const Field* field = static_cast<const Hero_Farmer*>(job)->field_;
+        if (field && field->shrine_ != shrine) return refuse_field("Hero_Farmer::link", "field_");
+      }
+      if (!job || !job->get_atom()->atom_inherits(AT_hero_shepherd)) continue;
+      for (const Pasture* pasture : static_cast<const Hero_Shepherd*>(job)->pastures_)
+        if (pasture->shrine_ != shrine || !tended.insert(pasture).second)
+          return refuse_field("Hero_Shepherd::link", "pastures_");
+    }
   // An immigrant on its way must be listed by the house it walks to: its arrival looks the house
   // up, and a house that does not list it would never let it go.
   for (const auto& [id, walker] : game_.walkers_) {

@@ -244,7 +244,7 @@ bool bake(Z_Whale& whale, const Description& d) {
         builds.push_back({building.rotation, Z_Grid_Point(building.pos.x, building.pos.y), atom});
       }
       for (const auto& [field, shrine] : d.links)
-        parents.push_back({Z_Grid_Point(field.x, field.y), Z_Grid_Point(shrine.x, shrine.y)});
+        parents.push_back({Z_Grid_Point(shrine.x, shrine.y), Z_Grid_Point(field.x, field.y)});
     }
 
     auto map = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission, true, normal_difficulty);
