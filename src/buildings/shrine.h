@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "buildings/anchorage.h"
 #include "buildings/building.h"
 #include "buildings/transport_container.h"
 
@@ -192,7 +193,17 @@ class Shrine : public Building {
 // The clone's shrines take over the partner tables of the source's shrines of the same ids.
 void take_transport_partners(Game& clone, const Game& source);
 
+// A shrine that keeps one fishing ship and the berth it lies at.
 class Shrine_Anchorage : public Shrine {
  public:
-  using Shrine::Shrine;
+  Shrine_Anchorage(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation);
+
+  // The shrine's record, then ship_id_, then the berth counters.
+  void save(Z_Stream& stream) override;
+  void load(Z_Stream& stream, std::vector<Load_Ref>& refs) override;
+  bool test_equal(const Building& other) const override;
+
+  Anchorage anchorage_;
+  // The fishing ship's id, -1 while it has none.
+  int32_t ship_id_ = -1;
 };
