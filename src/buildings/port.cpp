@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "buildings/warehouse.h"
 #include "data/game_data.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
+#include "game/game.h"
+#include "game/tile_scene.h"
+#include "game/tiles_geometry_impl.h"
 #include "shell/z_console.h"
 
 namespace {
@@ -43,4 +47,17 @@ bool Port::test_equal(const Building& other_building) const {
     equal = false;
   }
   return Building::test_equal(other_building) && equal;
+}
+
+void Port::on_add() {
+  for (const auto& [id, warehouse] : tscene()->game_.warehouses_) link_warehouse(warehouse);
+}
+
+void Port::link_warehouse(Warehouse* warehouse) {
+  if (footprints_within_reach(pos_, size_, port_atom()->warehouse_range_, warehouse->pos_, warehouse->size_))
+    warehouses_.push_back(warehouse);
+}
+
+void Port::unlink_warehouse(const Warehouse* warehouse) {
+  warehouses_.erase(std::remove(warehouses_.begin(), warehouses_.end(), warehouse), warehouses_.end());
 }

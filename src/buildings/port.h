@@ -8,6 +8,7 @@
 #include "buildings/building.h"
 
 class A_Build_Port;
+class Warehouse;
 
 class Port : public Building {
  public:
@@ -18,9 +19,18 @@ class Port : public Building {
   void load(Z_Stream& stream, std::vector<Load_Ref>& refs) override;
   bool test_equal(const Building& other) const override;
 
+  // Links every warehouse of the game within reach.
+  void on_add() override;
+  // Takes the warehouse as a trading partner when its footprint shares a tile with the port's
+  // footprint grown by the kind's warehouse range.
+  void link_warehouse(Warehouse* warehouse);
+  void unlink_warehouse(const Warehouse* warehouse);
+
   A_Build_Port* port_atom() const;
 
   Anchorage anchorage_;
   // One bit per goods of the content, all set when built: a set bit means the port trades it.
   std::vector<bool> trade_goods_;
+  // The warehouses within reach, its trading partners, in the order they were linked.
+  std::vector<Warehouse*> warehouses_;
 };

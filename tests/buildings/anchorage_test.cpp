@@ -10,7 +10,9 @@
 #include "buildings/port.h"
 #include "buildings/shrine.h"
 #include "data/z_stream_memory.h"
+#include "buildings/warehouse.h"
 #include "game/game.h"
+#include "game/tiles_geometry_impl.h"
 
 namespace {
 class Anchorages : public Building_Test {
@@ -128,4 +130,44 @@ TEST_F(Anchorages, records_keep_the_counters_and_trade_bits_and_refuse_bad_ones)
   // The file has no ship of that id.
   EXPECT_EQ(lines(), Lines{"[Shrine_Anchorage::load] Bad record field: ship_id_."});
   shrine->ship_id_ = -1;
+}
+
+TEST_F(Anchorages, a_warehouse_sharing_a_tile_with_the_grown_range_is_a_trading_partner) {
+  A_Build_Warehouse* small = kind<A_Build_Warehouse>("base::shed");
+  A_Build_Warehouse* large = kind<A_Build_Warehouse>("base::store", {2, 2});
+  activate({grid_, surface_, port_kind_, jetty_kind_, small, large});
+  end_map();
+  new_map({24, 40});
+  const Z_Point port_at{10, 20};
+  auto offset = [port_at](int32_t i, int32_t j) {
+    return from_manhattan_pos(to_manhattan_pos(port_at) + Z_Point{i, j});
+  };
+  struct Row {
+    const char* name;
+    int32_t range;
+    A_Build_Warehouse* kind;
+    Z_Point at;
+    bool linked;
+  } rows[] = {
+      {"one corner tile shared", 2, large, offset(3, 3), true},
+      {"one step beyond", 2, large, offset(4, 3), false},
+      {"the far corner of the range", 2, small, offset(-2, -2), true},
+      {"beside the port with no range", 0, small, offset(1, 0), false},
+  };
+  for (const Row& row : rows) {
+    port_kind_->warehouse_range_ = row.range;
+    for (const bool port_first : {true, false}) {
+      Building* store = nullptr;
+      Port* p = nullptr;
+      if (!port_first) store = map_->build(row.kind, row.at, 0, -1);
+      p = port(port_at);
+      if (port_first) store = map_->build(row.kind, row.at, 0, -1);
+      ASSERT_NE(store, nullptr) << row.name;
+      ASSERT_NE(p, nullptr) << row.name;
+      EXPECT_EQ(p->warehouses_.size(), row.linked ? 1u : 0u) << row.name << (port_first ? ", port first" : "");
+      map_->remove_building(store, false);
+      EXPECT_TRUE(p->warehouses_.empty()) << row.name;
+      map_->remove_building(p, false);
+    }
+  }
 }
