@@ -1,9 +1,36 @@
-// A port on the map; its berths and trade come later.
+// A port on the map, where foreign trade ships call: its berths, the goods it trades and the
+// warehouses it trades through come with it.
 #pragma once
 
+#include <vector>
+
+#include "buildings/anchorage.h"
 #include "buildings/building.h"
+
+class A_Build_Port;
+class Warehouse;
 
 class Port : public Building {
  public:
-  using Building::Building;
+  Port(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation);
+
+  // The berth counters, then one bool per goods of the content.
+  void save(Z_Stream& stream) override;
+  void load(Z_Stream& stream, std::vector<Load_Ref>& refs) override;
+  bool test_equal(const Building& other) const override;
+
+  // Links every warehouse of the game within reach.
+  void on_add() override;
+  // Takes the warehouse as a trading partner when its footprint shares a tile with the port's
+  // footprint grown by the kind's warehouse range.
+  void link_warehouse(Warehouse* warehouse);
+  void unlink_warehouse(const Warehouse* warehouse);
+
+  A_Build_Port* port_atom() const;
+
+  Anchorage anchorage_;
+  // One bit per goods of the content, all set when built: a set bit means the port trades it.
+  std::vector<bool> trade_goods_;
+  // The warehouses within reach, its trading partners, in the order they were linked.
+  std::vector<Warehouse*> warehouses_;
 };

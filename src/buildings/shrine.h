@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "buildings/anchorage.h"
 #include "buildings/building.h"
 #include "buildings/transport_container.h"
 
@@ -205,7 +206,17 @@ void take_transport_partners(Game& clone, const Game& source);
 // was busy at its last tick is not saved, and changing the sprite draws from the generator.
 void take_shown_sprites(Game& clone, const Game& source);
 
+// A shrine that keeps one fishing ship and the berth it lies at.
 class Shrine_Anchorage : public Shrine {
  public:
-  using Shrine::Shrine;
+  Shrine_Anchorage(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation);
+
+  // The shrine's record, then ship_id_, then the berth counters.
+  void save(Z_Stream& stream) override;
+  void load(Z_Stream& stream, std::vector<Load_Ref>& refs) override;
+  bool test_equal(const Building& other) const override;
+
+  Anchorage anchorage_;
+  // The fishing ship's id, -1 while it has none.
+  int32_t ship_id_ = -1;
 };

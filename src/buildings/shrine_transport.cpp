@@ -29,24 +29,6 @@ constexpr uint8_t not_seen = 2;
 // How far beyond its footprint a shrine looks for partners, in tiles.
 constexpr int32_t partner_reach = 7;
 
-// A tile rectangle in manhattan coordinates: closed ranges of i and j.
-struct Tile_Rect {
-  int32_t i0, i1, j0, j1;
-};
-
-// The rectangle from the near corner to the far one (reached walking north-west, then north-east).
-Tile_Rect tile_rect(Z_Point near_tile, Z_Point far_tile) {
-  const Z_Point a = to_manhattan_pos(far_tile);
-  const Z_Point b = to_manhattan_pos(near_tile);
-  Z_ASSERT_AS(a.x <= b.x, "a1.x <= a2.x");
-  Z_ASSERT_AS(a.y <= b.y, "a1.y <= a2.y");
-  return {a.x, b.x, a.y, b.y};
-}
-
-bool tile_rects_intersect(const Tile_Rect& a, const Tile_Rect& b) {
-  return !(a.i1 < b.i0 || b.i1 < a.i0 || a.j1 < b.j0 || b.j1 < a.j0);
-}
-
 // The way length the partner search uses; the searches are never stored, and the point list is
 // kept between calls so that a search allocates nothing once it has grown.
 int32_t way_length(const Shrine& shrine, const Building& partner) {
@@ -75,13 +57,8 @@ void Shrine::on_transport_event(int32_t type, int32_t building_id) {
     if (trans_availability_.size() <= id) trans_availability_.resize(id + 1, not_seen);
     Z_ASSERT_AS(trans_availability_[id] == not_seen, "trans_availability_[fast_id] == EMPTY");
     const Building* other = partner_building(game, building_id);
-    const Z_Point near_tile = tile_walk(pos_, 3, partner_reach);
-    const Z_Point far_tile =
-        tile_walk(tile_walk(near_tile, 6, size_.x + 2 * partner_reach - 1), 0, size_.y + 2 * partner_reach - 1);
-    const Z_Point other_far = tile_walk(tile_walk(other->pos_, 6, other->size_.x - 1), 0, other->size_.y - 1);
-    trans_availability_[id] = tile_rects_intersect(tile_rect(near_tile, far_tile), tile_rect(other->pos_, other_far))
-                                  ? in_range
-                                  : out_of_range;
+    trans_availability_[id] =
+        footprints_within_reach(pos_, size_, partner_reach, other->pos_, other->size_) ? in_range : out_of_range;
   }
   if (type < 0 || type > TET_path_refresh) return;
   if (type != TET_building_removed && type != TET_roads_changed) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "buildings/port.h"
 #include "buildings/shrine.h"
 #include "buildings/transport_man.h"
 #include "data/game_data.h"
@@ -291,8 +292,8 @@ Popup* Warehouse::create_popup() { return new Warehouse_Popup(this, tscene()->wa
 
 void Warehouse::on_add() {
   notify(TET_building_added);
-  // Ports take the warehouse into their range once ports trade.
   Tile_Scene& scene = *tscene();
+  for (const auto& [id, port] : scene.game_.ports_) port->link_warehouse(this);
   if (!scene.is_loading()) update_overlay_sprite(&alert_, !Tile_Scene::has_road_access(this), false);
 }
 
@@ -302,7 +303,7 @@ void Warehouse::on_remove() {
   for (const Place& place : storage_)
     if (place.second > 0) game.add_warehouse_goods(place.first, -place.second);
   for (const auto& [id, shrine] : game.caravan_shrines_) shrine->update_status_flags(SAK_imex);
-  // Ports drop the warehouse from their range once ports trade.
+  for (const auto& [id, port] : game.ports_) port->unlink_warehouse(this);
   notify(TET_building_removed);
   game.free_transport_id(transport_id_);
   transport_id_ = -1;

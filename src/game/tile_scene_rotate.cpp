@@ -98,6 +98,7 @@ void Tile_Scene::rotate_map(int32_t turn) {
 
   // 8. Stored ways are of the old orientation.
   navy_cache_.clear();
+  navy_cache_.drop_nodes();
   path_cache_.clear();
   path_cache_.drop_nodes();
   path_cache_.set_rotation(rotation_);

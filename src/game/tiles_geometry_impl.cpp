@@ -206,3 +206,28 @@ Z_Point screen_to_grid(Z_Point scene, Z_Point grid_bounds) {
   gy = std::min<int64_t>(std::max<int64_t>(gy, 0), grid_bounds.y);
   return {static_cast<int32_t>(gx), static_cast<int32_t>(gy)};
 }
+
+namespace {
+// The closed i and j ranges of the rectangle from the near corner to the far one (reached walking
+// north-west, then north-east).
+struct Manhattan_Rect {
+  int32_t i0, i1, j0, j1;
+};
+
+Manhattan_Rect manhattan_rect(Z_Point near_tile, Z_Point far_tile) {
+  const Z_Point a = to_manhattan_pos(far_tile);
+  const Z_Point b = to_manhattan_pos(near_tile);
+  Z_ASSERT_AS(a.x <= b.x, "a1.x <= a2.x");
+  Z_ASSERT_AS(a.y <= b.y, "a1.y <= a2.y");
+  return {a.x, b.x, a.y, b.y};
+}
+}  // namespace
+
+bool footprints_within_reach(Z_Point anchor, Z_Point size, int32_t reach, Z_Point other_anchor, Z_Point other_size) {
+  const Z_Point near_tile = tile_walk(anchor, 3, reach);
+  const Z_Point far_tile = tile_walk(tile_walk(near_tile, 6, size.x + 2 * reach - 1), 0, size.y + 2 * reach - 1);
+  const Z_Point other_far = tile_walk(tile_walk(other_anchor, 6, other_size.x - 1), 0, other_size.y - 1);
+  const Manhattan_Rect a = manhattan_rect(near_tile, far_tile);
+  const Manhattan_Rect b = manhattan_rect(other_anchor, other_far);
+  return !(a.i1 < b.i0 || b.i1 < a.i0 || a.j1 < b.j0 || b.j1 < a.j0);
+}

@@ -39,6 +39,10 @@ Z_Point from_manhattan_pos(Z_Point manhattan);
 int32_t tile_distance(Z_Point a, Z_Point b);
 // Fewest steps, corner steps allowed, from the tile to the nearest tile of the rectangle.
 int32_t tile_rect_step_count(Tile_Rect rect, Z_Point tile);
+// Whether the footprint of a building of `size` on `anchor`, grown by `reach` tiles on every side,
+// shares a tile with the footprint of another building of `other_size` on `other_anchor`. Both are
+// rectangles in diagonal coordinates; they overlap unless one lies wholly before the other.
+bool footprints_within_reach(Z_Point anchor, Z_Point size, int32_t reach, Z_Point other_anchor, Z_Point other_size);
 
 // Corners of a tile: 0 top, 1 right, 2 bottom, 3 left.
 Z_Point tile_grid_corner(Z_Point tile, int32_t corner);

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "buildings/building_fixture.h"
+#include "buildings/port.h"
+#include "buildings/shrine.h"
 #include "buildings/walker.h"
 #include "data/z_stream_memory.h"
 #include "defs/a_build_all.h"
@@ -556,4 +558,34 @@ TEST_F(Map_Walkers, a_clone_of_a_map_with_walkers_under_way_keeps_in_step_for_an
   EXPECT_EQ(mine.speed_, theirs.speed_);
   EXPECT_EQ(mine.slaves_[1]->speed_, theirs.slaves_[1]->speed_);
   map_->unclone();
+}
+
+TEST_F(Map_Record, ports_and_fishing_shrines_keep_their_berths_and_trade_bits) {
+  A_Build_Port* harbour = kind<A_Build_Port>("base::harbour");
+  harbour->anchor_sets_[0].anchor_tiles_ = {{1, 0}, {2, 0}};
+  A_Build_Shrine_Anchorage* jetty = kind<A_Build_Shrine_Anchorage>("base::jetty");
+  for (Anchor_Set& set : jetty->anchor_sets_) set.anchor_tiles_ = {{1, 1}};
+  activate({grid_, surface_, wheat_, people_, road_, hall_, bench_, spare_, harbour, jetty});
+  new_play_map({10, 10});
+  auto* port = static_cast<Port*>(map_->build(harbour, {2, 2}, 0, -1));
+  ASSERT_NE(port, nullptr);
+  ASSERT_NE(map_->build(jetty, {6, 6}, 0, -1), nullptr);
+  port->anchorage_.slots_ = {0, 7};
+  // The fixture's goods table may be empty; a cleared bit is kept when there is one.
+  if (!port->trade_goods_.empty()) port->trade_goods_[0] = false;
+  const std::vector<bool> port_bits = port->trade_goods_;
+  const std::string first = save_map();
+  ASSERT_TRUE(read_map(first)) << ::testing::PrintToString(lines());
+  const auto* read = dynamic_cast<Port*>(tile({2, 2}).building_);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->anchorage_.slots_, (std::vector<int32_t>{0, 7}));
+  EXPECT_EQ(read->trade_goods_, port_bits);
+  const auto* shrine = dynamic_cast<Shrine_Anchorage*>(tile({6, 6}).building_);
+  ASSERT_NE(shrine, nullptr);
+  EXPECT_EQ(shrine->ship_id_, -1);
+  // Saved in play, read back and saved again: the same bytes.
+  const std::string in_play = save_map();
+  ASSERT_TRUE(read_map(in_play));
+  EXPECT_EQ(save_map(), in_play);
+  EXPECT_FALSE(any_line_has(lines(), "Bad record"));
 }
