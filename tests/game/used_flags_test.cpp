@@ -2,6 +2,7 @@
 // construction kit of its monuments count as used, what nothing on the map stands on does not.
 #include <gtest/gtest.h>
 
+#include "buildings/agro.h"
 #include "buildings/shrine_fixture.h"
 #include "defs/a_mn.h"
 #include "defs/a_mn_floor.h"
@@ -36,7 +37,8 @@ TEST_F(Used_Flags, jobs_herds_and_monument_kits_count_as_used_while_they_stand_o
   temple->set_hero(1, nullptr);
   EXPECT_FALSE(map_->uses_atom(priest_));
 
-  put(meadow, at(5, 5));
+  // A pasture always belongs to a shrine.
+  temple->attach_agro(static_cast<Agro*>(put(meadow, at(5, 5))));
   EXPECT_TRUE(map_->uses_atom(meadow));
   EXPECT_TRUE(map_->uses_atom(cattle));
   EXPECT_TRUE(map_->uses_atom(cow));

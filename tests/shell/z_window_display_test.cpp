@@ -97,6 +97,7 @@ TEST_F(Window_Display, opens_the_display_runs_frames_and_shuts_down) {
 TEST_F(Window_Display, unknown_resolution_uses_the_monitor_and_is_stored) {
   Z_Window window;
   ASSERT_TRUE(window.init(settings("unspec")));
+  vm_test::keep_gl_driver_loaded();
   ALLEGRO_MONITOR_INFO m{};
   ASSERT_TRUE(al_get_monitor_info(0, &m));
   const int w = m.x2 - m.x1, h = m.y2 - m.y1;
@@ -124,6 +125,7 @@ TEST_F(Window_Display, full_screen_without_a_window_manager_is_a_frameless_windo
   s.windowed = 0;
   Z_Window window;
   ASSERT_TRUE(window.init(s));
+  vm_test::keep_gl_driver_loaded();
   ASSERT_NE(window.display(), nullptr);
   EXPECT_EQ(window.display_size(), (Z_Point{640, 480}));
   EXPECT_EQ(al_get_display_width(window.display()), 640);
@@ -142,6 +144,7 @@ TEST_F(Window_Display, quit_signal_ends_the_loop_at_the_next_event) {
   reset_quit_signal();
   Z_Window window;
   ASSERT_TRUE(window.init(settings("320x200")));
+  vm_test::keep_gl_driver_loaded();
   int events = 0;
   window.hooks_.before_event = [&] {
     if (++events == 2) std::raise(SIGTERM);
