@@ -13,6 +13,7 @@
 #include "bench_stage.h"
 #include "buildings/building.h"
 #include "defs/a_build_all.h"
+#include "defs/a_house_level.h"
 #include "defs/a_guide.h"
 #include "defs/a_mission.h"
 #include "game/guide_manager.h"
@@ -41,10 +42,13 @@ struct City_Stage {
     };
     A_Build_Path* road = kind(static_cast<A_Build_Path*>(nullptr), "base::road");
     A_Build_House* hut = kind(static_cast<A_Build_House*>(nullptr), "base::hut");
+    // A house stands at a level of its kind.
+    auto* level = bench::add_atom<A_House_Level>(atoms, "base::hut.level");
+    hut->levels_ = {level};
     auto* mission = bench::add_atom<A_Mission>(atoms, "base::m1");
     guide = bench::add_atom<A_Guide>(atoms, "::guide.bench");
     guide->steps_ = {{{"tx", "page"}, {"co", "checkpoints"}}};
-    atoms.set_active_atoms({data.red_grid_, data.empty_surface_, data.red_surface_, grass, meadow, road, hut});
+    atoms.set_active_atoms({data.red_grid_, data.empty_surface_, data.red_surface_, grass, meadow, road, level, hut});
     atoms.index_active_atoms();
 
     map = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission, true, 0.0f);
