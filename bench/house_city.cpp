@@ -37,8 +37,9 @@ struct Stage {
     auto add = [&atoms](auto* type_tag, const std::string& name) {
       return bench::add_atom<std::remove_pointer_t<decltype(type_tag)>>(atoms, name);
     };
+    const bench::House_City_Kinds kinds = bench::make_house_city_kinds(data);
     const auto [grass, meadow, picture, road, wheat, walker, people, faith, low, high, hut, gleaner, priest, carrier,
-                temple] = bench::make_house_city_kinds(data);
+                temple] = kinds;
     mission = add(static_cast<A_Mission*>(nullptr), "base::m1");
     atoms.set_active_atoms({data.red_grid_, data.empty_surface_, data.red_surface_, grass, meadow, wheat, faith,
                             walker, people, low, high, road, hut, gleaner, priest, carrier, temple});
@@ -48,43 +49,9 @@ struct Stage {
     people->activate();
 
     map = std::make_unique<Tile_Scene>(screen, mission, false, 0.0f);
-    map->init_empty({200, 200}, {}, {}, {});
+    const bench::House_City_Layout city = bench::lay_house_city(*map, kinds);
     Game& game = map->game_;
-    game.paused_ = false;
-    const Z_Point origin = to_manhattan_pos({100, 2});
-    auto at = [&](int32_t i, int32_t j) { return from_manhattan_pos(origin + Z_Point{i, j}); };
-    auto put = [&](A_Build_All* kind, Z_Point p) {
-      if (map->tile_at(p) && map->free2build(kind, p, 0) != 0) map->build(kind, p, 0, -1);
-    };
-    // A trunk road from the top edge, and 22 side roads along it with houses on both sides.
-    const int32_t rows = 22, length = 46;
-    for (int32_t j = 0; j <= 3 * rows; ++j) put(road, at(0, j));
-    for (int32_t r = 0; r < rows; ++r) {
-      const int32_t j = 3 * r + 1;
-      for (int32_t i = 1; i <= length; ++i) {
-        put(road, at(i, j));
-        put(hut, at(i, j - 1));
-        put(hut, at(i, j + 1));
-      }
-    }
-    // Below the houses, 13 side roads with a row of shrines each; every shrine's walkers serve the
-    // houses of one house road and come back.
-    for (int32_t r = rows; r < rows + 13; ++r) {
-      const int32_t j = 3 * r + 1;
-      for (int32_t k = 3 * rows + 1; k <= j; ++k) put(road, at(0, k));
-      for (int32_t i = 1; i <= length; ++i) put(road, at(i, j));
-      const Z_Point stop = at(length, 3 * (r - rows) + 1);
-      for (int32_t i = 2; i <= length; i += 2) {
-        const Z_Point p = at(i, j - 1);
-        if (!map->tile_at(p) || map->free2build(temple, p, 0) == 0) continue;
-        auto* shrine = static_cast<Shrine*>(map->build(temple, p, 0, -1));
-        for (int32_t slot = 1; slot <= 2; ++slot) {
-          Hero* job = shrine->hero(slot);
-          job->checkpoints_.push_back(stop);
-          job->notify_shrine(true);
-        }
-      }
-    }
+    auto at = [&city](int32_t i, int32_t j) { return city.at(i, j); };
     map->ground_ends_[0] = at(0, 0);
     map->visible_ = {0, 0, map->tile_x_ - 1, map->tile_y_ - 1, map->tile_y_ - 1};
     houses = static_cast<int64_t>(game.houses_.size());

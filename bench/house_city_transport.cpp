@@ -44,8 +44,9 @@ struct Stage {
     auto add = [&atoms](auto* type_tag, const std::string& name) {
       return bench::add_atom<std::remove_pointer_t<decltype(type_tag)>>(atoms, name);
     };
+    const bench::House_City_Kinds kinds = bench::make_house_city_kinds(data);
     const auto [grass, meadow, picture, road, wheat, walker, people, faith, low, high, hut, gleaner, priest, carrier,
-                temple] = bench::make_house_city_kinds(data);
+                temple] = kinds;
     wheat->full_transport_walker_ = wheat->empty_transport_walker_ = walker;
     for (int n = 1; n <= 8; ++n)
       wheat->storage_textures_.push_back(data.add_mode_zoom_texture("bench/wheat" + std::to_string(n), {8, 8}));
@@ -79,43 +80,11 @@ struct Stage {
     store->capacity_by_goods_[0] = 8;
 
     map = std::make_unique<Tile_Scene>(screen, mission, false, 0.0f);
-    map->init_empty({200, 200}, {}, {}, {});
+    const bench::House_City_Layout city = bench::lay_house_city(*map, kinds);
     Game& game = map->game_;
-    game.paused_ = false;
-    const Z_Point origin = to_manhattan_pos({100, 2});
-    auto at = [&](int32_t i, int32_t j) { return from_manhattan_pos(origin + Z_Point{i, j}); };
-    auto put = [&](A_Build_All* kind, Z_Point p) {
-      if (map->tile_at(p) && map->free2build(kind, p, 0) != 0) map->build(kind, p, 0, -1);
-    };
-    // A trunk road from the top edge, and 22 side roads along it with houses on both sides.
-    const int32_t rows = 22, length = 46;
-    for (int32_t j = 0; j <= 3 * rows; ++j) put(road, at(0, j));
-    for (int32_t r = 0; r < rows; ++r) {
-      const int32_t j = 3 * r + 1;
-      for (int32_t i = 1; i <= length; ++i) {
-        put(road, at(i, j));
-        put(hut, at(i, j - 1));
-        put(hut, at(i, j + 1));
-      }
-    }
-    // Below the houses, 13 side roads with a row of shrines each; every shrine's walkers serve the
-    // houses of one house road and come back.
-    for (int32_t r = rows; r < rows + 13; ++r) {
-      const int32_t j = 3 * r + 1;
-      for (int32_t k = 3 * rows + 1; k <= j; ++k) put(road, at(0, k));
-      for (int32_t i = 1; i <= length; ++i) put(road, at(i, j));
-      const Z_Point stop = at(length, 3 * (r - rows) + 1);
-      for (int32_t i = 2; i <= length; i += 2) {
-        const Z_Point p = at(i, j - 1);
-        if (!map->tile_at(p) || map->free2build(temple, p, 0) == 0) continue;
-        auto* shrine = static_cast<Shrine*>(map->build(temple, p, 0, -1));
-        for (int32_t slot = 1; slot <= 2; ++slot) {
-          Hero* job = shrine->hero(slot);
-          job->checkpoints_.push_back(stop);
-          job->notify_shrine(true);
-        }
-      }
-    }
+    auto at = [&city](int32_t i, int32_t j) { return city.at(i, j); };
+    auto put = [this](A_Build_All* kind, Z_Point p) { bench::put_if_free(*map, kind, p); };
+    const int32_t rows = city.rows, length = city.length;
     // Below the shrines, 6 side roads of depots and warehouses in turn; the depots give their grain
     // to the warehouses, the temples above fetch none, so the stock is put back by hand.
     for (int32_t r = rows + 13; r < rows + 19; ++r) {
