@@ -9,3 +9,9 @@ atom "pasture.cows" {
   build_icon_p = "gfx/ui/build_pasture_pressed.png",
   products = { "goods.milk" }, herd = "herd.cows",
 }
+atom "pasture.sheep" {
+  name = "@pasture.sheep", size = { 1, 1 }, masque = { { "gfx/build/pasture_?.png" } },
+  build_icon = "gfx/ui/build_pasture.png", build_icon_h = "gfx/ui/build_pasture_hover.png",
+  build_icon_p = "gfx/ui/build_pasture_pressed.png",
+  products = { "goods.wool" }, herd = "herd.sheep",
+}

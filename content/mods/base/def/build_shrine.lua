@@ -25,6 +25,10 @@ shrine("dairy", 3, {
   menu_parent = "menu.food", price = 80, max_heroes = 2, allowed_heroes = { "hero.shepherd" },
   storage_goods = { "goods.milk" }, storage_capacity = { 16 }, agros = { "pasture.cows" },
 })
+shrine("sheepfold", 3, {
+  menu_parent = "menu.industry", price = 70, max_heroes = 2, allowed_heroes = { "hero.shepherd" },
+  storage_goods = { "goods.wool" }, storage_capacity = { 16 }, agros = { "pasture.sheep" },
+})
 shrine("temple", 2, {
   menu_parent = "menu.religion", price = 100, max_heroes = 2, allowed_heroes = { "hero.service.priest" },
   employment_index = 3,

@@ -27,6 +27,9 @@ local second = { "shrine.bakery", "shrine.dairy", "pasture.cows", "market.bazaar
 local third = { "warehouse.store", "shrine.temple", "shrine.quarry", "shrine.fishery", "port.harbour",
   "house.citizen", "bridge.road", "bridge.edge", "bridge.fill", "bridge.center", "site.store",
   "shrine.caravanserai", "passive.ruin" }
+-- Sheep graze the third mission's land.
+third[#third + 1] = "shrine.sheepfold"
+third[#third + 1] = "pasture.sheep"
 
 local function join(...)
   local all = {}

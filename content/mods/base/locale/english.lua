@@ -7,6 +7,7 @@ locale {
   ["goods.milk"] = "Milk",
   ["goods.fish"] = "Fish",
   ["goods.stone"] = "Stone",
+  ["goods.wool"] = "Wool",
   ["service.faith"] = "Faith",
   ["res.peasant"] = "Peasants",
   ["res.citizen"] = "Citizens",
@@ -36,6 +37,7 @@ locale {
   ["shrine.bakery"] = "Bakery",
   ["shrine.farm"] = "Wheat farm",
   ["shrine.dairy"] = "Dairy",
+  ["shrine.sheepfold"] = "Sheepfold",
   ["shrine.temple"] = "Temple",
   ["shrine.mill"] = "Mill",
   ["shrine.quarry"] = "Quarry",
@@ -44,6 +46,7 @@ locale {
   ["shrine.fishery"] = "Fishery",
   ["field.wheat"] = "Wheat field",
   ["pasture.cows"] = "Cow pasture",
+  ["pasture.sheep"] = "Sheep pasture",
   ["house.peasant"] = "Peasant house",
   ["house.citizen"] = "Town house",
   ["level.hut"] = "Hut",
@@ -63,6 +66,7 @@ locale {
   ["grid.sand"] = "Sand",
   ["grid.water"] = "Water",
   ["grid.rock"] = "Rock",
+  ["grid.spring"] = "Spring",
 
   -- The monument kit.
   ["mn.garden"] = "Walled garden",

@@ -3,4 +3,5 @@ local function sprite(file) return { { "gfx/build/" .. file .. ".png" } } end
 for _, short in ipairs({ "bakery", "farm", "dairy", "temple", "quarry", "depot", "caravanserai" }) do
   atom("base::shrine." .. short) { masque = sprite(short) }
 end
+atom "base::shrine.sheepfold" { masque = sprite("sheepfold") }
 atom "base::shrine.quarry" { no_work_masque = sprite("quarry_idle") }
