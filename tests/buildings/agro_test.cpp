@@ -7,6 +7,7 @@
 #include <functional>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -425,6 +426,22 @@ TEST_F(Agro_Record, a_clone_keeps_in_step_across_a_year_end) {
   for (int32_t i = 0; i < 3600; ++i) map_->tick();
   EXPECT_FALSE(any_line_has(lines(), "TE:"));
   map_->unclone();
+}
+
+// A field or pasture belongs to a shrine: the map baker leaves one without a link off the map (a
+// resized map does the same), and writing one that has none is a programming error.
+TEST_F(Agro_Record, saving_a_field_without_its_shrine_fails_its_check) {
+  Field* stray = field(plot(0), nullptr);
+  ASSERT_EQ(stray->shrine_, nullptr);
+  try {
+    save_map();
+    ADD_FAILURE() << "saved";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("shrine_"), std::string::npos) << e.what();
+  }
+  // The check fired before the field was written; a shrine makes the map savable again.
+  farm()->attach_agro(stray);
+  EXPECT_NO_THROW(save_map());
 }
 
 TEST_F(Agro_Record, bad_field_and_farmer_records_are_refused) {
