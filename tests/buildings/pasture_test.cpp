@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "defs/a_pasture_herd.h"
 #include "data/z_stream_memory.h"
 #include "game/tile.h"
+#include "game/z_randomizer.h"
 
 namespace {
 class Pasture_Test : public Shrine_Test {
@@ -152,7 +154,13 @@ TEST_F(Pasture_Test, the_lower_goods_id_takes_the_first_entry) {
   EXPECT_EQ(keeper->production_[0].goods_, 0);
   EXPECT_EQ(keeper->production_[1].goods_, 1);
   for (int32_t k = 2; k < 18; ++k) keeper->add_pasture(pasture(plot(k), s));
-  EXPECT_ANY_THROW(keeper->add_pasture(pasture(plot(18), s)));
+  // A 19th is a programming error: the hand-out never gives more.
+  try {
+    keeper->add_pasture(pasture(plot(18), s));
+    ADD_FAILURE() << "taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("pastures_.size() < AGRO_COUNT"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(Pasture_Test, a_full_store_holds_the_unit_until_there_is_room) {
@@ -313,6 +321,63 @@ TEST_F(Pasture_Test, animals_walk_only_when_the_herd_moves_and_they_can_walk) {
     EXPECT_EQ(p->move_countdown_, -1);
     for (const Grazing_Animal& a : p->animals_) EXPECT_EQ(a.progress, -1.0f);
   }
+}
+
+TEST_F(Pasture_Test, a_walk_goes_to_the_neighbour_with_fewer_animals_and_a_draw_picks_among_equals) {
+  Shrine* s = fold();
+  shepherd(s);
+  const Z_Point middle = at(3, 0);
+  Pasture* p = pasture(middle, s);
+  Pasture* north = pasture(tile_step(middle, 0), s);
+  Pasture* south = pasture(tile_step(middle, 4), s);
+  s->update();
+  const auto resting = [](int32_t kind) {
+    Grazing_Animal a;
+    a.kind = kind;
+    return a;
+  };
+  // The cow rests in the middle with the calf; `north_calf` puts a calf on the north pasture.
+  const auto walk_from_middle = [&](bool north_calf) {
+    for (Pasture* q : {p, north, south}) q->animals_.clear();
+    p->animals_ = {resting(0), resting(1)};
+    if (north_calf) north->animals_ = {resting(1)};
+    p->move_countdown_ = 1;
+    p->update_animals();
+    for (Pasture* q : {north, south})
+      for (const Grazing_Animal& a : q->animals_)
+        if (a.kind == 0 && a.progress >= 0.0f) return q;
+    return static_cast<Pasture*>(nullptr);
+  };
+  int32_t to_north = 0, to_south = 0;
+  for (int32_t trial = 0; trial < 40; ++trial) {
+    Pasture* to = walk_from_middle(false);
+    ASSERT_NE(to, nullptr);
+    (to == north ? to_north : to_south) += 1;
+    EXPECT_EQ(p->animals_.size(), 2u) << "the walking cow and the calf";
+  }
+  EXPECT_GT(to_north, 0);
+  EXPECT_GT(to_south, 0);
+  for (int32_t trial = 0; trial < 10; ++trial) EXPECT_EQ(walk_from_middle(true), south);
+}
+
+TEST_F(Pasture_Test, a_herd_that_never_changes_pose_still_takes_its_draws) {
+  Shrine* s = fold();
+  Pasture* p = pasture(plot(0), s);
+  const auto after_a_herd = [&](int32_t idle_period) {
+    herd_->idle_period_ = idle_period;
+    game().randomizer_.seed(7);
+    p->animals_.clear();
+    p->random_herd(2);
+    return game().randomizer_;
+  };
+  const Z_Randomizer posing = after_a_herd(30);
+  const Z_Randomizer still = after_a_herd(0);
+  EXPECT_TRUE(still == posing);
+  for (const Grazing_Animal& a : p->animals_) EXPECT_EQ(a.countdown, -1);
+  EXPECT_TRUE(after_a_herd(-5) == posing);
+  const auto kept = p->animals_;
+  for (int32_t i = 0; i < 200; ++i) p->count_down_idle();
+  for (size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(p->animals_[k].pose, kept[k].pose);
 }
 
 TEST_F(Pasture_Test, removing_the_shrine_removes_its_pastures) {
