@@ -3,6 +3,7 @@
 // the fields go through a year's seasons and the shepherd's wool reaches its store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -135,4 +136,18 @@ TEST_F(Farm_City, the_shepherd_tends_the_watered_pastures_and_its_wool_reaches_t
   }
   EXPECT_EQ(stored, 1);
   EXPECT_GE(scene->game_.stats_production_[static_cast<size_t>(wool)], 1);
+}
+
+TEST_F(Farm_City, a_clone_of_the_city_with_its_herds_keeps_in_step_across_a_year_end) {
+  Tile_Scene* scene = city();
+  ASSERT_NE(scene, nullptr);
+  play(*scene, 2);
+  scene->clone();
+  const Lines logged = lines();
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "Cloning successful."), logged.end())
+      << ::testing::PrintToString(logged);
+  ASSERT_NE(scene->clone_, nullptr);
+  play(*scene, 3600);
+  EXPECT_EQ(scene->clone_frames_, 3600);
+  for (const auto& line : lines()) EXPECT_EQ(line.find("TE:"), std::string::npos) << line;
 }
