@@ -614,6 +614,9 @@ void Shrine::save(Z_Stream& stream) {
   }
   stream.write_bool(recompute_pastures_);
   stream.write_bool(stopped_);
+  // Whether the idle sprite is shown: it follows the jobs' work at the last tick, which is not
+  // saved, and changing it draws from the generator, so a read map must show the same one.
+  stream.write_bool(shown_masque_ >= 0 && shown_masque_ != atom_->masque(rotation_));
 }
 
 void Shrine::load(Z_Stream& stream, std::vector<Load_Ref>& refs) {
@@ -649,6 +652,14 @@ void Shrine::load(Z_Stream& stream, std::vector<Load_Ref>& refs) {
   recompute_pastures_ = stream.read_bool();
   stopped_ = stream.read_bool();
   if (stream.failed()) return refuse("stopped_");
+  const bool idle_shown = stream.read_bool();
+  if (stream.failed()) return refuse("shown_masque_");
+  // A kind that lost its idle sprite since the save shows its working one.
+  const int32_t idle = shrine_atom()->no_work_masque(rotation_);
+  if (idle_shown && idle >= 0 && idle != shown_masque_) {
+    place_form(idle);
+    shown_masque_ = idle;
+  }
   update_goods_roles();
 }
 
@@ -678,6 +689,10 @@ bool Shrine::test_equal(const Building& other_building) const {
   equal = compare_vector("export_goods_", export_goods_, other.export_goods_) && equal;
   equal = compare_vector("ready_to_store_", ready_to_store_, other.ready_to_store_) && equal;
   equal = compare_vector("ready_to_take_", ready_to_take_, other.ready_to_take_) && equal;
+  if (shown_masque_ != other.shown_masque_) {
+    z_error() << "TE: Shrine::shown_masque_ " << shown_masque_ << " " << other.shown_masque_;
+    equal = false;
+  }
   if (recompute_pastures_ != other.recompute_pastures_) {
     z_error() << "TE: Shrine::recompute_pastures_ " << recompute_pastures_ << " " << other.recompute_pastures_;
     equal = false;

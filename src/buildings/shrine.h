@@ -202,8 +202,8 @@ class Shrine : public Building {
 
 // The clone's shrines take over the partner tables of the source's shrines of the same ids.
 void take_transport_partners(Game& clone, const Game& source);
-// The clone's shrines show the sprite the source's shrines of the same ids show: whether a shrine
-// was busy at its last tick is not saved, and changing the sprite draws from the generator.
+// The clone's shrines take the sprite forms of the source's shrines of the same ids: the variant
+// and frame a read shrine drew while the map was read are not the ones the source shows.
 void take_shown_sprites(Game& clone, const Game& source);
 
 // A shrine that keeps one fishing ship and the berth it lies at.

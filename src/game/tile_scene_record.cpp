@@ -324,6 +324,7 @@ bool Tile_Scene::load_tiles(Z_Stream& stream) {
   }
   tiles_allocator_ = std::make_unique<Z_Allocator_Fixed<Tile>>(static_cast<int32_t>(count));
   tiles_.reserve(static_cast<size_t>(count));
+  bool bad_value = false;
   for (int32_t y = 0; y < tile_y_; ++y) {
     for (int32_t x = 0; x < tile_x_; ++x) {
       Tile* tile = tiles_allocator_->allocate(x, y, static_cast<int32_t>(tiles_.size()));
@@ -333,9 +334,13 @@ bool Tile_Scene::load_tiles(Z_Stream& stream) {
       tile->amenity_ = stream.read_float();
       tile->pollution_block_ = stream.read_float();
       tile->update_grass();
+      // Water and pollution are never below 0, and no spread gives a value that is not a number.
+      if (tile->water_ < 0 || !(tile->pollution_ >= 0.0f) || !std::isfinite(tile->pollution_) ||
+          !std::isfinite(tile->amenity_) || !std::isfinite(tile->pollution_block_))
+        bad_value = true;
     }
   }
-  if (stream.failed()) return refuse_field(reader, "tiles");
+  if (stream.failed() || bad_value) return refuse_field(reader, "tiles");
   return true;
 }
 

@@ -251,6 +251,9 @@ bool bake(Z_Whale& whale, const Description& d) {
     map->init_empty(d.size, grids, builds, parents);
     // The buildings were placed as a map being read places them, without their spreads.
     map->rebuild_pollution_amenity();
+    // A mission read from its map keeps the water saved with it, so the pumps' water is spread
+    // here, as the editor's next tick would spread it.
+    map->update_water();
     bool placed = true;
     for (const auto& build : builds) {
       const Tile* tile = map->tile_at({build.pos.x, build.pos.y});

@@ -14,3 +14,9 @@ atom "house.citizen" {
   resident = "res.citizen", consumption = 2, capacity = 1.0, incoming_mult = 1,
   levels = { "level.townhouse", "level.mansion" },
 }
+atom "house.lodge" {
+  name = "@house.lodge", size = { 2, 2 }, masque = { { "gfx/build/cottage.png" } },
+  menu_parent = "menu.houses", price = 15,
+  resident = "res.peasant", consumption = 1, capacity = 1.0, incoming_mult = 1,
+  levels = { "level.lodge" },
+}

@@ -27,3 +27,9 @@ atom "level.mansion" {
   name = "@level.mansion", residents = 10, stock = { "goods.bread", "goods.milk", "goods.fish" },
   masque = { { "gfx/build/mansion.png" } }, shield = "gfx/ui/shield_mansion.png",
 }
+-- A lodge stands only on clean, pleasant ground: smoke above its limit or too little amenity
+-- around it shows the pollution and amenity alert.
+atom "level.lodge" {
+  name = "@level.lodge", residents = 6, stock = {}, max_pollution = 0.5, min_amenity = 0.25,
+  masque = { { "gfx/build/cottage.png" } }, shield = "gfx/ui/shield_cottage.png",
+}

@@ -69,3 +69,6 @@ local function storage_scenario(short, extra)
 end
 storage_scenario("scenario.depot", { "shrine.storehouse", "shrine.grainhouse" })
 storage_scenario("scenario.caravan", {})
+-- A pump waters a channel under a road bridge, a quarry smokes beside a lodge and a flower bed,
+-- and a market sells bread on the same road.
+storage_scenario("scenario.irrigation", { "house.lodge" })
