@@ -10,13 +10,18 @@
 #include <allegro5/allegro_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "buildings/shrine.h"
 #include "data/game_data.h"
 #include "data/mod_manager.h"
+#include "data/z_atom_system.h"
 #include "data/z_file_device_local.h"
+#include "defs/a_build_all.h"
+#include "defs/a_goods_all.h"
 #include "game/tile_scene.h"
 #include "media/z_scene.h"
 #include "shell/z_var.h"
@@ -78,6 +83,76 @@ class Base_Set_Test : public Whale_Test {
     return false;
   }
   Tile_Scene* map() { return tscene(); }
+
+  // The mission's city previewed without an error line and running, with 20 people of every kind
+  // for the jobs, as arriving residents would bring them; null when no map opened.
+  Tile_Scene* populated(const std::string& mission) {
+    const Lines logged = step({"preview_map " + mission + " city"});
+    EXPECT_FALSE(has_error(logged)) << ::testing::PrintToString(logged);
+    Tile_Scene* scene = map();
+    EXPECT_NE(scene, nullptr);
+    if (!scene) return nullptr;
+    scene->game_.set_paused(false);
+    for (size_t r = 0; r < whale_->game_data_->all_residents_.size(); ++r)
+      scene->game_.add_population(20, static_cast<int32_t>(r));
+    return scene;
+  }
+  // Ticks with the notices left open, as a player who plays on with them would.
+  static void play(Tile_Scene& scene, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+      scene.tick();
+      if (scene.game_.paused_) scene.game_.set_paused(false);
+    }
+  }
+  // Saves the running map with the console command and returns the file's bytes.
+  std::string saved(const std::string& name) {
+    step({"save " + name});
+    return vm_test::read_file(whale_->local_device_->save_directory_path() + name + ".zsf");
+  }
+  // Two saves of one map: the save time in the header differs, the rest does not.
+  static void expect_same_but_the_time(const std::string& first, const std::string& second) {
+    ASSERT_GT(first.size(), 4u);
+    const size_t header = 4 + 4 + static_cast<size_t>(first[4]) + 4;
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_TRUE(first.compare(header, std::string::npos, second, header, std::string::npos) == 0);
+  }
+  // Makes the map's clone, which says so.
+  void make_clone(Tile_Scene& scene) {
+    scene.clone();
+    const Lines logged = lines();
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "Cloning successful."), logged.end())
+        << ::testing::PrintToString(logged);
+    EXPECT_NE(scene.clone_, nullptr);
+  }
+  // Plays on with the clone beside the map; it follows every tick without a line of difference.
+  void expect_clone_in_step(Tile_Scene& scene, int32_t ticks) {
+    play(scene, ticks);
+    EXPECT_EQ(scene.clone_frames_, ticks);
+    for (const auto& line : lines()) EXPECT_EQ(line.find("TE:"), std::string::npos) << line;
+  }
+  // The first shrine of the kind on the running map, or null.
+  Shrine* shrine_of(const std::string& kind) {
+    Tile_Scene* scene = map();
+    EXPECT_NE(scene, nullptr);
+    if (!scene) return nullptr;
+    for (const auto& [id, shrine] : scene->game_.shrines_)
+      if (shrine->atom_->name() == kind) return shrine;
+    return nullptr;
+  }
+  // The active record of the name, or null (a failure).
+  template <class T = A_Build_All>
+  T* atom(const std::string& name) {
+    auto* found = dynamic_cast<T*>(whale_->game_data_->atom_system_.find_active_atom(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  // The index of the goods of the name, or -1.
+  static int32_t goods_id(const std::string& name) {
+    const auto& all = Game_Data::instance_->all_goods_;
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i] && all[i]->name() == name) return static_cast<int32_t>(i);
+    return -1;
+  }
   // Where the pictures go: memory bitmaps, no display. False stops the set-up.
   virtual bool open_display() {
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);

@@ -209,16 +209,28 @@ class Content_Test : public Whale_Test {
     EXPECT_TRUE(whale_->save_game(name, device_local));
     return vm_test::read_file(saves() + name + ".zsf");
   }
-  // Opens the save and returns the lines from the one naming the refusal on (all of them when no
-  // line is that one).
-  Lines open_refused(const std::string& name, const std::string& first) {
+  // Opens the save as a player would; the map it made, or null.
+  Tile_Scene* open_save(const std::string& name) {
     lines();
     EXPECT_TRUE(whale_->open_save_file(name, device_local));
     whale_->switch_scene();
+    return tscene();
+  }
+  // Opens the save and returns the lines from the one naming the refusal on (all of them when no
+  // line is that one).
+  Lines open_refused(const std::string& name, const std::string& first) {
+    open_save(name);
     const Lines logged = lines();
     const auto from = std::find(logged.begin(), logged.end(), first);
     if (from == logged.end()) return logged;
     return Lines(from, logged.end());
+  }
+  // Opens the save, which is refused for the record the line names (see expect_refused) and left
+  // as `bytes`, then closes the menu for the next case.
+  void expect_open_refused(const std::string& name, const std::string& line, const std::string& bytes) {
+    expect_refused(open_refused(name, line), line, saves() + name + ".zsf", bytes);
+    window().destroy_scene();
+    window().destroy_bottom_scene();
   }
 
   vm_test::Fresh_Home home_;

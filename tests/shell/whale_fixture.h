@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/tile_scene.h"
+#include "menus/menu_main_scene.h"
 #include "shell/z_settings_text.h"
 #include "shell/z_var.h"
 #include "shell/z_var_manager.h"
 #include "shell/z_whale.h"
+#include "shell/z_window.h"
+#include "support/test_home.h"
 
 inline void reset_all_variables() {
   std::vector<Z_Var*> vars = registered_variables();
@@ -60,6 +64,21 @@ class Whale_Test : public ::testing::Test {
     for (const auto& t : texts) whale_->queue_command(t);
     whale_->process_commands();
     return lines();
+  }
+
+  // A save refused for one bad record: from `line` on, the logged lines are that line and the
+  // load's own two; no map runs, the main menu shows, and the file on disk is still `bytes`. The
+  // menu's notice is cleared for the next load.
+  void expect_refused(const std::vector<std::string>& logged, const std::string& line, const std::string& file,
+                      const std::string& bytes) {
+    const auto from = std::find(logged.begin(), logged.end(), line);
+    EXPECT_EQ(std::vector<std::string>(from, logged.end()),
+              (std::vector<std::string>{line, "Cannot load scene.", "[Z_Whale::load_scene] The scene file is damaged."}))
+        << ::testing::PrintToString(logged);
+    EXPECT_EQ(tscene(), nullptr);
+    EXPECT_TRUE(dynamic_cast<Menu_Main_Scene*>(whale_->window_->get_bottom_scene()));
+    EXPECT_EQ(vm_test::read_file(file), bytes);
+    whale_->menu_notice_ = notice_none;
   }
 
   std::unique_ptr<Z_Whale> whale_;

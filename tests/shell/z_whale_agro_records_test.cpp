@@ -33,27 +33,14 @@ std::string bytes_of(T value) {
 
 class Agro_Records : public Base_Set_Test {
  public:
-  template <class T>
-  T* atom(const std::string& name) {
-    auto* found = dynamic_cast<T*>(whale_->game_data_->atom_system_.find_active_atom(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
-  Shrine* shrine_of(const std::string& kind) {
-    for (const auto& [id, shrine] : map()->game_.shrines_)
-      if (shrine->atom_->name() == kind) return shrine;
-    return nullptr;
-  }
+  // The cases spoil and save the city through the fixture.
+  using Base_Set_Test::saved;
   // The city with a second farmer and a second shepherd, a second sheepfold with a pasture of its
   // own, and the last field's progress at a value found once in the file.
   void city() {
-    step({"preview_map base::mission.vl.3 city"});
-    Tile_Scene* scene = map();
+    Tile_Scene* scene = populated("base::mission.vl.3");
     ASSERT_NE(scene, nullptr);
-    scene->game_.set_paused(false);
     scene->game_.money_ = 100000;
-    for (size_t r = 0; r < whale_->game_data_->all_residents_.size(); ++r)
-      scene->game_.add_population(20, static_cast<int32_t>(r));
     farm_ = shrine_of("base::shrine.farm");
     fold_ = shrine_of("base::shrine.sheepfold");
     ASSERT_TRUE(farm_ && fold_);
@@ -64,8 +51,7 @@ class Agro_Records : public Base_Set_Test {
     far_ = static_cast<Pasture*>(scene->build(atom<A_Build_All>("base::pasture.sheep"), {30, 40}, 0, -1));
     ASSERT_NE(far_, nullptr);
     other->attach_agro(far_);
-    scene->tick();
-    if (scene->game_.paused_) scene->game_.set_paused(false);
+    play(*scene, 1);
     first_farmer_ = static_cast<Hero_Farmer*>(farm_->get_hero(0));
     second_farmer_ = static_cast<Hero_Farmer*>(farm_->get_hero(1));
     first_shepherd_ = static_cast<Hero_Shepherd*>(fold_->get_hero(0));
@@ -74,10 +60,6 @@ class Agro_Records : public Base_Set_Test {
     ASSERT_EQ(farm_->fields_.size(), 3u);
     last_field_ = static_cast<Field*>(farm_->fields_.back().agro_);
     last_field_->work_progress_ = marker;
-  }
-  std::string save(const std::string& name) {
-    step({"save " + name});
-    return vm_test::read_file(whale_->local_device_->save_directory_path() + name + ".zsf");
   }
   // The save with a field record's int or float replaced: `back` bytes before the marker.
   static std::string patched(std::string bytes, size_t back, const std::string& with) {
@@ -115,7 +97,7 @@ TEST_F(Agro_Records, bad_field_farmer_and_shepherd_records_in_a_saved_city_are_r
       const auto production = t.first_shepherd_->production_;
       const int32_t harvests = t.first_farmer_->harvest_count_;
       spoil(t);
-      const std::string bytes = t.save("bad");
+      const std::string bytes = t.saved("bad");
       t.first_farmer_->field_ = t.second_farmer_->field_ = nullptr;
       t.first_farmer_->harvest_count_ = harvests;
       t.first_shepherd_->pastures_ = pastures;
@@ -129,14 +111,14 @@ TEST_F(Agro_Records, bad_field_farmer_and_shepherd_records_in_a_saved_city_are_r
   const std::string linked_pastures_line = "[Hero_Shepherd::link] Bad record field: pastures_.";
   const std::string production_line = "[Hero_Shepherd::load] Bad record field: production_.";
   const Case cases[] = {
-      {"a negative shrine id", [](Agro_Records& t) { return patched(t.save("bad"), 8, bytes_of<int32_t>(-3)); },
+      {"a negative shrine id", [](Agro_Records& t) { return patched(t.saved("bad"), 8, bytes_of<int32_t>(-3)); },
        shrine_line},
       {"a shrine id naming no shrine",
-       [](Agro_Records& t) { return patched(t.save("bad"), 8, bytes_of<int32_t>(777)); }, shrine_line},
-      {"a field state beyond harvested", [](Agro_Records& t) { return patched(t.save("bad"), 4, bytes_of<int32_t>(6)); },
+       [](Agro_Records& t) { return patched(t.saved("bad"), 8, bytes_of<int32_t>(777)); }, shrine_line},
+      {"a field state beyond harvested", [](Agro_Records& t) { return patched(t.saved("bad"), 4, bytes_of<int32_t>(6)); },
        "[Field::load] Bad record field: state_."},
       {"a field progress that is not a number",
-       [](Agro_Records& t) { return patched(t.save("bad"), 0, bytes_of(std::numeric_limits<float>::quiet_NaN())); },
+       [](Agro_Records& t) { return patched(t.saved("bad"), 0, bytes_of(std::numeric_limits<float>::quiet_NaN())); },
        "[Field::load] Bad record field: work_progress_."},
       {"a farmer's field naming no field", spoiled([](Agro_Records& t) {
          t.ghost_ = std::make_unique<Field>(5000, t.last_field_->atom_, t.last_field_->pos_, 0);
@@ -184,16 +166,9 @@ TEST_F(Agro_Records, bad_field_farmer_and_shepherd_records_in_a_saved_city_are_r
     vm_test::write_file(file, bytes);
     lines();
     const Lines logged = step({"load bad"});
-    const auto from = std::find(logged.begin(), logged.end(), c.line);
-    ASSERT_NE(from, logged.end()) << ::testing::PrintToString(logged);
-    EXPECT_EQ(Lines(from, logged.end()),
-              (Lines{c.line, "Cannot load scene.", "[Z_Whale::load_scene] The scene file is damaged."}));
     EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
                             [](const std::string& line) { return line.find("Bad record field") != std::string::npos; }),
               1);
-    EXPECT_EQ(tscene(), nullptr);
-    EXPECT_TRUE(dynamic_cast<Menu_Main_Scene*>(whale_->window_->get_bottom_scene()));
-    EXPECT_EQ(vm_test::read_file(file), bytes);
-    whale_->menu_notice_ = notice_none;
+    expect_refused(logged, c.line, file, bytes);
   }
 }

@@ -101,19 +101,9 @@ TEST_F(Caravan_Records, bad_caravan_job_and_walker_records_are_refused_and_the_g
     c.spoil();
     const std::string bytes = save("bad");
     put_save("bad", bytes);
-    EXPECT_EQ(open_refused("bad", c.line),
-              (Lines{c.line, "Cannot load scene.", "[Z_Whale::load_scene] The scene file is damaged."}));
-    EXPECT_EQ(tscene(), nullptr);
-    EXPECT_TRUE(dynamic_cast<Menu_Main_Scene*>(window().get_bottom_scene()));
-    EXPECT_EQ(vm_test::read_file(saves() + "bad.zsf"), bytes);
-    whale_->menu_notice_ = notice_none;
-    window().destroy_scene();
-    window().destroy_bottom_scene();
+    expect_open_refused("bad", c.line, bytes);
     city();
   }
-  lines();
-  ASSERT_TRUE(whale_->open_save_file("good", device_local));
-  whale_->switch_scene();
-  ASSERT_NE(tscene(), nullptr);
+  ASSERT_NE(open_save("good"), nullptr);
   EXPECT_EQ(vm_test::read_file(saves() + "good.zsf"), good);
 }

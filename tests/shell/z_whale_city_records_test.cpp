@@ -66,16 +66,6 @@ TEST_F(City_Records, a_save_whose_city_or_income_cannot_be_right_is_refused_and_
     ASSERT_TRUE(whale_->save_game("bad", device_local));
     const std::string bytes = vm_test::read_file(saves() + "bad.zsf");
 
-    lines();
-    ASSERT_TRUE(whale_->open_save_file("bad", device_local));
-    whale_->switch_scene();
-    const Lines logged = lines();
-    const auto from = std::find(logged.begin(), logged.end(), row.line);
-    ASSERT_NE(from, logged.end()) << ::testing::PrintToString(logged);
-    EXPECT_EQ(Lines(from + 1, logged.end()),
-              (Lines{"Cannot load scene.", "[Z_Whale::load_scene] The scene file is damaged."}));
-    EXPECT_EQ(tscene(), nullptr);
-    EXPECT_TRUE(dynamic_cast<Menu_Main_Scene*>(window().get_bottom_scene()));
-    EXPECT_TRUE(vm_test::read_file(saves() + "bad.zsf") == bytes);
+    expect_open_refused("bad", row.line, bytes);
   }
 }

@@ -20,39 +20,9 @@
 namespace {
 class Farm_City : public Base_Set_Test {
  protected:
-  Shrine* shrine_of(const std::string& kind) {
-    Tile_Scene* scene = map();
-    EXPECT_NE(scene, nullptr);
-    if (!scene) return nullptr;
-    for (const auto& [id, shrine] : scene->game_.shrines_)
-      if (shrine->atom_->name() == kind) return shrine;
-    return nullptr;
-  }
   Shrine* farm() { return shrine_of("base::shrine.farm"); }
   Shrine* fold() { return shrine_of("base::shrine.sheepfold"); }
-  // The city running, with people of every kind for the jobs as arriving residents would bring.
-  Tile_Scene* city() {
-    const Lines logged = step({"preview_map base::mission.vl.3 city"});
-    EXPECT_FALSE(has_error(logged)) << ::testing::PrintToString(logged);
-    Tile_Scene* scene = map();
-    if (!scene) return nullptr;
-    scene->game_.set_paused(false);
-    for (size_t r = 0; r < whale_->game_data_->all_residents_.size(); ++r)
-      scene->game_.add_population(20, static_cast<int32_t>(r));
-    return scene;
-  }
-  void play(Tile_Scene& scene, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-      scene.tick();
-      if (scene.game_.paused_) scene.game_.set_paused(false);
-    }
-  }
-  static int32_t goods_id(const std::string& name) {
-    const auto& all = Game_Data::instance_->all_goods_;
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i] && all[i]->name() == name) return static_cast<int32_t>(i);
-    return -1;
-  }
+  Tile_Scene* city() { return populated("base::mission.vl.3"); }
   static bool watered(Tile_Scene& scene, const Building* agro) {
     const Tile* tile = scene.tile_at(agro->pos_);
     return tile && tile->water_ > 0;
@@ -142,12 +112,7 @@ TEST_F(Farm_City, a_clone_of_the_city_with_its_herds_keeps_in_step_across_a_year
   Tile_Scene* scene = city();
   ASSERT_NE(scene, nullptr);
   play(*scene, 2);
-  scene->clone();
-  const Lines logged = lines();
-  EXPECT_NE(std::find(logged.begin(), logged.end(), "Cloning successful."), logged.end())
-      << ::testing::PrintToString(logged);
+  make_clone(*scene);
   ASSERT_NE(scene->clone_, nullptr);
-  play(*scene, 3600);
-  EXPECT_EQ(scene->clone_frames_, 3600);
-  for (const auto& line : lines()) EXPECT_EQ(line.find("TE:"), std::string::npos) << line;
+  expect_clone_in_step(*scene, 3600);
 }

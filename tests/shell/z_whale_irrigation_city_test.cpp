@@ -18,11 +18,6 @@
 namespace {
 class Irrigation_City : public Base_Set_Test {
  protected:
-  A_Build_All* atom(const std::string& name) {
-    auto* found = dynamic_cast<A_Build_All*>(whale_->game_data_->atom_system_.find_active_atom(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
   // The city with a pump whose outflow feeds a line of channels, a channel away from it, and a
   // quarry, after a few ticks that spread the water and the pollution.
   Tile_Scene& city() {
@@ -39,16 +34,6 @@ class Irrigation_City : public Base_Set_Test {
     EXPECT_NE(scene->build(atom("base::shrine.quarry"), quarry_, 0, -1), nullptr);
     play(*scene, 3);
     return *scene;
-  }
-  void play(Tile_Scene& map, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-      map.tick();
-      if (map.game_.paused_) map.game_.set_paused(false);
-    }
-  }
-  std::string saved(const std::string& name) {
-    step({"save " + name});
-    return vm_test::read_file(whale_->local_device_->save_directory_path() + name + ".zsf");
   }
   static bool flowing(Tile_Scene& map, Z_Point p) {
     auto* piece = dynamic_cast<Irrig*>(map.tile_at(p)->building_);
@@ -79,18 +64,12 @@ TEST_F(Irrigation_City, water_and_pollution_read_back_to_the_same_bytes) {
   for (const auto& line : lines()) EXPECT_EQ(line.find("Cannot"), std::string::npos) << line;
   EXPECT_TRUE(flowing(*this->map(), tile_walk(pump_, 4, 1)));
   EXPECT_FALSE(flowing(*this->map(), dry_));
-  const std::string second = saved("two");
-  // The save time in the header differs; the rest does not.
-  const size_t header = 4 + 4 + static_cast<size_t>(first[4]) + 4;
-  ASSERT_EQ(first.size(), second.size());
-  EXPECT_TRUE(first.compare(header, std::string::npos, second, header, std::string::npos) == 0);
+  expect_same_but_the_time(first, saved("two"));
 }
 
 TEST_F(Irrigation_City, a_clone_takes_the_water_pollution_and_amenity_and_keeps_in_step) {
   Tile_Scene& map = city();
-  map.clone();
-  Lines logged = lines();
-  EXPECT_NE(std::find(logged.begin(), logged.end(), "Cloning successful."), logged.end());
+  make_clone(map);
   ASSERT_NE(map.clone_, nullptr);
   const Tile_Scene& clone = *map.clone_;
   ASSERT_EQ(clone.tiles_.size(), map.tiles_.size());
@@ -103,7 +82,5 @@ TEST_F(Irrigation_City, a_clone_takes_the_water_pollution_and_amenity_and_keeps_
   }
   ASSERT_EQ(clone.grid_.size(), map.grid_.size());
   for (size_t i = 0; i < map.grid_.size(); ++i) EXPECT_EQ(clone.grid_[i].current_water_, map.grid_[i].current_water_);
-  play(map, 3600);
-  EXPECT_EQ(map.clone_frames_, 3600);
-  for (const auto& line : lines()) EXPECT_EQ(line.find("TE:"), std::string::npos) << line;
+  expect_clone_in_step(map, 3600);
 }

@@ -29,16 +29,6 @@ class Irrigation_Map : public Base_Set_Test {
     scene->game_.set_paused(false);
     return *scene;
   }
-  void play(Tile_Scene& map, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-      map.tick();
-      if (map.game_.paused_) map.game_.set_paused(false);
-    }
-  }
-  std::string saved(const std::string& name) {
-    step({"save " + name});
-    return vm_test::read_file(whale_->local_device_->save_directory_path() + name + ".zsf");
-  }
   static Irrig* piece(Tile_Scene& map, Z_Point p) {
     const Tile* tile = map.tile_at(p);
     return tile ? dynamic_cast<Irrig*>(tile->building_) : nullptr;
@@ -111,22 +101,14 @@ TEST_F(Irrigation_Map, saved_read_and_saved_again_it_gives_the_same_bytes) {
   ASSERT_NE(this->map(), nullptr);
   for (const auto& line : lines()) EXPECT_EQ(line.find("Cannot"), std::string::npos) << line;
   for (int32_t k = 0; k < 10; ++k) EXPECT_EQ(piece(*this->map(), channel_[k])->flowing_, k < 8) << k;
-  const std::string second = saved("two");
-  // The save time in the header differs; the rest does not.
-  const size_t header = 4 + 4 + static_cast<size_t>(first[4]) + 4;
-  ASSERT_EQ(first.size(), second.size());
-  EXPECT_TRUE(first.compare(header, std::string::npos, second, header, std::string::npos) == 0);
+  expect_same_but_the_time(first, saved("two"));
 }
 
 TEST_F(Irrigation_Map, a_clone_keeps_in_step_for_a_year) {
   Tile_Scene& map = meadow();
-  map.clone();
-  Lines logged = lines();
-  EXPECT_NE(std::find(logged.begin(), logged.end(), "Cloning successful."), logged.end());
+  make_clone(map);
   ASSERT_NE(map.clone_, nullptr);
-  play(map, 3600);
-  EXPECT_EQ(map.clone_frames_, 3600);
-  for (const auto& line : lines()) EXPECT_EQ(line.find("TE:"), std::string::npos) << line;
+  expect_clone_in_step(map, 3600);
 }
 
 // The idle quarry shows its idle sprite; a read copy shows it too, so that it does not change the

@@ -22,24 +22,12 @@ class Shrine_City : public Base_Set_Test {
     step({"preview_map " + mission + " city"});
     Tile_Scene* scene = map();
     EXPECT_NE(scene, nullptr);
-    for (const auto& [id, shrine] : scene->game_.shrines_)
-      if (shrine->atom_->name() == "base::shrine.mill") mill_ = shrine;
+    mill_ = shrine_of("base::shrine.mill");
     EXPECT_NE(mill_, nullptr);
     scene->game_.set_paused(false);
     // As arriving residents would: the workforce and the prestige follow.
     scene->game_.add_population(10, 0);
     return *scene;
-  }
-  // Ticks with the notices left open, as a player who plays on with them would.
-  void play(Tile_Scene& map, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-      map.tick();
-      if (map.game_.paused_) map.game_.set_paused(false);
-    }
-  }
-  std::string saved(const std::string& name) {
-    step({"save " + name});
-    return vm_test::read_file(whale_->local_device_->save_directory_path() + name + ".zsf");
   }
 
   Shrine* mill_ = nullptr;
@@ -89,21 +77,13 @@ TEST_F(Shrine_City, saved_loaded_and_saved_again_with_a_carrier_out_gives_the_sa
   const std::string first = saved("one");
   step({"load one"});
   ASSERT_NE(this->map(), nullptr);
-  const std::string second = saved("two");
-  // The save time in the header differs; the rest does not.
-  const size_t header = 4 + 4 + static_cast<size_t>(first[4]) + 4;
-  ASSERT_EQ(first.size(), second.size());
-  EXPECT_TRUE(first.compare(header, std::string::npos, second, header, std::string::npos) == 0);
+  expect_same_but_the_time(first, saved("two"));
 }
 
 TEST_F(Shrine_City, a_clone_follows_the_working_mill_for_a_year_of_ticks) {
   Tile_Scene& map = city();
   // The peasants set by hand are shared out before the clone is made.
   play(map, 1);
-  map.clone();
-  Lines logged = lines();
-  EXPECT_NE(std::find(logged.begin(), logged.end(), "Cloning successful."), logged.end());
-  play(map, 3600);
-  EXPECT_EQ(map.clone_frames_, 3600);
-  for (const auto& line : lines()) EXPECT_EQ(line.find("TE:"), std::string::npos) << line;
+  make_clone(map);
+  expect_clone_in_step(map, 3600);
 }

@@ -164,20 +164,10 @@ TEST_F(Shrine_Records, bad_shrine_job_and_walker_records_are_refused_and_the_goo
     SCOPED_TRACE(c.name);
     const std::string bytes = c.make();
     put_save("bad", bytes);
-    EXPECT_EQ(open_refused("bad", c.line),
-              (Lines{c.line, "Cannot load scene.", "[Z_Whale::load_scene] The scene file is damaged."}));
-    EXPECT_EQ(tscene(), nullptr);
-    EXPECT_TRUE(dynamic_cast<Menu_Main_Scene*>(window().get_bottom_scene()));
-    EXPECT_EQ(vm_test::read_file(saves() + "bad.zsf"), bytes);
-    whale_->menu_notice_ = notice_none;
-    window().destroy_scene();
-    window().destroy_bottom_scene();
+    expect_open_refused("bad", c.line, bytes);
     // Back to the city the next case changes.
     city();
   }
-  lines();
-  ASSERT_TRUE(whale_->open_save_file("good", device_local));
-  whale_->switch_scene();
-  ASSERT_NE(tscene(), nullptr);
+  ASSERT_NE(open_save("good"), nullptr);
   EXPECT_EQ(vm_test::read_file(saves() + "good.zsf"), good);
 }

@@ -14,46 +14,16 @@
 #include "defs/a_resident.h"
 
 namespace {
-class Storage_Maps : public Base_Set_Test {
- protected:
-  Tile_Scene* open(const std::string& mission) {
-    const Lines logged = step({"preview_map " + mission + " city"});
-    EXPECT_FALSE(has_error(logged)) << ::testing::PrintToString(logged);
-    Tile_Scene* scene = map();
-    if (!scene) return nullptr;
-    scene->game_.set_paused(false);
-    // As arriving residents would: people of every kind for the jobs.
-    for (size_t r = 0; r < whale_->game_data_->all_residents_.size(); ++r)
-      scene->game_.add_population(20, static_cast<int32_t>(r));
-    return scene;
-  }
-  void play(Tile_Scene& map, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-      map.tick();
-      if (map.game_.paused_) map.game_.set_paused(false);
-    }
-  }
-  static int32_t goods_id(const std::string& name) {
-    const auto& all = Game_Data::instance_->all_goods_;
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i] && all[i]->name() == name) return static_cast<int32_t>(i);
-    return -1;
-  }
-  static Shrine* shrine_of(Tile_Scene& map, const std::string& kind) {
-    for (const auto& [id, s] : map.game_.shrines_)
-      if (s->atom_->name() == kind) return s;
-    return nullptr;
-  }
-};
+class Storage_Maps : public Base_Set_Test {};
 }  // namespace
 
 TEST_F(Storage_Maps, grain_goes_from_the_storehouse_through_the_warehouse_to_the_grain_house) {
-  Tile_Scene* map = open("base::mission.scenario.depot");
+  Tile_Scene* map = populated("base::mission.scenario.depot");
   ASSERT_NE(map, nullptr);
   const int32_t wheat = goods_id("base::goods.wheat");
   ASSERT_GE(wheat, 0);
-  Shrine* from = shrine_of(*map, "base::shrine.storehouse");
-  Shrine* to = shrine_of(*map, "base::shrine.grainhouse");
+  Shrine* from = shrine_of("base::shrine.storehouse");
+  Shrine* to = shrine_of("base::shrine.grainhouse");
   ASSERT_NE(from, nullptr);
   ASSERT_NE(to, nullptr);
   ASSERT_EQ(map->game_.warehouses_.size(), 1u);
@@ -73,12 +43,12 @@ TEST_F(Storage_Maps, grain_goes_from_the_storehouse_through_the_warehouse_to_the
 }
 
 TEST_F(Storage_Maps, the_caravan_carries_grain_from_one_warehouse_to_the_other) {
-  Tile_Scene* map = open("base::mission.scenario.caravan");
+  Tile_Scene* map = populated("base::mission.scenario.caravan");
   ASSERT_NE(map, nullptr);
   const int32_t wheat = goods_id("base::goods.wheat");
   ASSERT_GE(wheat, 0);
   const auto w = static_cast<size_t>(wheat);
-  Shrine* serai = shrine_of(*map, "base::shrine.caravanserai");
+  Shrine* serai = shrine_of("base::shrine.caravanserai");
   ASSERT_NE(serai, nullptr);
   ASSERT_FALSE(serai->heroes_.empty());
   auto* job = dynamic_cast<Hero_Caravan*>(serai->heroes_[0]);

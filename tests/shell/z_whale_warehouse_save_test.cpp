@@ -48,15 +48,5 @@ TEST_F(Warehouse_Saves, a_stock_that_differs_from_the_game_totals_refuses_the_sa
   ASSERT_NE(at, std::string::npos);
   bytes.replace(at + 8, 4, le_int(2));
   put_save("bad", bytes);
-  lines();
-  ASSERT_TRUE(whale_->open_save_file("bad", device_local));
-  whale_->switch_scene();
-  const Lines logged = lines();
-  const auto from = std::find(logged.begin(), logged.end(), "[Warehouse::load] Bad record field: warehouses_goods_.");
-  ASSERT_NE(from, logged.end()) << ::testing::PrintToString(logged);
-  EXPECT_EQ(Lines(from + 1, logged.end()),
-            (Lines{"Cannot load scene.", "[Z_Whale::load_scene] The scene file is damaged."}));
-  EXPECT_EQ(tscene(), nullptr);
-  EXPECT_TRUE(dynamic_cast<Menu_Main_Scene*>(window().get_bottom_scene()));
-  EXPECT_EQ(vm_test::read_file(saves() + "bad.zsf"), bytes);
+  expect_open_refused("bad", "[Warehouse::load] Bad record field: warehouses_goods_.", bytes);
 }

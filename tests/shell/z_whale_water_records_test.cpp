@@ -48,19 +48,9 @@ TEST_F(Water_Records, tiles_with_values_no_spread_gives_are_refused_and_the_good
     editor_map();
     c.change(tile());
     const std::string bytes = save("bad");
-    EXPECT_EQ(open_refused("bad", line),
-              (Lines{line, "Cannot load scene.", "[Z_Whale::load_scene] The scene file is damaged."}));
-    EXPECT_EQ(tscene(), nullptr);
-    EXPECT_TRUE(dynamic_cast<Menu_Main_Scene*>(window().get_bottom_scene()));
-    EXPECT_EQ(vm_test::read_file(saves() + "bad.zsf"), bytes);
-    whale_->menu_notice_ = notice_none;
-    window().destroy_scene();
-    window().destroy_bottom_scene();
+    expect_open_refused("bad", line, bytes);
   }
-  lines();
-  ASSERT_TRUE(whale_->open_save_file("good", device_local));
-  whale_->switch_scene();
-  ASSERT_NE(tscene(), nullptr);
+  ASSERT_NE(open_save("good"), nullptr);
   EXPECT_EQ(tile().pollution_, 2.5f);
   EXPECT_EQ(tile().amenity_, 1.25f);
   EXPECT_EQ(tile().pollution_block_, 0.5f);
