@@ -19,6 +19,7 @@
 #include "media/z_item_scene.h"
 #include "media/z_masque_var.h"
 #include "media/z_texture.h"
+#include "support/pictures.h"
 
 namespace {
 class Shrine_Display : public Map_Display_Test {
@@ -54,13 +55,7 @@ class Shrine_Display : public Map_Display_Test {
   }
   // A zoom picture of one colour in the table the signs or the marks draw from; its id.
   int32_t zoom_picture(std::vector<std::unique_ptr<Z_Zoom_Texture>>& table, Z_Point size, Rgb colour) {
-    auto texture = std::make_unique<Z_Zoom_Texture>();
-    EXPECT_TRUE(texture->allocate(size));
-    ALLEGRO_BITMAP* previous = al_get_target_bitmap();
-    al_set_target_bitmap(texture->bitmap_);
-    al_clear_to_color(al_map_rgb(colour.r, colour.g, colour.b));
-    al_set_target_bitmap(previous);
-    table.push_back(std::move(texture));
+    table.push_back(vm_test::one_colour_zoom_picture(size, al_map_rgb(colour.r, colour.g, colour.b)));
     return static_cast<int32_t>(table.size()) - 1;
   }
   Rgb drawn_at(Z_Point scene) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../support/gl_driver.h"
+#include "../support/pictures.h"
 #include "buildings/building_fixture.h"
 #include "buildings/warehouse.h"
 #include "data/game_data.h"
@@ -42,13 +43,8 @@ class Warehouse_Drawing : public Building_Test {
     // Pile n in its own colour: red grows with n.
     for (int n = 1; n <= 8; ++n) {
       const int32_t id = data.add_mode_zoom_texture("pile" + std::to_string(n), {10, 6});
-      auto texture = std::make_unique<Z_Zoom_Texture>();
-      ASSERT_TRUE(texture->allocate({10, 6}));
-      ALLEGRO_BITMAP* previous = al_get_target_bitmap();
-      al_set_target_bitmap(texture->bitmap_);
-      al_clear_to_color(al_map_rgb(30 * n, 200, 10));
-      al_set_target_bitmap(previous);
-      data.mode_zoom_textures_[static_cast<size_t>(id)] = std::move(texture);
+      data.mode_zoom_textures_[static_cast<size_t>(id)] =
+          vm_test::one_colour_zoom_picture({10, 6}, al_map_rgb(30 * n, 200, 10));
       wood_->storage_textures_.push_back(id);
     }
     new_map({12, 20});
@@ -61,20 +57,12 @@ class Warehouse_Drawing : public Building_Test {
   }
   // Draws the warehouse whole into a cleared picture of the scene around it and reads a pixel.
   std::array<unsigned char, 3> drawn_at(Warehouse& store, Z_Point scene) {
-    ALLEGRO_BITMAP* target = al_create_bitmap(640, 480);
-    ALLEGRO_BITMAP* previous = al_get_target_bitmap();
-    al_set_target_bitmap(target);
-    al_clear_to_color(al_map_rgb(0, 0, 0));
-    const Z_Point saved = scene_offset;
-    scene_offset = store.form_.position_ - Z_Point{100, 100};
-    store.draw({-100000, 100000});
-    const Z_Point at = scene - scene_offset;
-    scene_offset = saved;
-    unsigned char r = 0, g = 0, b = 0;
-    al_unmap_rgb(al_get_pixel(target, at.x, at.y), &r, &g, &b);
-    al_set_target_bitmap(previous);
-    al_destroy_bitmap(target);
-    return {r, g, b};
+    std::array<unsigned char, 3> rgb{};
+    vm_test::draw_alone(store, [&](ALLEGRO_BITMAP* picture, Z_Point offset) {
+      const Z_Point at = scene - offset;
+      al_unmap_rgb(al_get_pixel(picture, at.x, at.y), &rgb[0], &rgb[1], &rgb[2]);
+    });
+    return rgb;
   }
 
   bool set_up_ = false;

@@ -11,6 +11,7 @@
 #include "defs/a_build_all.h"
 #include "game/map_fixture.h"
 #include "game/tiles_geometry_impl.h"
+#include "support/pictures.h"
 #include "media/z_masque_var.h"
 #include "media/z_texture.h"
 
@@ -40,14 +41,9 @@ class Water_Display : public Map_Display_Test {
     for (int32_t frame = 0; frame < 48; ++frame) {
       const int32_t id = data.add_mode_zoom_texture("test/channel_" + std::to_string(frame), size);
       if (first < 0) first = id;
-      auto texture = std::make_unique<Z_Zoom_Texture>();
-      EXPECT_TRUE(texture->allocate(size));
-      ALLEGRO_BITMAP* previous = al_get_target_bitmap();
-      al_set_target_bitmap(texture->bitmap_);
       const Rgb colour = frame < 16 ? dry_ : flowing_;
-      al_clear_to_color(al_map_rgb(colour.r, colour.g, colour.b));
-      al_set_target_bitmap(previous);
-      data.mode_zoom_textures_[static_cast<size_t>(id)] = std::move(texture);
+      data.mode_zoom_textures_[static_cast<size_t>(id)] =
+          vm_test::one_colour_zoom_picture(size, al_map_rgb(colour.r, colour.g, colour.b));
     }
     Z_Masque_Var var;
     var.first = first;

@@ -5,76 +5,35 @@
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <tuple>
 
-#include "base_set_fixture.h"
+#include "base_set_display_fixture.h"
 #include "buildings/agro.h"
 #include "buildings/hero_farmer.h"
 #include "buildings/shrine.h"
 #include "defs/a_build_all.h"
-#include "media/z_item_scene.h"
-#include "shell/z_window.h"
-#include "support/gl_driver.h"
+#include "support/pictures.h"
 
 namespace {
 using Rgb = std::tuple<int, int, int>;
 
-class Farm_City_Display : public Base_Set_Test {
+class Farm_City_Display : public Base_Set_Display_Test {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    started_ = true;
-    Base_Set_Test::SetUp();
-  }
-  void TearDown() override {
-    if (!started_) return;
-    if (!display_)
-      Whale_Test::TearDown();
-    else
-      Base_Set_Test::TearDown();
-  }
-  bool open_display() override {
-    Window_Settings settings;
-    settings.windowed = 1;
-    settings.vsync = 0;
-    settings.resolution = "1280x720";
-    settings.config_path = Z_File_Device_Local::config_directory_path();
-    EXPECT_TRUE(whale_->window_->init(settings));
-    display_ = whale_->window_->display();
-    if (!display_) return false;
-    vm_test::keep_gl_driver_loaded();
-    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
-    return true;
-  }
-  Shrine* shrine_of(const std::string& kind) {
-    for (const auto& [id, shrine] : map()->game_.shrines_)
-      if (shrine->atom_->name() == kind) return shrine;
-    return nullptr;
-  }
   // Draws the building whole on black, its sprite's top left at (100, 100), and reads the pixels
   // of the scene rectangle from `from`, `size` wide and high.
   std::map<Rgb, int> drawn(Building& building, Z_Point from, Z_Point size) {
-    ALLEGRO_BITMAP* target = al_create_bitmap(640, 480);
-    ALLEGRO_BITMAP* previous = al_get_target_bitmap();
-    al_set_target_bitmap(target);
-    al_clear_to_color(al_map_rgb(0, 0, 0));
-    const Z_Point saved = scene_offset;
-    scene_offset = building.form_.position_ - Z_Point{100, 100};
-    building.draw({-100000, 100000});
     std::map<Rgb, int> counts;
-    for (int32_t y = 0; y < size.y; ++y)
-      for (int32_t x = 0; x < size.x; ++x) {
-        const Z_Point at = from + Z_Point{x, y} - scene_offset;
-        unsigned char r = 0, g = 0, b = 0;
-        al_unmap_rgb(al_get_pixel(target, at.x, at.y), &r, &g, &b);
-        ++counts[{r, g, b}];
-      }
-    scene_offset = saved;
-    al_set_target_bitmap(previous);
-    al_destroy_bitmap(target);
+    vm_test::draw_alone(building, [&](ALLEGRO_BITMAP* picture, Z_Point offset) {
+      for (int32_t y = 0; y < size.y; ++y)
+        for (int32_t x = 0; x < size.x; ++x) {
+          const Z_Point at = from + Z_Point{x, y} - offset;
+          unsigned char r = 0, g = 0, b = 0;
+          al_unmap_rgb(al_get_pixel(picture, at.x, at.y), &r, &g, &b);
+          ++counts[{r, g, b}];
+        }
+    });
     return counts;
   }
   // The colour most pixels around the centre of the building's tile show: the rows of furrows and
@@ -89,19 +48,13 @@ class Farm_City_Display : public Base_Set_Test {
       if (count > most_count) std::tie(most, most_count) = std::tie(colour, count);
     return most;
   }
-
-  ALLEGRO_DISPLAY* display_ = nullptr;
-  bool started_ = false;
 };
 }  // namespace
 
 TEST_F(Farm_City_Display, a_ripe_field_shows_its_ripe_picture_and_then_its_harvested_one) {
   ASSERT_NE(display_, nullptr);
-  const Lines logged = step({"preview_map base::mission.vl.3 city"});
-  ASSERT_NE(map(), nullptr) << ::testing::PrintToString(logged);
+  ASSERT_NE(populated("base::mission.vl.3"), nullptr);
   Game& game = map()->game_;
-  game.set_paused(false);
-  for (size_t r = 0; r < whale_->game_data_->all_residents_.size(); ++r) game.add_population(20, static_cast<int32_t>(r));
   // The jobs are filled on the next tick.
   map()->tick();
   Shrine* farm = shrine_of("base::shrine.farm");
@@ -127,11 +80,7 @@ TEST_F(Farm_City_Display, a_ripe_field_shows_its_ripe_picture_and_then_its_harve
 
 TEST_F(Farm_City_Display, a_resting_animal_is_drawn_on_its_pasture) {
   ASSERT_NE(display_, nullptr);
-  const Lines logged = step({"preview_map base::mission.vl.3 city"});
-  ASSERT_NE(map(), nullptr) << ::testing::PrintToString(logged);
-  map()->game_.set_paused(false);
-  for (size_t r = 0; r < whale_->game_data_->all_residents_.size(); ++r)
-    map()->game_.add_population(20, static_cast<int32_t>(r));
+  ASSERT_NE(populated("base::mission.vl.3"), nullptr);
   map()->tick();
   Shrine* fold = shrine_of("base::shrine.sheepfold");
   ASSERT_NE(fold, nullptr);

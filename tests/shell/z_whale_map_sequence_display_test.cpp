@@ -6,50 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
-#include "base_set_fixture.h"
+#include "base_set_display_fixture.h"
 #include "buildings/building_kinds.h"
 #include "data/game_data.h"
 #include "data/z_atom_system.h"
 #include "defs/a_build_all.h"
 #include "game/tile.h"
 #include "game/tiles_geometry_impl.h"
-#include "shell/z_window.h"
-#include "support/gl_driver.h"
 #include "support/test_home.h"
 
 namespace {
-class Map_Sequence_Display : public Base_Set_Test {
+class Map_Sequence_Display : public Base_Set_Display_Test {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    started_ = true;
-    Base_Set_Test::SetUp();
-  }
-  void TearDown() override {
-    if (!started_) return;
-    // A window that did not open leaves nothing of the content set to take down.
-    if (!display_)
-      Whale_Test::TearDown();
-    else
-      Base_Set_Test::TearDown();
-  }
-  // The application's own window, opened as the game opens it.
-  bool open_display() override {
-    Window_Settings settings;
-    settings.windowed = 1;
-    settings.vsync = 0;
-    settings.resolution = std::to_string(screen_.x) + "x" + std::to_string(screen_.y);
-    settings.config_path = Z_File_Device_Local::config_directory_path();
-    EXPECT_TRUE(whale_->window_->init(settings));
-    display_ = whale_->window_->display();
-    if (!display_) return false;
-    vm_test::keep_gl_driver_loaded();
-    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
-    return true;
-  }
   struct Rgb {
     int r, g, b;
   };
@@ -64,16 +34,6 @@ class Map_Sequence_Display : public Base_Set_Test {
     map()->update();
     map()->draw();
   }
-
-  A_Build_All* atom(const std::string& name) {
-    auto* found = dynamic_cast<A_Build_All*>(whale_->game_data_->atom_system_.find_active_atom(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
-
-  const Z_Point screen_{1280, 720};
-  ALLEGRO_DISPLAY* display_ = nullptr;
-  bool started_ = false;
 };
 }  // namespace
 
