@@ -31,7 +31,6 @@
 
 namespace {
 constexpr Z_Point screen{1920, 1080};
-constexpr double real_time_ticks = 30.0;
 // Fields and pastures of the farm land, half each.
 constexpr int32_t agro_target = 2000;
 constexpr int32_t shepherds_in_big_fold = 18;
@@ -137,7 +136,7 @@ int32_t lay_holding(Tile_Scene& map, A_Build_Shrine* shrine_kind, A_Build_All* a
   return placed;
 }
 
-struct Stage {
+struct Stage : bench::House_City_Stage {
   Stage() {
     whale = bench::make_whale(screen);
     Game_Data& data = *whale->game_data_;
@@ -147,20 +146,13 @@ struct Stage {
     // Every grid corner holds water, so every field and pasture is watered.
     city.grass->water_power_ = 1;
     mission = bench::add_atom<A_Mission>(atoms, "base::m1");
-    atoms.set_active_atoms({data.red_grid_, data.empty_surface_, data.red_surface_, city.grass, city.meadow,
-                            city.wheat, city.faith, city.walker, city.people, city.low, city.high, city.road,
-                            city.hut, city.gleaner, city.priest, city.carrier, city.temple, farm.sower,
-                            farm.wheatfield, farm.sheep, farm.lamb, farm.herd, farm.pasture, farm.farmer,
-                            farm.shepherd, farm.farm, farm.fold, farm.big_fold});
-    atoms.index_active_atoms();
-    city.wheat->activate();
-    city.faith->activate();
-    city.people->activate();
+    bench::activate_house_city(data, city,
+                               {farm.sower, farm.wheatfield, farm.sheep, farm.lamb, farm.herd, farm.pasture,
+                                farm.farmer, farm.shepherd, farm.farm, farm.fold, farm.big_fold});
 
     map = std::make_unique<Tile_Scene>(screen, mission, false, 0.0f);
     const bench::House_City_Layout layout = bench::lay_house_city(*map, city);
-    map->ground_ends_[0] = layout.at(0, 0);
-    map->visible_ = {0, 0, map->tile_x_ - 1, map->tile_y_ - 1, map->tile_y_ - 1};
+    bench::open_house_city(*map, layout);
     // The farm land east of the city: squares of 5 x 5 tiles, farms and sheepfolds by turns, each
     // with 18 fields or pastures; then one sheepfold with 18 shepherds and a square of pastures
     // for them all, kept apart for the hand-out measure.
@@ -189,19 +181,11 @@ struct Stage {
       std::fprintf(stderr, "The big sheepfold found no room.\n");
       std::exit(1);
     }
-    Game& game = map->game_;
-    houses = static_cast<int64_t>(game.houses_.size());
-    // A minute of play first, so that immigrants are on their way and the herds are out.
-    for (int32_t t = 0; t < 1800; ++t) game.update();
+    // The herds are out by the end of the warm-up too.
+    warm_up();
   }
 
-  ~Stage() { bench::close_whale(whale, map); }
-
-  std::unique_ptr<Z_Whale> whale;
-  A_Mission* mission = nullptr;
-  std::unique_ptr<Tile_Scene> map;
   Shrine* big_fold = nullptr;
-  int64_t houses = 0;
   int32_t fields = 0;
   int32_t pastures = 0;
 };
@@ -226,10 +210,7 @@ void BM_city_with_farm_land_tick(benchmark::State& state) {
   state.counters["pastures"] = static_cast<double>(stage().pastures);
   state.counters["animals"] = static_cast<double>(animals(game));
   state.counters["walkers"] = static_cast<double>(game.walkers_.size());
-  state.counters["ticks_per_second"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["x_real_time"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / real_time_ticks, benchmark::Counter::kIsRate);
+  bench::count_tick_rate(state);
 }
 
 // A fixed stretch of play that crosses month changes, so the fields change state under it.

@@ -3,9 +3,14 @@
 // workers. Each benchmark adds its own kinds after these.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 #include "bench_stage.h"
 #include "data/game_data.h"
@@ -23,6 +28,9 @@
 #include "game/tiles_geometry_impl.h"
 
 namespace bench {
+// The game's ticks in a second of real time.
+constexpr double real_time_ticks = 30.0;
+
 // A 1 x 1 building kind on "g" ground showing the picture in every rotation.
 template <class Kind>
 Kind* one_tile_kind(Kind* kind, int32_t picture) {
@@ -108,6 +116,20 @@ inline House_City_Kinds make_house_city_kinds(Game_Data& data) {
   return {grass, meadow, picture, road, wheat, walker, people, faith, low, high, hut, gleaner, priest, carrier, temple};
 }
 
+// The city's kinds, then `more`, become the active records in that order, and the goods, the service
+// and the residents the houses use are activated.
+inline void activate_house_city(Game_Data& data, const House_City_Kinds& k, std::initializer_list<Z_Atom*> more = {}) {
+  std::vector<Z_Atom*> active{data.red_grid_, data.empty_surface_, data.red_surface_, k.grass, k.meadow, k.wheat,
+                              k.faith, k.walker, k.people, k.low, k.high, k.road, k.hut, k.gleaner, k.priest,
+                              k.carrier, k.temple};
+  active.insert(active.end(), more);
+  data.atom_system_.set_active_atoms(std::move(active));
+  data.atom_system_.index_active_atoms();
+  k.wheat->activate();
+  k.faith->activate();
+  k.people->activate();
+}
+
 // The city's streets, by diagonal steps from a point near the top edge.
 struct House_City_Layout {
   Z_Point origin = to_manhattan_pos({100, 2});
@@ -154,5 +176,40 @@ inline House_City_Layout lay_house_city(Tile_Scene& map, const House_City_Kinds&
     }
   }
   return city;
+}
+
+// Immigrants come in at the top of the trunk road, and the whole map is in view.
+inline void open_house_city(Tile_Scene& map, const House_City_Layout& city) {
+  map.ground_ends_[0] = city.at(0, 0);
+  map.visible_ = {0, 0, map.tile_x_ - 1, map.tile_y_ - 1, map.tile_y_ - 1};
+}
+
+// What every house-city stage holds: the application, its mission and the map, taken down together.
+struct House_City_Stage {
+  House_City_Stage() = default;
+  House_City_Stage(const House_City_Stage&) = delete;
+  House_City_Stage& operator=(const House_City_Stage&) = delete;
+  ~House_City_Stage() {
+    if (whale && map) close_whale(whale, map);
+  }
+  // Counts the houses, then plays a minute, so that immigrants are on their way when the measure
+  // starts.
+  void warm_up() {
+    houses = static_cast<int64_t>(map->game_.houses_.size());
+    for (int32_t t = 0; t < 1800; ++t) map->game_.update();
+  }
+
+  std::unique_ptr<Z_Whale> whale;
+  A_Mission* mission = nullptr;
+  std::unique_ptr<Tile_Scene> map;
+  int64_t houses = 0;
+};
+
+// The ticks a second the measure ran, and that rate as a multiple of real time.
+inline void count_tick_rate(benchmark::State& state) {
+  state.counters["ticks_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["x_real_time"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) / real_time_ticks, benchmark::Counter::kIsRate);
 }
 }  // namespace bench

@@ -34,9 +34,8 @@
 
 namespace {
 constexpr Z_Point screen{1920, 1080};
-constexpr double real_time_ticks = 30.0;
 
-struct Stage {
+struct Stage : bench::House_City_Stage {
   Stage() {
     whale = bench::make_whale(screen);
     Game_Data& data = *whale->game_data_;
@@ -70,18 +69,12 @@ struct Stage {
     store->positions_ = {{10, 20}, {30, 22}, {50, 24}, {70, 26}};
     store->positions_SE_ = store->positions_SW_ = store->positions_NW_ = store->positions_;
     mission = add(static_cast<A_Mission*>(nullptr), "base::m1");
-    atoms.set_active_atoms({data.red_grid_, data.empty_surface_, data.red_surface_, grass, meadow, wheat, faith,
-                            walker, people, low, high, road, hut, gleaner, priest, carrier, temple, porter, depot, store});
-    atoms.index_active_atoms();
-    wheat->activate();
-    faith->activate();
-    people->activate();
+    bench::activate_house_city(data, kinds, {porter, depot, store});
     store->capacity_by_goods_.assign(data.all_goods_.size(), 0);
     store->capacity_by_goods_[0] = 8;
 
     map = std::make_unique<Tile_Scene>(screen, mission, false, 0.0f);
     const bench::House_City_Layout city = bench::lay_house_city(*map, kinds);
-    Game& game = map->game_;
     auto at = [&city](int32_t i, int32_t j) { return city.at(i, j); };
     auto put = [this](A_Build_All* kind, Z_Point p) { bench::put_if_free(*map, kind, p); };
     const int32_t rows = city.rows, length = city.length;
@@ -102,14 +95,9 @@ struct Stage {
       }
     }
     this->road = road;
-    map->ground_ends_[0] = at(0, 0);
-    map->visible_ = {0, 0, map->tile_x_ - 1, map->tile_y_ - 1, map->tile_y_ - 1};
-    houses = static_cast<int64_t>(game.houses_.size());
-    // A minute of play first, so that immigrants are on their way when the measure starts.
-    for (int32_t t = 0; t < 1800; ++t) game.update();
+    bench::open_house_city(*map, city);
+    warm_up();
   }
-
-  ~Stage() { bench::close_whale(whale, map); }
 
   // Keeps the grain going: depots full again, warehouses emptied of what nobody is fetching.
   void restock() {
@@ -126,10 +114,6 @@ struct Stage {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
   }
 
-  std::unique_ptr<Z_Whale> whale;
-  A_Mission* mission = nullptr;
-  std::unique_ptr<Tile_Scene> map;
-  int64_t houses = 0;
   A_Build_Shrine* depot = nullptr;
   A_Build_Path* road = nullptr;
   std::vector<Shrine*> depots;
@@ -161,7 +145,7 @@ void BM_transport_city_tick(benchmark::State& state) {
   state.counters["ticks_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["x_real_time"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / real_time_ticks, benchmark::Counter::kIsRate);
+      benchmark::Counter(static_cast<double>(state.iterations()) / bench::real_time_ticks, benchmark::Counter::kIsRate);
 }
 
 // The depots' first road tile taken away and put back: every shrine measures its partners again
