@@ -110,8 +110,15 @@ class Ship_Test : public Building_Test {
     town_->trade_ship_ = trader_;
     town_->trade_direction_ = 1;
 
-    activate({grid_, other_grid_, surface_, wheat_, cloth_, sea_skin_, berth_skin_, fishing_skin_, trader_, fisher_,
-              port_kind_, jetty_kind_, store_kind_, town_});
+    kinds_ = {grid_, other_grid_, surface_, wheat_, cloth_, sea_skin_, berth_skin_, fishing_skin_, trader_, fisher_,
+              port_kind_, jetty_kind_, store_kind_, town_};
+    activate_kinds({});
+  }
+  // The fixture's records and these.
+  void activate_kinds(const std::vector<Z_Atom*>& more) {
+    std::vector<Z_Atom*> all = kinds_;
+    all.insert(all.end(), more.begin(), more.end());
+    activate(all);
     store_kind_->capacity_by_goods_ = {8, 8};
   }
 
@@ -178,8 +185,9 @@ class Ship_Test : public Building_Test {
     if (game.cities_.empty()) game.cities_.emplace_back(0, town_);
     City& city = game.cities_[0];
     city.opened_ = true;
-    city.export_limits_ = {100};
-    city.import_limits_ = {100};
+    // Through the adviser's path, so that the game's trade capacities follow.
+    city.change_export_limit(0, 100 - city.export_limits_[0]);
+    city.change_import_limit(0, 100 - city.import_limits_[0]);
     return city;
   }
   Ship_Trade* trade_ship(Z_Point start) {
@@ -217,6 +225,7 @@ class Ship_Test : public Building_Test {
   }
 
   static constexpr Z_Point origin{8, 12};
+  std::vector<Z_Atom*> kinds_;
   A_Goods* cloth_ = nullptr;
   A_Ship_Skin* sea_skin_ = nullptr;
   A_Ship_Skin* berth_skin_ = nullptr;
