@@ -123,3 +123,49 @@ TEST_F(Ship_Records, a_clone_runs_with_both_kinds_of_ship_and_finds_no_differenc
   for (const std::string& line : lines()) EXPECT_EQ(line.find("TE"), std::string::npos) << line;
   map_->unclone();
 }
+
+TEST_F(Ship_Records, five_years_of_trade_with_a_save_and_read_every_1800_ticks_keep_both_ledgers) {
+  coast();
+  jetty(at(4, -4));
+  City& city = map_->game_.cities_[0];
+  city.change_export_limit(0, 12 - city.export_limits_[0]);
+  city.change_import_limit(0, 9 - city.import_limits_[0]);
+  map_->game_.money_ = 100000;
+  const int32_t wheat = wheat_->goods_id_, cloth = cloth_->goods_id_;
+  auto held = [this](int32_t goods) {
+    int32_t n = 0;
+    for (const auto& [id, w] : map_->game_.warehouses_) n += w->goods_count_[static_cast<size_t>(goods)];
+    return n;
+  };
+  const int32_t wheat_at_start = held(wheat), cloth_at_start = held(cloth);
+  // Units counted by the year's statistics, with the years already closed banked.
+  int32_t exported = 0, imported = 0;
+  auto total_exported = [&] { return exported + map_->game_.stats_export_[static_cast<size_t>(wheat)]; };
+  auto total_imported = [&] { return imported + map_->game_.stats_import_[static_cast<size_t>(cloth)]; };
+  int32_t ships_seen = 0;
+  for (int32_t tick = 1; tick <= 18000; ++tick) {
+    const int32_t before = map_->game_.max_ship_id_;
+    ticks(1);
+    ships_seen += map_->game_.max_ship_id_ - before;
+    if (map_->game_.day_ == 0) {
+      exported += map_->game_.stats_last_export_[static_cast<size_t>(wheat)];
+      imported += map_->game_.stats_last_import_[static_cast<size_t>(cloth)];
+    }
+    // Trade takes and stores at once: no reservation is ever left standing.
+    for (const auto& [id, w] : map_->game_.warehouses_)
+      for (size_t p = 0; p < w->storage_.size(); ++p) {
+        ASSERT_EQ(w->storage_reserve_in_[p].second, 0) << tick;
+        ASSERT_EQ(w->storage_reserve_out_[p].second, 0) << tick;
+      }
+    ASSERT_EQ(held(wheat), wheat_at_start - total_exported()) << tick;
+    ASSERT_EQ(held(cloth), cloth_at_start + total_imported()) << tick;
+    if (tick % 1800 == 0) {
+      const std::string bytes = save_map();
+      ASSERT_TRUE(read_map(bytes)) << tick;
+      ASSERT_EQ(save_map(), bytes) << tick;
+    }
+  }
+  EXPECT_GT(total_exported(), 0);
+  EXPECT_GT(total_imported(), 0);
+  EXPECT_GE(ships_seen, 8);
+}
