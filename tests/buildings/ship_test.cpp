@@ -255,3 +255,41 @@ TEST_F(Ships, removing_the_fishing_shrine_while_its_ship_lies_at_anchor_removes_
   ticks(30);
   EXPECT_TRUE(map_->game_.ships_.empty());
 }
+
+TEST_F(Ships, turning_the_map_keeps_berth_counters_and_slots_and_four_turns_bring_every_ship_back) {
+  sea({16, 24}, true);
+  Port* harbour = port(at(0, 0));
+  jetty(at(-3, -3));
+  const Z_Point enter = enter_tile(harbour->anchorage_);
+  auto* ship = launch(new Probe_Ship(trader_, line(tile_walk(enter, 0, 2), 4, 2), harbour->id_), tile_walk(enter, 0, 2));
+  ship->legs_ = 3;
+  while (ship->stage_ != Ship::STAGE_ANCHORED) ticks(1);
+  ticks(7);
+  struct State {
+    int32_t stage, slot, direction;
+    Z_Point pos, next;
+    std::vector<Z_Point> path;
+    bool operator==(const State&) const = default;
+  };
+  auto states = [this] {
+    std::vector<State> out;
+    for (const auto& [id, s] : map_->game_.ships_)
+      out.push_back({s->stage_, s->slot_, s->direction_, s->pos_, s->next_, s->target_.path_});
+    return out;
+  };
+  const std::vector<State> before = states();
+  const std::vector<int32_t> counters = harbour->anchorage_.slots_;
+  const int32_t slot = ship->slot_;
+  const int32_t direction = ship->direction_;
+  map_->rotate_map(1);
+  EXPECT_EQ(harbour->anchorage_.slots_, counters);
+  EXPECT_EQ(ship->slot_, slot);
+  EXPECT_EQ(ship->direction_, (direction + 2) % 8);
+  for (int32_t k = 0; k < 3; ++k) map_->rotate_map(1);
+  EXPECT_TRUE(states() == before);
+  // The ship leaves its berth and sails on in the turned map.
+  ship->rest_ = 0;
+  ticks(3);
+  EXPECT_EQ(ship->stage_, Ship::STAGE_SAILING);
+  EXPECT_EQ(harbour->anchorage_.slots_[static_cast<size_t>(slot)], 0);
+}
