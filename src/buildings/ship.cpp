@@ -2,6 +2,9 @@
 // draws it, the turn of the map and its record.
 #include "buildings/ship.h"
 
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_primitives.h>
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -18,6 +21,7 @@
 #include "game/tile.h"
 #include "game/tile_scene.h"
 #include "game/tiles_geometry_impl.h"
+#include "media/z_item_scene.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
 
@@ -254,6 +258,18 @@ void Ship::register_tile() {
     items.insert(it, this);
   }
   place_picture();
+}
+
+void Ship::draw() const {
+  const int32_t everything = 1 << 30;
+  if (draw_form_columns(masque_form_, {-everything, everything})) return;
+  const bool held = al_is_bitmap_drawing_held();
+  if (held) al_hold_bitmap_drawing(false);
+  const Z_Point c = masque_form_.position_ - scene_offset;
+  const float x = static_cast<float>(c.x), y = static_cast<float>(c.y);
+  const float v[8] = {x, y + 13.0f, x + 26.0f, y, x, y - 13.0f, x - 26.0f, y};
+  al_draw_filled_polygon(v, 4, al_map_rgb(ship_placeholder_rgb[0], ship_placeholder_rgb[1], ship_placeholder_rgb[2]));
+  if (held) al_hold_bitmap_drawing(true);
 }
 
 void Ship::clear_tile() {

@@ -68,6 +68,9 @@ class Ship {
   Z_Point screen_point(Z_Point tile) const;
   // The drawn picture's position between render_pos_ and render_next_.
   void place_picture();
+  // Draws the picture at its place, less the scene offset; a ship whose pictures are not built shows
+  // a diamond of the placeholder colour centred on its place.
+  void draw() const;
   // Shows the skin's sprite for the direction (0 for -1).
   void show(const A_Ship_Skin* skin, int32_t direction);
 
@@ -104,6 +107,9 @@ Anchorage* find_anchorage(int32_t building_id);
 // fishing ship its home back; false (one refusal line logged) when a link cannot be right.
 class Game;
 bool link_loaded_ships(Game& game);
+
+// The colour of a ship whose pictures are not built.
+inline constexpr unsigned char ship_placeholder_rgb[3] = {24, 48, 160};
 
 // The console forms of the comparison lines.
 std::string ship_grid_text(Z_Point p);
