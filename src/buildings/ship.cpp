@@ -166,7 +166,9 @@ void Ship::next_stage() {
         return;
       }
       Anchorage* anchorage = find_anchorage(target_.anchorage_id_);
-      if (!anchorage) {
+      // A port turned with the map to where it has no berth cannot take the ship: it plans again
+      // rather than wait for a berth that never frees.
+      if (!anchorage || anchor_set_of(*anchorage).anchor_tiles_.empty()) {
         next_path_step(pos_, {0, 0});
         return;
       }

@@ -48,6 +48,8 @@ bool Ship_Trade::choose_target() {
   for (const auto& [id, port] : map.game_.ports_) {
     if (std::find(visited_ports_.begin(), visited_ports_.end(), id) != visited_ports_.end()) continue;
     const auto* data = static_cast<const A_Build_Port*>(port->atom_);
+    // Ports have berths in some rotations only; one without berths now receives no ship.
+    if (data->berth_count(port->rotation_) == 0) continue;
     map.navy_cache_.find(pos_, data->enter_tile(port->pos_, port->rotation_), &route);
     // Of equally long routes the port met first keeps its place.
     if (!route.empty() && (!best || route.size() < best_route.size())) {

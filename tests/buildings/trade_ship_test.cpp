@@ -202,3 +202,21 @@ TEST_F(Trade_Ships, in_the_editor_ships_come_only_while_editor_ships_are_allowed
   }
   v_editor_ships.int_value_ = saved;
 }
+
+TEST_F(Trade_Ships, a_port_turned_to_where_it_has_no_berth_is_passed_by) {
+  harbour();
+  port_kind_->anchor_sets_[1].anchor_tiles_.clear();
+  port_->rotation_ = 1;
+  Ship_Trade* ship = trade_ship(start());
+  EXPECT_EQ(ship->target_.anchorage_id_, -1);
+  // A ship already on its way when the port turned plans again at the enter tile.
+  port_->rotation_ = 0;
+  ship = trade_ship(start());
+  ASSERT_EQ(ship->target_.anchorage_id_, port_->id_);
+  port_->rotation_ = 1;
+  for (int32_t n = 0; n < 500 && ship->target_.anchorage_id_ != -1; ++n) ticks(1);
+  EXPECT_EQ(ship->target_.anchorage_id_, -1);
+  EXPECT_EQ(ship->target_.path_.front(), enter_tile(port_->anchorage_));
+  EXPECT_EQ(port_->anchorage_.slots_, (std::vector<int32_t>{0, 0}));
+  port_->rotation_ = 0;
+}
