@@ -1,9 +1,9 @@
 #include "buildings/shrine.h"
 #include "buildings/ship.h"
-#include "game/tile_scene.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "game/record_io.h"
+#include "game/tile_scene.h"
 #include "shell/z_console.h"
 
 Shrine_Anchorage::Shrine_Anchorage(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation)
