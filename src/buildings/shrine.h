@@ -215,6 +215,8 @@ class Shrine_Anchorage : public Shrine {
   void save(Z_Stream& stream) override;
   void load(Z_Stream& stream, std::vector<Load_Ref>& refs) override;
   bool test_equal(const Building& other) const override;
+  // The shrine's own removal; its fishing ship goes at the next tick.
+  void on_remove() override;
 
   Anchorage anchorage_;
   // The fishing ship's id, -1 while it has none.

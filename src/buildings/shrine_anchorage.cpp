@@ -1,7 +1,9 @@
 #include "buildings/shrine.h"
+#include "buildings/ship.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "game/record_io.h"
+#include "game/tile_scene.h"
 #include "shell/z_console.h"
 
 Shrine_Anchorage::Shrine_Anchorage(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation)
@@ -19,12 +21,19 @@ void Shrine_Anchorage::load(Z_Stream& stream, std::vector<Load_Ref>& refs) {
   if (refusals_logged() != refused || stream.failed()) return;
   ship_id_ = stream.read_int();
   if (stream.failed()) return;
-  // Maps carry no ships yet, so a shrine naming one names a ship the file does not have.
-  if (ship_id_ != -1) {
+  // The ships are read before the buildings: the id must name a fishing ship of the file.
+  if (ship_id_ != -1 && (!tscene() || !tscene()->game_.ships_.count(ship_id_))) {
     refuse_field("Shrine_Anchorage::load", "ship_id_");
     return;
   }
   anchorage_.load(stream);
+}
+
+void Shrine_Anchorage::on_remove() {
+  Shrine::on_remove();
+  if (ship_id_ == -1 || !tscene()) return;
+  const auto it = tscene()->game_.ships_.find(ship_id_);
+  if (it != tscene()->game_.ships_.end()) it->second->delete_flag_ = true;
 }
 
 bool Shrine_Anchorage::test_equal(const Building& other_building) const {

@@ -188,8 +188,7 @@ void Walker::set_atom(A_Walker* atom) {
   atom_ = atom;
   // The look draws first, then the speed: saves and clones rely on this order of draws.
   masque_form_.set_masque(atom->masque_, false);
-  const int32_t r = random_mod(tscene()->game_.randomizer_, 200);
-  speed_ = atom->speed_ + atom->speed_ * atom->speed_tolerance_ * static_cast<float>(r - 100) / 100.0f;
+  speed_ = draw_speed(tscene()->game_.randomizer_, atom->speed_, atom->speed_tolerance_);
 }
 
 void Walker::delete_slaves() {

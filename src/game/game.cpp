@@ -124,9 +124,8 @@ void Game::clear() {
 
   for (auto it = ships_.begin(); it != ships_.end();) {
     Ship* ship = it->second;
-    ship->leave_tile();
-    delete ship;
     it = ships_.erase(it);
+    delete ship;
   }
 
   for (auto& [id, monument] : monuments_) delete monument;

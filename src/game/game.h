@@ -145,6 +145,8 @@ class Game {
   void update();
   // The walkers' step of a tick: all leave their tiles, then the flagged ones go and the rest move.
   void update_walkers();
+  // Every ship leaves its tile; then flagged ships are deleted and the others take one step.
+  void update_ships();
   // The month `ended` (0-11) gives way to `begun`.
   virtual void new_month(int32_t ended, int32_t begun);
   virtual void new_year();

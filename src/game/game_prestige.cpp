@@ -3,6 +3,10 @@
 #include <set>
 
 #include "advisers/adviser.h"
+#include "buildings/ship_fishing.h"
+#include "buildings/ship_trade.h"
+#include "buildings/shrine.h"
+#include "defs/a_build_all.h"
 #include "defs/a_city.h"
 #include "defs/a_mission.h"
 #include "defs/a_mn.h"
@@ -102,11 +106,34 @@ void Game::announce_cities() {
 }
 
 void Game::spawn_ships() {
-  if (tscene() && tscene()->is_editor() && v_editor_ships.int_value_ == 0) return;
-  // The trade ships themselves come with the ships; until then a due visit is spent without one.
+  Tile_Scene* map = tscene();
+  if (map && map->is_editor() && v_editor_ships.int_value_ == 0) return;
+  // Only the running map's own game has the water and the map ends ships need.
+  if (!map || &map->game_ != this) return;
+  // Every fishing shrine without a ship gets its next one at its first berth.
+  for (const auto& [id, shrine] : shrine_anchorages_) {
+    if (shrine->ship_id_ != -1) continue;
+    A_Ship_Fishing* kind = static_cast<const A_Build_Shrine_Anchorage*>(shrine->atom_)->ship_;
+    if (!kind || shrine->anchorage_.slot_count() == 0) continue;
+    auto* ship = new Ship_Fishing(max_ship_id_, kind, *shrine);
+    ships_[ship->id_] = ship;
+    shrine->ship_id_ = ship->id_;
+    const auto* data = static_cast<const A_Build_Shrine_Anchorage*>(shrine->atom_);
+    ship->next_path_step(ship->start_pos_, data->anchor_offset(shrine->rotation_, 0));
+  }
+  // A due visit of a city that is not open is spent without a ship.
   for (City& city : cities_) {
     if (city.ship_ticks_.empty() || city.ship_ticks_.front() != day_) continue;
     city.ship_ticks_.erase(city.ship_ticks_.begin());
+    const A_City* atom = city.atom_;
+    if (!city.opened_ || !atom->trade_ship_) continue;
+    const int32_t side = atom->trade_direction_;
+    if (side < 0 || side > 3) continue;
+    const Z_Point end = map->navy_ends_[side];
+    if (end.x == -1 || !map->tile_at(end)) continue;
+    auto* ship = new Ship_Trade(max_ship_id_, atom->trade_ship_, end, city.id_);
+    ships_[ship->id_] = ship;
+    ship->next_path_step(end, {0, 0});
   }
 }
 

@@ -7,6 +7,7 @@
 #include "buildings/shrine.h"
 #include "defs/a_build_all.h"
 #include "defs/a_hero_all.h"
+#include "buildings/ship.h"
 #include "buildings/walker.h"
 #include "game/game.h"
 #include "game/tile_scene.h"
@@ -76,6 +77,7 @@ void Game::update() {
   }
 
   update_walkers();
+  update_ships();
   // The herds graze, change pose and walk between their pastures.
   for (auto& [id, pasture] : pastures_) {
     pasture->update_animals();
@@ -133,6 +135,27 @@ void Game::update_walkers() {
       delete walker;
     } else {
       walker->move();
+    }
+  }
+}
+
+void Game::update_ships() {
+  // As with walkers: every ship leaves its tile before any moves; one made meanwhile moves next tick.
+  std::vector<int32_t> ids;
+  ids.reserve(ships_.size());
+  for (const auto& [id, ship] : ships_) {
+    ship->clear_tile();
+    ids.push_back(id);
+  }
+  for (const int32_t id : ids) {
+    const auto it = ships_.find(id);
+    if (it == ships_.end()) continue;
+    Ship* ship = it->second;
+    if (ship->delete_flag_) {
+      ships_.erase(it);
+      delete ship;
+    } else {
+      ship->advance_stage();
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "buildings/building.h"
+#include "buildings/ship.h"
 #include "data/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_surface.h"
@@ -81,6 +82,8 @@ void Tile::draw_ground() {
 void Tile::draw() {
   if (building_ && building_render_size_.x != -1 && !in_ground(building_))
     building_->draw({building_render_size_.x, building_render_size_.y});
+  // The ships this tile holds this tick, in their listed order.
+  for (const void* item : scene_items_) static_cast<const Ship*>(item)->draw();
   draw_top();
 }
 

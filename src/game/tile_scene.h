@@ -149,7 +149,7 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   class Name_Cache;
   bool load_grid(Z_Stream& stream, Name_Cache& names);
   bool load_tiles(Z_Stream& stream);
-  bool load_ships(Z_Stream& stream);
+  bool load_ships(Z_Stream& stream, Name_Cache& names);
   bool load_buildings(Z_Stream& stream, std::vector<Load_Ref>& refs, Name_Cache& names);
   bool load_walkers(Z_Stream& stream, Name_Cache& names);
   bool load_monuments(Z_Stream& stream);

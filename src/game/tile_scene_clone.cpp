@@ -5,6 +5,7 @@
 
 #include "buildings/agro.h"
 #include "buildings/building.h"
+#include "buildings/port.h"
 #include "buildings/ship.h"
 #include "buildings/shrine.h"
 #include "buildings/walker.h"
@@ -67,10 +68,22 @@ void Tile_Scene::clone() {
 }
 
 void Tile_Scene::copy_unsaved_state(Tile_Scene& clone) const {
-  // Speeds are drawn when a walker is made and are not saved: the clone's walkers and followers
-  // would move at other speeds than the source's. Ship speeds, herds, transport partner tables and
-  // anchorage slot orders are drawn the same way; their kinds copy them here once they keep them.
+  // Speeds are drawn when a walker or ship is made and are not saved: the clone's walkers,
+  // followers and ships would move at other speeds than the source's. Herds, transport partner
+  // tables and the berth orders, which every claim shuffles further, are not saved either.
   take_walker_speeds(clone.game_, game_);
+  for (const auto& [id, ship] : game_.ships_) {
+    const auto it = clone.game_.ships_.find(id);
+    if (it != clone.game_.ships_.end()) it->second->speed_ = ship->speed_;
+  }
+  for (const auto& [id, port] : game_.ports_) {
+    const auto it = clone.game_.ports_.find(id);
+    if (it != clone.game_.ports_.end()) it->second->anchorage_.order_ = port->anchorage_.order_;
+  }
+  for (const auto& [id, shrine] : game_.shrine_anchorages_) {
+    const auto it = clone.game_.shrine_anchorages_.find(id);
+    if (it != clone.game_.shrine_anchorages_.end()) it->second->anchorage_.order_ = shrine->anchorage_.order_;
+  }
   take_transport_partners(clone.game_, game_);
   take_shown_sprites(clone.game_, game_);
   // The herds were drawn again when the clone began to play: it takes the source's.
@@ -179,9 +192,15 @@ bool Tile_Scene::test_equal(const Tile_Scene& other) const {
     same = false;
   }
   for (const auto& [id, ship] : game_.ships_) {
-    if (!other.game_.ships_.count(id)) {
+    const auto it = other.game_.ships_.find(id);
+    if (it == other.game_.ships_.end()) {
       z_error() << "Cannot find Ship with id: " << id;
       same = false;
+    } else if (it->second->atom_ != ship->atom_) {
+      z_error() << "Ships atoms don't match, id: " << id;
+      same = false;
+    } else {
+      same = ship->test_equal(*it->second) && same;
     }
   }
   return same;

@@ -21,9 +21,12 @@
 #include "buildings/nomad.h"
 #include "buildings/shrine.h"
 #include "buildings/ship.h"
+#include "buildings/ship_fishing.h"
+#include "buildings/ship_trade.h"
 #include "buildings/walker.h"
 #include "buildings/warehouse.h"
 #include "defs/a_hero_all.h"
+#include "defs/a_ship_all.h"
 #include "data/game_data.h"
 #include "data/z_atom_system.h"
 #include "data/z_atom_types.h"
@@ -58,6 +61,8 @@ constexpr size_t building_header_bytes = 20;
 constexpr size_t walker_header_bytes = 13;
 // The smallest monument entry: id, an empty name, x, y, rotation and the smallest own record.
 constexpr size_t monument_entry_bytes = 29;
+// The smallest ship entry: id, an empty name and a record holding only its flag.
+constexpr size_t ship_entry_bytes = 9;
 
 // Written for a missing record; a reference, so that writing a name copies nothing.
 const std::string no_name;
@@ -86,6 +91,16 @@ std::set<const Z_Atom*> atoms_in_use(const Game& game) {
     if (!monument->atom_) continue;
     const auto& kit = monument->atom_->monument_dependencies_;
     used.insert(kit.begin(), kit.end());
+  }
+  // A ship's kind and the skins it shows.
+  for (const auto& [id, ship] : game.ships_) {
+    const A_Ship_All* kind = ship->atom_;
+    if (!kind) continue;
+    used.insert(kind);
+    const A_Ship_Skin* fishing =
+        kind->atom_inherits(AT_ship_fishing) ? static_cast<const A_Ship_Fishing*>(kind)->skin_fishing_ : nullptr;
+    for (const A_Ship_Skin* skin : std::initializer_list<const A_Ship_Skin*>{kind->skin_sea_, kind->skin_anchorage_, fishing})
+      if (skin) used.insert(skin);
   }
   // A pasture's herd and the animals it shows.
   for (const auto& [id, building] : game.buildings_) {
@@ -169,12 +184,11 @@ void Tile_Scene::save(Z_Stream& stream) {
     stream.write_float(tile->pollution_block_);
   }
 
-  // Ships and monuments keep no record of their own yet; a map holding any writes their ids so that
-  // the reader refuses it instead of losing them quietly.
   stream.write_int(static_cast<int>(game_.ships_.size()));
   for (const auto& [id, ship] : game_.ships_) {
     stream.write_int(id);
-    stream.write_string("");
+    stream.write_string(ship->atom_ ? ship->atom_->name() : no_name);
+    ship->save(stream);
   }
 
   // By type id, then id, so that the same map always gives the same bytes.
@@ -254,7 +268,7 @@ bool Tile_Scene::load(Z_Stream& stream) {
 
   Name_Cache names;
   if (!load_grid(stream, names) || !load_tiles(stream)) return false;
-  if (!load_ships(stream)) return false;
+  if (!load_ships(stream, names)) return false;
   std::vector<Load_Ref> refs;
   if (!load_buildings(stream, refs, names) || !load_walkers(stream, names) || !load_monuments(stream)) return false;
 
@@ -271,6 +285,7 @@ bool Tile_Scene::load(Z_Stream& stream) {
   }
 
   if (!link_loaded(refs)) return false;
+  if (!link_loaded_ships(game_)) return false;
   if (const std::string fault = warehouse_record_fault(game_); !fault.empty())
     return refuse_field("Warehouse::load", fault.c_str());
   if (game_.house_iterator_offset_ > static_cast<int32_t>(game_.houses_.size()))
@@ -344,12 +359,34 @@ bool Tile_Scene::load_tiles(Z_Stream& stream) {
   return true;
 }
 
-bool Tile_Scene::load_ships(Z_Stream& stream) {
-  const int count = stream.read_count(8);
+bool Tile_Scene::load_ships(Z_Stream& stream, Name_Cache& names) {
+  const int count = stream.read_count(ship_entry_bytes);
   if (stream.failed()) return refuse_field(reader, "ship count");
-  if (count > 0) {
-    z_error() << "[" << reader << "] The map holds ships, which cannot be read yet.";
-    return false;
+  const std::function<Z_Atom*(const std::string&)> find = [&names](const std::string& name) {
+    return names.find(name);
+  };
+  for (int i = 0; i < count; ++i) {
+    const int32_t id = stream.read_int();
+    const std::string name = stream.read_string();
+    if (stream.failed()) return refuse_field(reader, "ship");
+    if (id < 1 || id >= game_.max_ship_id_ || game_.ships_.count(id)) return refuse_field(reader, "ship id");
+    Z_Atom* atom = name.empty() ? nullptr : names.find(name);
+    std::unique_ptr<Ship> ship;
+    if (atom && atom->atom_inherits(AT_ship_trade))
+      ship = std::make_unique<Ship_Trade>(id, static_cast<A_Ship_Trade*>(atom), Z_Point{-1, -1}, -1);
+    else if (atom && atom->atom_inherits(AT_ship_fishing))
+      ship = std::make_unique<Ship_Fishing>(id, static_cast<A_Ship_Fishing*>(atom));
+    if (!ship) {
+      z_error() << "[" << reader << "] Unknown ship: " << name;
+      return false;
+    }
+    // The ship's own reader logs what it refuses.
+    const int64_t refused = refusals_logged();
+    if (!ship->load(stream, find)) {
+      if (refusals_logged() == refused) return refuse_field(reader, "ship record");
+      return false;
+    }
+    game_.ships_[id] = ship.release();
   }
   return true;
 }

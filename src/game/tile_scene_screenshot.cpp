@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "buildings/ship.h"
 #include "buildings/walker.h"
 #include "data/z_file_device_local.h"
 #include "game/tile_scene.h"
@@ -49,6 +50,10 @@ void Tile_Scene::register_all_walkers() {
     for (Walker_Slave* slave : walker->slaves_)
       if (slave->delay_ <= 0) slave->register_tiles();
   }
+  // Ships too, wherever they are.
+  for (auto& [id, ship] : game_.ships_) ship->clear_tile();
+  for (auto& [id, ship] : game_.ships_)
+    if (!ship->delete_flag_ && ship->stage_ != Ship::STAGE_NONE) ship->register_tile();
 }
 
 bool Tile_Scene::take_screenshot() {

@@ -85,6 +85,12 @@ int32_t random_mod(Z_Randomizer& random, uint32_t n) {
   return static_cast<int32_t>(random() % n);
 }
 
+float draw_speed(Z_Randomizer& random, float speed, float tolerance) {
+  // The remainder is an int before the subtraction, so that draws below 100 slow the speed down.
+  const int32_t r = random_mod(random, 200);
+  return speed + speed * tolerance * static_cast<float>(r - 100) / 100.0f;
+}
+
 uint32_t random_below(Z_Randomizer& random, uint32_t bound) {
   Z_ASSERT(bound > 0);
   constexpr uint32_t top = 0xffffffffu;

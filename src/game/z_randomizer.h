@@ -41,6 +41,10 @@ class Z_Randomizer {
 // from it ("(r mod 200) - 100") compute in signed arithmetic. n must be above 0.
 int32_t random_mod(Z_Randomizer& random, uint32_t n);
 
+// A speed spread by up to the tolerance in steps of one hundredth, from one draw: speed + speed x
+// tolerance x ((r mod 200) - 100) / 100 in float. Walkers and ships draw their speeds through it.
+float draw_speed(Z_Randomizer& random, float speed, float tolerance);
+
 // A draw uniform over 0 .. bound - 1 without the bias of a plain remainder: outputs from the
 // incomplete last block are drawn again.
 uint32_t random_below(Z_Randomizer& random, uint32_t bound);
