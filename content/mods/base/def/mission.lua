@@ -66,3 +66,6 @@ local function storage_scenario(short, extra)
 end
 storage_scenario("scenario.depot", { "shrine.storehouse", "shrine.grainhouse" })
 storage_scenario("scenario.caravan", {})
+-- The sea at work: a quay trading through its warehouse, a fishery and a high bridge over a
+-- channel that ships sail under.
+storage_scenario("scenario.harbour", { "port.quay" })

@@ -53,6 +53,7 @@ locale {
   ["level.townhouse"] = "Town house",
   ["level.mansion"] = "Mansion",
   ["port.harbour"] = "Harbour",
+  ["port.quay"] = "Quay",
   ["site.store"] = "Building site store",
   ["passive.ruin"] = "Old ruin",
   ["decor.flowers"] = "Flower bed",
@@ -158,4 +159,10 @@ locale {
   ["desc.scenario.caravan.long2"] = "The caravanserai's caravan carries it across.",
   ["desc.scenario.caravan.city"] = "Trackway",
   ["desc.scenario.caravan.city1"] = "A caravanserai on a road between two warehouses.",
+  ["desc.scenario.harbour.title"] = "The Harbour",
+  ["desc.scenario.harbour.short"] = "Trade with Harbourtown over the sea.",
+  ["desc.scenario.harbour.long1"] = "A quay and its warehouse wait for the ships of Harbourtown.",
+  ["desc.scenario.harbour.long2"] = "The fishermen sail out under the high bridge.",
+  ["desc.scenario.harbour.city"] = "Seagate",
+  ["desc.scenario.harbour.city1"] = "A quay, a fishery and a bridge over the channel.",
 }
