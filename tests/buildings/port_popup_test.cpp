@@ -158,3 +158,33 @@ TEST_F(Port_Window, a_turn_with_the_range_hidden_leaves_no_outline_and_a_new_col
   }
   EXPECT_EQ(static_cast<Port_Popup*>(map_->popup_)->columns_, 1);
 }
+
+TEST_F(Port_Window, the_numbers_sum_the_warehouses_in_reach_and_only_their_local_quotas) {
+  auto* port = static_cast<Port*>(map_->build(port_kind_, port_at_, 0, -1));
+  auto* a = static_cast<Warehouse*>(map_->build(shed_, offset(2, 2), 0, -1));
+  auto* b = static_cast<Warehouse*>(map_->build(shed_, offset(-2, 1), 0, -1));
+  auto* away = static_cast<Warehouse*>(map_->build(shed_, offset(6, 0), 0, -1));
+  ASSERT_TRUE(port && a && b && away);
+  ASSERT_EQ(port->warehouses_.size(), 2u);
+  // The window only reads what the warehouses hold and are set to hold.
+  for (Warehouse* w : {a, b, away}) {
+    w->goods_count_.assign(2, 0);
+    w->quota_.assign(2, 0);
+    w->local_.assign(2, 0);
+  }
+  a->goods_count_ = {3, 1};
+  a->quota_ = {8, 4};
+  b->goods_count_ = {5, 0};
+  b->quota_ = {16, 2};
+  b->local_ = {3, 0};
+  away->goods_count_ = {100, 100};
+  away->quota_ = {100, 100};
+  Port_Popup* window = open(port);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->stock(0), 8);
+  EXPECT_EQ(window->stock(1), 1);
+  // The second warehouse has local use of wood switched off: its stock counts, its quota does not.
+  EXPECT_EQ(window->quota(0), 8);
+  EXPECT_EQ(window->quota(1), 6);
+  EXPECT_EQ(window->stock(5), 0);
+}
