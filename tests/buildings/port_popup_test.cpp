@@ -39,9 +39,7 @@ class Port_Window : public Building_Test {
     whale_->game_data_->goods_only_count_ = saved_count_;
     Building_Test::TearDown();
   }
-  Z_Point offset(int32_t i, int32_t j) const {
-    return from_manhattan_pos(to_manhattan_pos(port_at_) + Z_Point{i, j});
-  }
+  Z_Point offset(int32_t i, int32_t j) const { return from_manhattan_pos(to_manhattan_pos(port_at_) + Z_Point{i, j}); }
   static Z_Point origin(Z_Point t) { return {(2 * t.x + t.y % 2) * 52, 26 * t.y}; }
   // The map's items that are not the tool's.
   size_t outlines() const {
