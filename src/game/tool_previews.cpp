@@ -513,9 +513,7 @@ void Tile_Scene::preview_build(Z_Point pos) {
                   moving > 1 ? "tool_.scene_items_.size() > 1" : "tool_.scene_items_.size() > 0");
       for (size_t k = 0; k < moving; ++k) tool_.range_items_[k]->position_ = origin_of(pos);
     }
-    const bool fits = make_preview(atom, pos, tool_.rotation_, overlay);
-    // A single field or pasture counts whether it may stand here.
-    if (agro) count = fits ? 1 : 0;
+    bool fits = make_preview(atom, pos, tool_.rotation_, overlay);
     if (!fits && atom->size_ == Z_Point(1, 1)) {
       // A one-tile building turns by itself to the first rotation that fits here.
       for (int32_t k = 1; k < 4; ++k) {
@@ -524,10 +522,12 @@ void Tile_Scene::preview_build(Z_Point pos) {
         tool_.rotation_ = rotation;
         tool_.owned_previews_[0] = make_building_preview(atom, rotation);
         tool_.previews_[0] = tool_.owned_previews_[0].get();
-        make_preview(atom, pos, rotation, overlay);
+        fits = make_preview(atom, pos, rotation, overlay);
         break;
       }
     }
+    // A single field or pasture counts whether it may stand here.
+    if (agro) count = fits ? 1 : 0;
   }
 
   remove_count_label();
