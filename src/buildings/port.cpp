@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "buildings/warehouse.h"
+#include "catalogues/a_ui_texture.h"
 #include "data/game_data.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "game/game.h"
 #include "game/tile_scene.h"
 #include "game/tiles_geometry_impl.h"
+#include "hud/port_popup.h"
+#include "media/z_item_scene.h"
 #include "shell/z_console.h"
 
 namespace {
@@ -60,4 +63,42 @@ void Port::link_warehouse(Warehouse* warehouse) {
 
 void Port::unlink_warehouse(const Warehouse* warehouse) {
   warehouses_.erase(std::remove(warehouses_.begin(), warehouses_.end(), warehouse), warehouses_.end());
+}
+
+Popup* Port::create_popup() { return new Port_Popup(this, tscene()->port_columns_); }
+
+std::unique_ptr<Z_Scene_Item> Port::on_build_items(const A_Build_Port* atom, int32_t rotation) {
+  auto item = std::make_unique<Z_Scene_Item>();
+  const Game_Data* data = Game_Data::instance_;
+  if (!atom || !data || !data->ui_texture_atom_) return item;
+  const int32_t frames = data->ui_texture_atom_->range_port;
+  const int32_t r = atom->warehouse_range_;
+  // The side running up to the right follows the footprint's NE extent, which is its second size
+  // at an even rotation and its first at an odd one.
+  const int32_t a = rotation % 2 != 0 ? atom->size_.x : atom->size_.y;
+  const int32_t b = rotation % 2 != 0 ? atom->size_.y : atom->size_.x;
+  // From the bottom corner (the anchor walked r tiles down) clockwise round the grown footprint:
+  // each side's frames, then the corner frame one step further on.
+  struct Side {
+    int32_t count;
+    Z_Point step;
+    int32_t side_frame;
+    int32_t corner_frame;
+  };
+  const Side sides[4] = {{2 * r - 2 + a, {52, -26}, 3, 6},
+                         {b + 2 * r - 2, {-52, -26}, 2, 5},
+                         {2 * r - 2 + a, {-52, 26}, 1, 4},
+                         {b + 2 * r - 2, {52, 26}, 0, -1}};
+  Z_Point at{0, 52 * r};
+  item->add_texture_ref(ui_masque_picture(frames, 7), at);
+  for (const Side& side : sides) {
+    for (int32_t n = 0; n < side.count; ++n) {
+      at = at + side.step;
+      item->add_texture_ref(ui_masque_picture(frames, side.side_frame), at);
+    }
+    if (side.corner_frame < 0) break;
+    at = at + side.step;
+    item->add_texture_ref(ui_masque_picture(frames, side.corner_frame), at);
+  }
+  return item;
 }

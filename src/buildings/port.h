@@ -2,6 +2,7 @@
 // warehouses it trades through come with it.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "buildings/anchorage.h"
@@ -9,6 +10,7 @@
 
 class A_Build_Port;
 class Warehouse;
+class Z_Scene_Item;
 
 class Port : public Building {
  public:
@@ -27,6 +29,15 @@ class Port : public Building {
   void unlink_warehouse(const Warehouse* warehouse);
 
   A_Build_Port* port_atom() const;
+
+  // The port window, on the column count the map remembers for port windows.
+  Popup* create_popup() override;
+
+  // The outline of the warehouse range of a port of the kind lying in the rotation, relative to
+  // its anchor tile's scene origin: the corner and side frames of the interface masque
+  // "range_port", laid tile by tile round the footprint grown by the range. The build tool and
+  // the port window show it.
+  static std::unique_ptr<Z_Scene_Item> on_build_items(const A_Build_Port* atom, int32_t rotation);
 
   Anchorage anchorage_;
   // One bit per goods of the content, all set when built: a set bit means the port trades it.

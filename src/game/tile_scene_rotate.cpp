@@ -150,6 +150,9 @@ void Tile_Scene::rotate_map(int32_t turn) {
   tool_.hover_ = {-1, -1};
   // 15. A field or pasture tool's range frame stands at its shrine, which moved with the map.
   if (tool_.type_ == 1 && tool_.atom_ && tool_.atom_->atom_inherits(AT_build_agro)) make_range_items();
+  // So do the port ranges a warehouse tool shows at every port.
+  if (tool_.type_ == 1 && tool_.atom_ && tool_.atom_->atom_type() == AT_build_warehouse)
+    make_range_items();
 
   // 16-18.
   if (minimap_) minimap_->rebuild_texture();

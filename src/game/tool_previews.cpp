@@ -12,6 +12,7 @@
 
 #include "buildings/building.h"
 #include "buildings/hero.h"
+#include "buildings/port.h"
 #include "buildings/shrine.h"
 #include "catalogues/a_font.h"
 #include "catalogues/a_ui_texture.h"
@@ -277,6 +278,14 @@ void Tile_Scene::make_range_items() {
     keep(atom->no_blue_range_ ? std::make_unique<Z_Scene_Item>() : make_footprint_item(atom, tool_.rotation_), {});
     if (is_shrine_kind(type) && !static_cast<const A_Build_Shrine*>(atom)->agros_.empty())
       keep(make_footprint_grid_item(atom, tool_.rotation_), {});
+  } else if (type == AT_build_port) {
+    // Follows the mouse.
+    keep(Port::on_build_items(static_cast<const A_Build_Port*>(atom), tool_.rotation_), {});
+  }
+  if (type == AT_build_warehouse) {
+    // A warehouse trades through the ports whose ranges it reaches: each port's range stays at it.
+    for (const auto& [id, port] : game_.ports_)
+      keep(Port::on_build_items(port->port_atom(), port->rotation_), origin_of(port->pos_));
   } else if (type == AT_build_field || type == AT_build_pasture) {
     // Fields and pastures are laid for the shrine whose window is open: its field range stays
     // at the shrine.
@@ -467,6 +476,19 @@ void Tile_Scene::preview_build(Z_Point pos) {
 
   int32_t count = -1;
   Z_Point label_at = pos;
+  // Fields and pastures are laid for the shrine whose window is open; the label adds what it
+  // already has of the kind.
+  const bool agro = atom->atom_type() == AT_build_field || atom->atom_type() == AT_build_pasture;
+  int32_t existing = 0;
+  if (agro) {
+    Z_ASSERT_AS(popup_, "popup_");
+    Z_ASSERT_AS(popup_->source(), "popup_->source()");
+    Z_ASSERT_AS(popup_->source()->get_atom()->atom_inherits(AT_build_shrine),
+                "popup_->source()->get_atom()->atom_inherits(AT_build_shrine)");
+    const auto* shrine = static_cast<const Shrine*>(popup_->source());
+    existing = static_cast<int32_t>(atom->atom_type() == AT_build_field ? shrine->fields_.size()
+                                                                        : shrine->pastures_.size());
+  }
   const bool area = atom->atom_type() == AT_build_house || atom->atom_type() == AT_build_decor ||
                     atom->atom_type() == AT_build_field || atom->atom_type() == AT_build_pasture;
   if (!planned_.empty()) {
@@ -483,14 +505,16 @@ void Tile_Scene::preview_build(Z_Point pos) {
     tint_ranges(atom, pos, tool_.rotation_);
     // The outlines of the placed kind's own ranges follow the mouse.
     const int32_t type = atom->atom_type();
-    if (is_shrine_kind(type) || type == AT_build_warehouse || type == AT_build_mn_warehouse) {
+    if (is_shrine_kind(type) || type == AT_build_warehouse || type == AT_build_mn_warehouse ||
+        type == AT_build_port) {
       const size_t moving =
           is_shrine_kind(type) && !static_cast<const A_Build_Shrine*>(atom)->agros_.empty() ? 2 : 1;
       Z_ASSERT_AS(tool_.range_items_.size() >= moving,
                   moving > 1 ? "tool_.scene_items_.size() > 1" : "tool_.scene_items_.size() > 0");
       for (size_t k = 0; k < moving; ++k) tool_.range_items_[k]->position_ = origin_of(pos);
     }
-    if (!make_preview(atom, pos, tool_.rotation_, overlay) && atom->size_ == Z_Point(1, 1)) {
+    bool fits = make_preview(atom, pos, tool_.rotation_, overlay);
+    if (!fits && atom->size_ == Z_Point(1, 1)) {
       // A one-tile building turns by itself to the first rotation that fits here.
       for (int32_t k = 1; k < 4; ++k) {
         const int32_t rotation = (tool_.rotation_ + k) % 4;
@@ -498,14 +522,20 @@ void Tile_Scene::preview_build(Z_Point pos) {
         tool_.rotation_ = rotation;
         tool_.owned_previews_[0] = make_building_preview(atom, rotation);
         tool_.previews_[0] = tool_.owned_previews_[0].get();
-        make_preview(atom, pos, rotation, overlay);
+        fits = make_preview(atom, pos, rotation, overlay);
         break;
       }
     }
+    // A single field or pasture counts whether it may stand here.
+    if (agro) count = fits ? 1 : 0;
   }
 
   remove_count_label();
-  if (count >= 0 && (atom->atom_inherits(AT_build_agro) || count > 1)) show_count_label(std::to_string(count), label_at);
+  if (count >= 0 && (atom->atom_inherits(AT_build_agro) || count > 1)) {
+    std::string text = std::to_string(count);
+    if (agro && existing > 0) text += " (" + std::to_string(count + existing) + ")";
+    show_count_label(text, label_at);
+  }
 }
 
 void Tile_Scene::preview_checkpoint(Z_Point pos) {

@@ -11,6 +11,7 @@
 #include "../support/test_home.h"
 #include "buildings/building_fixture.h"
 #include "buildings/hero.h"
+#include "buildings/port.h"
 #include "buildings/shrine.h"
 #include "catalogues/a_ui_texture.h"
 #include "data/game_data.h"
@@ -245,9 +246,10 @@ class Range_Previews : public Tool_Previews {
     masque(&A_Ui_Texture::range_agro_empty, 200, 9);
     masque(&A_Ui_Texture::range_check_range, 300, 4);
     masque(&A_Ui_Texture::range_check_preview, 400, 16);
+    masque(&A_Ui_Texture::range_port, 500, 8);
     saved_lookup_ = texture_lookup.zoom;
     texture_lookup.zoom = [this](int id) -> const Z_Texture* {
-      return id >= 100 && id < 500 ? &fakes_[static_cast<size_t>(id)] : nullptr;
+      return id >= 100 && id < 600 ? &fakes_[static_cast<size_t>(id)] : nullptr;
     };
     data.ui_texture_atom_ = images_;
 
@@ -285,7 +287,7 @@ class Range_Previews : public Tool_Previews {
   }
 
   A_Ui_Texture* images_ = nullptr;
-  std::array<Z_Texture, 500> fakes_;
+  std::array<Z_Texture, 600> fakes_;
   std::function<const Z_Texture*(int)> saved_lookup_;
   A_Build_Shrine* shrine_ = nullptr;
   A_Build_Shrine* farm_ = nullptr;
@@ -461,4 +463,108 @@ TEST_F(Range_Previews, the_checkpoint_tool_marks_the_tile_and_previews_the_round
   map.preview_tool(road[1]);
   EXPECT_TRUE(map.tool_.items_.empty());
   map.set_tool(0, nullptr);
+}
+
+TEST_F(Range_Previews, the_port_outline_runs_round_the_footprint_grown_by_the_warehouse_range) {
+  A_Build_Port* port = kind<A_Build_Port>("base::port", {1, 2});
+  port->warehouse_range_ = 1;
+  // Laid out by hand: the grown footprint is 3 tiles along NW and 4 along NE. From the bottom
+  // corner one tile below the anchor, clockwise, each step half a tile diagonally.
+  struct Laid {
+    Z_Point at;
+    int frame;
+  };
+  const std::vector<Laid> even = {{{0, 52}, 7},   {{52, 26}, 3},   {{104, 0}, 3}, {{156, -26}, 6},
+                                  {{104, -52}, 2}, {{52, -78}, 5},  {{0, -52}, 1}, {{-52, -26}, 1},
+                                  {{-104, 0}, 4}, {{-52, 26}, 0}};
+  // Turned a quarter, the footprint lies 2 along NW and 1 along NE: 4 by 3.
+  const std::vector<Laid> odd = {{{0, 52}, 7},    {{52, 26}, 3},  {{104, 0}, 6},  {{52, -26}, 2},
+                                 {{0, -52}, 2},   {{-52, -78}, 5}, {{-104, -52}, 1}, {{-156, -26}, 4},
+                                 {{-104, 0}, 0},  {{-52, 26}, 0}};
+  for (const int32_t rotation : {0, 1, 2, 3}) {
+    const std::unique_ptr<Z_Scene_Item> item = Port::on_build_items(port, rotation);
+    const std::vector<Laid>& expected = rotation % 2 == 0 ? even : odd;
+    ASSERT_EQ(item->draw_list_.size(), expected.size()) << rotation;
+    for (size_t k = 0; k < expected.size(); ++k) {
+      EXPECT_EQ(item->draw_list_[k].offset, expected[k].at) << rotation << " " << k;
+      EXPECT_EQ(item->texture_of(item->draw_list_[k]), picture(500 + expected[k].frame)) << rotation << " " << k;
+    }
+  }
+}
+
+TEST_F(Range_Previews, a_port_tool_outlines_its_range_and_a_warehouse_tool_every_ports) {
+  A_Build_Port* port_kind = kind<A_Build_Port>("base::port", {2, 2});
+  port_kind->warehouse_range_ = 2;
+  activate({grid_, surface_, shrine_, farm_, field_, store_, road_, port_kind});
+  Tile_Scene& map = new_map({30, 30});
+  Building* harbour = map.build(port_kind, {6, 10}, 0, -1);
+  Building* quay = map.build(port_kind, {20, 21}, 0, -1);
+  ASSERT_NE(harbour, nullptr);
+  ASSERT_NE(quay, nullptr);
+  auto origin = [](Z_Point t) { return Z_Point((2 * t.x + t.y % 2) * 52, 26 * t.y); };
+
+  map.set_tool(1, port_kind);
+  ASSERT_EQ(map.tool_.range_items_.size(), 1u);
+  EXPECT_EQ(map.tool_.range_items_[0]->draw_list_.size(), Port::on_build_items(port_kind, 0)->draw_list_.size());
+  map.preview_tool({12, 14});
+  EXPECT_EQ(map.tool_.range_items_[0]->position_, origin({12, 14}));
+
+  // A warehouse's own frame follows the mouse; each port's range stays at its port.
+  map.set_tool(1, store_);
+  ASSERT_EQ(map.tool_.range_items_.size(), 3u);
+  EXPECT_EQ(map.tool_.range_items_[1]->position_, origin(harbour->pos_));
+  EXPECT_EQ(map.tool_.range_items_[2]->position_, origin(quay->pos_));
+  map.preview_tool({12, 14});
+  EXPECT_EQ(map.tool_.range_items_[0]->position_, origin({12, 14}));
+  EXPECT_EQ(map.tool_.range_items_[1]->position_, origin(harbour->pos_));
+  // They follow their ports through a turn of the map.
+  map.rotate_map(1);
+  ASSERT_EQ(map.tool_.range_items_.size(), 3u);
+  EXPECT_EQ(map.tool_.range_items_[1]->position_, origin(harbour->pos_));
+  EXPECT_EQ(map.tool_.range_items_[2]->position_, origin(quay->pos_));
+  v_show_ranges.set("0");
+  map.set_tool(1, store_);
+  for (Z_Scene_Item* item : map.tool_.range_items_) EXPECT_FALSE(item->visible_);
+  v_show_ranges.set("1");
+  map.set_tool(0, nullptr);
+  EXPECT_TRUE(map.tool_.range_items_.empty());
+}
+
+TEST_F(Range_Previews, a_field_hovered_for_a_shrine_with_three_fields_shows_one_and_the_new_total) {
+  for (auto& rotations : field_->state_masques_) rotations.fill(surface_->masque_);
+  Tile_Scene& map = new_map({24, 24});
+  Building* farm = map.build(farm_, {10, 14}, 0, -1);
+  ASSERT_NE(farm, nullptr);
+  map.open_building_popup(farm);
+  ASSERT_NE(map.popup_, nullptr);
+  // The free places of a field in the farm's reach, built on one by one as the player would.
+  auto free_place = [&]() -> Z_Point {
+    for (int32_t y = 0; y < 24; ++y)
+      for (int32_t x = 0; x < 24; ++x)
+        if (map.free2build(field_, {x, y}, 0) != 0) return {x, y};
+    return {-1, -1};
+  };
+  map.set_tool(1, field_);
+  const Z_Point first = free_place();
+  ASSERT_NE(first, Z_Point(-1, -1));
+  map.preview_tool(first);
+  ASSERT_NE(map.tool_.count_label_, nullptr);
+  EXPECT_EQ(map.tool_.count_text_, "1") << "nothing to add to yet";
+  for (int32_t k = 0; k < 3; ++k) {
+    const Z_Point p = free_place();
+    ASSERT_NE(p, Z_Point(-1, -1));
+    ASSERT_NE(map.build(field_, p, 0, -1), nullptr);
+  }
+  ASSERT_EQ(static_cast<Shrine*>(farm)->fields_.size(), 3u);
+  const Z_Point fourth = free_place();
+  ASSERT_NE(fourth, Z_Point(-1, -1));
+  map.preview_tool(fourth);
+  ASSERT_NE(map.tool_.count_label_, nullptr);
+  EXPECT_EQ(map.tool_.count_text_, "1 (4)");
+  // Where it may not stand, none is added.
+  map.preview_tool(farm->pos_);
+  ASSERT_NE(map.tool_.count_label_, nullptr);
+  EXPECT_EQ(map.tool_.count_text_, "0 (3)");
+  map.close_popup();
+  EXPECT_EQ(map.tool_.count_label_, nullptr);
 }

@@ -21,6 +21,11 @@
 //                                             slot; a caravan job carries the goods named
 //   setting <warehouse x> <warehouse y> local|caravan <full goods name> <value>  a warehouse's setting
 //   end ground|navy <index 0-3> <x> <y>
+//   tiles <full grid name> <i0> <j0> <i1> <j1>  the four grid corners of every tile whose diagonal
+//                                             (manhattan) coordinates lie in the rectangle, both
+//                                             ends included: coasts along the tile edges
+//   open <full city name>                     the city's trade open from the start
+//   trade <port x> <port y> <full goods name> on|off  a port's trade switch of the goods
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
@@ -36,6 +41,7 @@
 #include <vector>
 
 #include "buildings/building.h"
+#include "buildings/port.h"
 #include "buildings/hero_caravan.h"
 #include "buildings/warehouse.h"
 #include "buildings/hero.h"
@@ -47,12 +53,14 @@
 #include "data/z_atom_types.h"
 #include "data/z_file_device_local.h"
 #include "defs/a_build_all.h"
+#include "defs/a_city.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_hero_all.h"
 #include "defs/a_grid.h"
 #include "defs/a_grid_nature.h"
 #include "defs/a_mission.h"
 #include "game/tile_scene.h"
+#include "game/tiles_geometry_impl.h"
 #include "media/z_scene.h"
 #include "shell/z_console.h"
 #include "shell/z_var_manager.h"
@@ -112,6 +120,15 @@ struct Description {
     Z_Point pos;
   };
   std::vector<End> ends;
+  // Tile rectangles in diagonal coordinates, painted after the corner areas.
+  std::vector<Area> tiles;
+  std::vector<std::string> open_cities;
+  struct Trade {
+    Z_Point port;
+    std::string goods;
+    bool on = true;
+  };
+  std::vector<Trade> trades;
 };
 
 bool fail(const std::string& file, int line, const std::string& text) {
@@ -186,6 +203,22 @@ bool read_description(const std::string& file, Description& out) {
            (kind == "ground" || kind == "navy") && end.index >= 0 && end.index <= 3;
       end.navy = kind == "navy";
       out.ends.push_back(end);
+    } else if (what == "tiles") {
+      Description::Area area;
+      ok = static_cast<bool>(words >> area.grid >> area.from.x >> area.from.y >> area.to.x >> area.to.y) &&
+           area.from.x <= area.to.x && area.from.y <= area.to.y;
+      out.tiles.push_back(area);
+    } else if (what == "open") {
+      std::string city;
+      ok = static_cast<bool>(words >> city);
+      out.open_cities.push_back(city);
+    } else if (what == "trade") {
+      Description::Trade trade;
+      std::string state;
+      ok = static_cast<bool>(words >> trade.port.x >> trade.port.y >> trade.goods >> state) &&
+           (state == "on" || state == "off");
+      trade.on = state == "on";
+      out.trades.push_back(trade);
     } else {
       ok = false;
     }
@@ -229,6 +262,21 @@ bool bake(Z_Whale& whale, const Description& d) {
       for (int32_t y = area.from.y; y <= area.to.y; ++y)
         for (int32_t x = area.from.x; x <= area.to.x; ++x)
           if (grids.count(Z_Grid_Point(x, y))) grids[Z_Grid_Point(x, y)].first = kind;
+    }
+    for (const auto& area : d.tiles) {
+      A_Grid* kind = find_active<A_Grid>(d.file, area.grid, AT_grid);
+      if (!kind) return false;
+      // Only the rectangle's part on the map: its diagonal corners may lie far outside.
+      for (int32_t y = 0; y < d.size.y; ++y)
+        for (int32_t x = 0; x < d.size.x; ++x) {
+          const Z_Point m = to_manhattan_pos({x, y});
+          if (m.x < area.from.x || m.x > area.to.x || m.y < area.from.y || m.y > area.to.y) continue;
+          for (int32_t c = 0; c < 4; ++c) {
+            const Z_Point g = tile_grid_corner({x, y}, c);
+            auto it = grids.find(Z_Grid_Point(g.x, g.y));
+            if (it != grids.end()) it->second.first = kind;
+          }
+        }
     }
     for (const auto& nature : d.natures) {
       A_Grid_Nature* kind = find_active<A_Grid_Nature>(d.file, nature.name, AT_grid_nature);
@@ -361,6 +409,29 @@ bool bake(Z_Whale& whale, const Description& d) {
           }
           shrine->store(goods->id(), 0);
         }
+      }
+    }
+    if (city) {
+      for (const auto& trade : d.trades) {
+        const Tile* tile = map->tile_at(trade.port);
+        auto* port = tile && tile->building_ && tile->building_->atom_->atom_type() == AT_build_port
+                         ? static_cast<Port*>(tile->building_)
+                         : nullptr;
+        auto* goods = find_active<A_Goods>(d.file, trade.goods, AT_goods);
+        if (!port || !goods || goods->id() < 0 || static_cast<size_t>(goods->id()) >= port->trade_goods_.size()) {
+          placed = fail(d.file, 0, "no port or goods for the trade switch of " + trade.goods);
+          continue;
+        }
+        port->trade_goods_[static_cast<size_t>(goods->id())] = trade.on;
+      }
+      for (const std::string& name : d.open_cities) {
+        auto it = std::find_if(map->game_.cities_.begin(), map->game_.cities_.end(),
+                               [&](const City& c) { return c.atom_ && c.atom_->name() == name; });
+        if (it == map->game_.cities_.end()) {
+          placed = fail(d.file, 0, "the mission's map has no city \"" + name + "\"");
+          continue;
+        }
+        it->opened_ = true;
       }
     }
     map->game_.money_ = d.money;

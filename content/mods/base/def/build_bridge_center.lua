@@ -6,5 +6,5 @@
 atom "bridge.center" {
   name = "@bridge.road", size = { 1, 3 },
   masque = { { "gfx/build/bridge_center.png" } }, masque_SE = { { "gfx/build/bridge_center_turned.png" } },
-  heights = { 2, 3, 2 }, sail_free_tiles = { false, true, false },
+  heights = { 2, 3, 2 }, sail_free_tiles = { false, true, false }, subsoil = { "WW", "WW", "WW", "WW" },
 }

@@ -4,4 +4,6 @@
 
 atom "bridge.edge" {
   name = "@bridge.road", size = { 1, 1 }, masque = { { "gfx/build/bridge_edge.png" } }, height = 1,
+  -- The end rests half on the shore and half over the water.
+  subsoil = { "BB", "BB" },
 }

@@ -4,4 +4,5 @@
 
 atom "bridge.fill" {
   name = "@bridge.road", size = { 1, 1 }, masque = { { "gfx/build/bridge_fill.png" } }, height = 2,
+  subsoil = { "WW", "WW" },
 }

@@ -2,10 +2,11 @@
 --   atom "short.name" { key = value, ... }
 -- and text properties as "@key", with the texts in locale/<language>.lua.
 
-atom "grid.land" { name = "@grid.land", supported_subsoils = "G" }
-atom "grid.sand" { name = "@grid.sand", supported_subsoils = "S" }
+-- "B" is the ground a bridge's end stands on: land, sand or water alike.
+atom "grid.land" { name = "@grid.land", supported_subsoils = "GB" }
+atom "grid.sand" { name = "@grid.sand", supported_subsoils = "SB" }
 atom "grid.water" {
-  name = "@grid.water", supported_subsoils = "W", is_water = true,
+  name = "@grid.water", supported_subsoils = "WB", is_water = true,
 }
 -- Bare rock: water neither reaches it nor passes over it, so channels and springs stop at its edge.
 -- A spring: land whose corner holds water of its own, which seeps over the land around it.

@@ -72,3 +72,6 @@ storage_scenario("scenario.caravan", {})
 -- A pump waters a channel under a road bridge, a quarry smokes beside a lodge and a flower bed,
 -- and a market sells bread on the same road.
 storage_scenario("scenario.irrigation", { "house.lodge" })
+-- The sea at work: a quay trading through its warehouse, a fishery and a high bridge over a
+-- channel that ships sail under.
+storage_scenario("scenario.harbour", { "port.quay" })

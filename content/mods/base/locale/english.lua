@@ -58,6 +58,7 @@ locale {
   ["house.lodge"] = "Lodge",
   ["level.lodge"] = "Lodge",
   ["port.harbour"] = "Harbour",
+  ["port.quay"] = "Quay",
   ["site.store"] = "Building site store",
   ["passive.ruin"] = "Old ruin",
   ["decor.flowers"] = "Flower bed",
@@ -170,4 +171,10 @@ locale {
   ["desc.scenario.irrigation.long2"] = "The quarry's smoke drifts over the lodge; flowers hold some of it back.",
   ["desc.scenario.irrigation.city"] = "Meadowford",
   ["desc.scenario.irrigation.city1"] = "A channel, a quarry, a market and a few houses on one road.",
+  ["desc.scenario.harbour.title"] = "The Harbour",
+  ["desc.scenario.harbour.short"] = "Trade with Harbourtown over the sea.",
+  ["desc.scenario.harbour.long1"] = "A quay and its warehouse wait for the ships of Harbourtown.",
+  ["desc.scenario.harbour.long2"] = "The fishermen sail out under the high bridge.",
+  ["desc.scenario.harbour.city"] = "Seagate",
+  ["desc.scenario.harbour.city1"] = "A quay, a fishery and a bridge over the channel.",
 }
