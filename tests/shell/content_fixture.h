@@ -200,6 +200,14 @@ class Content_Test : public Whale_Test {
     out += le_int(s.residents) + le_int(s.marker);
     return out;
   }
+  // The last occurrence of a text replaced by one of the same length: a record, not the table of
+  // definitions at the file's start.
+  static std::string replace_last(std::string bytes, const std::string& from, const std::string& to) {
+    const size_t at = bytes.rfind(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) bytes.replace(at, from.size(), to);
+    return bytes;
+  }
   void put_save(const std::string& name, const std::string& bytes) {
     std::filesystem::create_directories(saves());
     vm_test::write_file(saves() + name + ".zsf", bytes);

@@ -31,7 +31,7 @@ class Ship_Save_Records : public Content_Test {
     sea_ = add<A_Grid>("base::sea");
     sea_->supported_subsoils_ = "g";
     sea_->is_water_ = true;
-    skin_ = add<A_Ship_Skin>("base::hull");
+    skin_ = add<A_Ship_Skin>("base::hulls");
     for (int32_t* m : {&skin_->masque_north_east_, &skin_->masque_east_, &skin_->masque_south_east_, &skin_->masque_south_,
                        &skin_->masque_south_west_, &skin_->masque_west_, &skin_->masque_north_west_, &skin_->masque_north_})
       *m = surface_->masque_;
@@ -125,11 +125,13 @@ TEST_F(Ship_Save_Records, bad_ship_and_anchorage_records_are_refused_and_the_goo
     const char* name;
     std::function<void()> spoil;
     std::string line;
+    // Applied to the saved bytes, for what no object of the map can hold.
+    std::function<std::string(std::string)> patch = nullptr;
   };
   const Case cases[] = {
-      {"a skin that is no ship skin",
-       [&] { trade_->skin_ = static_cast<const A_Ship_Skin*>(static_cast<const Z_Atom*>(trader_)); },
-       "[Ship::load] Bad record field: skin_."},
+      {"a skin that is no ship skin", [] {}, "[Ship::load] Bad record field: skin_.",
+       // The last ship's skin named as the fishing boat's kind, a name of the same length.
+       [](std::string b) { return replace_last(std::move(b), "base::hulls", "base::skiff"); }},
       {"a stage past anchored", [&] { trade_->stage_ = 4; }, "[Ship::load] Bad record field: stage_."},
       {"a stage before the first leg", [&] { fishing_->stage_ = -1; }, "[Ship::load] Bad record field: stage_."},
       {"a direction past 7", [&] { trade_->direction_ = 8; }, "[Ship::load] Bad record field: direction_."},
@@ -153,7 +155,8 @@ TEST_F(Ship_Save_Records, bad_ship_and_anchorage_records_are_refused_and_the_goo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.spoil();
-    const std::string bytes = save("bad");
+    std::string bytes = save("bad");
+    if (c.patch) bytes = c.patch(std::move(bytes));
     put_save("bad", bytes);
     EXPECT_EQ(open_refused("bad", c.line),
               (Lines{c.line, "Cannot load scene.", "[Z_Whale::load_scene] The scene file is damaged."}));

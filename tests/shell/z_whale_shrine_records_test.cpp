@@ -80,14 +80,6 @@ class Shrine_Records : public Content_Test {
   Hero_Service* priest_job_ = nullptr;
 };
 
-// The last occurrence of a text replaced by one of the same length: the record, not the table of
-// definitions at the file's start.
-std::string replace_last(std::string bytes, const std::string& from, const std::string& to) {
-  const size_t at = bytes.rfind(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) bytes.replace(at, from.size(), to);
-  return bytes;
-}
 }  // namespace
 
 TEST_F(Shrine_Records, bad_shrine_job_and_walker_records_are_refused_and_the_good_save_still_loads) {
