@@ -139,9 +139,11 @@ const Z_Texture* sprite_texture(int id) {
   return texture && texture->bitmap_ ? texture : nullptr;
 }
 
-// Draws the columns [x0, x1) of the form's row: its base picture and every part chained to it.
-// False when the sprite's pictures are not built.
-bool draw_form_span(const Z_Masque_Form& form, int32_t row, Building::Span span) {
+}  // namespace
+
+// Draws the columns [x0, x1) of the form's row: its base picture and every part chained to it,
+// each multiplied by the colour. False when the sprite's pictures are not built.
+bool draw_form_span_tinted(const Z_Masque_Form& form, int32_t row, Building::Span span, ALLEGRO_COLOR tint) {
   if (!form.masque_var_) return false;
   bool drawn = false;
   for (const Z_Masque_Var* var = form.masque_var_; var; var = var->next_) {
@@ -157,12 +159,15 @@ bool draw_form_span(const Z_Masque_Form& form, int32_t row, Building::Span span)
     const int c1 = std::min(width, span.second - at.x);
     drawn = true;
     if (c0 >= c1) continue;
-    al_draw_bitmap_region(texture->bitmap_, static_cast<float>(c0), 0.0f, static_cast<float>(c1 - c0),
-                          static_cast<float>(al_get_bitmap_height(texture->bitmap_)),
-                          static_cast<float>(at.x + c0 - scene_offset.x), static_cast<float>(at.y - scene_offset.y), 0);
+    al_draw_tinted_bitmap_region(texture->bitmap_, tint, static_cast<float>(c0), 0.0f, static_cast<float>(c1 - c0),
+                                 static_cast<float>(al_get_bitmap_height(texture->bitmap_)),
+                                 static_cast<float>(at.x + c0 - scene_offset.x),
+                                 static_cast<float>(at.y - scene_offset.y), 0);
   }
   return drawn;
 }
+
+namespace {
 
 // A building whose pictures are not built shows its footprint in its minimap colour, cut to the
 // columns of the strip, so that the map still reads on screen.
@@ -204,9 +209,11 @@ void draw_placeholder(const Building& building, Building::Span span) {
 
 void Building::draw_info(Span span) { draw(span); }
 
-void Building::draw(Span span) {
+void Building::draw(Span span) { draw_sprite(span, untinted); }
+
+void Building::draw_sprite(Span span, ALLEGRO_COLOR tint) {
   if (span.first >= span.second) return;
-  if (!draw_form_span(form_, frame_, span)) draw_placeholder(*this, span);
+  if (!draw_form_span_tinted(form_, frame_, span, tint)) draw_placeholder(*this, span);
 }
 void Building::rotate(const std::vector<Z_Point>& remap, int32_t old_width, int32_t turn) {
   const size_t index = static_cast<size_t>(old_width) * static_cast<size_t>(pos_.y) + static_cast<size_t>(pos_.x);
@@ -377,9 +384,11 @@ std::unique_ptr<Z_Scene_Item> make_footprint_grid_item(const A_Build_All* atom, 
   return item;
 }
 
-bool draw_form_columns(const Z_Masque_Form& form, Building::Span span) { return draw_form_span(form, 0, span); }
+bool draw_form_columns(const Z_Masque_Form& form, Building::Span span) {
+  return draw_form_span_tinted(form, 0, span, Building::untinted);
+}
 bool draw_form_row_columns(const Z_Masque_Form& form, int32_t row, Building::Span span) {
-  return draw_form_span(form, row, span);
+  return draw_form_span_tinted(form, row, span, Building::untinted);
 }
 
 void draw_building_placeholder(const Building& building, Building::Span span) { draw_placeholder(building, span); }

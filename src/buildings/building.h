@@ -26,6 +26,8 @@ class Building {
  public:
   // The scene-pixel columns [x0, x1) of the building that one tile draws.
   using Span = std::pair<int32_t, int32_t>;
+  // The tint that leaves a picture as it is.
+  static constexpr ALLEGRO_COLOR untinted{1.0f, 1.0f, 1.0f, 1.0f};
 
   // A new building takes the game's next building id (pass -1); a read one keeps its saved id.
   Building(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation);
@@ -52,6 +54,8 @@ class Building {
   virtual bool is_removable() const { return true; }
   virtual bool is_build_free() const { return false; }
   // The colour a window or a tool's range marks the building with; opaque white when unmarked.
+  // Only the kinds that a window or a range marks (houses, shrines and markets, warehouses, ports,
+  // monument site stores) draw with it; the others keep their plain look.
   virtual void set_tint(ALLEGRO_COLOR colour) { tint_ = colour; }
 
   // Storage protocol: one unit of a goods id per call. Only buildings that keep goods answer it;
@@ -88,6 +92,10 @@ class Building {
   void update_overlay_sprite(Z_Scene_Item** slot, bool show, bool force);
 
   A_Build_All* get_atom() const { return atom_; }
+
+  // The sprite's columns of the span (row frame_) multiplied by the colour; the footprint in the
+  // minimap colour while the pictures are not built.
+  void draw_sprite(Span span, ALLEGRO_COLOR tint);
 
   Z_Point pos_;
   Z_Point size_;
@@ -133,6 +141,9 @@ bool is_road_atom(const A_Build_All* atom);
 // The building's tile that stands for it in the current view rotation.
 Z_Point tile_anchor_for_rotation(const Building& building);
 
+// Draws the columns of the span of one row of a form's sprite, every picture multiplied by the
+// colour; false while its pictures are not built.
+bool draw_form_span_tinted(const Z_Masque_Form& form, int32_t row, Building::Span span, ALLEGRO_COLOR tint);
 // Draws the columns of the span of a form's sprite (row 0); false while its pictures are not built.
 bool draw_form_columns(const Z_Masque_Form& form, Building::Span span);
 // The same for one row of the sprite (a facing of an animal).

@@ -394,7 +394,7 @@ void House::draw_info(Span span) {
 
 void House::draw(Span span) {
   if (span.first >= span.second) return;
-  if (!draw_form_columns(form_, span)) draw_building_placeholder(*this, span);
+  if (!draw_form_span_tinted(form_, 0, span, tint_)) draw_building_placeholder(*this, span);
 }
 
 void House::update_overlay_anchor() {

@@ -72,7 +72,8 @@ void Market::refresh_graphics() {
 void Market::draw(Span span) {
   if (span.first >= span.second) return;
   bool drawn = false;
-  for (const Z_Masque_Form& stall : combs_) drawn = draw_form_columns(stall, span) || drawn;
+  // The stalls carry the market's marks; the people at them keep their own colours.
+  for (const Z_Masque_Form& stall : combs_) drawn = draw_form_span_tinted(stall, 0, span, tint_) || drawn;
   if (!drawn) draw_building_placeholder(*this, span);
   for (const Z_Masque_Form& figure : chars_) draw_form_columns(figure, span);
 }

@@ -13,6 +13,9 @@ class Mn_Warehouse : public Building {
   Mn_Warehouse(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation);
   ~Mn_Warehouse() override;
 
+  // Drawn with the mark of a range that reaches it.
+  void draw(Span span) override { draw_sprite(span, tint_); }
+
   // Announced to the shrines and taken back, so that their transport planning knows the store.
   void on_add() override;
   void on_remove() override;

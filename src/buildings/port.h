@@ -20,6 +20,8 @@ class Port : public Building {
   void save(Z_Stream& stream) override;
   void load(Z_Stream& stream, std::vector<Load_Ref>& refs) override;
   bool test_equal(const Building& other) const override;
+  // Drawn with the mark of its window or of a range that reaches it.
+  void draw(Span span) override { draw_sprite(span, tint_); }
 
   // Links every warehouse of the game within reach.
   void on_add() override;

@@ -572,7 +572,7 @@ int32_t Shrine::info_texture_index(int32_t goods) const {
   return 33;
 }
 
-void Shrine::draw(Span span) { Building::draw(span); }
+void Shrine::draw(Span span) { draw_sprite(span, tint_); }
 
 void Shrine::draw_info(Span span) {
   const int32_t first = atom_->info_texture(rotation_);

@@ -264,7 +264,8 @@ void Warehouse::update_storage_textures() {
 }
 
 void Warehouse::draw(Span span) {
-  Building::draw(span);
+  // Only the building takes the mark; the goods in its places show as they are.
+  draw_sprite(span, tint_);
   if (span.first >= span.second) return;
   const Game_Data* data = Game_Data::instance_;
   if (!data) return;

@@ -4,8 +4,6 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_primitives.h>
 
-#include <cmath>
-
 #include "buildings/house.h"
 #include "game/tile_scene.h"
 
@@ -18,18 +16,6 @@ House_Popup::House_Popup(House* house) : Popup(tscene() ? tscene()->popup_pos_ :
 House_Popup::~House_Popup() = default;
 
 Building* House_Popup::source() const { return house_; }
-
-void House_Popup::update() {
-  if (!house_) return;
-  // A slow pulse between white and a light yellow marks the shown house on the map.
-  ++pulse_;
-  const float t = 0.5f + 0.5f * std::sin(static_cast<float>(pulse_) * 0.1f);
-  house_->set_tint(al_map_rgba_f(1.0f, 1.0f, 1.0f - 0.4f * t, 1.0f));
-}
-
-void House_Popup::clear_highlight() {
-  if (house_) house_->set_tint(al_map_rgba_f(1.0f, 1.0f, 1.0f, 1.0f));
-}
 
 void House_Popup::refresh_picture() {
   shown_level_ = house_ ? house_->current_level_id_ : -1;

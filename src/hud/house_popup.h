@@ -13,8 +13,6 @@ class House_Popup : public Popup {
   explicit House_Popup(House* house);
   ~House_Popup() override;
 
-  void update() override;
-  void clear_highlight() override;
   Building* source() const override;
   void draw() override;
   // The house rose or fell a level: the window's picture follows.
@@ -24,5 +22,4 @@ class House_Popup : public Popup {
   // The level whose picture is shown, and how often it was redrawn.
   int32_t shown_level_ = -1;
   int32_t picture_refreshes_ = 0;
-  int32_t pulse_ = 0;
 };

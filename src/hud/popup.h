@@ -17,13 +17,15 @@ class Tile;
 
 class Popup : public Z_Ui_Item {
  public:
-  explicit Popup(Z_Point position) : Z_Ui_Item(position) {}
+  // Notes the running game's tick, from which the shown building's pulse counts.
+  explicit Popup(Z_Point position);
   ~Popup() override = default;
 
-  // Once per tick: pulses the shown building's tint and refreshes the shown values.
-  virtual void update() {}
+  // Once per tick: pulses the shown building's tint, grey and half see-through, brightest when the
+  // window opened and again every 60 ticks. Windows that show values refresh them as well.
+  virtual void update();
   // Gives the shown building back its plain colour.
-  virtual void clear_highlight() {}
+  virtual void clear_highlight();
   virtual Building* source() const { return nullptr; }
   virtual Monument* monument() const { return nullptr; }
   virtual Monument* monument_tmpl() const { return nullptr; }
@@ -39,4 +41,7 @@ class Popup : public Z_Ui_Item {
   virtual void on_map_rotated(const std::vector<Z_Point>&, int32_t) {}
   virtual void undo() {}
   virtual void redo() {}
+
+  // The running game's tick when the window was made.
+  int32_t open_tick_ = 0;
 };

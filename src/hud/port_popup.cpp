@@ -37,7 +37,7 @@ Building* Port_Popup::source() const { return port_; }
 
 void Port_Popup::clear_highlight() {
   hide_range();
-  port_->set_tint(al_map_rgba_f(1.0f, 1.0f, 1.0f, 1.0f));
+  Popup::clear_highlight();
 }
 
 void Port_Popup::toggle_goods(int32_t goods) {

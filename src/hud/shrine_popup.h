@@ -16,7 +16,6 @@ class Shrine_Popup : public Popup {
 
   Building* source() const override { return shrine_; }
   bool wants_tile_marks() const override { return edited_ != nullptr; }
-  void clear_highlight() override { shrine_->set_tint({1.0f, 1.0f, 1.0f, 1.0f}); }
 
   // A picked tile becomes the edited job's next checkpoint unless it is the last one already.
   void on_tile_picked(Tile* tile) override {

@@ -24,8 +24,6 @@ Warehouse_Popup::Warehouse_Popup(Warehouse* warehouse, int32_t columns)
 
 Building* Warehouse_Popup::source() const { return warehouse_; }
 
-void Warehouse_Popup::clear_highlight() { warehouse_->set_tint(al_map_rgba_f(1.0f, 1.0f, 1.0f, 1.0f)); }
-
 void Warehouse_Popup::set_local(int32_t goods, bool on) {
   warehouse_->local_.at(static_cast<size_t>(goods)) = on ? 0 : 3;
   tscene()->game_.notify_transport(TET_goods_changed, warehouse_->transport_id(), nullptr);

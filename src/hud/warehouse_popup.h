@@ -15,7 +15,6 @@ class Warehouse_Popup : public Popup {
   Warehouse_Popup(Warehouse* warehouse, int32_t columns);
 
   Building* source() const override;
-  void clear_highlight() override;
 
   // Local use of a goods on (0) or off (3); the shrines hear that the warehouse changed.
   void set_local(int32_t goods, bool on);
