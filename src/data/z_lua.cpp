@@ -4,6 +4,8 @@
 // inside a protected call, so a file can make a read fail but never bring the program down.
 #include "data/z_lua.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -13,8 +15,6 @@
 #include <filesystem>
 #include <lua.hpp>
 #include <unordered_map>
-
-#include <sys/stat.h>
 
 #include "data/z_atom_system.h"
 #include "data/z_file_read.h"
@@ -103,6 +103,7 @@ struct Lua_Host {
   bool ready = false;
   int template_ref = LUA_NOREF;
   int stock_load_ref = LUA_NOREF;
+  int string_meta_ref = LUA_NOREF;
   struct Script {
     std::string source;
     int ref = LUA_NOREF;
@@ -203,13 +204,13 @@ bool module_name_ok(const char* name, size_t length) {
 
 // What a file's globals hold besides `_G`, `load` and `require`.
 constexpr const char* template_globals[] = {
-    "assert", "collectgarbage", "error",  "getmetatable", "ipairs",        "next",          "pairs",
-    "pcall",  "print",          "rawequal", "rawget",     "rawlen",        "rawset",        "select",
-    "setmetatable", "tonumber", "tostring", "type",       "xpcall",        "warn",          "_VERSION",
-    LUA_LOADLIBNAME, LUA_TABLIBNAME, LUA_STRLIBNAME, LUA_MATHLIBNAME, LUA_UTF8LIBNAME};
+    "assert",        "collectgarbage", "error",        "getmetatable",  "ipairs",       "next",   "pairs",
+    "pcall",         "print",          "rawequal",     "rawget",        "rawlen",       "rawset", "select",
+    "setmetatable",  "tonumber",       "tostring",     "type",          "xpcall",       "warn",   "_VERSION",
+    LUA_LOADLIBNAME, LUA_TABLIBNAME,   LUA_STRLIBNAME, LUA_MATHLIBNAME, LUA_UTF8LIBNAME};
 
 // Opens the allowed libraries into the state's globals, trims them and returns the template every
-// file's globals are copied from and the stock `load`. Runs
+// file's globals are copied from, the stock `load` and the string metatable. Runs
 // protected, once per state.
 int open_sandbox_libs(lua_State* L) {
   lua_settop(L, 0);
@@ -255,7 +256,11 @@ int open_sandbox_libs(lua_State* L) {
   }
   lua_getfield(L, 2, "load");  // 3
   lua_remove(L, 2);            // 2: the stock load
-  return 2;
+  // 3: the string metatable: besides __index, the arithmetic that turns texts into numbers.
+  lua_pushliteral(L, "");
+  if (!lua_getmetatable(L, -1)) lua_newtable(L);
+  lua_remove(L, -2);
+  return 3;
 }
 
 // A shallow copy of the table at idx, pushed.
@@ -270,47 +275,50 @@ void push_copy(lua_State* L, int idx) {
   }
 }
 
-// A file's globals: (template, stock load, owner) -> (globals, loaded modules, string metatable).
+// A file's globals: (template, stock load, owner, string metatable) -> (globals, loaded modules,
+// the file's string metatable, a copy whose __index is the file's string library).
 // Library tables are copied, so a file that changes string, table, math, utf8 or package changes
 // its own copies; `package.loaded` lists the copies as `require` gives them. The random generator
 // of math is the state's, so it gets a fresh seed for every file, as a fresh state would.
 int make_environment(lua_State* L) {
-  lua_createtable(L, 0, 64);  // 4: the globals
+  lua_insert(L, 1);           // 1: the string metatable, 2: template, 3: stock load, 4: owner
+  lua_createtable(L, 0, 64);  // 5: the globals
   lua_pushnil(L);
-  while (lua_next(L, 1)) {
+  while (lua_next(L, 2)) {
     if (lua_type(L, -1) == LUA_TTABLE) {
       push_copy(L, -1);
       lua_remove(L, -2);
     }
     lua_pushvalue(L, -2);
     lua_insert(L, -2);
-    lua_rawset(L, 4);
+    lua_rawset(L, 5);
   }
-  lua_pushvalue(L, 4);
-  lua_setfield(L, 4, LUA_GNAME);
-  lua_pushvalue(L, 2);
-  lua_pushvalue(L, 4);
-  lua_pushcclosure(L, text_only_load, 2);
-  lua_setfield(L, 4, "load");
-  lua_pushvalue(L, 3);
-  lua_pushcclosure(L, sandbox_require, 1);
-  lua_setfield(L, 4, "require");
-
-  lua_createtable(L, 0, 8);  // 5: the loaded modules
-  for (const char* name : {LUA_GNAME, LUA_LOADLIBNAME, LUA_TABLIBNAME, LUA_STRLIBNAME, LUA_MATHLIBNAME, LUA_UTF8LIBNAME}) {
-    lua_getfield(L, 4, name);
-    lua_setfield(L, 5, name);
-  }
-  lua_getfield(L, 4, LUA_LOADLIBNAME);
   lua_pushvalue(L, 5);
+  lua_setfield(L, 5, LUA_GNAME);
+  lua_pushvalue(L, 3);
+  lua_pushvalue(L, 5);
+  lua_pushcclosure(L, text_only_load, 2);
+  lua_setfield(L, 5, "load");
+  lua_pushvalue(L, 4);
+  lua_pushcclosure(L, sandbox_require, 1);
+  lua_setfield(L, 5, "require");
+
+  lua_createtable(L, 0, 8);  // 6: the loaded modules
+  for (const char* name :
+       {LUA_GNAME, LUA_LOADLIBNAME, LUA_TABLIBNAME, LUA_STRLIBNAME, LUA_MATHLIBNAME, LUA_UTF8LIBNAME}) {
+    lua_getfield(L, 5, name);
+    lua_setfield(L, 6, name);
+  }
+  lua_getfield(L, 5, LUA_LOADLIBNAME);
+  lua_pushvalue(L, 6);
   lua_setfield(L, -2, "loaded");
   lua_pop(L, 1);
 
-  lua_createtable(L, 0, 1);  // 6: the string metatable
-  lua_getfield(L, 4, LUA_STRLIBNAME);
-  lua_setfield(L, 6, "__index");
+  push_copy(L, 1);  // 7: the string metatable
+  lua_getfield(L, 5, LUA_STRLIBNAME);
+  lua_setfield(L, 7, "__index");
 
-  lua_getfield(L, 4, LUA_MATHLIBNAME);
+  lua_getfield(L, 5, LUA_MATHLIBNAME);
   lua_getfield(L, -1, "randomseed");
   lua_call(L, 0, 0);
   lua_pop(L, 1);
@@ -371,8 +379,7 @@ void* bounded_alloc(void* ud, void* ptr, size_t osize, size_t nsize) {
     return nullptr;
   }
   const long long grow = static_cast<long long>(nsize) - old;
-  if (grow > 0 && bounds && bounds->running > 0 &&
-      bounds->used + grow > static_cast<long long>(Z_Lua::memory_ceiling))
+  if (grow > 0 && bounds && bounds->running > 0 && bounds->used + grow > static_cast<long long>(Z_Lua::memory_ceiling))
     return nullptr;
   void* out = std::realloc(ptr, nsize);
   if (!out) return nullptr;
@@ -680,7 +687,8 @@ bool Z_Lua::open_sandbox(Z_Atom_System& registry) {
   release_environment();
   if (!host_->ready) {
     lua_pushcfunction(L, open_sandbox_libs);
-    if (bounded_call(0, 2, "libraries") != LUA_OK) return fail(registry);
+    if (bounded_call(0, 3, "libraries") != LUA_OK) return fail(registry);
+    host_->string_meta_ref = luaL_ref(L, LUA_REGISTRYINDEX);
     host_->stock_load_ref = luaL_ref(L, LUA_REGISTRYINDEX);
     host_->template_ref = luaL_ref(L, LUA_REGISTRYINDEX);
     host_->ready = true;
@@ -692,7 +700,8 @@ bool Z_Lua::open_sandbox(Z_Atom_System& registry) {
   lua_rawgeti(L, LUA_REGISTRYINDEX, host_->template_ref);
   lua_rawgeti(L, LUA_REGISTRYINDEX, host_->stock_load_ref);
   lua_pushlightuserdata(L, this);
-  if (bounded_call(3, 3, "libraries") != LUA_OK) return fail(registry);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, host_->string_meta_ref);
+  if (bounded_call(4, 3, "libraries") != LUA_OK) return fail(registry);
   string_meta_ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
   loaded_ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
   env_ref_ = luaL_ref(L, LUA_REGISTRYINDEX);

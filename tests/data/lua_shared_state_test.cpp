@@ -59,8 +59,7 @@ TEST(Lua_Shared_State, a_file_never_sees_what_another_file_set) {
   } cases[] = {
       {"global", "secret = 'a'", "secret", "a", "nil"},
       {"through _G", "_G.via_g = 1; rawset(_G, 'raw', 2)", "tostring(via_g) .. tostring(raw)", "12", "nilnil"},
-      {"globals metatable", "setmetatable(_G, { __index = function() return 'meta' end })", "anything", "meta",
-       "nil"},
+      {"globals metatable", "setmetatable(_G, { __index = function() return 'meta' end })", "anything", "meta", "nil"},
       {"load without an environment", "load('loaded_global = 3')()", "loaded_global", "3", "nil"},
       {"load returning its globals", "got_g = load('return _G')(); got_g.from_load = 4", "from_load", "4", "nil"},
       {"string library", "string.upper = function() return 'x' end; string.extra = 5",
@@ -69,14 +68,16 @@ TEST(Lua_Shared_State, a_file_never_sees_what_another_file_set) {
        "pcall(function() return ('hi'):shout() end)", "true", "false"},
       {"string metatable", "getmetatable('').__index = { upper = function() return 'y' end }", "('c'):upper()", "y",
        "C"},
-      {"string metatable field", "getmetatable('').__add = 'set'", "getmetatable('').__add", "set", "nil"},
+      {"string metatable field", "getmetatable('').__unm = 'set'", "type(getmetatable('').__unm)", "string",
+       "function"},
+      {"text arithmetic", "text_sum = '10' + 1", "('10' + 1) .. tostring(text_sum)", "1111", "11nil"},
       {"library metatable", "setmetatable(string, { __index = function() return 'lib' end })", "string.nothing", "lib",
        "nil"},
       {"table, math and utf8", "table.insert = nil; math.pi = 3; utf8.char = nil",
        "tostring(table.insert ~= nil) .. tostring(math.pi > 3) .. tostring(utf8.char ~= nil)", "falsefalsefalse",
        "truetruetrue"},
-      {"base functions", "type = function() return 'typed' end; print = nil",
-       "type(1) .. tostring(print ~= nil)", "typedfalse", "numbertrue"},
+      {"base functions", "type = function() return 'typed' end; print = nil", "type(1) .. tostring(print ~= nil)",
+       "typedfalse", "numbertrue"},
       {"package", "package.loaded.extra = {}; package.loaded.string = nil; package.config = 'c'",
        "type(package.loaded.extra) .. tostring(package.loaded.string == string) .. package.config:sub(1, 1)",
        "tablefalsec", "niltrue/"},
@@ -94,8 +95,9 @@ TEST(Lua_Shared_State, a_file_never_sees_what_another_file_set) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string first_text = std::string("atom 'x' { name = 'first' }\n") + c.first + "\n";
-    const std::string folder = make_set("isolation", {{"first.lua", first_text},
-                                                      {"second.lua", "atom 'x' { name = '@no.such.key' }\nrequire('shared_mod')\n"}});
+    const std::string folder = make_set(
+        "isolation",
+        {{"first.lua", first_text}, {"second.lua", "atom 'x' { name = '@no.such.key' }\nrequire('shared_mod')\n"}});
     Log_Capture log;
     Registry reg;
     Z_Lua first;

@@ -146,7 +146,8 @@ TEST_F(Display_Media, a_large_picture_loads_in_bands_with_the_library_pixels) {
   al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
   ASSERT_NE(library, nullptr);
   ASSERT_EQ(texture.size(), Z_Point(w, h));
-  ALLEGRO_LOCKED_REGION* ours = al_lock_bitmap(texture.bitmap_, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+  ALLEGRO_LOCKED_REGION* ours =
+      al_lock_bitmap(texture.bitmap_, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
   ALLEGRO_LOCKED_REGION* theirs = al_lock_bitmap(library, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
   ASSERT_TRUE(ours && theirs);
   int differing_rows = 0;
