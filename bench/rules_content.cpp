@@ -24,7 +24,8 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The definition reader as the content load runs it: one state per file, every record name read.
+// The definition reader as the content load runs it: one environment per file in the shared
+// state, every record name read.
 size_t read_with_game(const std::vector<std::string>& files) {
   Z_Def_Sources sources;
   sources.mode_paths[base_set] = base_folder;

@@ -1,8 +1,10 @@
-// The Lua state of one definition file: the sandbox, running the library scripts and the content
-// sets' files, and the raw reads of global tables and record bookkeeping. Every C-side read of a
-// value a file may have given a metatable is a raw read or runs inside a protected call, so a file
-// can make a read fail but never bring the program down.
+// The Lua state of the definition readers: the sandbox, the environment of each file, running the
+// library scripts and the content sets' files, and the raw reads of global tables and record
+// bookkeeping. Every C-side read of a value a file may have given a metatable is a raw read or runs
+// inside a protected call, so a file can make a read fail but never bring the program down.
 #include "data/z_lua.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <lua.hpp>
-#include <mutex>
 #include <unordered_map>
 
 #include "data/z_atom_system.h"
@@ -20,6 +21,106 @@
 #include "data/z_lua_patterns.h"
 #include "shell/z_check.h"
 #include "shell/z_quit_signal.h"
+
+static_assert(LUA_NOREF == -2, "z_lua.h starts its references at LUA_NOREF");
+
+// What a file has used. The ceiling applies while Lua code runs or compiles inside our protected
+// calls; the program's own small reads between them (a name, a number as text) must not fail
+// outside a protected call, where Lua could only abort.
+struct Lua_Bounds {
+  // Bytes allocated less bytes freed while this file's reader was the current one. The collector
+  // may free another file's garbage during this file's run, so the count can go below zero.
+  long long used = 0;
+  long long peak = 0;
+  int running = 0;
+  long long left = Z_Lua::instruction_budget;
+  bool quit = false;
+  // Time spent inside our calls, for the time ceiling: string work done in C (comparing or
+  // upper-casing texts of tens of megabytes) costs one instruction however long it takes.
+  std::chrono::steady_clock::duration ran{};
+  std::chrono::steady_clock::time_point started{};
+  bool timed_out = false;
+
+  void enter() {
+    if (running++ == 0) started = std::chrono::steady_clock::now();
+  }
+  void leave() {
+    if (--running == 0) ran += std::chrono::steady_clock::now() - started;
+  }
+  bool past_time_ceiling() const {
+    auto total = ran;
+    if (running > 0) total += std::chrono::steady_clock::now() - started;
+    return total > std::chrono::milliseconds(Z_Lua::time_ceiling_ms);
+  }
+};
+
+// A Lua state and what its readers share: the libraries, opened once into a template of globals
+// that no file ever sees (each file gets copies), and the compiled forms of our own scripts.
+//
+// The shared scripts (library scripts, language files, the program's own small chunks and property
+// accessors) are compiled once behind a first line of "local _ENV = ...;" and run with the globals
+// of the file as their argument, so every run, and every function a run defines, works on that
+// file's globals and on nothing else.
+// A file as the file system describes it. An unchanged description means unchanged text, unless
+// the file was written in the second before it was read: file times tick coarsely, so a second
+// write in the same tick can leave the description as it was. Such a reading is not trusted.
+struct File_Stamp {
+  bool valid = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+  bool settled = false;
+
+  static File_Stamp of(const std::string& path) {
+    File_Stamp stamp;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
+    stamp.valid = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    stamp.settled = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) + 1 < now.tv_sec;
+    return stamp;
+  }
+  bool same(const File_Stamp& o) const {
+    return valid && o.valid && device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+struct Lua_Host {
+  lua_State* L = nullptr;
+  // The bounds charged for what runs now, and the reader the string metatable leads to.
+  Lua_Bounds* current = nullptr;
+  const Z_Lua* active = nullptr;
+  bool ready = false;
+  int template_ref = LUA_NOREF;
+  int stock_load_ref = LUA_NOREF;
+  int string_meta_ref = LUA_NOREF;
+  struct Script {
+    std::string source;
+    int ref = LUA_NOREF;
+    // The file when it was last read; a settled, unchanged file is not read again.
+    File_Stamp stamp;
+  };
+  std::unordered_map<std::string, Script> scripts;
+  // Compiled chunks by their text: the program's own assignments and the property accessors.
+  std::unordered_map<std::string, int> snippets;
+
+  Lua_Host() = default;
+  Lua_Host(const Lua_Host&) = delete;
+  Lua_Host& operator=(const Lua_Host&) = delete;
+  ~Lua_Host() {
+    if (L) lua_close(L);
+  }
+};
 
 namespace {
 bool file_exists(const std::string& path) {
@@ -35,7 +136,9 @@ bool safe_language(const std::string& language) {
   return true;
 }
 
-// Base `load` with the mode forced to text: a definition file never loads a binary chunk.
+// Base `load` with the mode forced to text: a definition file never loads a binary chunk. A chunk
+// without an explicit environment runs in the globals of the file that loaded it (upvalue 2), not in
+// the state's own globals, which no file may reach.
 int text_only_load(lua_State* L) {
   int n = lua_gettop(L);
   lua_pushvalue(L, lua_upvalueindex(1));
@@ -45,18 +148,21 @@ int text_only_load(lua_State* L) {
   else
     lua_pushnil(L);
   lua_pushliteral(L, "t");
-  int args = 3;
-  if (n >= 4) {  // an explicit environment, even nil, must stay explicit
+  if (n >= 4)  // an explicit environment, even nil, must stay explicit
     lua_pushvalue(L, 4);
-    args = 4;
-  }
-  lua_call(L, args, LUA_MULTRET);
+  else
+    lua_pushvalue(L, lua_upvalueindex(2));
+  lua_call(L, 4, LUA_MULTRET);
   return lua_gettop(L) - n;
 }
 
-// Where a Lua state keeps the bounds of the Z_Lua that owns it: the state's extra space, which
-// every thread of the state shares.
-Lua_Bounds*& bounds_of(lua_State* L) { return *static_cast<Lua_Bounds**>(lua_getextraspace(L)); }
+// Where a Lua state keeps its host: the state's extra space, which every thread of the state shares.
+Lua_Host*& host_of(lua_State* L) { return *static_cast<Lua_Host**>(lua_getextraspace(L)); }
+
+Lua_Bounds* bounds_of(lua_State* L) {
+  Lua_Host* host = host_of(L);
+  return host ? host->current : nullptr;
+}
 
 // `require`: the owner finds the module on the folders it holds.
 int sandbox_require(lua_State* L) {
@@ -96,9 +202,17 @@ bool module_name_ok(const char* name, size_t length) {
   return !word_start;
 }
 
-// Opens the allowed libraries and trims them; runs protected, before any file.
+// What a file's globals hold besides `_G`, `load` and `require`.
+constexpr const char* template_globals[] = {
+    "assert",        "collectgarbage", "error",        "getmetatable",  "ipairs",       "next",   "pairs",
+    "pcall",         "print",          "rawequal",     "rawget",        "rawlen",       "rawset", "select",
+    "setmetatable",  "tonumber",       "tostring",     "type",          "xpcall",       "warn",   "_VERSION",
+    LUA_LOADLIBNAME, LUA_TABLIBNAME,   LUA_STRLIBNAME, LUA_MATHLIBNAME, LUA_UTF8LIBNAME};
+
+// Opens the allowed libraries into the state's globals, trims them and returns the template every
+// file's globals are copied from, the stock `load` and the string metatable. Runs
+// protected, once per state.
 int open_sandbox_libs(lua_State* L) {
-  void* owner = lua_touserdata(L, 1);
   lua_settop(L, 0);
   luaL_requiref(L, LUA_GNAME, luaopen_base, 1);
   luaL_requiref(L, LUA_LOADLIBNAME, luaopen_package, 1);
@@ -108,23 +222,15 @@ int open_sandbox_libs(lua_State* L) {
   luaL_requiref(L, LUA_UTF8LIBNAME, luaopen_utf8, 1);
   lua_settop(L, 0);
 
-  // The pattern functions count their work against the budget. Texts reach the string library
-  // through their metatable too; install in whatever table that leads to, should it differ.
+  // The pattern functions count their work against the budget.
   lua_getglobal(L, LUA_STRLIBNAME);
   install_lua_patterns(L);
-  lua_pushliteral(L, "");
-  if (lua_getmetatable(L, -1) && lua_getfield(L, -1, "__index") == LUA_TTABLE && !lua_rawequal(L, -1, -4))
-    install_lua_patterns(L);
   lua_settop(L, 0);
 
   lua_pushnil(L);
   lua_setglobal(L, "dofile");
   lua_pushnil(L);
   lua_setglobal(L, "loadfile");
-  lua_getglobal(L, "load");
-  lua_pushcclosure(L, text_only_load, 1);
-  lua_setglobal(L, "load");
-
   lua_getglobal(L, "setmetatable");
   lua_pushcclosure(L, guarded_setmetatable, 1);
   lua_setglobal(L, "setmetatable");
@@ -137,27 +243,103 @@ int open_sandbox_libs(lua_State* L) {
     lua_pushnil(L);
     lua_setfield(L, 1, field);
   }
-  lua_pushlightuserdata(L, owner);
-  lua_pushcclosure(L, sandbox_require, 1);
-  lua_setglobal(L, "require");
   lua_settop(L, 0);
-  return 0;
+
+  // 1: the template, the allowed globals by name, so that nothing else a state's globals might
+  // hold (a test opening the stock libraries, say) reaches a file. `load` and `require` are each
+  // file's own.
+  lua_newtable(L);
+  lua_pushglobaltable(L);  // 2
+  for (const char* name : template_globals) {
+    lua_getfield(L, 2, name);
+    lua_setfield(L, 1, name);
+  }
+  lua_getfield(L, 2, "load");  // 3
+  lua_remove(L, 2);            // 2: the stock load
+  // 3: the string metatable: besides __index, the arithmetic that turns texts into numbers.
+  lua_pushliteral(L, "");
+  if (!lua_getmetatable(L, -1)) lua_newtable(L);
+  lua_remove(L, -2);
+  return 3;
+}
+
+// A shallow copy of the table at idx, pushed.
+void push_copy(lua_State* L, int idx) {
+  idx = lua_absindex(L, idx);
+  lua_createtable(L, 0, 32);
+  lua_pushnil(L);
+  while (lua_next(L, idx)) {
+    lua_pushvalue(L, -2);
+    lua_insert(L, -2);
+    lua_rawset(L, -4);
+  }
+}
+
+// A file's globals: (template, stock load, owner, string metatable) -> (globals, loaded modules,
+// the file's string metatable, a copy whose __index is the file's string library).
+// Library tables are copied, so a file that changes string, table, math, utf8 or package changes
+// its own copies; `package.loaded` lists the copies as `require` gives them. The random generator
+// of math is the state's, so it gets a fresh seed for every file, as a fresh state would.
+int make_environment(lua_State* L) {
+  lua_insert(L, 1);           // 1: the string metatable, 2: template, 3: stock load, 4: owner
+  lua_createtable(L, 0, 64);  // 5: the globals
+  lua_pushnil(L);
+  while (lua_next(L, 2)) {
+    if (lua_type(L, -1) == LUA_TTABLE) {
+      push_copy(L, -1);
+      lua_remove(L, -2);
+    }
+    lua_pushvalue(L, -2);
+    lua_insert(L, -2);
+    lua_rawset(L, 5);
+  }
+  lua_pushvalue(L, 5);
+  lua_setfield(L, 5, LUA_GNAME);
+  lua_pushvalue(L, 3);
+  lua_pushvalue(L, 5);
+  lua_pushcclosure(L, text_only_load, 2);
+  lua_setfield(L, 5, "load");
+  lua_pushvalue(L, 4);
+  lua_pushcclosure(L, sandbox_require, 1);
+  lua_setfield(L, 5, "require");
+
+  lua_createtable(L, 0, 8);  // 6: the loaded modules
+  for (const char* name :
+       {LUA_GNAME, LUA_LOADLIBNAME, LUA_TABLIBNAME, LUA_STRLIBNAME, LUA_MATHLIBNAME, LUA_UTF8LIBNAME}) {
+    lua_getfield(L, 5, name);
+    lua_setfield(L, 6, name);
+  }
+  lua_getfield(L, 5, LUA_LOADLIBNAME);
+  lua_pushvalue(L, 6);
+  lua_setfield(L, -2, "loaded");
+  lua_pop(L, 1);
+
+  push_copy(L, 1);  // 7: the string metatable
+  lua_getfield(L, 5, LUA_STRLIBNAME);
+  lua_setfield(L, 7, "__index");
+
+  lua_getfield(L, 5, LUA_MATHLIBNAME);
+  lua_getfield(L, -1, "randomseed");
+  lua_call(L, 0, 0);
+  lua_pop(L, 1);
+  return 3;
 }
 
 // Enters one content set: its name, the saved search path and the set's "def/?.lua" entry. The
-// name and folder arrive as values, so any character in them is just a character.
+// name and folder arrive as values, so any character in them is just a character. (mode, folder,
+// the file's globals)
 int begin_mode_fn(lua_State* L) {
   lua_pushvalue(L, 1);
-  lua_setglobal(L, "atom_active_mode");
-  lua_getglobal(L, LUA_LOADLIBNAME);  // 3
-  lua_getfield(L, 3, "path");         // 4
-  lua_pushvalue(L, 4);
-  lua_setglobal(L, "atom_active_mode_default_path");
+  lua_setfield(L, 3, "atom_active_mode");
+  lua_getfield(L, 3, LUA_LOADLIBNAME);  // 4
+  lua_getfield(L, 4, "path");           // 5
+  lua_pushvalue(L, 5);
+  lua_setfield(L, 3, "atom_active_mode_default_path");
   lua_pushliteral(L, ";");
   lua_pushvalue(L, 2);
   lua_pushliteral(L, "def/?.lua");
   lua_concat(L, 4);
-  lua_setfield(L, 3, "path");
+  lua_setfield(L, 4, "path");
   return 0;
 }
 
@@ -170,59 +352,41 @@ std::string text_copy(lua_State* L, int idx) {
   return text;
 }
 
-// Pushes a global without metamethods.
-void push_raw_global(lua_State* L, const std::string& name) {
-  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-  lua_pushlstring(L, name.data(), name.size());
-  lua_rawget(L, -2);
-  lua_remove(L, -2);
+// Sets the globals of the function on top of the stack to the registry value ref.
+void set_globals(lua_State* L, int ref) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+  if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
 }
-}  // namespace
 
-// What a state has used. The ceiling applies while Lua code runs or compiles inside our protected
-// calls; the program's own small reads between them (a name, a number as text) must not fail
-// outside a protected call, where Lua could only abort.
-struct Lua_Bounds {
-  size_t used = 0;
-  size_t peak = 0;
-  int running = 0;
-  long long left = Z_Lua::instruction_budget;
-  bool quit = false;
-  // Time spent inside our calls, for the time ceiling: string work done in C (comparing or
-  // upper-casing texts of tens of megabytes) costs one instruction however long it takes.
-  std::chrono::steady_clock::duration ran{};
-  std::chrono::steady_clock::time_point started{};
-  bool timed_out = false;
+// A shared chunk reads its globals from its argument; its own upvalue leads nowhere.
+constexpr const char* shared_prefix = "local _ENV = ...; ";
+void clear_globals(lua_State* L) {
+  lua_pushnil(L);
+  if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
+}
 
-  void enter() {
-    if (running++ == 0) started = std::chrono::steady_clock::now();
-  }
-  void leave() {
-    if (--running == 0) ran += std::chrono::steady_clock::now() - started;
-  }
-  bool past_time_ceiling() const {
-    auto total = ran;
-    if (running > 0) total += std::chrono::steady_clock::now() - started;
-    return total > std::chrono::milliseconds(Z_Lua::time_ceiling_ms);
-  }
-};
-
-namespace {
 constexpr int hook_step = 1000;
+// A file that held more than this is collected with its reader, so that its garbage does not wait
+// for the next file's allocations.
+constexpr long long collect_after_bytes = 4ll << 20;
 
 void* bounded_alloc(void* ud, void* ptr, size_t osize, size_t nsize) {
-  auto* bounds = static_cast<Lua_Bounds*>(ud);
-  const size_t old = ptr ? osize : 0;
+  Lua_Bounds* bounds = static_cast<Lua_Host*>(ud)->current;
+  const long long old = ptr ? static_cast<long long>(osize) : 0;
   if (nsize == 0) {
     std::free(ptr);
-    bounds->used -= old;
+    if (bounds) bounds->used -= old;
     return nullptr;
   }
-  if (nsize > old && bounds->running > 0 && bounds->used + (nsize - old) > Z_Lua::memory_ceiling) return nullptr;
+  const long long grow = static_cast<long long>(nsize) - old;
+  if (grow > 0 && bounds && bounds->running > 0 && bounds->used + grow > static_cast<long long>(Z_Lua::memory_ceiling))
+    return nullptr;
   void* out = std::realloc(ptr, nsize);
   if (!out) return nullptr;
-  bounds->used = bounds->used - old + nsize;
-  if (bounds->used > bounds->peak) bounds->peak = bounds->used;
+  if (bounds) {
+    bounds->used += grow;
+    if (bounds->used > bounds->peak) bounds->peak = bounds->used;
+  }
   return out;
 }
 
@@ -265,20 +429,30 @@ std::string bound_text(const Lua_Bounds& bounds, int status) {
   if (status == LUA_ERRMEM) return "memory ceiling of " + std::to_string(Z_Lua::memory_ceiling >> 20) + " MiB exceeded";
   return {};
 }
+
+// The thread's shared host. A state that could not be made is tried again by the next reader.
+std::shared_ptr<Lua_Host> shared_host() {
+  thread_local std::shared_ptr<Lua_Host> host;
+  if (!host || !host->L) {
+    host = std::make_shared<Lua_Host>();
+    host->L = lua_newstate(bounded_alloc, host.get());
+    if (host->L) {
+      lua_atpanic(host->L, bounded_panic);
+      host_of(host->L) = host.get();
+    }
+  }
+  return host;
+}
 }  // namespace
 
-Z_Lua::Z_Lua() : bounds_(std::make_unique<Lua_Bounds>()) {
-  state_ = lua_newstate(bounded_alloc, bounds_.get());
-  if (state_) {
-    lua_atpanic(state_, bounded_panic);
-    bounds_of(state_) = bounds_.get();
-    lua_sethook(state_, count_hook, LUA_MASKCOUNT, hook_step);
-  }
-}
+Z_Lua::Z_Lua() : host_(shared_host()), bounds_(std::make_unique<Lua_Bounds>()), state_(host_->L) {}
 
-Z_Lua::Z_Lua(lua_State* state) : bounds_(std::make_unique<Lua_Bounds>()), state_(state) {
+Z_Lua::Z_Lua(lua_State* state)
+    : host_(std::make_shared<Lua_Host>()), bounds_(std::make_unique<Lua_Bounds>()), state_(state) {
+  host_->L = state;
   if (state_) {
-    bounds_of(state_) = bounds_.get();
+    host_of(state_) = host_.get();
+    host_->current = bounds_.get();
     lua_sethook(state_, count_hook, LUA_MASKCOUNT, hook_step);
   }
 }
@@ -289,10 +463,24 @@ long long Z_Lua::instructions_used() const {
   const long long used = instruction_budget - bounds_->left;
   return used > instruction_budget ? instruction_budget : used;
 }
-size_t Z_Lua::memory_used() const { return bounds_->used; }
-size_t Z_Lua::memory_peak() const { return bounds_->peak; }
+size_t Z_Lua::memory_used() const { return bounds_->used > 0 ? static_cast<size_t>(bounds_->used) : 0; }
+size_t Z_Lua::memory_peak() const { return bounds_->peak > 0 ? static_cast<size_t>(bounds_->peak) : 0; }
+
+void Z_Lua::activate() {
+  host_->current = bounds_.get();
+  // A budget that ran out left a hook on every instruction; this file starts with its own.
+  lua_sethook(state_, count_hook, LUA_MASKCOUNT, hook_step);
+  if (host_->active == this || env_ref_ == LUA_NOREF) return;
+  lua_State* L = state_;
+  lua_pushliteral(L, "");
+  lua_rawgeti(L, LUA_REGISTRYINDEX, string_meta_ref_);
+  lua_setmetatable(L, -2);
+  lua_pop(L, 1);
+  host_->active = this;
+}
 
 int Z_Lua::bounded_call(int args, int results, const std::string& what) {
+  activate();
   bounds_->enter();
   int status = lua_pcall(state_, args, results, 0);
   bounds_->leave();
@@ -307,32 +495,50 @@ int Z_Lua::bounded_call(int args, int results, const std::string& what) {
   return status;
 }
 
-namespace {
-// Our own library scripts and the content sets' language files run in every definition file's
-// state. Each is compiled once: the compiled form is kept with the text it came from and reused
-// while the file still holds that text, so an edited file (a mod, a reload) is compiled afresh.
-// Only chunks compiled here from text are ever loaded in compiled form.
-struct Compiled_Chunk {
-  std::string source;
-  std::string code;
-};
-
-std::mutex& compiled_mutex() {
-  static std::mutex m;
-  return m;
+int Z_Lua::compile_text(const std::string& bytes, const std::string& path, bool shared) {
+  const std::string chunk_name = "@" + path;
+  // As the stock file loader: a byte-order mark and a first line starting with '#' are skipped
+  // (the line break stays, so line numbers hold).
+  size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  if (start < bytes.size() && bytes[start] == '#') {
+    const size_t eol = bytes.find('\n', start);
+    start = eol == std::string::npos ? bytes.size() : eol;
+  }
+  activate();
+  bounds_->enter();
+  int status = LUA_OK;
+  if (shared) {
+    // On the first line, so that line numbers hold; everything the file holds is in its scope.
+    const std::string text = shared_prefix + bytes.substr(start);
+    status = luaL_loadbufferx(state_, text.data(), text.size(), chunk_name.c_str(), "t");
+  } else {
+    status = luaL_loadbufferx(state_, bytes.data() + start, bytes.size() - start, chunk_name.c_str(), "t");
+  }
+  bounds_->leave();
+  if (status == LUA_OK && shared) clear_globals(state_);
+  if (status == LUA_ERRMEM) {
+    lua_pop(state_, 1);
+    const std::string text = path + ": " + bound_text(*bounds_, status);
+    lua_pushlstring(state_, text.data(), text.size());
+  }
+  return status;
 }
-std::unordered_map<std::string, Compiled_Chunk>& compiled_chunks() {
-  static std::unordered_map<std::string, Compiled_Chunk> chunks;
-  return chunks;
-}
 
-int dump_to_string(lua_State*, const void* p, size_t size, void* out) {
-  static_cast<std::string*>(out)->append(static_cast<const char*>(p), size);
-  return 0;
-}
-}  // namespace
-
-int Z_Lua::load_text_file(const std::string& path, bool reuse_compiled) {
+// Our own library scripts and the content sets' language files run in every file's environment.
+// Each is compiled once and the compiled chunk is run again for every file, with the file's globals
+// as its argument, while the file still holds the text it came from, so an edited file (a mod, a
+// reload) is compiled afresh.
+int Z_Lua::load_text_file(const std::string& path, bool shared) {
+  File_Stamp stamp;
+  if (shared) {
+    const auto known = host_->scripts.find(path);
+    stamp = File_Stamp::of(path);
+    if (known != host_->scripts.end() && known->second.ref != LUA_NOREF && known->second.stamp.settled &&
+        known->second.stamp.same(stamp)) {
+      lua_rawgeti(state_, LUA_REGISTRYINDEX, known->second.ref);
+      return LUA_OK;
+    }
+  }
   std::string bytes;
   const File_Read read = read_regular_file(path, max_file_bytes, bytes);
   if (read != File_Read::ok) {
@@ -341,45 +547,25 @@ int Z_Lua::load_text_file(const std::string& path, bool reuse_compiled) {
     lua_pushlstring(state_, text.data(), text.size());
     return LUA_ERRFILE;
   }
-  const std::string chunk_name = "@" + path;
-  if (reuse_compiled) {
-    std::string code;
-    {
-      std::lock_guard<std::mutex> lock(compiled_mutex());
-      const auto it = compiled_chunks().find(path);
-      if (it != compiled_chunks().end() && it->second.source == bytes) code = it->second.code;
-    }
-    if (!code.empty()) {
-      bounds_->enter();
-      const int status = luaL_loadbufferx(state_, code.data(), code.size(), chunk_name.c_str(), "b");
-      bounds_->leave();
-      if (status == LUA_OK) return status;
-      lua_pop(state_, 1);  // compiled afresh below, which reports any fault
-    }
+  if (!shared) {
+    const int status = compile_text(bytes, path);
+    if (status == LUA_OK) set_globals(state_, env_ref_);
+    return status;
   }
-  // As the stock file loader: a byte-order mark and a first line starting with '#' are skipped
-  // (the line break stays, so line numbers hold).
-  size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  if (start < bytes.size() && bytes[start] == '#') {
-    const size_t eol = bytes.find('\n', start);
-    start = eol == std::string::npos ? bytes.size() : eol;
+  Lua_Host::Script& script = host_->scripts[path];
+  if (script.ref != LUA_NOREF && script.source == bytes) {
+    script.stamp = stamp;
+    lua_rawgeti(state_, LUA_REGISTRYINDEX, script.ref);
+    return LUA_OK;
   }
-  bounds_->enter();
-  int status = luaL_loadbufferx(state_, bytes.data() + start, bytes.size() - start, chunk_name.c_str(), "t");
-  bounds_->leave();
-  if (status == LUA_ERRMEM) {
-    lua_pop(state_, 1);
-    const std::string text = path + ": " + bound_text(*bounds_, status);
-    lua_pushlstring(state_, text.data(), text.size());
-  }
-  if (status == LUA_OK && reuse_compiled) {
-    std::string code;
-    if (lua_dump(state_, dump_to_string, &code, 0) == 0 && !code.empty()) {
-      std::lock_guard<std::mutex> lock(compiled_mutex());
-      compiled_chunks()[path] = Compiled_Chunk{std::move(bytes), std::move(code)};
-    }
-  }
-  return status;
+  const int status = compile_text(bytes, path, true);
+  if (status != LUA_OK) return status;
+  luaL_unref(state_, LUA_REGISTRYINDEX, script.ref);
+  lua_pushvalue(state_, -1);
+  script.ref = luaL_ref(state_, LUA_REGISTRYINDEX);
+  script.source = std::move(bytes);
+  script.stamp = stamp;
+  return LUA_OK;
 }
 
 void Z_Lua::find_module(const char* name) {
@@ -412,7 +598,7 @@ int Z_Lua::require_module(lua_State* L) {
   if (!module_name_ok(name, length))
     return luaL_error(L, "module name '%s' may hold only letters, digits, '_' and '.' between dots", name);
   lua_settop(L, 1);
-  lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);  // 2
+  lua_rawgeti(L, LUA_REGISTRYINDEX, loaded_ref_);  // 2: this file's loaded modules
   lua_pushvalue(L, 1);
   if (lua_rawget(L, 2) != LUA_TNIL && lua_toboolean(L, 3)) return 1;
   lua_settop(L, 2);
@@ -431,6 +617,7 @@ int Z_Lua::require_module(lua_State* L) {
   if (status != LUA_OK)
     return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, lua_tostring(L, 3),
                       lua_tostring(L, -1));
+  set_globals(L, env_ref_);
   lua_pushvalue(L, 1);
   lua_pushvalue(L, 3);
   lua_call(L, 2, 1);  // 4: the module's value
@@ -445,9 +632,30 @@ int Z_Lua::require_module(lua_State* L) {
   return 2;
 }
 
+void Z_Lua::release_environment() {
+  if (!state_) return;
+  lua_State* L = state_;
+  if (host_->active == this) host_->active = nullptr;
+  for (int* ref : {&env_ref_, &loaded_ref_, &string_meta_ref_}) {
+    luaL_unref(L, LUA_REGISTRYINDEX, *ref);
+    *ref = LUA_NOREF;
+  }
+}
+
 Z_Lua::~Z_Lua() {
-  if (state_) lua_close(state_);
+  if (!state_) return;
+  release_environment();
+  if (host_->current == bounds_.get()) host_->current = nullptr;
+  if (bounds_->peak > collect_after_bytes) lua_gc(state_, LUA_GCCOLLECT);
   state_ = nullptr;
+}
+
+void Z_Lua::push_environment() {
+  if (!state_) return;
+  if (env_ref_ == LUA_NOREF)
+    lua_pushnil(state_);
+  else
+    lua_rawgeti(state_, LUA_REGISTRYINDEX, env_ref_);
 }
 
 std::string Z_Lua::pop_error() {
@@ -474,24 +682,52 @@ bool Z_Lua::open_sandbox(Z_Atom_System& registry) {
     registry.report_error("LUA error: cannot create a Lua state");
     return false;
   }
-  lua_settop(state_, 0);
-  lua_pushcfunction(state_, open_sandbox_libs);
-  lua_pushlightuserdata(state_, this);
-  if (bounded_call(1, 0, "libraries") != LUA_OK) return fail(registry);
-  sandboxed_ = true;
+  lua_State* L = state_;
+  lua_settop(L, 0);
+  release_environment();
+  if (!host_->ready) {
+    lua_pushcfunction(L, open_sandbox_libs);
+    if (bounded_call(0, 3, "libraries") != LUA_OK) return fail(registry);
+    host_->string_meta_ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    host_->stock_load_ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    host_->template_ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    host_->ready = true;
+  }
+  // Whatever the last file did to the collector stays with it.
+  lua_gc(L, LUA_GCRESTART);
+  lua_gc(L, LUA_GCINC, 200, 100, 13);
+  lua_pushcfunction(L, make_environment);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, host_->template_ref);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, host_->stock_load_ref);
+  lua_pushlightuserdata(L, this);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, host_->string_meta_ref);
+  if (bounded_call(4, 3, "libraries") != LUA_OK) return fail(registry);
+  string_meta_ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+  loaded_ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+  env_ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+  host_->active = nullptr;
   return true;
 }
 
-bool Z_Lua::run_file(const std::string& path, Z_Atom_System& registry, bool reuse_compiled) {
-  if (load_text_file(path, reuse_compiled) != LUA_OK) return fail(registry);
-  if (bounded_call(0, LUA_MULTRET, path) != LUA_OK) return fail(registry);
+bool Z_Lua::run_file(const std::string& path, Z_Atom_System& registry, bool shared) {
+  if (load_text_file(path, shared) != LUA_OK) return fail(registry);
+  if (shared) lua_rawgeti(state_, LUA_REGISTRYINDEX, env_ref_);
+  if (bounded_call(shared ? 1 : 0, LUA_MULTRET, path) != LUA_OK) return fail(registry);
   lua_settop(state_, 0);
   return true;
 }
 
 bool Z_Lua::run_chunk(const char* text, Z_Atom_System& registry) {
-  if (luaL_loadbufferx(state_, text, std::strlen(text), text, "t") != LUA_OK) return fail(registry);
-  if (bounded_call(0, LUA_MULTRET, text) != LUA_OK) return fail(registry);
+  auto it = host_->snippets.find(text);
+  if (it == host_->snippets.end()) {
+    const std::string chunk = shared_prefix + std::string(text);
+    if (luaL_loadbufferx(state_, chunk.data(), chunk.size(), text, "t") != LUA_OK) return fail(registry);
+    clear_globals(state_);
+    it = host_->snippets.emplace(text, luaL_ref(state_, LUA_REGISTRYINDEX)).first;
+  }
+  lua_rawgeti(state_, LUA_REGISTRYINDEX, it->second);
+  lua_rawgeti(state_, LUA_REGISTRYINDEX, env_ref_);
+  if (bounded_call(1, LUA_MULTRET, text) != LUA_OK) return fail(registry);
   lua_settop(state_, 0);
   return true;
 }
@@ -501,7 +737,8 @@ bool Z_Lua::begin_mode(const std::string& mode, const std::string& folder, Z_Ato
   lua_pushcfunction(state_, begin_mode_fn);
   lua_pushlstring(state_, mode.data(), mode.size());
   lua_pushlstring(state_, folder.data(), folder.size());
-  if (bounded_call(2, 0, mode) != LUA_OK) return fail(registry);
+  lua_rawgeti(state_, LUA_REGISTRYINDEX, env_ref_);
+  if (bounded_call(3, 0, mode) != LUA_OK) return fail(registry);
   active_set_folder_ = folder;
   return true;
 }
@@ -543,10 +780,14 @@ bool Z_Lua::load_file(const std::string& path, Z_Atom_System& registry) {
 }
 
 std::vector<std::string> Z_Lua::get_string_table(const std::string& global) {
-  if (!state_) return {""};
+  if (!state_ || env_ref_ == LUA_NOREF) return {""};
   lua_State* L = state_;
   lua_settop(L, 0);
-  push_raw_global(L, global);
+  // Read raw, without any metamethod the file set on its globals.
+  lua_rawgeti(L, LUA_REGISTRYINDEX, env_ref_);
+  lua_pushlstring(L, global.data(), global.size());
+  lua_rawget(L, 1);
+  lua_remove(L, 1);
   if (lua_isnil(L, 1)) {
     lua_settop(L, 0);
     return {""};
@@ -570,23 +811,26 @@ std::vector<std::string> Z_Lua::get_string_table(const std::string& global) {
 }
 
 bool Z_Lua::push_value(const std::string& atom, const std::string& suffix) {
-  if (!state_) return false;
+  if (!state_ || env_ref_ == LUA_NOREF) return false;
   lua_State* L = state_;
   lua_settop(L, 0);
-  auto it = accessors_.find(suffix);
-  if (it == accessors_.end()) {
-    // Only the suffix, written in our own code, is source text; the record name is an argument.
-    const std::string chunk = "local __n = ...; return atom_data[__n]" + suffix;
+  // Only the suffix, written in our own code, is source text; the record name is an argument.
+  const std::string chunk = "local _ENV, __n = ...; return atom_data[__n]" + suffix;
+  auto it = host_->snippets.find(chunk);
+  if (it == host_->snippets.end()) {
     int ref = LUA_NOREF;
-    if (luaL_loadbufferx(L, chunk.data(), chunk.size(), "=property", "t") == LUA_OK)
+    if (luaL_loadbufferx(L, chunk.data(), chunk.size(), "=property", "t") == LUA_OK) {
+      clear_globals(L);
       ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
     lua_settop(L, 0);
-    it = accessors_.emplace(suffix, ref).first;
+    it = host_->snippets.emplace(chunk, ref).first;
   }
   if (it->second == LUA_NOREF) return false;
   lua_rawgeti(L, LUA_REGISTRYINDEX, it->second);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, env_ref_);
   lua_pushlstring(L, atom.data(), atom.size());
-  if (bounded_call(1, 1, "property") != LUA_OK || lua_isnil(L, -1)) {
+  if (bounded_call(2, 1, "property") != LUA_OK || lua_isnil(L, -1)) {
     lua_settop(L, 0);
     return false;
   }

@@ -1,8 +1,13 @@
-// The Lua definition reader: one sandboxed Lua state per definition file. It runs the library
+// The Lua definition reader: one sandboxed environment per definition file. It runs the library
 // scripts, the content sets' language and definition files, and then answers typed property reads
-// for the records the file defines. Definition files come from mods too, so the state gets only the
-// base, table, string, math and utf8 libraries, a require limited to Lua text files on the search
-// path set here, and names from outside reach Lua as values, never as source text.
+// for the records the file defines. Definition files come from mods too, so the environment gets
+// only the base, table, string, math and utf8 libraries, a require limited to Lua text files on the
+// search path set here, and names from outside reach Lua as values, never as source text.
+//
+// The readers of a thread share one Lua state, so that the libraries are opened and our own scripts
+// compiled once; each file still runs in a table of globals of its own, with its own copies of the
+// library tables, its own string metatable and its own budget and memory ceiling, so that nothing a
+// file sets reaches another file.
 #pragma once
 
 #include <allegro5/color.h>
@@ -20,6 +25,7 @@
 struct lua_State;
 class Z_Atom_System;
 struct Lua_Bounds;
+struct Lua_Host;
 
 // The result of every property read.
 enum Prop_Status : int32_t {
@@ -81,9 +87,9 @@ class Z_Lua {
   // A Lua file larger than this is refused before it is read.
   static constexpr size_t max_file_bytes = size_t{16} << 20;
 
-  // Makes a fresh state (luaL_newstate).
+  // A reader on the thread's shared state.
   Z_Lua();
-  // Takes ownership of a state; a null state makes every run fail.
+  // A reader on a state of its own, which it takes ownership of; a null state makes every run fail.
   explicit Z_Lua(lua_State* state);
   virtual ~Z_Lua();
   Z_Lua(const Z_Lua&) = delete;
@@ -146,6 +152,8 @@ class Z_Lua {
   Prop_Status get_colour_list(const std::string& atom, const std::string& path, std::vector<ALLEGRO_COLOR>& out);
 
   lua_State* state() const { return state_; }
+  // Pushes the table the last file's globals live in (nil before any run).
+  void push_environment();
   // Charges work done in C for a file (the text pattern functions) to the budget of the state
   // running it. Past the budget, or on a quit signal, it raises the error the instruction hook
   // raises; that unwinds with longjmp, so call it only where no C++ object waits for its destructor.
@@ -157,16 +165,24 @@ class Z_Lua {
 
  private:
   bool open_sandbox(Z_Atom_System& registry);
-  // reuse_compiled: the file is one every state runs (library scripts, language files), compiled
-  // once and its compiled form reused while the file's text is unchanged.
-  bool run_file(const std::string& path, Z_Atom_System& registry, bool reuse_compiled = false);
+  // shared: the file is one every environment runs (library scripts, language files), compiled once
+  // and reused while the file's text is unchanged.
+  bool run_file(const std::string& path, Z_Atom_System& registry, bool shared = false);
   bool run_chunk(const char* text, Z_Atom_System& registry);
   bool begin_mode(const std::string& mode, const std::string& folder, Z_Atom_System& registry);
   bool fail(Z_Atom_System& registry);
   // lua_pcall with the bounds enforced; a run past the memory ceiling leaves an error naming it.
   int bounded_call(int args, int results, const std::string& what);
-  // Loads a Lua text file read through a bounded, non-blocking read.
-  int load_text_file(const std::string& path, bool reuse_compiled = false);
+  // Loads a Lua text file read through a bounded, non-blocking read, running in this reader's
+  // environment, or (shared) the host's compiled form of it.
+  int load_text_file(const std::string& path, bool shared = false);
+  // Compiles a file's text as the stock file loader would; the chunk or the error on top. A shared
+  // chunk takes the globals it runs in as its argument.
+  int compile_text(const std::string& bytes, const std::string& path, bool shared = false);
+  // Points the shared scripts' globals, the string metatable and the bounds at this reader.
+  void activate();
+  // Drops the environment of the last run.
+  void release_environment();
 
  public:
   // Finds and runs a module for `require`: the running set's "def/" folder first, then the
@@ -181,9 +197,14 @@ class Z_Lua {
   // Empties the stack and passes the status through.
   Prop_Status done(Prop_Status status);
 
+  std::shared_ptr<Lua_Host> host_;
   std::unique_ptr<Lua_Bounds> bounds_;
   lua_State* state_ = nullptr;
-  bool sandboxed_ = false;
+  // Registry references (LUA_NOREF, -2, when unset): the file's globals, its table of loaded
+  // modules and its string metatable.
+  int env_ref_ = -2;
+  int loaded_ref_ = -2;
+  int string_meta_ref_ = -2;
   // The module search's results; members, since a Lua error unwinds past local objects.
   void find_module(const char* name);
   std::string module_error_;
@@ -192,6 +213,4 @@ class Z_Lua {
   std::string module_bytes_;
   // The running content set's folder, held here so that nothing a file does to `package` moves it.
   std::string active_set_folder_;
-  // Compiled accessors by suffix, kept in the Lua registry.
-  std::unordered_map<std::string, int> accessors_;
 };

@@ -236,65 +236,50 @@ std::optional<Z_Point> png_header_size(const std::string& path) {
   return Z_Point(static_cast<int32_t>(width), static_cast<int32_t>(height));
 }
 
-namespace {
-struct Png_Read {
+struct Png_Row_Reader::State {
   png_structp png = nullptr;
   png_infop info = nullptr;
   std::FILE* fp = nullptr;
-  ~Png_Read() {
+  ~State() {
     if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (fp) std::fclose(fp);
   }
 };
 
+namespace {
 void on_read_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void on_read_warning(png_structp, png_const_charp) {}
 
-// Every libpng call lives in this frame, whose only locals are plain values, so that an error's
-// long jump skips no destructor. The buffer is owned by the caller.
-bool decode_rows(Png_Read& r, int max_side, std::vector<uint8_t>& out, Z_Point& size) {
-  if (setjmp(png_jmpbuf(r.png))) return false;
-  png_init_io(r.png, r.fp);
-  png_read_info(r.png, r.info);
-  png_uint_32 width = 0, height = 0;
+// Every libpng call lives in these frames, whose only locals are plain values, so that an error's
+// long jump skips no destructor.
+bool read_header(png_structp png, png_infop info, std::FILE* fp, int max_side, png_uint_32& width,
+                 png_uint_32& height) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, fp);
+  png_read_info(png, info);
   int depth = 0, colour = 0, interlace = 0;
-  png_get_IHDR(r.png, r.info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+  png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
   if (depth != 8 || interlace != PNG_INTERLACE_NONE) return false;
   if (colour != PNG_COLOR_TYPE_RGB_ALPHA && colour != PNG_COLOR_TYPE_RGB) return false;
   // Colour-space chunks make the picture library correct the values; such files take its path.
-  if (png_get_valid(r.png, r.info, PNG_INFO_gAMA | PNG_INFO_sRGB | PNG_INFO_iCCP | PNG_INFO_cHRM | PNG_INFO_tRNS))
+  if (png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_sRGB | PNG_INFO_iCCP | PNG_INFO_cHRM | PNG_INFO_tRNS))
     return false;
   if (width == 0 || height == 0 || width > static_cast<png_uint_32>(max_side) ||
       height > static_cast<png_uint_32>(max_side))
     return false;
-  if (colour == PNG_COLOR_TYPE_RGB) png_set_filler(r.png, 0xFF, PNG_FILLER_AFTER);
-  png_read_update_info(r.png, r.info);
-  const size_t pitch = size_t{width} * 4;
-  out.resize(pitch * height);
-  for (png_uint_32 y = 0; y < height; ++y) png_read_row(r.png, out.data() + pitch * y, nullptr);
-  size = Z_Point(static_cast<int>(width), static_cast<int>(height));
+  if (colour == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
   return true;
 }
-}  // namespace
 
-bool png_decode_premultiplied(const std::string& path, int max_side, std::vector<uint8_t>& out, Z_Point& size) {
-  File_Read result = File_Read::ok;
-  uint64_t file_size = 0;
-  const int fd = open_regular_file(path, result, file_size);
-  if (fd < 0) return false;
-  Png_Read r;
-  r.fp = fdopen(fd, "rb");
-  if (!r.fp) {
-    ::close(fd);
-    return false;
-  }
-  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_read_error, on_read_warning);
-  if (!r.png) return false;
-  r.info = png_create_info_struct(r.png);
-  if (!r.info) return false;
-  if (!decode_rows(r, max_side, out, size)) return false;
-  const size_t count = out.size() / 4;
-  uint8_t* p = out.data();
+bool read_rows(png_structp png, uint8_t* out, ptrdiff_t pitch, int count) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  for (int y = 0; y < count; ++y) png_read_row(png, out + pitch * y, nullptr);
+  return true;
+}
+
+// The colour premultiplied by alpha, truncated, as the picture library stores loaded pictures.
+void premultiply(uint8_t* p, size_t count) {
   for (size_t i = 0; i < count; ++i, p += 4) {
     const unsigned a = p[3];
     if (a == 255) continue;
@@ -306,5 +291,53 @@ bool png_decode_premultiplied(const std::string& path, int max_side, std::vector
     p[1] = static_cast<uint8_t>(p[1] * a / 255);
     p[2] = static_cast<uint8_t>(p[2] * a / 255);
   }
+}
+}  // namespace
+
+Png_Row_Reader::Png_Row_Reader() = default;
+Png_Row_Reader::~Png_Row_Reader() { delete state_; }
+
+bool Png_Row_Reader::open(const std::string& path, int max_side) {
+  delete state_;
+  state_ = nullptr;
+  size_ = Z_Point(0, 0);
+  rows_read_ = 0;
+  File_Read result = File_Read::ok;
+  uint64_t file_size = 0;
+  const int fd = open_regular_file(path, result, file_size);
+  if (fd < 0) return false;
+  state_ = new State;
+  state_->fp = fdopen(fd, "rb");
+  if (!state_->fp) {
+    ::close(fd);
+    return false;
+  }
+  state_->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_read_error, on_read_warning);
+  if (!state_->png) return false;
+  state_->info = png_create_info_struct(state_->png);
+  if (!state_->info) return false;
+  png_uint_32 width = 0, height = 0;
+  if (!read_header(state_->png, state_->info, state_->fp, max_side, width, height)) return false;
+  size_ = Z_Point(static_cast<int>(width), static_cast<int>(height));
   return true;
+}
+
+bool Png_Row_Reader::read(uint8_t* out, ptrdiff_t pitch, int count) {
+  if (!state_ || size_.x <= 0 || count < 0 || count > size_.y - rows_read_) return false;
+  if (!read_rows(state_->png, out, pitch, count)) {
+    size_ = Z_Point(0, 0);
+    return false;
+  }
+  rows_read_ += count;
+  for (int y = 0; y < count; ++y) premultiply(out + pitch * y, static_cast<size_t>(size_.x));
+  return true;
+}
+
+bool png_decode_premultiplied(const std::string& path, int max_side, std::vector<uint8_t>& out, Z_Point& size) {
+  Png_Row_Reader reader;
+  if (!reader.open(path, max_side)) return false;
+  size = reader.size();
+  const ptrdiff_t pitch = ptrdiff_t{size.x} * 4;
+  out.resize(static_cast<size_t>(pitch) * static_cast<size_t>(size.y));
+  return reader.read(out.data(), pitch, size.y);
 }

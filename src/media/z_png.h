@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -79,3 +80,26 @@ std::optional<Z_Point> png_header_size(const std::string& path);
 // line, for anything else (a missing or irregular file, another pixel layout, a side beyond
 // max_side, damaged data): the caller then takes the library's own load, which reports.
 bool png_decode_premultiplied(const std::string& path, int max_side, std::vector<uint8_t>& out, Z_Point& size);
+
+// The same decoding a band of rows at a time, so that a large picture never needs a buffer of its
+// whole size: open reads the header (false, without a log line, for what png_decode_premultiplied
+// refuses), then read hands over the next rows, top to bottom.
+class Png_Row_Reader {
+ public:
+  Png_Row_Reader();
+  ~Png_Row_Reader();
+  Png_Row_Reader(const Png_Row_Reader&) = delete;
+  Png_Row_Reader& operator=(const Png_Row_Reader&) = delete;
+
+  bool open(const std::string& path, int max_side);
+  Z_Point size() const { return size_; }
+  // Writes the next count rows of size().x premultiplied RGBA pixels, pitch bytes apart; false when
+  // the file's data is damaged or no rows are left.
+  bool read(uint8_t* out, ptrdiff_t pitch, int count);
+
+ private:
+  struct State;
+  State* state_ = nullptr;
+  Z_Point size_;
+  int rows_read_ = 0;
+};

@@ -51,8 +51,57 @@ bool picture_file_ok(const std::string& path) {
   return true;
 }
 
+// A large picture for the display, decoded a band of rows at a time into a locked band of its
+// bitmap: the picture library's own load locks the whole bitmap, which holds a second copy of the
+// picture in memory until it is uploaded. The pixels are the same (the library's premultiplied
+// colour, byte for byte). Not taken when the picture is small, goes to a memory bitmap, or is a file
+// the band reader does not take: the library's load then runs. A file whose pixel data is damaged
+// fails here: the library's load would leave a locked bitmap behind, which hangs the display's
+// closing.
+enum class Band_Load { not_taken, loaded, damaged };
+
+Band_Load load_picture_in_bands(const std::string& path, ALLEGRO_BITMAP*& out) {
+  constexpr int64_t band_from_pixels = int64_t{1} << 20;
+  constexpr int band_rows = 64;
+  if ((al_get_new_bitmap_flags() & (ALLEGRO_MEMORY_BITMAP | ALLEGRO_NO_PREMULTIPLIED_ALPHA)) ||
+      !al_get_current_display())
+    return Band_Load::not_taken;
+  Png_Row_Reader reader;
+  if (!reader.open(path, max_picture_side)) return Band_Load::not_taken;
+  const Z_Point size = reader.size();
+  if (int64_t{size.x} * size.y < band_from_pixels) return Band_Load::not_taken;
+  ALLEGRO_BITMAP* bitmap = al_create_bitmap(size.x, size.y);
+  if (!bitmap) return Band_Load::not_taken;
+  for (int y = 0; y < size.y; y += band_rows) {
+    const int rows = std::min(band_rows, size.y - y);
+    ALLEGRO_LOCKED_REGION* band =
+        al_lock_bitmap_region(bitmap, 0, y, size.x, rows, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
+    if (!band) {
+      al_destroy_bitmap(bitmap);
+      return Band_Load::not_taken;
+    }
+    const bool ok = reader.read(static_cast<uint8_t*>(band->data), band->pitch, rows);
+    al_unlock_bitmap(bitmap);
+    if (!ok) {
+      al_destroy_bitmap(bitmap);
+      return Band_Load::damaged;
+    }
+  }
+  out = bitmap;
+  return Band_Load::loaded;
+}
+
 ALLEGRO_BITMAP* load_picture(const std::string& path) {
   if (!picture_file_ok(path)) return nullptr;
+  ALLEGRO_BITMAP* bitmap = nullptr;
+  switch (load_picture_in_bands(path, bitmap)) {
+    case Band_Load::loaded:
+      return bitmap;
+    case Band_Load::damaged:
+      return nullptr;
+    case Band_Load::not_taken:
+      break;
+  }
   return al_load_bitmap(path.c_str());
 }
 

@@ -200,6 +200,11 @@ bool Z_Window::init(const Window_Settings& settings) {
   al_register_event_source(event_queue_, al_get_timer_event_source(timer_));
 
   al_set_new_bitmap_flags(al_get_new_bitmap_flags() | ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
+  // An OpenGL display on a desktop never forgets its textures, so the copy of every picture that
+  // the windowing library would otherwise keep in memory, against a display that loses them, only
+  // doubles the memory the pictures take.
+  if (al_get_display_flags(display_) & ALLEGRO_OPENGL)
+    al_set_new_bitmap_flags(al_get_new_bitmap_flags() | ALLEGRO_NO_PRESERVE_TEXTURE);
 
   imgui_ini_path_ = settings.config_path;
   if (!imgui_ini_path_.empty() && imgui_ini_path_.back() != '/') imgui_ini_path_ += '/';

@@ -103,7 +103,7 @@ class Pattern_State {
     const char* text = lua_tostring(L_, -1);
     return (status == LUA_OK ? "" : "failed: ") + std::string(text ? text : "(nil)");
   }
-  Z_Lua lua_;
+  Z_Lua lua_{luaL_newstate()};
   lua_State* L_ = nullptr;
   lua_State* stock_ = nullptr;
 };

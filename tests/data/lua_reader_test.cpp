@@ -17,9 +17,13 @@ std::string text_of(Z_Lua& lua, const std::string& atom, const std::string& key)
   return out;
 }
 
+// Runs a chunk in the globals of the reader's file.
 std::string global_text(Z_Lua& lua, const char* chunk) {
   lua_State* L = lua.state();
-  EXPECT_EQ(luaL_dostring(L, chunk), LUA_OK);
+  EXPECT_EQ(luaL_loadstring(L, chunk), LUA_OK);
+  lua.push_environment();
+  lua_setupvalue(L, -2, 1);
+  EXPECT_EQ(lua_pcall(L, 0, 1, 0), LUA_OK);
   std::string out = lua_isstring(L, -1) ? lua_tostring(L, -1) : "<not a text>";
   lua_settop(L, 0);
   return out;
@@ -263,8 +267,8 @@ TEST(Lua_Reader, require_refuses_a_binary_module_on_the_path) {
   EXPECT_TRUE(reg.atoms_.empty());
 }
 
-// The language file and the library scripts run in every state from one compiled form; what one
-// definition file does to their tables stays in its own state, and an edited file is read anew.
+// The language file and the library scripts run for every file from one compiled form; what one
+// definition file does to their tables stays in its own globals, and an edited file is read anew.
 TEST(Lua_Reader, shared_scripts_start_fresh_in_every_state_and_follow_edits) {
   const std::string set = vm_test::make_temp_dir("lua_reuse") + "/";
   std::filesystem::create_directories(set + "locale");

@@ -5,9 +5,12 @@
 #include <png.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "../support/test_home.h"
+#include "data/z_file_read.h"
 #include "media/z_font.h"
+#include "media/z_png.h"
 #include "media/z_texture_atlas.h"
 #include "media_test_support.h"
 
@@ -116,4 +119,52 @@ TEST_F(Display_Media, text_and_created_textures_end_on_the_back_buffer) {
     EXPECT_EQ(pixel(al_get_backbuffer(display_), 22, 30)[1], 0);
   }
   cache.clear();
+}
+
+// A picture of a million pixels or more is decoded a band of rows at a time straight into its
+// bitmap; its pixels are the picture library's own, translucent ones premultiplied as it stores
+// them. A file cut short fails as the library's load fails.
+TEST_F(Display_Media, a_large_picture_loads_in_bands_with_the_library_pixels) {
+  const int w = 1100, h = 1000;
+  const std::string path = dir_ + "/large.png";
+  {
+    Z_png_Writer writer(path, {w, h});
+    ASSERT_TRUE(writer.init());
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        writer.set_pixel({x, y}, static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x * y),
+                         static_cast<uint8_t>(x + 3 * y));
+    ASSERT_TRUE(writer.write());
+  }
+  Png_Row_Reader reader;
+  ASSERT_TRUE(reader.open(path, max_picture_side));  // the band path takes this file
+  Z_Flat_Texture texture;
+  ASSERT_TRUE(texture.load(path));
+  EXPECT_TRUE(al_get_bitmap_flags(texture.bitmap_) & ALLEGRO_VIDEO_BITMAP);
+  al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+  ALLEGRO_BITMAP* library = al_load_bitmap(path.c_str());
+  al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+  ASSERT_NE(library, nullptr);
+  ASSERT_EQ(texture.size(), Z_Point(w, h));
+  ALLEGRO_LOCKED_REGION* ours =
+      al_lock_bitmap(texture.bitmap_, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+  ALLEGRO_LOCKED_REGION* theirs = al_lock_bitmap(library, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+  ASSERT_TRUE(ours && theirs);
+  int differing_rows = 0;
+  for (int y = 0; y < h; ++y)
+    differing_rows += std::memcmp(static_cast<const char*>(ours->data) + ptrdiff_t{ours->pitch} * y,
+                                  static_cast<const char*>(theirs->data) + ptrdiff_t{theirs->pitch} * y,
+                                  static_cast<size_t>(w) * 4) != 0;
+  EXPECT_EQ(differing_rows, 0);
+  al_unlock_bitmap(texture.bitmap_);
+  al_unlock_bitmap(library);
+  al_destroy_bitmap(library);
+
+  std::string bytes;
+  ASSERT_EQ(read_regular_file(path, size_t{1} << 26, bytes), File_Read::ok);
+  const std::string cut = dir_ + "/cut.png";
+  write_file(cut, bytes.substr(0, bytes.size() / 2));
+  Z_Flat_Texture broken;
+  EXPECT_FALSE(broken.load(cut));
+  EXPECT_EQ(broken.bitmap_, nullptr);
 }
