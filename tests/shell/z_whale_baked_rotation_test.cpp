@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "defs/a_pasture_herd.h"
 #include "defs/a_build_all.h"
 #include "game/city.h"
+#include "data/z_stream_memory.h"
 #include "game/tile.h"
 
 namespace {
@@ -51,6 +53,13 @@ class Baked_Rotation : public Base_Set_Test {
       ship->render_pos_ = it->second.first;
       ship->render_next_ = it->second.second;
     }
+  }
+  static std::string record(Tile_Scene& scene) {
+    Z_Stream_Memory stream;
+    stream.open_write();
+    scene.save(stream);
+    stream.close();
+    return stream.bytes();
   }
   template <class Test>
   static bool play_until(Tile_Scene& scene, int32_t limit, Test test) {
@@ -155,6 +164,7 @@ TEST_F(Baked_Rotation, every_baked_city_turns_back_to_the_same_bytes_and_its_tur
     const Kept kept = keep(*scene);
     const std::string before = saved("before");
     const int32_t rotation = scene->rotation();
+    size_t ships = 0;
     struct Turns {
       const char* what;
       std::vector<int32_t> turns;
@@ -172,9 +182,14 @@ TEST_F(Baked_Rotation, every_baked_city_turns_back_to_the_same_bytes_and_its_tur
       expect_same_but_the_time(before, saved("after"));
     }
 
-    // Turned once, the map saves and reads back without a refusal, and the read map's clone keeps
-    // in step with it.
+    // Turned once, its clone keeps in step with it; it saves and reads back without a refusal, and
+    // the read map's clone keeps in step too.
     scene->rotate_map(1);
+    scene->game_.set_paused(false);
+    make_clone(*scene);
+    ASSERT_NE(scene->clone_, nullptr);
+    expect_clone_in_step(*scene, 3600);
+    ships = scene->game_.ships_.size();
     saved("turned");
     lines();
     step({"load turned"});
@@ -182,6 +197,7 @@ TEST_F(Baked_Rotation, every_baked_city_turns_back_to_the_same_bytes_and_its_tur
     ASSERT_NE(scene, nullptr);
     for (const auto& line : lines()) EXPECT_EQ(line.find("Cannot"), std::string::npos) << line;
     EXPECT_EQ(scene->rotation(), (rotation + 1) % 4);
+    EXPECT_EQ(scene->game_.ships_.size(), ships);
     scene->game_.set_paused(false);
     make_clone(*scene);
     ASSERT_NE(scene->clone_, nullptr);
@@ -242,4 +258,33 @@ TEST_F(Baked_Rotation, a_caravan_stop_names_its_store_after_turns_and_goes_with_
   ASSERT_EQ(job->checkpoints_.size(), 1u);
   EXPECT_EQ(caravan_store_at(job->checkpoints_[0]), stores[1]);
   play(*scene, 600);
+}
+
+TEST_F(Baked_Rotation, at_every_step_of_a_trade_visit_and_a_fishing_trip_four_turns_give_the_map_back) {
+  Tile_Scene* scene = populated("base::mission.scenario.harbour");
+  ASSERT_NE(scene, nullptr);
+  trade_fish(*scene);
+  // From the trader's arrival on the map until it has left again, every few ticks: sailing,
+  // waiting, entering a berth, lying there, and the boat likewise.
+  ASSERT_TRUE(play_until(*scene, 2 * 3600 + 1200, [&] { return any_ship(*scene, false, Ship::STAGE_SAILING); }));
+  std::set<int32_t> stages;
+  int32_t moments = 0;
+  for (int32_t t = 0; t < 2400 && std::any_of(scene->game_.ships_.begin(), scene->game_.ships_.end(),
+                                              [](const auto& e) { return dynamic_cast<Ship_Trade*>(e.second); });
+       t += 5) {
+    for (const auto& [id, ship] : scene->game_.ships_)
+      if (!ship->delete_flag_) stages.insert(ship->stage_ + (dynamic_cast<Ship_Fishing*>(ship) ? 10 : 0));
+    const Kept kept = keep(*scene);
+    const std::string before = record(*scene);
+    for (const int32_t turn : {1, 1, 1, 1}) scene->rotate_map(turn);
+    put_back(*scene, kept);
+    ASSERT_EQ(record(*scene), before) << "tick " << t;
+    ++moments;
+    play(*scene, 5);
+  }
+  EXPECT_GT(moments, 10);
+  // The trader was seen sailing, entering and lying at the quay, the boat sailing and lying at home.
+  for (const int32_t stage : {0 + Ship::STAGE_SAILING, 0 + Ship::STAGE_ENTERING, 0 + Ship::STAGE_ANCHORED, 10 + Ship::STAGE_SAILING,
+                              10 + Ship::STAGE_ANCHORED})
+    EXPECT_TRUE(stages.count(stage)) << stage;
 }
