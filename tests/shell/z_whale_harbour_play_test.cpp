@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base_set_fixture.h"
 #include "buildings/port.h"
@@ -133,4 +134,28 @@ TEST_F(Harbour_Play, with_ships_under_way_and_at_berths_the_map_reads_back_the_s
   make_clone(*scene);
   ASSERT_NE(scene->clone_, nullptr);
   expect_clone_in_step(*scene, 3600);
+}
+
+TEST_F(Harbour_Play, on_the_map_turned_either_way_the_trade_ship_still_sells_at_the_quay_and_the_boat_comes_home) {
+  struct Turned {
+    std::vector<int32_t> turns;
+    int32_t rotation;
+  };
+  for (const Turned& turned : {Turned{{1}, 1}, Turned{{1, 1}, 2}, Turned{{-1}, 3}}) {
+    SCOPED_TRACE(turned.rotation);
+    Tile_Scene* scene = harbour();
+    ASSERT_NE(scene, nullptr);
+    for (const int32_t turn : turned.turns) scene->rotate_map(turn);
+    ASSERT_EQ(scene->rotation(), turned.rotation);
+    Game& game = scene->game_;
+    const auto fish = static_cast<size_t>(goods_id("base::goods.fish"));
+    Ship_Fishing* first = nullptr;
+    ASSERT_TRUE(play_until(*scene, 60, [&] { return (first = boat(*scene)) != nullptr; }));
+    const int32_t first_id = first->id_;
+    ASSERT_TRUE(play_until(*scene, 4000, [&] {
+      const Ship_Fishing* now = boat(*scene);
+      return now && now->id_ != first_id;
+    }));
+    ASSERT_TRUE(play_until(*scene, 3 * 3600, [&] { return game.stats_export_[fish] > 0; }));
+  }
 }
