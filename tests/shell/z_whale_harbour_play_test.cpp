@@ -4,6 +4,7 @@
 // way and at their berths the map reads back to the same bytes, and its clone keeps in step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "buildings/ship_fishing.h"
 #include "buildings/ship_trade.h"
 #include "buildings/warehouse.h"
+#include "game/navy_cache.h"
+#include "game/tile.h"
+#include "game/tiles_geometry_impl.h"
 #include "defs/a_city.h"
 #include "game/city.h"
 
@@ -157,5 +161,25 @@ TEST_F(Harbour_Play, on_the_map_turned_either_way_the_trade_ship_still_sells_at_
       return now && now->id_ != first_id;
     }));
     ASSERT_TRUE(play_until(*scene, 3 * 3600, [&] { return game.stats_export_[fish] > 0; }));
+  }
+}
+
+TEST_F(Harbour_Play, after_each_turn_ships_still_pass_the_high_bridge_only_under_its_middle_tile) {
+  Tile_Scene* scene = harbour();
+  ASSERT_NE(scene, nullptr);
+  Tile* inland = scene->tile_at(from_manhattan_pos({40, -6}));
+  Tile* middle = scene->tile_at(from_manhattan_pos({40, -12}));
+  std::vector<Tile*> sides{scene->tile_at(from_manhattan_pos({39, -12})), scene->tile_at(from_manhattan_pos({41, -12}))};
+  ASSERT_NE(inland, nullptr);
+  ASSERT_NE(middle, nullptr);
+  for (const int32_t turn : {1, 1, 1, 1, -1}) {
+    scene->rotate_map(turn);
+    SCOPED_TRACE(scene->rotation());
+    std::vector<Z_Point> route;
+    int32_t length = -1;
+    scene->navy_cache_.search_route(scene->navy_ends_[1], inland->pos_, route, length);
+    ASSERT_GT(length, 0);
+    EXPECT_NE(std::find(route.begin(), route.end(), middle->pos_), route.end());
+    for (const Tile* side : sides) EXPECT_EQ(std::find(route.begin(), route.end(), side->pos_), route.end());
   }
 }
