@@ -23,16 +23,17 @@
 namespace {
 class Harbour_Play : public Base_Set_Test {
  protected:
-  // The harbour running, with Harbourtown buying up to 20 fish a year: the baked map opens the
-  // city, and the player sets how much it may buy in the trade window.
+  // The harbour running: the baked map opens Harbourtown and lets it buy up to 20 fish a year.
   Tile_Scene* harbour() {
     Tile_Scene* scene = populated("base::mission.scenario.harbour");
     if (!scene) return nullptr;
     const int32_t fish = goods_id("base::goods.fish");
-    for (City& city : scene->game_.cities_) {
+    for (const City& city : scene->game_.cities_) {
       if (city.atom_->name() != "base::city.harbourtown") continue;
-      for (size_t i = 0; i < city.export_limits_.size(); ++i)
-        if (city.export_goods(i) == fish) city.change_export_limit(i, 20 - city.export_limits_[i]);
+      EXPECT_TRUE(city.opened_);
+      for (size_t i = 0; i < city.export_limits_.size(); ++i) {
+        if (city.export_goods(i) == fish) EXPECT_EQ(city.export_limits_[i], 20);
+      }
     }
     return scene;
   }

@@ -26,6 +26,8 @@
 //                                             ends included: coasts along the tile edges
 //   open <full city name>                     the city's trade open from the start
 //   trade <port x> <port y> <full goods name> on|off  a port's trade switch of the goods
+//   limit <full city name> export|import <full goods name> <units>  the player's yearly limit of
+//                                             the city's trade in that goods, as set in its window
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
@@ -129,6 +131,13 @@ struct Description {
     bool on = true;
   };
   std::vector<Trade> trades;
+  struct Limit {
+    std::string city;
+    bool exports = true;
+    std::string goods;
+    int32_t units = 0;
+  };
+  std::vector<Limit> limits;
 };
 
 bool fail(const std::string& file, int line, const std::string& text) {
@@ -219,6 +228,13 @@ bool read_description(const std::string& file, Description& out) {
            (state == "on" || state == "off");
       trade.on = state == "on";
       out.trades.push_back(trade);
+    } else if (what == "limit") {
+      Description::Limit limit;
+      std::string way;
+      ok = static_cast<bool>(words >> limit.city >> way >> limit.goods >> limit.units) &&
+           (way == "export" || way == "import") && limit.units >= 0;
+      limit.exports = way == "export";
+      out.limits.push_back(limit);
     } else {
       ok = false;
     }
@@ -432,6 +448,27 @@ bool bake(Z_Whale& whale, const Description& d) {
           continue;
         }
         it->opened_ = true;
+      }
+      for (const auto& limit : d.limits) {
+        auto it = std::find_if(map->game_.cities_.begin(), map->game_.cities_.end(),
+                               [&](const City& c) { return c.atom_ && c.atom_->name() == limit.city; });
+        auto* goods = find_active<A_Goods>(d.file, limit.goods, AT_goods);
+        bool set = false;
+        if (it != map->game_.cities_.end() && goods) {
+          City& trading = *it;
+          const size_t slots = limit.exports ? trading.export_limits_.size() : trading.import_limits_.size();
+          for (size_t i = 0; i < slots && !set; ++i) {
+            if (limit.exports && trading.export_goods(i) == goods->id()) {
+              trading.change_export_limit(i, limit.units - trading.export_limits_[i]);
+              set = trading.export_limits_[i] == limit.units;
+            } else if (!limit.exports && trading.import_goods(i) == goods->id()) {
+              trading.change_import_limit(i, limit.units - trading.import_limits_[i]);
+              set = trading.import_limits_[i] == limit.units;
+            }
+          }
+        }
+        // The window keeps a limit within what the city offers; so does the baker.
+        if (!set) placed = fail(d.file, 0, "no trade of " + limit.goods + " with " + limit.city + " up to that limit");
       }
     }
     map->game_.money_ = d.money;
