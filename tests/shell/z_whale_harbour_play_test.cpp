@@ -32,7 +32,9 @@ class Harbour_Play : public Base_Set_Test {
       if (city.atom_->name() != "base::city.harbourtown") continue;
       EXPECT_TRUE(city.opened_);
       for (size_t i = 0; i < city.export_limits_.size(); ++i) {
-        if (city.export_goods(i) == fish) EXPECT_EQ(city.export_limits_[i], 20);
+        if (city.export_goods(i) == fish) {
+          EXPECT_EQ(city.export_limits_[i], 20);
+        }
       }
     }
     return scene;
