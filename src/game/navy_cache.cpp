@@ -4,13 +4,13 @@
 #include "game/navy_cache.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "buildings/building.h"
 #include "buildings/building_kinds.h"
 #include "defs/a_build_all.h"
 #include "defs/a_grid.h"
+#include "game/open_list.h"
 #include "game/tile.h"
 #include "game/tile_scene.h"
 #include "game/tiles_geometry_impl.h"
@@ -102,19 +102,7 @@ void Navy_Cache::search_route(Z_Point from, Z_Point to, std::vector<Z_Point>& po
 
   size_t done = 0;
   while (done < open_.size()) {
-    size_t best = open_.size();
-    int32_t best_estimate = INT_MAX;
-    for (size_t i = done; i < open_.size(); ++i) {
-      const int32_t e = nodes_[static_cast<size_t>(open_[i])].estimate;
-      if (e < best_estimate) {
-        best_estimate = e;
-        best = i;
-      }
-    }
-    Z_ASSERT_AS(best != open_.size(), "not_nil(best_idx)");
-    std::swap(open_[best], open_[done]);
-    const int32_t current_index = open_[done];
-    ++done;
+    const int32_t current_index = settle_best_open(open_, done, nodes_, "not_nil(best_idx)");
 
     const Z_Point current = node_tile(current_index);
     if (current == to) {

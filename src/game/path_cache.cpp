@@ -4,10 +4,10 @@
 #include "game/path_cache.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "buildings/building.h"
 #include "game/game.h"
+#include "game/open_list.h"
 #include "game/tile.h"
 #include "game/tile_scene.h"
 #include "game/tiles_geometry_impl.h"
@@ -87,19 +87,7 @@ void Path_Cache::a_star(Z_Point from, Z_Point to, int32_t user_a, int32_t user_b
   const bool prefer = (flags & prefer_roads) != 0;
   size_t done = 0;
   while (done < open_.size()) {
-    size_t best = open_.size();
-    int32_t best_estimate = INT_MAX;
-    for (size_t i = done; i < open_.size(); ++i) {
-      const int32_t e = nodes_[static_cast<size_t>(open_[i])].estimate;
-      if (e < best_estimate) {
-        best_estimate = e;
-        best = i;
-      }
-    }
-    Z_ASSERT_AS(best != open_.size(), "not_nil(best_it)");
-    std::swap(open_[best], open_[done]);
-    const int32_t current_index = open_[done];
-    ++done;
+    const int32_t current_index = settle_best_open(open_, done, nodes_, "not_nil(best_it)");
 
     const Z_Point current = node_tile(current_index);
     if (current == to) {

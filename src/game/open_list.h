@@ -1,0 +1,30 @@
+// The open list of the map's way and sea-route searches: node indices, the first `done` of them
+// settled. The next node to settle is the first of least estimate in the list's order, swapped to
+// the front of the unsettled part; which of several equal routes a search takes depends on it.
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "shell/z_check.h"
+
+// Moves the open node of least estimate to position `done`, settles it and returns its index.
+// `check` names the failed check of an empty open list.
+template <class Node>
+int32_t settle_best_open(std::vector<int32_t>& open, size_t& done, const std::vector<Node>& nodes, const char* check) {
+  size_t best = open.size();
+  int32_t best_estimate = INT_MAX;
+  for (size_t i = done; i < open.size(); ++i) {
+    const int32_t e = nodes[static_cast<size_t>(open[i])].estimate;
+    if (e < best_estimate) {
+      best_estimate = e;
+      best = i;
+    }
+  }
+  Z_ASSERT_AS(best != open.size(), check);
+  std::swap(open[best], open[done]);
+  return open[done++];
+}
