@@ -4,7 +4,10 @@
 #pragma once
 
 #include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_image.h>
 #include <allegro5/allegro_primitives.h>
+#include <allegro5/allegro_ttf.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +19,7 @@
 #include "data/z_atom_system.h"
 #include "data/z_file_device_local.h"
 #include "defs/a_grid.h"
+#include "defs/a_mission.h"
 #include "defs/a_surface.h"
 #include "game/tile_scene.h"
 #include "media/z_scene.h"
@@ -59,6 +63,28 @@ inline std::unique_ptr<Z_Whale> make_whale(Z_Point screen, bool local_files = fa
   whale->game_data_ = std::make_unique<Game_Data>();
   whale->set_service_hooks();
   return whale;
+}
+
+// The application with the built content and the named mission's records active, pictures in
+// memory bitmaps (no display). A missing mission, or one `usable` refuses, stops the benchmark
+// named by `what` with a line saying so.
+inline A_Mission* start_mission(std::unique_ptr<Z_Whale>& whale, Z_Point screen, const char* name, const char* what,
+                                bool (*usable)(const A_Mission&) = nullptr) {
+  if (!al_init() || !al_init_image_addon() || !al_init_font_addon() || !al_init_ttf_addon() ||
+      !al_init_primitives_addon())
+    std::exit(1);
+  al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+  whale = make_whale(screen, true);
+  whale->game_data_->init();
+  whale->game_data_->load_mods();
+  auto* mission = dynamic_cast<A_Mission*>(whale->game_data_->atom_system_.find_atom(name));
+  if (!mission || (usable && !usable(*mission))) {
+    std::fprintf(stderr, "The %s benchmark needs the built data (%s).\n", what, name);
+    std::exit(1);
+  }
+  whale->collect_mission_atoms(whale->requested_atoms_, mission);
+  if (!whale->activate_requested_atoms()) std::exit(1);
+  return mission;
 }
 
 // Takes down what make_whale built, the map first since it still refers to the content.

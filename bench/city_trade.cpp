@@ -38,20 +38,7 @@ constexpr double goal_ratio = 50.0;
 
 struct Trade_Stage {
   Trade_Stage() {
-    if (!al_init() || !al_init_image_addon() || !al_init_font_addon() || !al_init_ttf_addon() ||
-        !al_init_primitives_addon())
-      std::exit(1);
-    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    whale = bench::make_whale(screen, true);
-    whale->game_data_->init();
-    whale->game_data_->load_mods();
-    mission = dynamic_cast<A_Mission*>(whale->game_data_->atom_system_.find_atom("base::mission.vl.3"));
-    if (!mission || mission->requests_.empty()) {
-      std::fprintf(stderr, "The city trade benchmark needs the built data (base::mission.vl.3).\n");
-      std::exit(1);
-    }
-    whale->collect_mission_atoms(whale->requested_atoms_, mission);
-    if (!whale->activate_requested_atoms()) std::exit(1);
+    mission = bench::start_mission(whale, screen, "base::mission.vl.3", "city trade", [](const A_Mission& m) { return !m.requests_.empty(); });
     map = std::make_unique<Tile_Scene>(screen, mission, false, normal_difficulty);
     map->init_empty({200, 400}, {}, {}, {});
     Game& game = map->game_;

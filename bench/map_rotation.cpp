@@ -27,20 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Rotation_Stage {
   Rotation_Stage() {
-    if (!al_init() || !al_init_image_addon() || !al_init_font_addon() || !al_init_ttf_addon() ||
-        !al_init_primitives_addon())
-      std::exit(1);
-    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    whale = bench::make_whale(screen, true);
-    whale->game_data_->init();
-    whale->game_data_->load_mods();
-    mission = dynamic_cast<A_Mission*>(whale->game_data_->atom_system_.find_atom("base::mission.vl.1"));
-    if (!mission) {
-      std::fprintf(stderr, "The map rotation benchmark needs the built data (base::mission.vl.1).\n");
-      std::exit(1);
-    }
-    whale->collect_mission_atoms(whale->requested_atoms_, mission);
-    if (!whale->activate_requested_atoms()) std::exit(1);
+    mission = bench::start_mission(whale, screen, "base::mission.vl.1", "map rotation");
     Z_Atom* road = whale->game_data_->atom_system_.find_active_atom("base::path.road");
     Resize_Builds builds;
     for (int32_t y = 4; y < 400; y += 4)
