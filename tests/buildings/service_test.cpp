@@ -276,7 +276,9 @@ TEST_F(Service, a_walker_record_must_name_a_service_job_of_the_map_and_one_of_it
     lines();
     const bool read = copy.load(in);
     EXPECT_EQ(read, row.line.empty());
-    if (!row.line.empty()) EXPECT_EQ(lines(), std::vector<std::string>{row.line});
+    if (!row.line.empty()) {
+      EXPECT_EQ(lines(), std::vector<std::string>{row.line});
+    }
     copy.clear_current_tiles();
   }
 }

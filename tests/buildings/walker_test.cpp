@@ -418,7 +418,9 @@ TEST_F(Walkers, a_follower_with_delay_six_stays_unseen_for_five_ticks) {
   // On a shared tile the follower stands right after its master.
   for (const Tile* tile : map_->tiles_) {
     for (size_t i = 0; i + 1 < tile->walkers_.size(); ++i)
-      if (tile->walkers_[i + 1].walker == follower) EXPECT_EQ(tile->walkers_[i].walker, w);
+      if (tile->walkers_[i + 1].walker == follower) {
+        EXPECT_EQ(tile->walkers_[i].walker, w);
+      }
   }
 }
 

@@ -75,6 +75,7 @@ class Map_Display_Test : public Map_Test {
     display_ = al_create_display(screen_.x, screen_.y);
     ASSERT_NE(display_, nullptr);
     vm_test::keep_gl_driver_loaded();
+    saved_bitmap_flags_ = al_get_new_bitmap_flags();
     al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
     saved_assets_ = ui_assets;
   }
@@ -87,6 +88,9 @@ class Map_Display_Test : public Map_Test {
     pictures_.clear();
     Map_Test::TearDown();
     al_destroy_display(display_);
+    // Video bitmaps cannot be made once the display is gone: the next test of the same run gets
+    // the flags it had.
+    al_set_new_bitmap_flags(saved_bitmap_flags_);
   }
 
   // A picture of one colour, kept until the test ends.
@@ -108,6 +112,7 @@ class Map_Display_Test : public Map_Test {
 
   const Z_Point screen_{640, 480};
   ALLEGRO_DISPLAY* display_ = nullptr;
+  int saved_bitmap_flags_ = 0;
   Z_Ui_Assets saved_assets_;
   std::vector<std::unique_ptr<Z_Flat_Texture>> pictures_;
 };

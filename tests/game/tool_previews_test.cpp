@@ -302,7 +302,9 @@ TEST_F(Range_Previews, the_transport_frame_places_its_corners_and_four_rows_of_s
   const std::string missing = dir + "/no_such_corner.png";
   images_->range_trans_corners = {corner_file(dir, "c0.png", {40, 20}), corner_file(dir, "c1.png", {30, 60}),
                                   missing, corner_file(dir, "c3.png", {50, 10})};
-  if (!al_is_image_addon_initialized()) ASSERT_TRUE(al_init_image_addon());
+  if (!al_is_image_addon_initialized()) {
+    ASSERT_TRUE(al_init_image_addon());
+  }
   lines();
   // A 3 x 2 kind at rotation 1 lies 2 x 3: w = 2, h = 3.
   std::unique_ptr<Z_Scene_Item> item = make_footprint_item(farm_, 1);
