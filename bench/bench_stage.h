@@ -101,4 +101,12 @@ inline Ground add_ground(Game_Data& data) {
   return ground;
 }
 
+// The same, each surface drawn with a built-in picture of its own.
+inline Ground add_drawn_ground(Game_Data& data) {
+  const Ground ground = add_ground(data);
+  for (A_Surface* s : {data.empty_surface_, data.red_surface_, ground.meadow})
+    s->masque_ = data.make_built_in_surface_masque("bench/" + s->name()).masque;
+  return ground;
+}
+
 }  // namespace bench
