@@ -18,6 +18,7 @@
 #include "data/mod_manager.h"
 #include "data/z_atom_system.h"
 #include "data/z_file_device_local.h"
+#include "defs/a_build_all.h"
 #include "defs/a_grid.h"
 #include "defs/a_mission.h"
 #include "defs/a_surface.h"
@@ -125,6 +126,27 @@ inline Ground add_ground(Game_Data& data) {
   ground.meadow = add_atom<A_Surface>(atoms, "base::meadow");
   ground.meadow->grid_ = ground.grass;
   return ground;
+}
+
+// The same, each surface drawn with a built-in picture of its own.
+inline Ground add_drawn_ground(Game_Data& data) {
+  const Ground ground = add_ground(data);
+  for (A_Surface* s : {data.empty_surface_, data.red_surface_, ground.meadow})
+    s->masque_ = data.make_built_in_surface_masque("bench/" + s->name()).masque;
+  return ground;
+}
+
+// Two berths beside an anchorage kind, the ships coming in at the tile past them, in every
+// rotation.
+inline void berths(AI_Anchorage& kind) {
+  for (Anchor_Set& set : kind.anchor_sets_) {
+    set.anchor_tiles_ = {{1, 0}, {0, 1}};
+    set.anchor_tiles_offset_ = {{0, 0}, {0, 0}};
+    set.anchor_rotations_ = {2, 4};
+    set.approach_rotations_ = {6, 0};
+    set.enter_tile_ = {1, 1};
+    set.enter_rotation_ = 7;
+  }
 }
 
 }  // namespace bench

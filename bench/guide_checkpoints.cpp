@@ -29,9 +29,7 @@ struct City_Stage {
     whale = bench::make_whale(Z_Point{1920, 1080});
     Game_Data& data = *whale->game_data_;
     Z_Atom_System& atoms = data.atom_system_;
-    const auto [grass, meadow] = bench::add_ground(data);
-    for (A_Surface* s : {data.empty_surface_, data.red_surface_, meadow})
-      s->masque_ = data.make_built_in_surface_masque("bench/" + s->name()).masque;
+    const auto [grass, meadow] = bench::add_drawn_ground(data);
     auto kind = [&](auto* type_tag, const std::string& name) {
       auto* k = bench::add_atom<std::remove_pointer_t<decltype(type_tag)>>(atoms, name);
       k->size_ = {1, 1};

@@ -63,10 +63,8 @@ inline House_City_Kinds make_house_city_kinds(Game_Data& data) {
   auto add = [&atoms](auto* type_tag, const std::string& name) {
     return bench::add_atom<std::remove_pointer_t<decltype(type_tag)>>(atoms, name);
   };
-  const auto [grass, meadow] = bench::add_ground(data);
+  const auto [grass, meadow] = bench::add_drawn_ground(data);
   grass->supported_subsoils_ = "g";
-  for (A_Surface* s : {data.empty_surface_, data.red_surface_, meadow})
-    s->masque_ = data.make_built_in_surface_masque("bench/" + s->name()).masque;
   const int32_t picture = meadow->masque_;
   const auto building = [picture](auto* kind) { return one_tile_kind(kind, picture); };
   auto* road = building(add(static_cast<A_Build_Path*>(nullptr), "base::road"));

@@ -50,18 +50,6 @@ struct Sea_Kinds {
   std::vector<A_City*> cities;
 };
 
-// Two berths beside the building, the ships coming in at the tile past them, in every rotation.
-void berths(AI_Anchorage& kind) {
-  for (Anchor_Set& set : kind.anchor_sets_) {
-    set.anchor_tiles_ = {{1, 0}, {0, 1}};
-    set.anchor_tiles_offset_ = {{0, 0}, {0, 0}};
-    set.anchor_rotations_ = {2, 4};
-    set.approach_rotations_ = {6, 0};
-    set.enter_tile_ = {1, 1};
-    set.enter_rotation_ = 7;
-  }
-}
-
 Sea_Kinds make_sea_kinds(Game_Data& data, const bench::House_City_Kinds& city) {
   Z_Atom_System& atoms = data.atom_system_;
   const int32_t picture = city.picture;
@@ -90,10 +78,10 @@ Sea_Kinds make_sea_kinds(Game_Data& data, const bench::House_City_Kinds& city) {
   k.trader->anchorage_time_ = 30;
   k.jetty = bench::one_tile_kind(bench::add_atom<A_Build_Shrine_Anchorage>(atoms, "base::jetty"), picture);
   k.jetty->ship_ = k.boat;
-  berths(*k.jetty);
+  bench::berths(*k.jetty);
   k.port = bench::one_tile_kind(bench::add_atom<A_Build_Port>(atoms, "base::port"), picture);
   k.port->warehouse_range_ = 4;
-  berths(*k.port);
+  bench::berths(*k.port);
   k.store = bench::one_tile_kind(bench::add_atom<A_Build_Warehouse>(atoms, "base::store"), picture);
   k.store->positions_ = {{10, 20}, {30, 22}, {50, 24}, {70, 26}};
   k.store->positions_SE_ = k.store->positions_SW_ = k.store->positions_NW_ = k.store->positions_;

@@ -37,9 +37,7 @@ struct Sea_Stage {
     whale = bench::make_whale(Z_Point{1920, 1080});
     Game_Data& data = *whale->game_data_;
     Z_Atom_System& atoms = data.atom_system_;
-    const auto [grass, meadow] = bench::add_ground(data);
-    for (A_Surface* s : {data.empty_surface_, data.red_surface_, meadow})
-      s->masque_ = data.make_built_in_surface_masque("bench/" + s->name()).masque;
+    const auto [grass, meadow] = bench::add_drawn_ground(data);
     rock = bench::add_atom<A_Grid>(atoms, "base::rock");
     // The map starts covered in the fallback grid: make it the sea.
     data.red_grid_->is_water_ = true;

@@ -48,9 +48,7 @@ struct Road_Stage {
     auto add = [&atoms](auto* type_tag, const std::string& name) {
       return bench::add_atom<std::remove_pointer_t<decltype(type_tag)>>(atoms, name);
     };
-    const auto [grass, meadow] = bench::add_ground(data);
-    for (A_Surface* s : {data.empty_surface_, data.red_surface_, meadow})
-      s->masque_ = data.make_built_in_surface_masque("bench/" + s->name()).masque;
+    const auto [grass, meadow] = bench::add_drawn_ground(data);
     auto kind = [&](auto* type_tag, const std::string& name) {
       auto* k = add(type_tag, name);
       k->size_ = {1, 1};

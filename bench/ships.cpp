@@ -30,9 +30,7 @@ struct Fleet_Stage {
     whale = bench::make_whale(Z_Point{1920, 1080});
     Game_Data& data = *whale->game_data_;
     Z_Atom_System& atoms = data.atom_system_;
-    const auto [grass, meadow] = bench::add_ground(data);
-    for (A_Surface* s : {data.empty_surface_, data.red_surface_, meadow})
-      s->masque_ = data.make_built_in_surface_masque("bench/" + s->name()).masque;
+    const auto [grass, meadow] = bench::add_drawn_ground(data);
     // The whole map is sea; buildings stand on it.
     data.red_grid_->is_water_ = true;
     grass->is_water_ = true;
@@ -54,14 +52,7 @@ struct Fleet_Stage {
     jetty->masques_ = {meadow->masque_, meadow->masque_, meadow->masque_, meadow->masque_};
     jetty->subsoil_.assign(4, 'g');
     jetty->ship_ = boat;
-    for (Anchor_Set& set : jetty->anchor_sets_) {
-      set.anchor_tiles_ = {{1, 0}, {0, 1}};
-      set.anchor_tiles_offset_ = {{0, 0}, {0, 0}};
-      set.anchor_rotations_ = {2, 4};
-      set.approach_rotations_ = {6, 0};
-      set.enter_tile_ = {1, 1};
-      set.enter_rotation_ = 7;
-    }
+    bench::berths(*jetty);
     mission = bench::add_atom<A_Mission>(atoms, "base::m1");
     atoms.set_active_atoms({data.red_grid_, data.empty_surface_, data.red_surface_, grass, meadow, skin, boat, jetty});
     atoms.index_active_atoms();

@@ -39,10 +39,8 @@ struct Stage {
     auto add = [&atoms](auto* type_tag, const std::string& name) {
       return bench::add_atom<std::remove_pointer_t<decltype(type_tag)>>(atoms, name);
     };
-    const auto [grass, meadow] = bench::add_ground(data);
+    const auto [grass, meadow] = bench::add_drawn_ground(data);
     grass->supported_subsoils_ = "g";
-    for (A_Surface* s : {data.empty_surface_, data.red_surface_, meadow})
-      s->masque_ = data.make_built_in_surface_masque("bench/" + s->name()).masque;
     const int32_t picture = meadow->masque_;
     const auto building = [&](auto* kind, Z_Point size) {
       kind->size_ = size;

@@ -75,35 +75,6 @@ class Agro_Test : public Shrine_Test {
     return ids;
   }
 
-  std::string save_map() {
-    Z_Stream_Memory stream;
-    stream.open_write();
-    map_->save(stream);
-    stream.close();
-    return stream.bytes();
-  }
-  bool read_map(const std::string& bytes) {
-    if (map_) end_map();
-    Z_Stream_Memory stream;
-    stream.open_write();
-    stream.bytes() = bytes;
-    stream.close();
-    stream.open_read();
-    if (!Tile_Scene::skip_content_sections(stream)) return false;
-    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, true, 0.0f);
-    map_->start_common();
-    if (!map_->load(stream)) {
-      end_map();
-      return false;
-    }
-    map_->begin_play(true);
-    return true;
-  }
-  static bool any_line_has(const Lines& lines, const std::string& part) {
-    for (const auto& line : lines)
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
 
   A_Field_Man* sower_ = nullptr;
   A_Build_Field* wheatfield_ = nullptr;
@@ -402,7 +373,7 @@ class Agro_Record : public Agro_Test {
 TEST_F(Agro_Record, fields_and_farmers_read_back_to_the_same_bytes) {
   grow();
   const std::string first = save_map();
-  ASSERT_TRUE(read_map(first)) << ::testing::PrintToString(lines());
+  ASSERT_TRUE(read_map(first, true)) << ::testing::PrintToString(lines());
   Shrine* s = game().shrines_.begin()->second;
   ASSERT_EQ(s->fields_.size(), 3u);
   auto* hand = static_cast<Hero_Farmer*>(s->heroes_[0]);
@@ -417,7 +388,7 @@ TEST_F(Agro_Record, fields_and_farmers_read_back_to_the_same_bytes) {
 
 TEST_F(Agro_Record, a_clone_keeps_in_step_across_a_year_end) {
   grow();
-  ASSERT_TRUE(read_map(save_map()));
+  ASSERT_TRUE(read_map(save_map(), true));
   map_->game_.paused_ = false;
   map_->visible_ = {0, 0, map_->tile_x_ - 1, map_->tile_y_ - 1, map_->tile_y_ - 1};
   lines();
@@ -506,7 +477,7 @@ TEST_F(Agro_Record, bad_field_and_farmer_records_are_refused) {
     grow();
     const std::string bad = row.spoil(*this, save_map());
     lines();
-    EXPECT_FALSE(read_map(bad)) << row.name;
+    EXPECT_FALSE(read_map(bad, true)) << row.name;
     EXPECT_TRUE(any_line_has(lines(), row.line)) << row.name;
   }
 }

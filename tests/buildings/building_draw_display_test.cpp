@@ -5,26 +5,20 @@
 #include <allegro5/allegro_primitives.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <array>
 
-#include "../support/gl_driver.h"
+#include "buildings/building_display_fixture.h"
 #include "buildings/building_fixture.h"
 #include "game/tiles_geometry_impl.h"
 #include "media/z_item_scene.h"
 #include "media/z_texture.h"
 
 namespace {
-class Building_Drawing : public Building_Test {
+class Building_Drawing : public Building_Display_Test<Building_Test, 1280, 960> {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    Building_Test::SetUp();
-    set_up_ = true;
-    al_set_new_display_flags(ALLEGRO_WINDOWED);
-    display_ = al_create_display(1280, 960);
-    ASSERT_NE(display_, nullptr);
-    vm_test::keep_gl_driver_loaded();
-    ASSERT_TRUE(al_init_primitives_addon());
+    Building_Display_Test::SetUp();
+    if (set_up_stopped()) return;
     road_ = kind<A_Build_Path>("base::road");
     road_->minimap_color_ = al_map_rgb(255, 0, 0);
     hall_ = kind<A_Build_Passive>("base::hall", {3, 2});
@@ -32,12 +26,6 @@ class Building_Drawing : public Building_Test {
     activate({grid_, surface_, road_, hall_});
     map_ = std::make_unique<Tile_Scene>(Z_Point{1280, 960}, mission_, true, 0.0f);
     map_->init_empty({12, 20}, {}, {}, {});
-  }
-  void TearDown() override {
-    if (!set_up_) return;
-    if (map_) end_map();
-    if (display_) al_destroy_display(display_);
-    Building_Test::TearDown();
   }
   // The colour of a pixel of a bitmap, as bytes.
   static std::array<unsigned char, 3> pixel(ALLEGRO_BITMAP* bitmap, Z_Point p) {
@@ -55,8 +43,6 @@ class Building_Drawing : public Building_Test {
   }
   static Z_Point centre_of(Z_Point tile) { return grid_to_scene(tile) + Z_Point{52, 26}; }
 
-  bool set_up_ = false;
-  ALLEGRO_DISPLAY* display_ = nullptr;
   A_Build_Path* road_ = nullptr;
   A_Build_Passive* hall_ = nullptr;
 };

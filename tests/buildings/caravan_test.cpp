@@ -13,7 +13,6 @@
 #include "buildings/mn_warehouse.h"
 #include "buildings/warehouse.h"
 #include "catalogues/a_ui_texture.h"
-#include "data/z_stream_memory.h"
 #include "shrine_fixture.h"
 
 namespace {
@@ -86,30 +85,6 @@ class Caravans : public Shrine_Test {
     }
   }
 
-  std::string save_map() {
-    Z_Stream_Memory stream;
-    stream.open_write();
-    map_->save(stream);
-    stream.close();
-    return stream.bytes();
-  }
-  bool read_map(const std::string& bytes) {
-    if (map_) end_map();
-    Z_Stream_Memory stream;
-    stream.open_write();
-    stream.bytes() = bytes;
-    stream.close();
-    stream.open_read();
-    if (!Tile_Scene::skip_content_sections(stream)) return false;
-    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, true, 0.0f);
-    map_->start_common();
-    if (!map_->load(stream)) {
-      end_map();
-      return false;
-    }
-    map_->begin_play(true);
-    return true;
-  }
 
   A_Build_Warehouse* store_kind_ = nullptr;
   A_Hero_Caravan* caravan_ = nullptr;
@@ -360,7 +335,7 @@ TEST_F(Caravans, a_record_that_cannot_be_right_is_refused_with_its_field) {
     const std::string bytes = save_map();
     r.job->release();
     lines();
-    EXPECT_FALSE(read_map(bytes));
+    EXPECT_FALSE(read_map(bytes, true));
     const Lines logged = lines();
     EXPECT_NE(std::find(logged.begin(), logged.end(), row.line), logged.end()) << ::testing::PrintToString(logged);
     new_map({20, 30});
@@ -388,7 +363,7 @@ TEST_F(Caravans, a_standing_caravan_read_back_moves_its_units_on_the_same_ticks)
     return seen;
   };
   const std::vector<int32_t> before = in_hand_over(12);
-  ASSERT_TRUE(read_map(bytes));
+  ASSERT_TRUE(read_map(bytes, true));
   EXPECT_EQ(in_hand_over(12), before);
   EXPECT_NE(before.front(), before.back());
 }
@@ -429,7 +404,7 @@ TEST_F(Caravans, the_goods_ledger_counting_loads_in_hand_holds_over_a_long_run_w
   auto reread = [&](int32_t round) {
     const std::string first = save_map();
     for (auto& [id, w] : game().walkers_) w->clear_current_tiles();
-    ASSERT_TRUE(read_map(first)) << round;
+    ASSERT_TRUE(read_map(first, true)) << round;
     ASSERT_EQ(save_map(), first) << round;
   };
   const int32_t before[2] = {total(0), total(1)};

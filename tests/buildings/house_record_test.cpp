@@ -9,7 +9,6 @@
 #include <string>
 
 #include "buildings/house_fixture.h"
-#include "data/z_stream_memory.h"
 
 namespace {
 class House_Record : public House_Test {
@@ -36,35 +35,11 @@ class House_Record : public House_Test {
       ++k;
     }
   }
-  std::string save_map() {
-    Z_Stream_Memory stream;
-    stream.open_write();
-    map_->save(stream);
-    stream.close();
-    return stream.bytes();
-  }
-  bool read_map(const std::string& bytes, bool editor = false) {
-    if (map_) end_map();
-    Z_Stream_Memory stream;
-    stream.open_write();
-    stream.bytes() = bytes;
-    stream.close();
-    stream.open_read();
-    if (!Tile_Scene::skip_content_sections(stream)) return false;
-    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, editor, 0.0f);
-    map_->start_common();
-    if (!map_->load(stream)) {
-      end_map();
-      return false;
-    }
-    map_->begin_play(true);
+  // Reads the record in play, running: the tests play on from where it was saved.
+  bool read_running(const std::string& bytes) {
+    if (!read_map(bytes)) return false;
     map_->game_.paused_ = false;
     return true;
-  }
-  static bool any_line_has(const Lines& lines, const std::string& part) {
-    for (const auto& line : lines)
-      if (line.find(part) != std::string::npos) return true;
-    return false;
   }
   Nomad* incoming() {
     for (Nomad* n : nomads())
@@ -85,7 +60,7 @@ TEST_F(House_Record, a_city_with_immigrants_under_way_reads_back_and_saves_to_th
   const int32_t people = map_->game_.total_population_;
   const int32_t top = map_->game_.houses_at_level(levels_[2]);
   const std::string first = save_map();
-  ASSERT_TRUE(read_map(first)) << ::testing::PrintToString(lines());
+  ASSERT_TRUE(read_running(first)) << ::testing::PrintToString(lines());
   EXPECT_EQ(map_->game_.total_population_, people);
   Nomad* n = incoming();
   ASSERT_NE(n, nullptr);
@@ -109,7 +84,7 @@ TEST_F(House_Record, a_leaving_resident_and_a_deleted_immigrant_read_back_too) {
   h->occupants_ = h->capacity_;
   h->level_down();
   const std::string first = save_map();
-  ASSERT_TRUE(read_map(first)) << ::testing::PrintToString(lines());
+  ASSERT_TRUE(read_running(first)) << ::testing::PrintToString(lines());
   bool leaving = false;
   for (Nomad* n : nomads()) leaving = leaving || n->stage_ == Nomad::STAGE_OUT;
   EXPECT_TRUE(leaving);
@@ -200,7 +175,7 @@ TEST_F(House_Record, records_that_cannot_be_right_are_refused) {
     const std::string bad = save_map();
     row.mend();
     lines();
-    EXPECT_FALSE(read_map(bad)) << row.name;
+    EXPECT_FALSE(read_running(bad)) << row.name;
     EXPECT_TRUE(any_line_has(lines(), row.line)) << row.name << ": " << ::testing::PrintToString(lines());
     if (map_) end_map();
   }
@@ -215,7 +190,7 @@ TEST_F(House_Record, a_clone_of_a_growing_city_keeps_in_step_for_an_hour) {
   grow();
   vary();
   tick(40);
-  ASSERT_TRUE(read_map(save_map()));
+  ASSERT_TRUE(read_running(save_map()));
   map_->visible_ = {0, 0, map_->tile_x_ - 1, map_->tile_y_ - 1, map_->tile_y_ - 1};
   lines();
   map_->clone();

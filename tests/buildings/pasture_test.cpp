@@ -14,7 +14,6 @@
 #include "buildings/hero_shepherd.h"
 #include "buildings/shrine_fixture.h"
 #include "defs/a_pasture_herd.h"
-#include "data/z_stream_memory.h"
 #include "game/tile.h"
 #include "game/z_randomizer.h"
 
@@ -89,35 +88,6 @@ class Pasture_Test : public Shrine_Test {
     return n;
   }
 
-  std::string save_map() {
-    Z_Stream_Memory stream;
-    stream.open_write();
-    map_->save(stream);
-    stream.close();
-    return stream.bytes();
-  }
-  bool read_map(const std::string& bytes) {
-    if (map_) end_map();
-    Z_Stream_Memory stream;
-    stream.open_write();
-    stream.bytes() = bytes;
-    stream.close();
-    stream.open_read();
-    if (!Tile_Scene::skip_content_sections(stream)) return false;
-    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, true, 0.0f);
-    map_->start_common();
-    if (!map_->load(stream)) {
-      end_map();
-      return false;
-    }
-    map_->begin_play(true);
-    return true;
-  }
-  static bool any_line_has(const Lines& lines, const std::string& part) {
-    for (const auto& line : lines)
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
 
   A_Pasture_Animal* cow_ = nullptr;
   A_Pasture_Animal* calf_ = nullptr;
@@ -233,7 +203,7 @@ TEST_F(Pasture_Test, a_removed_pasture_leaves_its_shepherd_at_once) {
   unbuild(gone->pos_);
   EXPECT_EQ(keeper->pastures_.size(), 2u);
   const std::string first = save_map();
-  ASSERT_TRUE(read_map(first)) << ::testing::PrintToString(lines());
+  ASSERT_TRUE(read_map(first, true)) << ::testing::PrintToString(lines());
   Shrine* again = game().shrines_.begin()->second;
   EXPECT_EQ(static_cast<Hero_Shepherd*>(again->heroes_[0])->pastures_.size(), 2u);
   EXPECT_EQ(again->pastures_.size(), 2u);
@@ -247,7 +217,7 @@ TEST_F(Pasture_Test, a_clone_with_shepherds_keeps_in_step_for_a_year) {
   for (int32_t k = 0; k < 24; ++k) pasture(plot(k), s, k % 3 == 0 ? heath_ : meadow_);
   s->update();
   for (int32_t i = 0; i < 500; ++i) s->update();
-  ASSERT_TRUE(read_map(save_map())) << ::testing::PrintToString(lines());
+  ASSERT_TRUE(read_map(save_map(), true)) << ::testing::PrintToString(lines());
   map_->game_.paused_ = false;
   map_->visible_ = {0, 0, map_->tile_x_ - 1, map_->tile_y_ - 1, map_->tile_y_ - 1};
   lines();
@@ -438,7 +408,7 @@ TEST_F(Pasture_Test, bad_shepherd_records_are_refused) {
     b->pastures_ = kept_b;
     a->production_ = production;
     lines();
-    EXPECT_FALSE(read_map(bad)) << row.name;
+    EXPECT_FALSE(read_map(bad, true)) << row.name;
     EXPECT_TRUE(any_line_has(lines(), row.line)) << row.name;
   }
 }

@@ -5,39 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 
-#include "../support/gl_driver.h"
+#include "buildings/building_display_fixture.h"
 #include "buildings/ship_fixture.h"
 
 namespace {
-class Ship_Drawing : public Ship_Test {
+class Ship_Drawing : public Building_Display_Test<Ship_Test, 1280, 960> {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    Ship_Test::SetUp();
-    set_up_ = true;
-    al_set_new_display_flags(ALLEGRO_WINDOWED);
-    display_ = al_create_display(1280, 960);
-    ASSERT_NE(display_, nullptr);
-    vm_test::keep_gl_driver_loaded();
-    ASSERT_TRUE(al_init_primitives_addon());
-  }
-  void TearDown() override {
-    if (!set_up_) return;
-    if (map_) end_map();
-    if (display_) al_destroy_display(display_);
-    Ship_Test::TearDown();
-  }
   std::array<unsigned char, 3> on_screen(Z_Point scene) const {
     unsigned char r = 0, g = 0, b = 0;
     const Z_Point p = map_->scene_to_screen(scene);
     al_unmap_rgb(al_get_pixel(al_get_backbuffer(display_), p.x, p.y), &r, &g, &b);
     return {r, g, b};
   }
-
-  bool set_up_ = false;
-  ALLEGRO_DISPLAY* display_ = nullptr;
 };
 }  // namespace
 

@@ -14,7 +14,6 @@
 #include "buildings/ship_trade.h"
 #include "buildings/shrine.h"
 #include "buildings/warehouse.h"
-#include "data/z_stream_memory.h"
 #include "defs/a_city.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_ship_all.h"
@@ -198,31 +197,6 @@ class Ship_Test : public Building_Test {
     for (int32_t k = 0; k < n; ++k) map_->game_.update();
   }
 
-  std::string save_map() {
-    Z_Stream_Memory stream;
-    stream.open_write();
-    map_->save(stream);
-    stream.close();
-    return stream.bytes();
-  }
-  // Reads the bytes into a fresh scene, in play unless `editor`; false when refused.
-  bool read_map(const std::string& bytes, bool editor = false) {
-    if (map_) end_map();
-    Z_Stream_Memory stream;
-    stream.open_write();
-    stream.bytes() = bytes;
-    stream.close();
-    stream.open_read();
-    if (!Tile_Scene::skip_content_sections(stream)) return false;
-    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, editor, 0.0f);
-    map_->start_common();
-    if (!map_->load(stream)) {
-      end_map();
-      return false;
-    }
-    map_->begin_play(true);
-    return true;
-  }
 
   static constexpr Z_Point origin{8, 12};
   std::vector<Z_Atom*> kinds_;

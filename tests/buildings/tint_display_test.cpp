@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
-#include "../support/gl_driver.h"
 #include "../support/pictures.h"
+#include "buildings/building_display_fixture.h"
 #include "buildings/market.h"
 #include "buildings/mn_warehouse.h"
 #include "buildings/shrine_fixture.h"
@@ -27,17 +26,11 @@ const Rgb sprite_rgb{200, 160, 80};
 const Rgb marked_rgb{100, 160, 20};
 const Rgb figure_rgb{40, 80, 240};
 
-class Tint_Drawing : public Shrine_Test {
+class Tint_Drawing : public Building_Display_Test<Shrine_Test, 640, 480> {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    Shrine_Test::SetUp();
-    set_up_ = true;
-    al_set_new_display_flags(ALLEGRO_WINDOWED);
-    display_ = al_create_display(640, 480);
-    ASSERT_NE(display_, nullptr);
-    vm_test::keep_gl_driver_loaded();
-    ASSERT_TRUE(al_init_primitives_addon());
+    Building_Display_Test::SetUp();
+    if (set_up_stopped()) return;
     store_ = kind<A_Build_Warehouse>("base::store", {2, 2});
     store_->positions_ = {{60, 30}};
     store_->positions_SE_ = store_->positions_SW_ = store_->positions_NW_ = store_->positions_;
@@ -49,12 +42,6 @@ class Tint_Drawing : public Shrine_Test {
     site_->capacity_by_goods_ = {0, 0, 0};
     sprite_ = picture("tinted_sprite", {80, 60}, sprite_rgb);
     figure_ = picture("market_figure", {20, 20}, figure_rgb);
-  }
-  void TearDown() override {
-    if (!set_up_) return;
-    if (map_) end_map();
-    Shrine_Test::TearDown();
-    if (display_) al_destroy_display(display_);
   }
   // A one-picture sprite of one colour in the table the buildings draw from.
   Z_Masque_Var picture(const std::string& name, Z_Point size, Rgb rgb) {
@@ -84,8 +71,6 @@ class Tint_Drawing : public Shrine_Test {
     return true;
   }
 
-  bool set_up_ = false;
-  ALLEGRO_DISPLAY* display_ = nullptr;
   A_Build_Warehouse* store_ = nullptr;
   A_Build_Mn_Warehouse* site_ = nullptr;
   A_Build_Market* market_ = nullptr;

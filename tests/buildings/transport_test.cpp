@@ -436,29 +436,10 @@ class Transport_Run : public Transport {
     a->storage_[flour] = 8;
     b->storage_[bread] = 5;
   }
-  std::string save_bytes() {
-    Z_Stream_Memory stream;
-    stream.open_write();
-    map_->save(stream);
-    stream.close();
-    return stream.bytes();
-  }
+  // Reads the record back, without the listener the tests set on the map that was saved.
   bool read_bytes(const std::string& bytes) {
     for (auto& [id, w] : game().walkers_) w->clear_current_tiles();
-    end_map();
-    Z_Stream_Memory in;
-    in.open_write();
-    in.bytes() = bytes;
-    in.close();
-    in.open_read();
-    if (!Tile_Scene::skip_content_sections(in)) return false;
-    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, true, 0.0f);
-    map_->start_common();
-    if (!map_->load(in)) {
-      end_map();
-      return false;
-    }
-    map_->begin_play(true);
+    if (!read_map(bytes, true)) return false;
     game().transport_listener_ = nullptr;
     return true;
   }
@@ -484,9 +465,9 @@ TEST_F(Transport_Run, saves_under_way_read_back_to_the_same_bytes_and_keep_the_l
   busy_map();
   for (int32_t round = 0; round < 4 && !HasFailure(); ++round) {
     run_ticks(700);
-    const std::string first = save_bytes();
+    const std::string first = save_map();
     ASSERT_TRUE(read_bytes(first)) << round;
-    EXPECT_EQ(save_bytes(), first) << round;
+    EXPECT_EQ(save_map(), first) << round;
     expect_reservations_held();
   }
 }
@@ -525,9 +506,9 @@ TEST_F(Transport_Run, the_goods_ledger_holds_over_a_long_closed_run_with_saves) 
       if (i % 10 == 0) expect_reservations_held();
       for (int32_t g : {wheat, flour, bread}) ASSERT_EQ(total(g), before[g]) << "round " << round << " tick " << i;
     }
-    const std::string first = save_bytes();
+    const std::string first = save_map();
     ASSERT_TRUE(read_bytes(first)) << round;
-    ASSERT_EQ(save_bytes(), first) << round;
+    ASSERT_EQ(save_map(), first) << round;
     expect_reservations_held();
   }
   // The goods did move: the exporter's wheat is in the warehouses now.

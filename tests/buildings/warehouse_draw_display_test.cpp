@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <string>
 
-#include "../support/gl_driver.h"
 #include "../support/pictures.h"
+#include "buildings/building_display_fixture.h"
 #include "buildings/building_fixture.h"
 #include "buildings/warehouse.h"
 #include "data/game_data.h"
@@ -18,17 +17,11 @@
 #include "media/z_texture.h"
 
 namespace {
-class Warehouse_Drawing : public Building_Test {
+class Warehouse_Drawing : public Building_Display_Test<Building_Test, 640, 480> {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    Building_Test::SetUp();
-    set_up_ = true;
-    al_set_new_display_flags(ALLEGRO_WINDOWED);
-    display_ = al_create_display(640, 480);
-    ASSERT_NE(display_, nullptr);
-    vm_test::keep_gl_driver_loaded();
-    ASSERT_TRUE(al_init_primitives_addon());
+    Building_Display_Test::SetUp();
+    if (set_up_stopped()) return;
     Game_Data& data = *whale_->game_data_;
     wood_ = add<A_Goods>("base::wood");
     store_ = kind<A_Build_Warehouse>("base::store", {2, 2});
@@ -49,12 +42,6 @@ class Warehouse_Drawing : public Building_Test {
     }
     new_map({12, 20});
   }
-  void TearDown() override {
-    if (!set_up_) return;
-    if (map_) end_map();
-    Building_Test::TearDown();
-    if (display_) al_destroy_display(display_);
-  }
   // Draws the warehouse whole into a cleared picture of the scene around it and reads a pixel.
   std::array<unsigned char, 3> drawn_at(Warehouse& store, Z_Point scene) {
     std::array<unsigned char, 3> rgb{};
@@ -65,8 +52,6 @@ class Warehouse_Drawing : public Building_Test {
     return rgb;
   }
 
-  bool set_up_ = false;
-  ALLEGRO_DISPLAY* display_ = nullptr;
   A_Goods* wood_ = nullptr;
   A_Build_Warehouse* store_ = nullptr;
 };

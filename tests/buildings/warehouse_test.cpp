@@ -14,7 +14,6 @@
 
 #include "buildings/building_fixture.h"
 #include "data/game_data.h"
-#include "data/z_stream_memory.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "game/tiles_geometry_impl.h"
@@ -63,30 +62,6 @@ class Warehouses : public Building_Test {
   }
   std::vector<Notice> take_notices() { return std::exchange(notices_, {}); }
 
-  std::string save_map() {
-    Z_Stream_Memory stream;
-    stream.open_write();
-    map_->save(stream);
-    stream.close();
-    return stream.bytes();
-  }
-  bool read_map(const std::string& bytes) {
-    if (map_) end_map();
-    Z_Stream_Memory stream;
-    stream.open_write();
-    stream.bytes() = bytes;
-    stream.close();
-    stream.open_read();
-    if (!Tile_Scene::skip_content_sections(stream)) return false;
-    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, true, 0.0f);
-    map_->start_common();
-    if (!map_->load(stream)) {
-      end_map();
-      return false;
-    }
-    map_->begin_play(true);
-    return true;
-  }
   Warehouse& only_store() {
     EXPECT_EQ(map_->game_.warehouses_.size(), 1u);
     return *map_->game_.warehouses_.begin()->second;
@@ -350,7 +325,7 @@ TEST_F(Warehouses, a_record_reads_back_with_only_neither_of_the_local_settings_k
   store.local_ = {1, 2, 3};
   store.caravan_ = {2, 1, 0};
   store.quota_[wood] = 16;
-  ASSERT_TRUE(read_map(save_map()));
+  ASSERT_TRUE(read_map(save_map(), true));
   Warehouse& read = only_store();
   EXPECT_EQ(read.local_, (std::vector<int32_t>{0, 0, 3}));
   EXPECT_EQ(read.caravan_, (std::vector<int32_t>{2, 1, 0}));
@@ -359,7 +334,7 @@ TEST_F(Warehouses, a_record_reads_back_with_only_neither_of_the_local_settings_k
   EXPECT_EQ(read.storage_sprites_.size(), 2u);
   // Once normalised, save, read and save give the same bytes.
   const std::string first = save_map();
-  ASSERT_TRUE(read_map(first));
+  ASSERT_TRUE(read_map(first, true));
   EXPECT_EQ(save_map(), first);
 }
 
@@ -425,16 +400,16 @@ TEST_F(Warehouses, records_that_play_cannot_make_are_refused_with_their_field) {
   };
   for (const Row& row : rows) {
     lines();
-    EXPECT_FALSE(read_map(row.bytes)) << row.name;
+    EXPECT_FALSE(read_map(row.bytes, true)) << row.name;
     const Lines logged = lines();
     const std::string line = std::string("[Warehouse::load] Bad record field: ") + row.field + ".";
     EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end())
         << row.name << ": " << ::testing::PrintToString(logged);
   }
   // A local setting nobody offers reads as "both".
-  ASSERT_TRUE(read_map(with(at + 4, 4, le(2))));
+  ASSERT_TRUE(read_map(with(at + 4, 4, le(2)), true));
   EXPECT_EQ(only_store().local_[wood], 0);
-  ASSERT_TRUE(read_map(good));
+  ASSERT_TRUE(read_map(good, true));
 }
 
 TEST_F(Warehouses, counts_that_differ_from_the_content_are_refused) {
@@ -446,7 +421,7 @@ TEST_F(Warehouses, counts_that_differ_from_the_content_are_refused) {
   store_->positions_SW_.pop_back();
   store_->positions_NW_.pop_back();
   lines();
-  EXPECT_FALSE(read_map(good));
+  EXPECT_FALSE(read_map(good, true));
   const Lines logged = lines();
   EXPECT_NE(std::find(logged.begin(), logged.end(), "[Warehouse::load] Bad record field: place count."), logged.end())
       << ::testing::PrintToString(logged);
@@ -519,11 +494,11 @@ TEST_F(Warehouses, clearing_the_storage_keeps_only_units_promised_to_walkers) {
 TEST_F(Warehouses, the_road_alert_follows_the_roads_when_built_and_when_read) {
   Warehouse& store = *new_store({5, 10});
   EXPECT_NE(store.alert_, nullptr);
-  ASSERT_TRUE(read_map(save_map()));
+  ASSERT_TRUE(read_map(save_map(), true));
   EXPECT_NE(only_store().alert_, nullptr);
   // A road along one side takes it away, also in a map read back.
   map_->build(road_, tile_step(only_store().pos_, 2), 0, -1);
   EXPECT_EQ(only_store().alert_, nullptr);
-  ASSERT_TRUE(read_map(save_map()));
+  ASSERT_TRUE(read_map(save_map(), true));
   EXPECT_EQ(only_store().alert_, nullptr);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data/z_stream_memory.h"
 #include "game/tile_scene.h"
 #include "media/z_scene.h"
 #include "media/z_texture.h"
@@ -49,6 +50,35 @@ class Map_Test : public Content_Test {
   void end_map() {
     map_->reset();
     map_.reset();
+  }
+
+  // The running map's record, as a save writes it.
+  std::string save_map() {
+    Z_Stream_Memory stream;
+    stream.open_write();
+    map_->save(stream);
+    stream.close();
+    return stream.bytes();
+  }
+  // Ends the running map and reads the record into a fresh scene as the application does, in play
+  // unless `editor`; false when refused. A refused scene is reset and deleted at once, as the
+  // application does.
+  bool read_map(const std::string& bytes, bool editor = false) {
+    if (map_) end_map();
+    Z_Stream_Memory stream;
+    stream.open_write();
+    stream.bytes() = bytes;
+    stream.close();
+    stream.open_read();
+    if (!Tile_Scene::skip_content_sections(stream)) return false;
+    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, editor, 0.0f);
+    map_->start_common();
+    if (!map_->load(stream)) {
+      end_map();
+      return false;
+    }
+    map_->begin_play(true);
+    return true;
   }
 
   std::unique_ptr<Tile_Scene> map_;

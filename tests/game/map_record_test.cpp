@@ -43,37 +43,6 @@ class Map_Record : public Building_Test {
     map.game_.money_ = 5000;
     return save_map();
   }
-  std::string save_map() {
-    Z_Stream_Memory stream;
-    stream.open_write();
-    map_->save(stream);
-    stream.close();
-    return stream.bytes();
-  }
-  // Ends the running map and reads the record as the application does; false when refused. A
-  // refused scene is reset and deleted at once, as the application does.
-  bool read_map(const std::string& bytes, bool editor = false) {
-    if (map_) end_map();
-    Z_Stream_Memory stream;
-    stream.open_write();
-    stream.bytes() = bytes;
-    stream.close();
-    stream.open_read();
-    if (!Tile_Scene::skip_content_sections(stream)) return false;
-    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, editor, 0.0f);
-    map_->start_common();
-    if (!map_->load(stream)) {
-      end_map();
-      return false;
-    }
-    map_->begin_play(true);
-    return true;
-  }
-  static bool any_line_has(const Lines& lines, const std::string& part) {
-    for (const auto& line : lines)
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
   // Where the map part begins: right after the residents count.
   size_t map_part_offset(const std::string& bytes) {
     Z_Stream_Memory stream;

@@ -8,7 +8,6 @@
 
 #include "buildings/building_fixture.h"
 #include "buildings/walker.h"
-#include "data/z_stream_memory.h"
 #include "defs/a_build_all.h"
 #include "defs/a_walker.h"
 #include "game/path_cache.h"
@@ -90,13 +89,6 @@ class Map_Rotation : public Building_Test {
     hall_ = kind<A_Build_Passive>("base::hall", {3, 2}, 1000);
     bench_ = kind<A_Build_Decor>("base::bench", {1, 1}, 25);
     activate({grid_, surface_, road_, hall_, bench_});
-  }
-  std::string save_map() {
-    Z_Stream_Memory stream;
-    stream.open_write();
-    map_->save(stream);
-    stream.close();
-    return stream.bytes();
   }
 
   A_Build_Path* road_ = nullptr;
@@ -250,14 +242,6 @@ TEST_F(Map_Rotation, a_walker_flagged_before_it_set_out_is_left_alone_and_goes_a
   EXPECT_THROW(map.rotate_map(1), std::runtime_error);
   stray->delete_flag_ = true;
 }
-
-namespace {
-bool any_line_has(const Lines& lines, const std::string& part) {
-  for (const auto& line : lines)
-    if (line.find(part) != std::string::npos) return true;
-  return false;
-}
-}  // namespace
 
 TEST_F(Map_Rotation, a_walker_with_followers_walks_on_between_the_same_tiles_after_turns) {
   auto walker_kind = [this](const std::string& name) {

@@ -15,10 +15,6 @@
 #include "monuments/monument.h"
 
 namespace {
-bool any_line_has(const std::vector<std::string>& lines, const std::string& part) {
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
-}
-
 // A monument that stands for one holding parts: it lets every floor go down and counts the calls.
 class Counting_Monument : public Monument {
  public:

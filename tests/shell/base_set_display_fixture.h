@@ -41,6 +41,13 @@ class Base_Set_Display_Test : public Base_Set_Test {
     al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
     return true;
   }
+  // One frame of the running map on black, as the window loop draws it.
+  void frame() {
+    al_set_target_backbuffer(display_);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    map()->update();
+    map()->draw();
+  }
 
   const Z_Point screen_{1280, 720};
   ALLEGRO_DISPLAY* display_ = nullptr;

@@ -57,6 +57,12 @@ class Whale_Test : public ::testing::Test {
     whale_->console_->shutdown();
     return out;
   }
+  // Whether one of the lines holds `part` anywhere in it.
+  static bool any_line_has(const std::vector<std::string>& lines, const std::string& part) {
+    for (const auto& line : lines)
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
 
   // Queues the texts and runs them as the window loop would at the next event.
   std::vector<std::string> run(const std::vector<std::string>& texts) {

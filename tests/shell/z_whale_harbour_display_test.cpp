@@ -4,10 +4,7 @@
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
-#include "base_set_fixture.h"
+#include "base_set_display_fixture.h"
 #include "buildings/building.h"
 #include "buildings/port.h"
 #include "catalogues/a_ui_texture.h"
@@ -16,38 +13,11 @@
 #include "hud/port_popup.h"
 #include "media/z_item_scene.h"
 #include "media/z_texture.h"
-#include "shell/z_window.h"
-#include "support/gl_driver.h"
 #include "support/test_home.h"
 
 namespace {
-class Harbour_Display : public Base_Set_Test {
+class Harbour_Display : public Base_Set_Display_Test {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    started_ = true;
-    Base_Set_Test::SetUp();
-  }
-  void TearDown() override {
-    if (!started_) return;
-    if (!display_)
-      Whale_Test::TearDown();
-    else
-      Base_Set_Test::TearDown();
-  }
-  bool open_display() override {
-    Window_Settings settings;
-    settings.windowed = 1;
-    settings.vsync = 0;
-    settings.resolution = "1280x720";
-    settings.config_path = Z_File_Device_Local::config_directory_path();
-    EXPECT_TRUE(whale_->window_->init(settings));
-    display_ = whale_->window_->display();
-    if (!display_) return false;
-    vm_test::keep_gl_driver_loaded();
-    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
-    return true;
-  }
   struct Rgb {
     int r, g, b;
     bool operator==(const Rgb&) const = default;
@@ -57,15 +27,6 @@ class Harbour_Display : public Base_Set_Test {
     al_unmap_rgb(c, &r, &g, &b);
     return {r, g, b};
   }
-  void frame() {
-    al_set_target_backbuffer(display_);
-    al_clear_to_color(al_map_rgb(0, 0, 0));
-    map()->update();
-    map()->draw();
-  }
-
-  ALLEGRO_DISPLAY* display_ = nullptr;
-  bool started_ = false;
 };
 }  // namespace
 

@@ -28,12 +28,6 @@ class Map_Sequence_Display : public Base_Set_Display_Test {
     al_unmap_rgb(al_get_pixel(al_get_backbuffer(display_), at.x, at.y), &r, &g, &b);
     return {r, g, b};
   }
-  void frame() {
-    al_set_target_backbuffer(display_);
-    al_clear_to_color(al_map_rgb(0, 0, 0));
-    map()->update();
-    map()->draw();
-  }
 };
 }  // namespace
 

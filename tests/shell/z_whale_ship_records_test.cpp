@@ -17,7 +17,6 @@
 #include "defs/a_mission.h"
 #include "defs/a_ship_all.h"
 #include "game/tiles_geometry_impl.h"
-#include "menus/menu_main_scene.h"
 #include "support/test_home.h"
 
 namespace {
@@ -158,14 +157,7 @@ TEST_F(Ship_Save_Records, bad_ship_and_anchorage_records_are_refused_and_the_goo
     std::string bytes = save("bad");
     if (c.patch) bytes = c.patch(std::move(bytes));
     put_save("bad", bytes);
-    EXPECT_EQ(open_refused("bad", c.line),
-              (Lines{c.line, "Cannot load scene.", "[Z_Whale::load_scene] The scene file is damaged."}));
-    EXPECT_EQ(tscene(), nullptr);
-    EXPECT_TRUE(dynamic_cast<Menu_Main_Scene*>(window().get_bottom_scene()));
-    EXPECT_EQ(vm_test::read_file(saves() + "bad.zsf"), bytes);
-    whale_->menu_notice_ = notice_none;
-    window().destroy_scene();
-    window().destroy_bottom_scene();
+    expect_open_refused("bad", c.line, bytes);
     coast();
   }
   lines();
