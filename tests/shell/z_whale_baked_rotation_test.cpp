@@ -132,8 +132,8 @@ TEST_F(Baked_Rotation, every_baked_city_turns_back_to_the_same_bytes_and_its_tur
       {"base::mission.scenario.harbour", 3 * 3600,
        [](const Tile_Scene& s) {
          return s.game_.year_ > s.game_.start_year_ &&
-                (any_ship(s, false, Ship::STAGE_ANCHORED) && any_ship(s, true, Ship::STAGE_SAILING) ||
-                 any_ship(s, true, Ship::STAGE_ANCHORED) && any_ship(s, false, Ship::STAGE_SAILING));
+                ((any_ship(s, false, Ship::STAGE_ANCHORED) && any_ship(s, true, Ship::STAGE_SAILING)) ||
+                 (any_ship(s, true, Ship::STAGE_ANCHORED) && any_ship(s, false, Ship::STAGE_SAILING)));
        }},
       // Fields and pastures with their herds walking.
       {"base::mission.vl.3", 3600,
