@@ -18,6 +18,7 @@
 #include "data/mod_manager.h"
 #include "data/z_atom_system.h"
 #include "data/z_file_device_local.h"
+#include "data/z_stream_memory.h"
 #include "defs/a_build_all.h"
 #include "defs/a_grid.h"
 #include "defs/a_mission.h"
@@ -86,6 +87,34 @@ inline A_Mission* start_mission(std::unique_ptr<Z_Whale>& whale, Z_Point screen,
   whale->collect_mission_atoms(whale->requested_atoms_, mission);
   if (!whale->activate_requested_atoms()) std::exit(1);
   return mission;
+}
+
+// Takes down what start_mission started, the map first since it still refers to the content.
+inline void end_mission(std::unique_ptr<Z_Whale>& whale, std::unique_ptr<Tile_Scene>& map) {
+  map->reset();
+  map.reset();
+  whale->window_->destroy_scene();
+  set_ui_window(nullptr);
+  whale->clear_service_hooks();
+  whale->game_data_->clear();
+  whale->console_->shutdown();
+  whale_instance = nullptr;
+}
+
+// A new 200 x 400 map of the mission with a road along every fourth row, and its record.
+inline std::unique_ptr<Tile_Scene> road_grid_map(Z_Point screen, A_Mission* mission, bool editor, std::string& bytes) {
+  Z_Atom* road = Game_Data::instance_->atom_system_.find_active_atom("base::path.road");
+  Resize_Builds roads;
+  for (int32_t y = 4; y < 400; y += 4)
+    for (int32_t x = 0; x < 200; ++x) roads.push_back({0, Z_Grid_Point(x, y), road});
+  auto map = std::make_unique<Tile_Scene>(screen, mission, editor, normal_difficulty);
+  map->init_empty({200, 400}, {}, roads, {});
+  Z_Stream_Memory memory;
+  memory.open_write();
+  map->save(memory);
+  memory.close();
+  bytes = memory.bytes();
+  return map;
 }
 
 // Takes down what make_whale built, the map first since it still refers to the content.

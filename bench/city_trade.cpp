@@ -107,16 +107,7 @@ struct Trade_Stage {
     }
   }
 
-  ~Trade_Stage() {
-    map->reset();
-    map.reset();
-    whale->window_->destroy_scene();
-    set_ui_window(nullptr);
-    whale->clear_service_hooks();
-    whale->game_data_->clear();
-    whale->console_->shutdown();
-    whale_instance = nullptr;
-  }
+  ~Trade_Stage() { bench::end_mission(whale, map); }
 
   std::unique_ptr<Z_Whale> whale;
   A_Mission* mission = nullptr;

@@ -39,30 +39,11 @@ constexpr Z_Point screen{1920, 1080};
 struct Record_Stage {
   Record_Stage() {
     mission = bench::start_mission(whale, screen, "base::mission.vl.1", "map record");
-    Z_Atom* road = whale->game_data_->atom_system_.find_active_atom("base::path.road");
-    Resize_Builds roads;
-    for (int32_t y = 4; y < 400; y += 4)
-      for (int32_t x = 0; x < 200; ++x) roads.push_back({0, Z_Grid_Point(x, y), road});
-    map = std::make_unique<Tile_Scene>(screen, mission, true, normal_difficulty);
-    map->init_empty({200, 400}, {}, roads, {});
-    Z_Stream_Memory memory;
-    memory.open_write();
-    map->save(memory);
-    memory.close();
-    bytes = memory.bytes();
+    map = bench::road_grid_map(screen, mission, true, bytes);
     std::printf("Map record: %zu bytes, %zu buildings\n", bytes.size(), map->game_.buildings_.size());
     path = Z_File_Device_Local::config_directory_path() + "bench_map_record.bin";
   }
-  ~Record_Stage() {
-    map->reset();
-    map.reset();
-    whale->window_->destroy_scene();
-    set_ui_window(nullptr);
-    whale->clear_service_hooks();
-    whale->game_data_->clear();
-    whale->console_->shutdown();
-    whale_instance = nullptr;
-  }
+  ~Record_Stage() { bench::end_mission(whale, map); }
 
   std::unique_ptr<Z_Whale> whale;
   A_Mission* mission = nullptr;

@@ -28,30 +28,11 @@ using Clock = std::chrono::steady_clock;
 struct Rotation_Stage {
   Rotation_Stage() {
     mission = bench::start_mission(whale, screen, "base::mission.vl.1", "map rotation");
-    Z_Atom* road = whale->game_data_->atom_system_.find_active_atom("base::path.road");
-    Resize_Builds builds;
-    for (int32_t y = 4; y < 400; y += 4)
-      for (int32_t x = 0; x < 200; ++x) builds.push_back({0, Z_Grid_Point(x, y), road});
-    map = std::make_unique<Tile_Scene>(screen, mission, false, normal_difficulty);
-    map->init_empty({200, 400}, {}, builds, {});
-    Z_Stream_Memory memory;
-    memory.open_write();
-    map->save(memory);
-    memory.close();
-    bytes = memory.bytes();
+    map = bench::road_grid_map(screen, mission, false, bytes);
     std::printf("Map: %d x %d tiles, %zu buildings, %zu walkers, record %zu bytes\n", map->tile_x_, map->tile_y_,
                 map->game_.buildings_.size(), map->game_.walkers_.size(), bytes.size());
   }
-  ~Rotation_Stage() {
-    map->reset();
-    map.reset();
-    whale->window_->destroy_scene();
-    set_ui_window(nullptr);
-    whale->clear_service_hooks();
-    whale->game_data_->clear();
-    whale->console_->shutdown();
-    whale_instance = nullptr;
-  }
+  ~Rotation_Stage() { bench::end_mission(whale, map); }
 
   std::unique_ptr<Z_Whale> whale;
   A_Mission* mission = nullptr;
