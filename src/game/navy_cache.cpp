@@ -146,10 +146,5 @@ void Navy_Cache::search_route(Z_Point from, Z_Point to, std::vector<Z_Point>& po
 }
 
 void Navy_Cache::collect_route(std::vector<Z_Point>& points, Z_Point tile) const {
-  const size_t first = points.size();
-  for (int32_t parent = nodes_[static_cast<size_t>(node_index(tile))].parent; parent != 0;
-       parent = nodes_[static_cast<size_t>(parent - 1)].parent)
-    points.push_back(node_tile(parent - 1));
-  std::reverse(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
-  points.push_back(tile);
+  append_route(points, nodes_, node_index(tile), [this](int32_t index) { return node_tile(index); });
 }

@@ -3,6 +3,7 @@
 // the front of the unsettled part; which of several equal routes a search takes depends on it.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "shell/z_check.h"
+#include "shell/z_point.h"
 
 // Moves the open node of least estimate to position `done`, settles it and returns its index.
 // `check` names the failed check of an empty open list.
@@ -27,4 +29,16 @@ int32_t settle_best_open(std::vector<int32_t>& open, size_t& done, const std::ve
   Z_ASSERT_AS(best != open.size(), check);
   std::swap(open[best], open[done]);
   return open[done++];
+}
+
+// Appends the route that ends at the node `index`: its ancestors, start first, then its own tile.
+// A node's parent is the parent's index + 1, 0 at the start.
+template <class Node, class Tile_Of>
+void append_route(std::vector<Z_Point>& out, const std::vector<Node>& nodes, int32_t index, Tile_Of tile_of) {
+  const size_t first = out.size();
+  for (int32_t parent = nodes[static_cast<size_t>(index)].parent; parent != 0;
+       parent = nodes[static_cast<size_t>(parent - 1)].parent)
+    out.push_back(tile_of(parent - 1));
+  std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+  out.push_back(tile_of(index));
 }

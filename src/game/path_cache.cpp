@@ -150,12 +150,7 @@ void Path_Cache::a_star(Z_Point from, Z_Point to, int32_t user_a, int32_t user_b
 }
 
 void Path_Cache::collect_path(std::vector<Z_Point>& way, Z_Point tile) const {
-  const size_t first = way.size();
-  for (int32_t parent = nodes_[static_cast<size_t>(node_index(tile))].parent; parent != 0;
-       parent = nodes_[static_cast<size_t>(parent - 1)].parent)
-    way.push_back(node_tile(parent - 1));
-  std::reverse(way.begin() + static_cast<std::ptrdiff_t>(first), way.end());
-  way.push_back(tile);
+  append_route(way, nodes_, node_index(tile), [this](int32_t index) { return node_tile(index); });
 }
 
 void Path_Cache::output_path(const std::vector<Z_Point>& way, std::vector<Z_Point>& points_out) {
