@@ -20,15 +20,9 @@
 #include "support/gl_driver.h"
 #include "support/test_home.h"
 #include "support/test_whale.h"
+#include "whale_app_fixture.h"
 
 namespace {
-ALLEGRO_EVENT key_event(ALLEGRO_EVENT_TYPE type, int code) {
-  ALLEGRO_EVENT e{};
-  e.type = type;
-  e.keyboard.keycode = code;
-  return e;
-}
-
 ALLEGRO_EVENT button_event(ALLEGRO_EVENT_TYPE type, Z_Point at, double time) {
   ALLEGRO_EVENT e{};
   e.type = type;
@@ -39,41 +33,14 @@ ALLEGRO_EVENT button_event(ALLEGRO_EVENT_TYPE type, Z_Point at, double time) {
   return e;
 }
 
-class Map_Overlays : public ::testing::Test {
+class Map_Overlays : public Whale_App_Test {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    std::filesystem::create_directories(home_.config());
-    vm_test::write_file(home_.config() + "vars.ini",
-                        "v_windowed 1\nv_resolution 800x600\nv_vsync 0\nv_loading_wait 0\n");
-    ASSERT_EQ(whale_instance, nullptr);
-    whale_instance = new Z_Whale(1, argv_);
-    ASSERT_TRUE(whale().init());
-    vm_test::keep_gl_driver_loaded();
-    ASSERT_TRUE(whale().game_data_->load_mods());
-  }
-  void TearDown() override {
-    if (!whale_instance) return;
-    whale().shutdown();
-    delete whale_instance;
-    whale_instance = nullptr;
-  }
-  Z_Whale& whale() { return *whale_instance; }
-  Z_Window& window() { return *whale().window_; }
-  // Presses and releases a key through the window, as the player would.
-  void press(int code) {
-    window().handle_event(key_event(ALLEGRO_EVENT_KEY_DOWN, code));
-    window().handle_event(key_event(ALLEGRO_EVENT_KEY_UP, code));
-  }
   void click(Z_Point at) {
     time_ += 1.0;
     window().handle_event(button_event(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, at, time_));
     window().handle_event(button_event(ALLEGRO_EVENT_MOUSE_BUTTON_UP, at, time_ + 0.05));
   }
 
-  vm_test::Fresh_Home home_;
-  char program_[9] = "velmoria";
-  char* argv_[2] = {program_, nullptr};
   double time_ = 100.0;
 };
 }  // namespace
