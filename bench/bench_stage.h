@@ -25,6 +25,7 @@
 #include "defs/a_surface.h"
 #include "game/tile_scene.h"
 #include "media/z_scene.h"
+#include "media/z_texture.h"
 #include "shell/z_console.h"
 #include "shell/z_var_manager.h"
 #include "shell/z_whale.h"
@@ -162,6 +163,25 @@ inline Ground add_drawn_ground(Game_Data& data) {
   const Ground ground = add_ground(data);
   for (A_Surface* s : {data.empty_surface_, data.red_surface_, ground.meadow})
     s->masque_ = data.make_built_in_surface_masque("bench/" + s->name()).masque;
+  return ground;
+}
+
+// The same, each surface showing a real 104 x 52 green ground picture, as the built content does;
+// drawn on the display's pictures.
+inline Ground add_painted_ground(Game_Data& data, ALLEGRO_DISPLAY* display) {
+  const Ground ground = add_ground(data);
+  for (A_Surface* s : {data.empty_surface_, data.red_surface_, ground.meadow}) {
+    const Built_In_Masque made = data.make_built_in_surface_masque("bench/" + s->name());
+    s->masque_ = made.masque;
+    auto picture = std::make_unique<Z_Zoom_Texture>();
+    if (!picture->allocate({104, 52})) std::exit(1);
+    al_set_target_bitmap(picture->bitmap_);
+    al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+    al_draw_filled_triangle(52, 0, 104, 26, 0, 26, al_map_rgb(90, 150, 70));
+    al_draw_filled_triangle(0, 26, 104, 26, 52, 52, al_map_rgb(90, 150, 70));
+    al_set_target_backbuffer(display);
+    data.mode_zoom_textures_[static_cast<size_t>(made.texture)] = std::move(picture);
+  }
   return ground;
 }
 

@@ -40,19 +40,7 @@ struct Map_Stage {
     auto add = [&atoms](auto* type_tag, const std::string& name) {
       return bench::add_atom<std::remove_pointer_t<decltype(type_tag)>>(atoms, name);
     };
-    const auto [grass, meadow] = bench::add_ground(data);
-    for (A_Surface* s : {data.empty_surface_, data.red_surface_, meadow}) {
-      const Built_In_Masque made = data.make_built_in_surface_masque("bench/" + s->name());
-      s->masque_ = made.masque;
-      auto picture = std::make_unique<Z_Zoom_Texture>();
-      if (!picture->allocate({104, 52})) std::exit(1);
-      al_set_target_bitmap(picture->bitmap_);
-      al_clear_to_color(al_map_rgba(0, 0, 0, 0));
-      al_draw_filled_triangle(52, 0, 104, 26, 0, 26, al_map_rgb(90, 150, 70));
-      al_draw_filled_triangle(0, 26, 104, 26, 52, 52, al_map_rgb(90, 150, 70));
-      al_set_target_backbuffer(display);
-      data.mode_zoom_textures_[static_cast<size_t>(made.texture)] = std::move(picture);
-    }
+    const auto [grass, meadow] = bench::add_painted_ground(data, display);
     mission = add(static_cast<A_Mission*>(nullptr), "base::m1");
     atoms.set_active_atoms({data.red_grid_, data.empty_surface_, data.red_surface_, grass, meadow});
     atoms.index_active_atoms();

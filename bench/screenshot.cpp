@@ -41,20 +41,7 @@ struct Shot_Stage {
     display = bench::open_display(screen, "screenshot");
     whale = bench::make_whale(screen);
     Game_Data& data = *whale->game_data_;
-    const auto [grass, meadow] = bench::add_ground(data);
-    // Every surface shows a real 104 x 52 ground picture, as the built content does.
-    for (A_Surface* surface : {data.empty_surface_, data.red_surface_, meadow}) {
-      const Built_In_Masque made = data.make_built_in_surface_masque("bench/" + surface->name());
-      surface->masque_ = made.masque;
-      auto picture = std::make_unique<Z_Zoom_Texture>();
-      if (!picture->allocate({104, 52})) std::exit(1);
-      al_set_target_bitmap(picture->bitmap_);
-      al_clear_to_color(al_map_rgba(0, 0, 0, 0));
-      al_draw_filled_triangle(52, 0, 104, 26, 0, 26, al_map_rgb(90, 150, 70));
-      al_draw_filled_triangle(0, 26, 104, 26, 52, 52, al_map_rgb(90, 150, 70));
-      al_set_target_backbuffer(display);
-      data.mode_zoom_textures_[static_cast<size_t>(made.texture)] = std::move(picture);
-    }
+    const auto [grass, meadow] = bench::add_painted_ground(data, display);
     mission = bench::add_atom<A_Mission>(data.atom_system_, "base::m1");
     data.atom_system_.set_active_atoms({data.red_grid_, data.empty_surface_, data.red_surface_, grass, meadow});
     data.atom_system_.index_active_atoms();
