@@ -20,6 +20,7 @@ class Building;
 class A_Hero_All;
 class Game;
 class Hero;
+class Tile_Scene;
 
 // A field or pasture the shrine works, with its way length from the shrine.
 struct Agro_Entry {
@@ -191,6 +192,9 @@ class Shrine : public Building {
   int32_t shown_masque_ = -1;
 
  private:
+  // After a field or pasture came or went: the jobs look again, the pastures are handed out again
+  // and the goods the shrine works with follow.
+  void agros_changed(const Tile_Scene& scene);
   // Hires (or releases) the job's workers; false when the population cannot cover them.
   bool hire(const Hero* hero);
   void release(const Hero* hero);

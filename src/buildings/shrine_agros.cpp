@@ -74,6 +74,16 @@ int32_t credited_width(const Shrine& shrine, bool fields) {
 }
 }  // namespace
 
+void Shrine::agros_changed(const Tile_Scene& scene) {
+  for (Hero* job : heroes_)
+    if (job) job->request_refresh();
+  if (!scene.is_loading()) {
+    recompute_pastures_ = true;
+    update_status_flags(SAK_agros);
+  }
+  update_goods_roles();
+}
+
 void Shrine::attach_agro(Agro* agro) {
   Tile_Scene& scene = *tscene();
   Game& game = scene.game_;
@@ -101,13 +111,7 @@ void Shrine::attach_agro(Agro* agro) {
   }
   Z_ASSERT_AS(!agro->shrine_, "! shrine_");
   agro->shrine_ = this;
-  for (Hero* job : heroes_)
-    if (job) job->request_refresh();
-  if (!scene.is_loading()) {
-    recompute_pastures_ = true;
-    update_status_flags(SAK_agros);
-  }
-  update_goods_roles();
+  agros_changed(scene);
 }
 
 void Shrine::detach_agro(Agro* agro) {
@@ -134,13 +138,7 @@ void Shrine::detach_agro(Agro* agro) {
     for (Hero* job : heroes_)
       if (job && job->get_atom()->atom_inherits(AT_hero_shepherd))
         static_cast<Hero_Shepherd*>(job)->remove_pasture(static_cast<Pasture*>(agro));
-  for (Hero* job : heroes_)
-    if (job) job->request_refresh();
-  if (!scene.is_loading()) {
-    recompute_pastures_ = true;
-    update_status_flags(SAK_agros);
-  }
-  update_goods_roles();
+  agros_changed(scene);
 }
 
 void Shrine::distribute_pastures() {
