@@ -128,23 +128,26 @@ bool Z_png_Writer::write_rows(const uint8_t* rgba, int count) {
   for (size_t y = 0; y < band_pointers_.size(); ++y)
     band_pointers_[y] = const_cast<png_bytep>(rgba + pitch * y);
   if (setjmp(png_jmpbuf(png_))) {
-    std::fclose(fp_);
-    fp_ = nullptr;
-    failed_ = true;
-    z_error() << "[Z_png_Writer::write] Cannot write file [" << path_ << "] because of [" << png_message_ << "].";
-    return false;
+    return fail_write(true);
   }
   png_write_rows(png_, band_pointers_.data(), static_cast<png_uint_32>(count));
   rows_written_ += count;
   // A full disk or a size limit shows in the stream's error flag before the end is reached.
   if (std::ferror(fp_)) {
-    std::fclose(fp_);
-    fp_ = nullptr;
-    failed_ = true;
-    z_error() << "[Z_png_Writer::write] Cannot write file [" << path_ << "].";
-    return false;
+    return fail_write(false);
   }
   return true;
+}
+
+bool Z_png_Writer::fail_write(bool library_said) {
+  std::fclose(fp_);
+  fp_ = nullptr;
+  failed_ = true;
+  if (library_said)
+    z_error() << "[Z_png_Writer::write] Cannot write file [" << path_ << "] because of [" << png_message_ << "].";
+  else
+    z_error() << "[Z_png_Writer::write] Cannot write file [" << path_ << "].";
+  return false;
 }
 
 bool Z_png_Writer::finish() {
@@ -152,11 +155,7 @@ bool Z_png_Writer::finish() {
   if (failed_) return false;
   Z_ASSERT(rows_written_ == size_.y);
   if (setjmp(png_jmpbuf(png_))) {
-    std::fclose(fp_);
-    fp_ = nullptr;
-    failed_ = true;
-    z_error() << "[Z_png_Writer::write] Cannot write file [" << path_ << "] because of [" << png_message_ << "].";
-    return false;
+    return fail_write(true);
   }
   png_write_end(png_, nullptr);
   const bool ok = flush_and_close(fp_);

@@ -54,6 +54,9 @@ class Z_png_Writer {
   static void on_png_warning(png_structp png, png_const_charp message);
   // The common start of both uses: the file, libpng, the header.
   bool open_file();
+  // A streamed write that failed: the file is closed, later writes do nothing, and the line says
+  // why (with the library's message when it raised the error). Always false.
+  bool fail_write(bool library_said);
 
   std::string path_;
   Z_Point size_;

@@ -63,8 +63,8 @@ enum class Band_Load { not_taken, loaded, damaged };
 Band_Load load_picture_in_bands(const std::string& path, ALLEGRO_BITMAP*& out) {
   constexpr int64_t band_from_pixels = int64_t{1} << 20;
   constexpr int band_rows = 64;
-  if ((al_get_new_bitmap_flags() & (ALLEGRO_MEMORY_BITMAP | ALLEGRO_NO_PREMULTIPLIED_ALPHA)) ||
-      !al_get_current_display())
+  constexpr int not_banded = static_cast<int>(ALLEGRO_MEMORY_BITMAP) | static_cast<int>(ALLEGRO_NO_PREMULTIPLIED_ALPHA);
+  if ((al_get_new_bitmap_flags() & not_banded) || !al_get_current_display())
     return Band_Load::not_taken;
   Png_Row_Reader reader;
   if (!reader.open(path, max_picture_side)) return Band_Load::not_taken;

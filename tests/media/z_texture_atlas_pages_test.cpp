@@ -114,7 +114,9 @@ void expect_same_pages(const std::vector<ALLEGRO_BITMAP*>& built, const std::vec
     const int side = al_get_bitmap_width(drawn[i]);
     ASSERT_LE(w, side);
     ASSERT_LE(h, al_get_bitmap_height(drawn[i]));
-    if (i + 1 < built.size()) EXPECT_EQ(Z_Point(w, h), Z_Point(side, side)) << "only the last page is cut";
+    if (i + 1 < built.size()) {
+      EXPECT_EQ(Z_Point(w, h), Z_Point(side, side)) << "only the last page is cut";
+    }
     const std::vector<uint8_t> a = page_bytes(built[i]), b = page_bytes(drawn[i]);
     ASSERT_FALSE(a.empty());
     ASSERT_FALSE(b.empty());
@@ -171,7 +173,9 @@ TEST_F(Atlas_Pages, copied_pages_equal_drawn_pages) {
     std::vector<std::unique_ptr<Z_Zoom_Texture>> table(pictures.size());
     ASSERT_TRUE(atlas.fill_zoom(table, 0, -1, {}));
     expect_same_pages(atlas.pages(), drawn.pages());
-    if (side == 64) EXPECT_GT(atlas.pages().size(), 2u);
+    if (side == 64) {
+      EXPECT_GT(atlas.pages().size(), 2u);
+    }
     table.clear();
   }
 
