@@ -1,6 +1,9 @@
 // The font cache, font holders and the ellipsis of texts too wide for their place.
 #include "media/z_font.h"
 
+#include <cstdint>
+#include <string>
+
 #include "data/z_text_utils.h"
 #include "shell/z_check.h"
 #include "shell/z_console.h"
@@ -23,12 +26,25 @@ std::string Z_Font::cache_key(const std::string& path, int size) {
   return key;
 }
 
+int Z_Font::glyph_page_limit(int size) {
+  const int64_t wanted = int64_t{2} * (size < 0 ? -int64_t{size} : int64_t{size});
+  int64_t side = 256;
+  while (side < wanted && side < 8192) side *= 2;
+  return static_cast<int>(side);
+}
+
 ALLEGRO_FONT* Z_Font::load(Z_Font_Cache& cache, const std::string& path, int size) {
   const std::string key = cache_key(path, size);
   if (auto it = cache.font_index_.find(key); it != cache.font_index_.end())
     return cache.fonts_[static_cast<size_t>(it->second)]->font();
   auto font = std::make_unique<Z_Font>();
+  // The font library reads the page limit when it loads a font; a limit of the player's own
+  // library configuration is kept.
+  ALLEGRO_CONFIG* config = al_get_system_config();
+  const bool own_limit = config && !al_get_config_value(config, "ttf", "max_page_size");
+  if (own_limit) al_set_config_value(config, "ttf", "max_page_size", std::to_string(glyph_page_limit(size)).c_str());
   font->font_ = al_load_font(path.c_str(), size, 0);
+  if (own_limit) al_remove_config_key(config, "ttf", "max_page_size");
   if (!font->font_) {
     z_error() << "[Z_Font::load] Cannot load font [" << path << "].";
     return nullptr;

@@ -35,6 +35,11 @@ class Z_Font {
   static ALLEGRO_FONT* load(Z_Font_Cache& cache, const std::string& path, int size);
   // The cache key of a file at a size.
   static std::string cache_key(const std::string& path, int size);
+  // The largest glyph-cache page a font of the size gets: twice its size rounded up to a power of
+  // two, at least 256 and at most 8192 pixels a side, which holds any of its glyphs. Left to
+  // itself the font library sizes a font's first page from its glyphs: a megabyte or more for a
+  // heading of which a menu draws a few words. Smaller pages are added as they fill.
+  static int glyph_page_limit(int size);
 
   // The font handle; it must be set.
   ALLEGRO_FONT* font() const;

@@ -91,6 +91,98 @@ Band_Load load_picture_in_bands(const std::string& path, ALLEGRO_BITMAP*& out) {
   return Band_Load::loaded;
 }
 
+// Where the scaled draw of a picture side `from` pixels long, drawn `to` pixels long, samples
+// target pixel i: draw_scaled maps the picture inset by half a pixel, and the linear filter weighs
+// the two pixels around that point (clamped at the edges), here in 256ths.
+struct Linear_Tap {
+  int first;
+  int second;
+  int weight;  // of the second, 0 to 256
+};
+
+Linear_Tap linear_tap(int i, int from, double to) {
+  const double at = (i + 0.5) * (from - 1) / to;
+  const double whole = std::floor(at);
+  const int first = std::clamp(static_cast<int>(whole), 0, from - 1);
+  return {first, std::min(first + 1, from - 1), static_cast<int>(std::lround((at - whole) * 256.0))};
+}
+}  // namespace
+
+Z_Point reduced_size(Z_Point picture, float factor) {
+  // The scaled draw fills the target pixels whose centres lie inside its scaled size.
+  const auto side = [factor](int from) {
+    return std::max(1, static_cast<int>(std::ceil(from * double{factor} - 0.5)));
+  };
+  return {side(picture.x), side(picture.y)};
+}
+
+ALLEGRO_BITMAP* load_picture_reduced(const std::string& path, float factor, int first_column, int columns) {
+  constexpr int not_banded = static_cast<int>(ALLEGRO_MEMORY_BITMAP) | static_cast<int>(ALLEGRO_NO_PREMULTIPLIED_ALPHA);
+  if (!(factor > 0.0f && factor < 1.0f) || (al_get_new_bitmap_flags() & not_banded) || !al_get_current_display())
+    return nullptr;
+  Png_Row_Reader reader;
+  if (!reader.open(path, max_picture_side)) return nullptr;
+  const Z_Point from = reader.size();
+  const Z_Point whole = reduced_size(from, factor);
+  first_column = std::clamp(first_column, 0, whole.x - 1);
+  const int width = columns > 0 ? std::min(columns, whole.x - first_column) : whole.x - first_column;
+  const int height = whole.y;
+  std::vector<Linear_Tap> taps(static_cast<size_t>(width));
+  for (int x = 0; x < width; ++x) taps[static_cast<size_t>(x)] = linear_tap(first_column + x, from.x, from.x * double{factor});
+
+  ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, height);
+  if (!bitmap) return nullptr;
+  // The picture's rows arrive in order and only the last two are kept, by parity: a target row
+  // needs two neighbouring rows, and the rows above the first of them are never needed again.
+  const size_t row_bytes = static_cast<size_t>(from.x) * 4;
+  std::vector<uint8_t> kept(row_bytes * 2);
+  int rows_in = 0;
+  auto row = [&](int wanted) -> const uint8_t* {
+    while (rows_in <= wanted) {
+      if (!reader.read(kept.data() + row_bytes * static_cast<size_t>(rows_in % 2), 0, 1)) return nullptr;
+      ++rows_in;
+    }
+    return kept.data() + row_bytes * static_cast<size_t>(wanted % 2);
+  };
+  constexpr int band_rows = 64;
+  for (int y = 0; y < height; y += band_rows) {
+    const int count = std::min(band_rows, height - y);
+    ALLEGRO_LOCKED_REGION* band =
+        al_lock_bitmap_region(bitmap, 0, y, width, count, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
+    if (!band) {
+      al_destroy_bitmap(bitmap);
+      return nullptr;
+    }
+    bool ok = true;
+    for (int k = 0; k < count; ++k) {
+      const Linear_Tap v = linear_tap(y + k, from.y, from.y * double{factor});
+      const uint8_t* top = row(v.first);
+      const uint8_t* bottom = top ? row(v.second) : nullptr;
+      ok = top && bottom;
+      if (!ok) break;
+      uint8_t* out = static_cast<uint8_t*>(band->data) + ptrdiff_t{band->pitch} * k;
+      for (const Linear_Tap& h : taps) {
+        const uint8_t* a = top + size_t(h.first) * 4;
+        const uint8_t* b = top + size_t(h.second) * 4;
+        const uint8_t* c = bottom + size_t(h.first) * 4;
+        const uint8_t* d = bottom + size_t(h.second) * 4;
+        for (int ch = 0; ch < 4; ++ch) {
+          const int upper = a[ch] * (256 - h.weight) + b[ch] * h.weight;
+          const int lower = c[ch] * (256 - h.weight) + d[ch] * h.weight;
+          *out++ = static_cast<uint8_t>((upper * (256 - v.weight) + lower * v.weight + 32768) >> 16);
+        }
+      }
+    }
+    al_unlock_bitmap(bitmap);
+    if (!ok) {
+      al_destroy_bitmap(bitmap);
+      return nullptr;
+    }
+  }
+  return bitmap;
+}
+
+namespace {
 ALLEGRO_BITMAP* load_picture(const std::string& path) {
   if (!picture_file_ok(path)) return nullptr;
   ALLEGRO_BITMAP* bitmap = nullptr;

@@ -126,5 +126,17 @@ size_t find_region_marker(const std::string& path);
 bool copy_picture_into_cell(const std::string& path, bool regions, Z_Point cell, uint8_t* dst, ptrdiff_t pitch,
                             std::vector<uint8_t>& scratch);
 
+// The size of a picture drawn scaled by the factor: the pixels whose centres its scaled size covers.
+Z_Point reduced_size(Z_Point picture, float factor);
+// The picture reduced by the factor (above 0, below 1) while it is decoded a band of rows at a
+// time, so that it never exists at its full size: each pixel is sampled where draw_scaled samples
+// it (the picture inset by half a pixel, the linear filter between the four nearest pixels), so
+// that the result drawn at its own size shows what the scaled draw of the whole picture shows, to
+// rounding. Of the reduced picture only `columns` columns from `first_column` are kept (all to its
+// right edge when columns is 0 or less): those a display shows. Null, without a log line, for
+// another factor, without a display, for a file the band reader does not take or whose data is
+// damaged: the caller then loads the picture whole.
+ALLEGRO_BITMAP* load_picture_reduced(const std::string& path, float factor, int first_column = 0, int columns = 0);
+
 // Makes the back buffer of the current display the drawing target (no target without display).
 void reset_target_to_backbuffer();

@@ -3,8 +3,10 @@
 #include "media/z_texture_atlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 
 #include "media/z_png.h"
 #include "shell/z_check.h"
@@ -127,11 +129,38 @@ ALLEGRO_BITMAP* Z_Texture_Atlas::append_bitmap(Z_Point size) {
 
 namespace {
 bool is_generated(const std::string& path) { return path.rfind(generated_texture_tag, 0) == 0; }
+
+// Runs work(i, worker) for every i below count on a few threads, each worker with its own index
+// below the returned count of workers; returns when all are done. The calls must touch disjoint
+// memory: the decoders write each into its own cell of one locked page. Small counts stay on the
+// calling thread.
+template <typename Work>
+void run_spread(size_t count, size_t workers, Work work) {
+  workers = std::min(workers, count);
+  if (workers <= 1) {
+    for (size_t i = 0; i < count; ++i) work(i, size_t{0});
+    return;
+  }
+  std::atomic<size_t> next{0};
+  auto loop = [&](size_t worker) {
+    for (size_t i = next++; i < count; i = next++) work(i, worker);
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(workers - 1);
+  for (size_t w = 1; w < workers; ++w) threads.emplace_back(loop, w);
+  loop(0);
+  for (std::thread& t : threads) t.join();
+}
+
+size_t decode_workers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp<size_t>(cores, 1, 8);
+}
 }  // namespace
 
 // A fill first places every cell, so that each page's size is known before it exists, then builds
-// page by page: the pictures of files are decoded once and their rows copied into the locked page,
-// which goes to the graphics card in one upload; only then are generated pictures, scaled ones and
+// page by page: the pictures of files are decoded once, on several threads, each straight into its
+// cell of the locked page, which goes to the graphics card in one upload; only then are generated pictures, scaled ones and
 // files the fast decoder leaves alone drawn into their cells, in placement order. The last page a
 // fill opens is cut to the columns and rows it holds; a later fill starts a page of its own.
 template <typename T, typename Build>
@@ -187,7 +216,9 @@ bool Z_Texture_Atlas::fill(std::vector<std::unique_ptr<T>>& table, int start_cou
   }
 
   int count = start_count;
-  std::vector<uint8_t> scratch;
+  const size_t workers = decode_workers();
+  std::vector<std::vector<uint8_t>> scratch(workers);
+  std::vector<size_t> copies;
   size_t next = 0;
   while (next < slots.size()) {
     const size_t page = slots[next].page;
@@ -219,19 +250,28 @@ bool Z_Texture_Atlas::fill(std::vector<std::unique_ptr<T>>& table, int start_cou
       auto* data = static_cast<uint8_t*>(region->data);
       const ptrdiff_t pitch = region->pitch;
       if (fresh) {
+        constexpr int band = 64;
         const size_t row = static_cast<size_t>(al_get_bitmap_width(bitmap)) * 4;
-        for (int y = 0; y < al_get_bitmap_height(bitmap); ++y) std::memset(data + pitch * y, 0, row);
+        const int height = al_get_bitmap_height(bitmap);
+        run_spread(static_cast<size_t>((height + band - 1) / band), workers, [&](size_t b, size_t) {
+          const int first = static_cast<int>(b) * band;
+          for (int y = first; y < std::min(first + band, height); ++y) std::memset(data + pitch * y, 0, row);
+        });
       }
       if (copy_files) {
-        for (size_t i = next; i < end; ++i) {
-          Slot& slot = slots[i];
-          if (is_generated(slot.request->path)) continue;
+        // Widest last in the slot order: taking them first keeps the workers busy to the end.
+        copies.clear();
+        for (size_t i = end; i > next; --i)
+          if (!is_generated(slots[i - 1].request->path)) copies.push_back(i - 1);
+        run_spread(copies.size(), workers, [&](size_t k, size_t worker) {
+          Slot& slot = slots[copies[k]];
           uint8_t* at = data + pitch * slot.cell.y + ptrdiff_t{slot.cell.x} * 4;
-          slot.copied = copy_picture_into_cell(slot.request->path, regions, slot.request->size, at, pitch, scratch);
+          slot.copied =
+              copy_picture_into_cell(slot.request->path, regions, slot.request->size, at, pitch, scratch[worker]);
           if (!slot.copied)
             for (int y = 0; y < slot.request->size.y; ++y)
               std::memset(at + pitch * y, 0, static_cast<size_t>(slot.request->size.x) * 4);
-        }
+        });
       }
       al_unlock_bitmap(bitmap);
     } else if (fresh) {

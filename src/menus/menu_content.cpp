@@ -1,10 +1,14 @@
 // The menus' view of the content singleton.
 #include "menus/menu_content.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "data/game_data.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_factory.h"
 #include "media/z_masque_var.h"
+#include "media/z_png.h"
 #include "media/z_texture.h"
 
 const A_Locale* menu_texts() { return Game_Data::instance_ ? Game_Data::instance_->locale_ : nullptr; }
@@ -22,6 +26,30 @@ std::unique_ptr<Z_Flat_Texture> load_plain_picture(const std::string& path) {
   auto texture = std::make_unique<Z_Flat_Texture>();
   if (!texture->load(path)) return nullptr;
   return texture;
+}
+
+Screen_Picture load_screen_picture(const std::string& path, Z_Point display) {
+  Screen_Picture picture;
+  if (path.empty()) return picture;
+  if (const std::optional<Z_Point> header = png_header_size(path); header && header->y > display.y && display.y > 0) {
+    const float factor = static_cast<float>(display.y) / static_cast<float>(header->y);
+    // Where the scaled draw of the whole picture would start, and the columns of it the display shows.
+    const int left =
+        static_cast<int>((static_cast<float>(display.x) - static_cast<float>(header->x) * factor) * 0.5f);
+    const int first = std::max(0, -left);
+    const int shown = std::max(1, std::min(reduced_size(*header, factor).x - first, display.x - std::max(left, 0)));
+    if (ALLEGRO_BITMAP* bitmap = load_picture_reduced(path, factor, first, shown)) {
+      picture.texture = std::make_unique<Z_Flat_Texture>();
+      picture.texture->set_bitmap(bitmap);
+      picture.size = *header;
+      picture.reduced = true;
+      picture.x = left + first;
+      return picture;
+    }
+  }
+  picture.texture = load_plain_picture(path);
+  if (picture.texture) picture.size = picture.texture->size();
+  return picture;
 }
 
 std::unique_ptr<Z_Flat_Texture> load_scaled_picture(const std::string& path) {

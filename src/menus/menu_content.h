@@ -25,6 +25,19 @@ const A_Audio* menu_sounds();
 const Z_Flat_Texture* menu_flat_image(int32_t id);
 // A picture at its file size; null when the path is empty or the loader refused it (it logs).
 std::unique_ptr<Z_Flat_Texture> load_plain_picture(const std::string& path);
+// A full-screen picture for a display, which it fills in height keeping its aspect, centred.
+// Taller than the display, it is reduced while it is decoded, to the columns the display shows:
+// `reduced` is set and it is drawn at its own size at (x, 0). Otherwise, or when the fast decoder
+// does not take the file, it is loaded whole, to be drawn scaled by display height / picture
+// height. `size` is the file's either way; the texture is null under the conditions of
+// load_plain_picture.
+struct Screen_Picture {
+  std::unique_ptr<Z_Flat_Texture> texture;
+  Z_Point size;
+  bool reduced = false;
+  int x = 0;
+};
+Screen_Picture load_screen_picture(const std::string& path, Z_Point display);
 // A picture scaled by the interface scale; null under the same conditions.
 std::unique_ptr<Z_Flat_Texture> load_scaled_picture(const std::string& path);
 

@@ -15,8 +15,13 @@
 
 Menu_Loading_Scene::Menu_Loading_Scene(Z_Point size, bool wait_for_key) : Z_Scene(size), wait_for_key_(wait_for_key) {
   const float s = v_ui_scale.float_value();
+  Z_Point background;  // the picture's own size
   if (const A_Ui_Texture* images = menu_images()) {
-    background_ = load_plain_picture(images->loading_background);
+    Screen_Picture picture = load_screen_picture(images->loading_background, size);
+    background_ = std::move(picture.texture);
+    background = picture.size;
+    background_reduced_ = picture.reduced;
+    reduced_x_ = picture.x;
     bar_ = load_scaled_picture(images->loading_bar);
     progress_ = load_scaled_picture(images->loading_progress);
     left_end_ = load_scaled_picture(images->loading_left);
@@ -32,8 +37,7 @@ Menu_Loading_Scene::Menu_Loading_Scene(Z_Point size, bool wait_for_key) : Z_Scen
 
   // A background that did not load gives no scale: the bar then stands as on a picture of the
   // display's height.
-  const Z_Point background = texture_size(background_.get());
-  if (background.y > 0) background_scale_ = static_cast<float>(size.y) / static_cast<float>(background.y);
+  if (background_ && background.y > 0) background_scale_ = static_cast<float>(size.y) / static_cast<float>(background.y);
   background_x_ =
       static_cast<int>((static_cast<float>(size.x) - static_cast<float>(background.x) * background_scale_) * 0.5f);
 
@@ -57,8 +61,12 @@ Menu_Loading_Scene::~Menu_Loading_Scene() { z_warning() << "Loading time: " << u
 int Menu_Loading_Scene::fill_width() const { return scaled_length(530.0f, v_ui_scale.float_value()); }
 
 void Menu_Loading_Scene::draw_bar(float fraction) const {
-  if (background_ && background_->bitmap_)
-    background_->draw_scaled({background_x_, 0}, background_scale_, background_scale_);
+  if (background_ && background_->bitmap_) {
+    if (background_reduced_)
+      al_draw_bitmap(background_->bitmap_, static_cast<float>(reduced_x_), 0.0f, 0);
+    else
+      background_->draw_scaled({background_x_, 0}, background_scale_, background_scale_);
+  }
   if (bar_ && bar_->bitmap_)
     al_draw_bitmap(bar_->bitmap_, static_cast<float>(bar_pos_.x), static_cast<float>(bar_pos_.y), 0);
   if (progress_ && progress_->bitmap_) {

@@ -27,6 +27,7 @@ class Menu_Loading_Scene : public Z_Scene {
 
   float last_progress() const { return last_progress_; }
   int redraws() const { return redraws_; }
+  const Z_Flat_Texture* background() const { return background_.get(); }
   Z_Point bar_position() const { return bar_pos_; }
   Z_Point progress_position() const { return progress_pos_; }
   Z_Point label_position() const { return label_pos_; }
@@ -47,6 +48,10 @@ class Menu_Loading_Scene : public Z_Scene {
   std::unique_ptr<Z_Flat_Texture> left_end_;
   std::unique_ptr<Z_Flat_Texture> right_end_;
   std::unique_ptr<Z_Flat_Texture> label_;
+  // A background taller than the display was reduced to it as it was decoded: it is drawn at its
+  // own size from reduced_x_, while the layout keeps the scale of the picture.
+  bool background_reduced_ = false;
+  int reduced_x_ = 0;
   float background_scale_ = 1.0f;
   int background_x_ = 0;
   Z_Point bar_pos_;

@@ -1,11 +1,14 @@
 // The main menu's items, its buttons and links, and its notices.
 #include "menus/menu_main_scene.h"
 
+#include <optional>
+
 #include "catalogues/a_font.h"
 #include "catalogues/a_locale.h"
 #include "catalogues/a_ui_texture.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_factory.h"
+#include "media/z_png.h"
 #include "media/z_texture.h"
 #include "menus/menu_content.h"
 #include "menus/menu_hooks.h"
@@ -47,8 +50,20 @@ Menu_Main_Scene::Menu_Main_Scene(Z_Point size) : Z_Scene(size) {
   const float s = v_ui_scale.float_value();
 
   if (images) {
-    if (auto background = load_plain_picture(images->main_background)) {
-      // The picture fills the display's height and keeps its aspect.
+    // The picture fills the display's height and keeps its aspect. A file whose header cannot be
+    // read is loaded at once, which reports it.
+    const std::string& path = images->main_background;
+    const std::optional<Z_Point> header = path.empty() ? std::nullopt : png_header_size(path);
+    if (header && header->y > 0) {
+      const float scale = static_cast<float>(size.y) / static_cast<float>(header->y);
+      auto item = std::make_unique<Z_Ui_Scaled_Item>(Z_Point{size.x / 2, size.y / 2});
+      item->h_align_ = align_centre;
+      item->v_align_ = align_centre;
+      item->scale_x_ = item->scale_y_ = scale;
+      background_ = item.get();
+      background_path_ = path;
+      add_ui_item(std::move(item));
+    } else if (auto background = load_plain_picture(path)) {
       const float scale = static_cast<float>(size.y) / static_cast<float>(background->size().y);
       add_ui_item(make_centred_picture({size.x / 2, size.y / 2}, std::move(background), scale));
     }
@@ -107,6 +122,18 @@ Menu_Main_Scene::Menu_Main_Scene(Z_Point size) : Z_Scene(size) {
     button->click_handler_ = action_handler<Menu_Main_Scene, &Menu_Main_Scene::open_link>();
     add_ui_item(std::move(button));
   }
+}
+
+void Menu_Main_Scene::draw() {
+  if (background_ && !background_path_.empty()) {
+    Screen_Picture picture = load_screen_picture(background_path_, size());
+    if (picture.texture) {
+      if (picture.reduced) background_->scale_x_ = background_->scale_y_ = 1.0f;
+      background_->add_texture(std::move(picture.texture), {0, 0});
+    }
+    background_path_.clear();
+  }
+  Z_Scene::draw();
 }
 
 void Menu_Main_Scene::on_button(Z_Button_Action& action) {

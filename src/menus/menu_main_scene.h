@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "media/z_item_advanced.h"
 #include "media/z_item_button.h"
 #include "media/z_scene.h"
 
@@ -21,6 +22,7 @@ class Menu_Main_Scene : public Z_Scene, public Z_Action_Listener {
 
   explicit Menu_Main_Scene(Z_Point size);
 
+  void draw() override;
   void update() override;
   int audio_mode() override { return 0; }
 
@@ -39,4 +41,9 @@ class Menu_Main_Scene : public Z_Scene, public Z_Action_Listener {
   void close_popup();
 
   Z_Ui_Item* popup_ = nullptr;
+  // The title picture is decoded at the first draw: the menu is built beneath the loading screen,
+  // which would otherwise hold two full-screen pictures at once. Its item is placed from the
+  // file's header.
+  Z_Ui_Scaled_Item* background_ = nullptr;
+  std::string background_path_;
 };

@@ -1,6 +1,7 @@
 // Program entry: the crash filter first, then one application object through start-up and
 // shut-down.
 #include <allegro5/allegro.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,10 @@ int program_main(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+  // Memory is allocated on this thread; every other thread (the picture decoders of an atlas
+  // fill, the GL driver's and the audio library's workers) would otherwise get an arena of its
+  // own, which keeps what the thread freed for it alone.
+  mallopt(M_ARENA_MAX, 1);
   const int status = program_main(argc, argv);
 #if !defined(__SANITIZE_ADDRESS__)
   // Everything is written, closed and released by now. What remains is Allegro's exit handler,

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "../support/test_home.h"
 #include "data/z_file_read.h"
@@ -167,4 +169,105 @@ TEST_F(Display_Media, a_large_picture_loads_in_bands_with_the_library_pixels) {
   Z_Flat_Texture broken;
   EXPECT_FALSE(broken.load(cut));
   EXPECT_EQ(broken.bitmap_, nullptr);
+}
+
+// A full-screen picture reduced while it is decoded shows what drawing the whole picture scaled
+// shows, to rounding, translucent pixels and both edges included; a kept column range is a slice
+// of the same picture.
+TEST_F(Display_Media, a_reduced_picture_shows_what_its_scaled_draw_shows) {
+  const int w = 301, h = 203;
+  const std::string path = dir_ + "/reduced.png";
+  {
+    Z_png_Writer writer(path, {w, h});
+    ASSERT_TRUE(writer.init());
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        writer.set_pixel({x, y}, static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 5 + (x & 8) * 8),
+                         static_cast<uint8_t>((x * y) >> 4), static_cast<uint8_t>(255 - ((x + y) & 127)));
+    ASSERT_TRUE(writer.write());
+  }
+  auto bytes_of = [](ALLEGRO_BITMAP* bmp) {
+    const int bw = al_get_bitmap_width(bmp), bh = al_get_bitmap_height(bmp);
+    std::vector<uint8_t> out(static_cast<size_t>(bw) * static_cast<size_t>(bh) * 4);
+    ALLEGRO_LOCKED_REGION* r = al_lock_bitmap(bmp, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+    if (!r) return std::vector<uint8_t>{};
+    for (int y = 0; y < bh; ++y)
+      std::memcpy(out.data() + static_cast<size_t>(y) * bw * 4, static_cast<const uint8_t*>(r->data) + r->pitch * y,
+                  static_cast<size_t>(bw) * 4);
+    al_unlock_bitmap(bmp);
+    return out;
+  };
+
+  // The game's pictures are filtered linearly.
+  al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP | ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
+  Z_Flat_Texture whole;
+  ASSERT_TRUE(whole.load(path));
+  for (float factor : {0.5f, 0.37f, 0.9f}) {
+    SCOPED_TRACE(factor);
+    const Z_Point size = reduced_size({w, h}, factor);
+    ALLEGRO_BITMAP* reduced = load_picture_reduced(path, factor);
+    ASSERT_NE(reduced, nullptr);
+    ASSERT_EQ(Z_Point(al_get_bitmap_width(reduced), al_get_bitmap_height(reduced)), size);
+    ALLEGRO_BITMAP* scaled = al_create_bitmap(size.x, size.y);
+    al_set_target_bitmap(scaled);
+    al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+    whole.draw_scaled({0, 0}, factor, factor);
+    al_set_target_backbuffer(display_);
+    const std::vector<uint8_t> ours = bytes_of(reduced), drawn = bytes_of(scaled);
+    ASSERT_EQ(ours.size(), drawn.size());
+    int worst = 0;
+    for (size_t i = 0; i < ours.size(); ++i) worst = std::max(worst, std::abs(int{ours[i]} - int{drawn[i]}));
+    EXPECT_LE(worst, 2);
+
+    ALLEGRO_BITMAP* slice = load_picture_reduced(path, factor, 7, 40);
+    ASSERT_NE(slice, nullptr);
+    ASSERT_EQ(Z_Point(al_get_bitmap_width(slice), al_get_bitmap_height(slice)), Z_Point(40, size.y));
+    const std::vector<uint8_t> part = bytes_of(slice);
+    for (int y = 0; y < size.y; ++y)
+      ASSERT_EQ(std::memcmp(part.data() + static_cast<size_t>(y) * 40 * 4,
+                            ours.data() + (static_cast<size_t>(y) * size.x + 7) * 4, 40 * 4),
+                0)
+          << "row " << y;
+    al_destroy_bitmap(slice);
+    al_destroy_bitmap(scaled);
+    al_destroy_bitmap(reduced);
+  }
+}
+
+// What the reduced load leaves to the whole load: other factors, files the band reader does not
+// take, damaged data; and nothing without a display.
+TEST_F(Display_Media, a_reduced_load_refuses_without_a_line) {
+  const std::string path = dir_ + "/plain.png";
+  save_picture(path, 64, 48, coded);
+  std::string bytes;
+  ASSERT_EQ(read_regular_file(path, size_t{1} << 20, bytes), File_Read::ok);
+  write_file(dir_ + "/cut.png", bytes.substr(0, bytes.size() / 2));
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 64;
+  image.height = 48;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(64 * 48 * 3, 90);
+  ASSERT_TRUE(png_image_write_to_file(&image, (dir_ + "/marked.png").c_str(), 0, rgb.data(), 0, nullptr));
+
+  Log_Capture log;
+  ALLEGRO_BITMAP* taken = load_picture_reduced(path, 0.5f);
+  ASSERT_NE(taken, nullptr) << "the picture library's own file is read in bands";
+  al_destroy_bitmap(taken);
+  struct Case {
+    const char* name;
+    std::string path;
+    float factor;
+  };
+  const Case cases[] = {{"factor 1", path, 1.0f},
+                        {"factor 0", path, 0.0f},
+                        {"factor above 1", path, 1.5f},
+                        {"damaged data", dir_ + "/cut.png", 0.5f},
+                        {"colour-space chunks", dir_ + "/marked.png", 0.5f},
+                        {"missing file", dir_ + "/none.png", 0.5f}};
+  for (const Case& c : cases) EXPECT_EQ(load_picture_reduced(c.path, c.factor), nullptr) << c.name;
+  al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+  EXPECT_EQ(load_picture_reduced(path, 0.5f), nullptr) << "a memory bitmap";
+  al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+  EXPECT_TRUE(log.lines().empty());
 }

@@ -2,11 +2,15 @@
 // unknown links do nothing.
 #include "menus/menu_main_scene.h"
 
+#include <algorithm>
+#include <fstream>
+
 #include "media/z_item_advanced.h"
 #include "menu_test_support.h"
 #include "shell/z_signals.h"
 #include "shell/z_var.h"
 #include "shell/z_whale.h"
+#include "support/test_home.h"
 
 using menu_test::centre;
 using menu_test::items_of;
@@ -201,4 +205,31 @@ TEST_F(Main_Menu, builds_nothing_of_records_it_does_not_have) {
   notice_ = notice_incompatible;
   menu.update();
   EXPECT_EQ(menu.popup(), nullptr);
+}
+
+// The menu is built beneath the loading screen: its full-screen picture is decoded only when the
+// menu is first drawn, placed from the file's header. A file whose header cannot be read is
+// loaded at once, which reports it.
+TEST_F(Main_Menu, the_background_is_decoded_at_the_first_draw) {
+  Menu_Main_Scene& menu = show<Menu_Main_Scene>(Z_Point{1920, 1080});
+  std::vector<Z_Ui_Scaled_Item*> pictures = items_of<Z_Ui_Scaled_Item>(menu.ui_items());
+  ASSERT_FALSE(pictures.empty());
+  EXPECT_TRUE(pictures[0]->textures_.empty());
+  target();
+  menu.draw();
+  ASSERT_EQ(pictures[0]->textures_.size(), 1u);
+  EXPECT_EQ(pictures[0]->textures_[0]->size(), Z_Point(1920, 1080));
+  EXPECT_EQ(pictures[0]->bounds_.left, 0);
+  menu.draw();
+  EXPECT_EQ(pictures[0]->textures_.size(), 1u);
+
+  const std::string broken = vm_test::make_temp_dir("menu_broken") + "/broken.png";
+  std::ofstream(broken) << "not a picture";
+  images().main_background = broken;
+  whale_.clear();
+  Menu_Main_Scene& again = show<Menu_Main_Scene>(Z_Point{1920, 1080});
+  EXPECT_TRUE(items_of<Z_Ui_Scaled_Item>(again.ui_items()).empty());
+  const std::vector<std::string> logged = lines();
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "[Z_Flat_Texture::load] Cannot load texture [" + broken + "]"),
+            logged.end());
 }
