@@ -7,6 +7,9 @@
 #include <allegro5/allegro_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "media/z_png.h"
 #include "media/z_texture.h"
 
 namespace vm_test {
@@ -79,6 +82,29 @@ void save_picture(const std::string& path, int w, int h, const std::function<Rgb
   ASSERT_NE(bmp, nullptr);
   ASSERT_TRUE(al_save_bitmap(path.c_str(), bmp)) << path;
   al_destroy_bitmap(bmp);
+}
+
+void write_rgba_png(const std::string& path, int w, int h, const std::function<Rgba(int x, int y)>& colour) {
+  Z_png_Writer writer(path, {w, h});
+  ASSERT_TRUE(writer.init());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Rgba c = colour(x, y);
+      writer.set_pixel({x, y}, c[0], c[1], c[2], c[3]);
+    }
+  ASSERT_TRUE(writer.write()) << path;
+}
+
+std::vector<uint8_t> bitmap_bytes(ALLEGRO_BITMAP* bmp) {
+  const int w = al_get_bitmap_width(bmp), h = al_get_bitmap_height(bmp);
+  std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  ALLEGRO_LOCKED_REGION* r = al_lock_bitmap(bmp, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+  if (!r) return {};
+  for (int y = 0; y < h; ++y)
+    std::memcpy(out.data() + static_cast<size_t>(y) * w * 4, static_cast<const uint8_t*>(r->data) + r->pitch * y,
+                static_cast<size_t>(w) * 4);
+  al_unlock_bitmap(bmp);
+  return out;
 }
 
 Rgba coded(int x, int y) { return {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 100, 255}; }

@@ -42,6 +42,11 @@ Rgba pixel(ALLEGRO_BITMAP* bmp, int x, int y);
 ALLEGRO_BITMAP* make_bitmap(int w, int h, const std::function<Rgba(int x, int y)>& colour);
 // Saves a bitmap made by make_bitmap as a picture file (the extension chooses the format).
 void save_picture(const std::string& path, int w, int h, const std::function<Rgba(int x, int y)>& colour);
+// Writes a picture as the content tool writes them (8-bit RGBA, no colour-space chunks: the fast
+// decoder takes it), straight alpha.
+void write_rgba_png(const std::string& path, int w, int h, const std::function<Rgba(int x, int y)>& colour);
+// A bitmap's pixels as RGBA bytes, rows without gaps; empty when it cannot be locked.
+std::vector<uint8_t> bitmap_bytes(ALLEGRO_BITMAP* bmp);
 // A picture whose pixel (x, y) is (x, y, 100, 255): every pixel tells where it came from.
 Rgba coded(int x, int y);
 }  // namespace vm_test

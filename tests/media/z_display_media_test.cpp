@@ -129,15 +129,10 @@ TEST_F(Display_Media, text_and_created_textures_end_on_the_back_buffer) {
 TEST_F(Display_Media, a_large_picture_loads_in_bands_with_the_library_pixels) {
   const int w = 1100, h = 1000;
   const std::string path = dir_ + "/large.png";
-  {
-    Z_png_Writer writer(path, {w, h});
-    ASSERT_TRUE(writer.init());
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        writer.set_pixel({x, y}, static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x * y),
-                         static_cast<uint8_t>(x + 3 * y));
-    ASSERT_TRUE(writer.write());
-  }
+  write_rgba_png(path, w, h, [](int x, int y) {
+    return Rgba{static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x * y),
+                static_cast<uint8_t>(x + 3 * y)};
+  });
   Png_Row_Reader reader;
   ASSERT_TRUE(reader.open(path, max_picture_side));  // the band path takes this file
   Z_Flat_Texture texture;
@@ -177,26 +172,10 @@ TEST_F(Display_Media, a_large_picture_loads_in_bands_with_the_library_pixels) {
 TEST_F(Display_Media, a_reduced_picture_shows_what_its_scaled_draw_shows) {
   const int w = 301, h = 203;
   const std::string path = dir_ + "/reduced.png";
-  {
-    Z_png_Writer writer(path, {w, h});
-    ASSERT_TRUE(writer.init());
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        writer.set_pixel({x, y}, static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 5 + (x & 8) * 8),
-                         static_cast<uint8_t>((x * y) >> 4), static_cast<uint8_t>(255 - ((x + y) & 127)));
-    ASSERT_TRUE(writer.write());
-  }
-  auto bytes_of = [](ALLEGRO_BITMAP* bmp) {
-    const int bw = al_get_bitmap_width(bmp), bh = al_get_bitmap_height(bmp);
-    std::vector<uint8_t> out(static_cast<size_t>(bw) * static_cast<size_t>(bh) * 4);
-    ALLEGRO_LOCKED_REGION* r = al_lock_bitmap(bmp, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
-    if (!r) return std::vector<uint8_t>{};
-    for (int y = 0; y < bh; ++y)
-      std::memcpy(out.data() + static_cast<size_t>(y) * bw * 4, static_cast<const uint8_t*>(r->data) + r->pitch * y,
-                  static_cast<size_t>(bw) * 4);
-    al_unlock_bitmap(bmp);
-    return out;
-  };
+  write_rgba_png(path, w, h, [](int x, int y) {
+    return Rgba{static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 5 + (x & 8) * 8),
+                static_cast<uint8_t>((x * y) >> 4), static_cast<uint8_t>(255 - ((x + y) & 127))};
+  });
 
   // The game's pictures are filtered linearly.
   al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP | ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
@@ -213,7 +192,7 @@ TEST_F(Display_Media, a_reduced_picture_shows_what_its_scaled_draw_shows) {
     al_clear_to_color(al_map_rgba(0, 0, 0, 0));
     whole.draw_scaled({0, 0}, factor, factor);
     al_set_target_backbuffer(display_);
-    const std::vector<uint8_t> ours = bytes_of(reduced), drawn = bytes_of(scaled);
+    const std::vector<uint8_t> ours = bitmap_bytes(reduced), drawn = bitmap_bytes(scaled);
     ASSERT_EQ(ours.size(), drawn.size());
     int worst = 0;
     for (size_t i = 0; i < ours.size(); ++i) worst = std::max(worst, std::abs(int{ours[i]} - int{drawn[i]}));
@@ -222,7 +201,7 @@ TEST_F(Display_Media, a_reduced_picture_shows_what_its_scaled_draw_shows) {
     ALLEGRO_BITMAP* slice = load_picture_reduced(path, factor, 7, 40);
     ASSERT_NE(slice, nullptr);
     ASSERT_EQ(Z_Point(al_get_bitmap_width(slice), al_get_bitmap_height(slice)), Z_Point(40, size.y));
-    const std::vector<uint8_t> part = bytes_of(slice);
+    const std::vector<uint8_t> part = bitmap_bytes(slice);
     for (int y = 0; y < size.y; ++y)
       ASSERT_EQ(std::memcmp(part.data() + static_cast<size_t>(y) * 40 * 4,
                             ours.data() + (static_cast<size_t>(y) * size.x + 7) * 4, 40 * 4),

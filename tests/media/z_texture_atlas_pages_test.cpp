@@ -35,14 +35,7 @@ Rgba blended(int x, int y, int seed) {
 // simplified writer (which marks its colour space, so the picture library's load takes it).
 void write_png(const std::string& path, int w, int h, bool alpha, int seed) {
   if (alpha) {
-    Z_png_Writer writer(path, {w, h});
-    ASSERT_TRUE(writer.init());
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const Rgba c = blended(x, y, seed);
-        writer.set_pixel({x, y}, c[0], c[1], c[2], c[3]);
-      }
-    ASSERT_TRUE(writer.write());
+    write_rgba_png(path, w, h, [seed](int x, int y) { return blended(x, y, seed); });
     return;
   }
   png_image image{};
@@ -94,18 +87,6 @@ class Drawn_Pages {
   Z_Texture_Atlas atlas_;
 };
 
-std::vector<uint8_t> page_bytes(ALLEGRO_BITMAP* page) {
-  const int w = al_get_bitmap_width(page), h = al_get_bitmap_height(page);
-  std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  ALLEGRO_LOCKED_REGION* r = al_lock_bitmap(page, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
-  if (!r) return {};
-  for (int y = 0; y < h; ++y)
-    std::memcpy(out.data() + static_cast<size_t>(y) * w * 4, static_cast<const uint8_t*>(r->data) + r->pitch * y,
-                static_cast<size_t>(w) * 4);
-  al_unlock_bitmap(page);
-  return out;
-}
-
 // Every page equals its reference where both have pixels; beyond a cut page the reference is empty.
 void expect_same_pages(const std::vector<ALLEGRO_BITMAP*>& built, const std::vector<ALLEGRO_BITMAP*>& drawn) {
   ASSERT_EQ(built.size(), drawn.size());
@@ -117,7 +98,7 @@ void expect_same_pages(const std::vector<ALLEGRO_BITMAP*>& built, const std::vec
     if (i + 1 < built.size()) {
       EXPECT_EQ(Z_Point(w, h), Z_Point(side, side)) << "only the last page is cut";
     }
-    const std::vector<uint8_t> a = page_bytes(built[i]), b = page_bytes(drawn[i]);
+    const std::vector<uint8_t> a = bitmap_bytes(built[i]), b = bitmap_bytes(drawn[i]);
     ASSERT_FALSE(a.empty());
     ASSERT_FALSE(b.empty());
     int differing = 0;
