@@ -366,7 +366,11 @@ TEST(Mission_Records, broken_records_give_their_lines) {
     EXPECT_EQ(log.errors(), expected);
     EXPECT_TRUE(log.lines(1).empty()) << log.lines(1).front();
     // A record that failed its checks is still marked linked; the others are sound.
-    if (row.stage == fails_post_link) EXPECT_TRUE(reg.find_atom(x_record)->linked_);
-    if (row.stage != fails_link) EXPECT_TRUE(reg.find_atom("base::m1")->linked_);
+    if (row.stage == fails_post_link) {
+      EXPECT_TRUE(reg.find_atom(x_record)->linked_);
+    }
+    if (row.stage != fails_link) {
+      EXPECT_TRUE(reg.find_atom("base::m1")->linked_);
+    }
   }
 }
