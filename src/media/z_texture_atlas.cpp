@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "media/z_png.h"
@@ -130,10 +131,10 @@ ALLEGRO_BITMAP* Z_Texture_Atlas::append_bitmap(Z_Point size) {
 namespace {
 bool is_generated(const std::string& path) { return path.rfind(generated_texture_tag, 0) == 0; }
 
-// Runs work(i, worker) for every i below count on a few threads, each worker with its own index
-// below the returned count of workers; returns when all are done. The calls must touch disjoint
-// memory: the decoders write each into its own cell of one locked page. Small counts stay on the
-// calling thread.
+// Runs work(i, worker) for every i below count on up to `workers` threads, the calling one
+// included, and returns when all are done; `worker` (below `workers`) names the thread, so that
+// each can keep buffers of its own. The calls must touch disjoint memory: the decoders write each
+// into its own cell of one locked page.
 template <typename Work>
 void run_spread(size_t count, size_t workers, Work work) {
   workers = std::min(workers, count);
@@ -147,7 +148,11 @@ void run_spread(size_t count, size_t workers, Work work) {
   };
   std::vector<std::thread> threads;
   threads.reserve(workers - 1);
-  for (size_t w = 1; w < workers; ++w) threads.emplace_back(loop, w);
+  // A thread the system refuses leaves its share to the others.
+  try {
+    for (size_t w = 1; w < workers; ++w) threads.emplace_back(loop, w);
+  } catch (const std::system_error&) {
+  }
   loop(0);
   for (std::thread& t : threads) t.join();
 }
