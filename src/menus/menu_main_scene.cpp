@@ -51,7 +51,7 @@ Menu_Main_Scene::Menu_Main_Scene(Z_Point size) : Z_Scene(size) {
 
   if (images) {
     // The picture fills the display's height and keeps its aspect. A file whose header cannot be
-    // read is loaded at once, which reports it.
+    // read is loaded at once, which reports it; so is the logo.
     const std::string& path = images->main_background;
     const std::optional<Z_Point> header = path.empty() ? std::nullopt : png_header_size(path);
     if (header && header->y > 0) {
@@ -67,10 +67,17 @@ Menu_Main_Scene::Menu_Main_Scene(Z_Point size) : Z_Scene(size) {
       const float scale = static_cast<float>(size.y) / static_cast<float>(background->size().y);
       add_ui_item(make_centred_picture({size.x / 2, size.y / 2}, std::move(background), scale));
     }
-    if (auto logo = load_plain_picture(images->main_logo)) {
+    const std::string& logo = images->main_logo;
+    const bool logo_later = !logo.empty() && png_header_size(logo).has_value();
+    std::unique_ptr<Z_Flat_Texture> logo_now = logo_later ? nullptr : load_plain_picture(logo);
+    if (logo_later || logo_now) {
       auto item = std::make_unique<Z_Ui_Item>(Z_Point{size.x / 2, 80});
       item->h_align_ = align_centre;
-      item->add_texture(std::move(logo), {0, 0});
+      if (logo_now) item->add_texture(std::move(logo_now), {0, 0});
+      if (logo_later) {
+        logo_ = item.get();
+        logo_path_ = logo;
+      }
       add_ui_item(std::move(item));
     }
   }
@@ -132,6 +139,10 @@ void Menu_Main_Scene::draw() {
       background_->add_texture(std::move(picture.texture), {0, 0});
     }
     background_path_.clear();
+  }
+  if (logo_ && !logo_path_.empty()) {
+    if (auto picture = load_plain_picture(logo_path_)) logo_->add_texture(std::move(picture), {0, 0});
+    logo_path_.clear();
   }
   Z_Scene::draw();
 }

@@ -41,9 +41,11 @@ class Menu_Main_Scene : public Z_Scene, public Z_Action_Listener {
   void close_popup();
 
   Z_Ui_Item* popup_ = nullptr;
-  // The title picture is decoded at the first draw: the menu is built beneath the loading screen,
-  // which would otherwise hold two full-screen pictures at once. Its item is placed from the
-  // file's header.
+  // The title picture and the logo are decoded at the first draw: the menu is built beneath the
+  // loading screen, which would otherwise hold them with its own full-screen picture. The title
+  // picture's item is placed from the file's header.
   Z_Ui_Scaled_Item* background_ = nullptr;
   std::string background_path_;
+  Z_Ui_Item* logo_ = nullptr;
+  std::string logo_path_;
 };

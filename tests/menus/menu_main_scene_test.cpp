@@ -207,21 +207,28 @@ TEST_F(Main_Menu, builds_nothing_of_records_it_does_not_have) {
   EXPECT_EQ(menu.popup(), nullptr);
 }
 
-// The menu is built beneath the loading screen: its full-screen picture is decoded only when the
-// menu is first drawn, placed from the file's header. A file whose header cannot be read is
-// loaded at once, which reports it.
-TEST_F(Main_Menu, the_background_is_decoded_at_the_first_draw) {
+// The menu is built beneath the loading screen: its full-screen picture and its logo are decoded
+// only when the menu is first drawn, the picture placed from the file's header. A file whose
+// header cannot be read is loaded at once, which reports it.
+TEST_F(Main_Menu, the_pictures_are_decoded_at_the_first_draw) {
   Menu_Main_Scene& menu = show<Menu_Main_Scene>(Z_Point{1920, 1080});
   std::vector<Z_Ui_Scaled_Item*> pictures = items_of<Z_Ui_Scaled_Item>(menu.ui_items());
   ASSERT_FALSE(pictures.empty());
+  const auto logo = std::find_if(menu.ui_items().begin(), menu.ui_items().end(),
+                                 [](const auto& item) { return item->position_ == Z_Point(960, 80); });
+  ASSERT_NE(logo, menu.ui_items().end());
   EXPECT_TRUE(pictures[0]->textures_.empty());
+  EXPECT_TRUE((*logo)->textures_.empty());
   target();
   menu.draw();
   ASSERT_EQ(pictures[0]->textures_.size(), 1u);
   EXPECT_EQ(pictures[0]->textures_[0]->size(), Z_Point(1920, 1080));
   EXPECT_EQ(pictures[0]->bounds_.left, 0);
+  ASSERT_EQ((*logo)->textures_.size(), 1u);
+  EXPECT_EQ((*logo)->bounds_.left, 960 - 280);
   menu.draw();
   EXPECT_EQ(pictures[0]->textures_.size(), 1u);
+  EXPECT_EQ((*logo)->textures_.size(), 1u);
 
   const std::string broken = vm_test::make_temp_dir("menu_broken") + "/broken.png";
   std::ofstream(broken) << "not a picture";
