@@ -129,15 +129,7 @@ void Navy_Cache::search_route(Z_Point from, Z_Point to, std::vector<Z_Point>& po
       if (!passable_building(next_tile->building_, next, d)) continue;
 
       const int32_t cost = node.cost + (d % 2 == 0 ? 2 : 3);
-      if (!neighbour.listed) {
-        open_.push_back(next_index);
-        neighbour.listed = true;
-      } else if (neighbour.cost <= cost) {
-        continue;
-      }
-      neighbour.parent = current_index + 1;
-      neighbour.cost = cost;
-      neighbour.estimate = cost + navy_distance(next, to);
+      offer_open(open_, neighbour, next_index, current_index, cost, navy_distance(next, to));
     }
   }
 

@@ -31,6 +31,24 @@ int32_t settle_best_open(std::vector<int32_t>& open, size_t& done, const std::ve
   return open[done++];
 }
 
+// Offers the node `index` a way through the node `parent_index` at `cost`: a node not yet listed
+// joins the open list, a listed one takes the way only when it is cheaper. False when the node
+// keeps what it had.
+template <class Node>
+bool offer_open(std::vector<int32_t>& open, Node& node, int32_t index, int32_t parent_index, int32_t cost,
+                int32_t estimate) {
+  if (!node.listed) {
+    open.push_back(index);
+    node.listed = true;
+  } else if (node.cost <= cost) {
+    return false;
+  }
+  node.parent = parent_index + 1;
+  node.cost = cost;
+  node.estimate = cost + estimate;
+  return true;
+}
+
 // Appends the route that ends at the node `index`: its ancestors, start first, then its own tile.
 // A node's parent is the parent's index + 1, 0 at the start.
 template <class Node, class Tile_Of>

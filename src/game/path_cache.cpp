@@ -128,15 +128,7 @@ void Path_Cache::a_star(Z_Point from, Z_Point to, int32_t user_a, int32_t user_b
       int32_t cost = node.cost + (road ? 1 : 0);
       if (prefer && node.phase == 0) cost += road ? -2 : 10;
 
-      if (!neighbour.listed) {
-        open_.push_back(next_index);
-        neighbour.listed = true;
-      } else if (neighbour.cost <= cost) {
-        continue;
-      }
-      neighbour.parent = current_index + 1;
-      neighbour.cost = cost;
-      neighbour.estimate = cost + estimate(next, to);
+      if (!offer_open(open_, neighbour, next_index, current_index, cost, estimate(next, to))) continue;
       if (road) {
         neighbour.phase = node.phase == 2 ? 0 : 1;
       } else {
