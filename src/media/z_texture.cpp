@@ -60,35 +60,51 @@ bool picture_file_ok(const std::string& path) {
 // closing.
 enum class Band_Load { not_taken, loaded, damaged };
 
-Band_Load load_picture_in_bands(const std::string& path, ALLEGRO_BITMAP*& out) {
-  constexpr int64_t band_from_pixels = int64_t{1} << 20;
-  constexpr int band_rows = 64;
+// Pictures go straight into locked bands of a display bitmap only when new bitmaps are display
+// bitmaps with premultiplied alpha.
+bool bands_allowed() {
   constexpr int not_banded = static_cast<int>(ALLEGRO_MEMORY_BITMAP) | static_cast<int>(ALLEGRO_NO_PREMULTIPLIED_ALPHA);
-  if ((al_get_new_bitmap_flags() & not_banded) || !al_get_current_display())
-    return Band_Load::not_taken;
-  Png_Row_Reader reader;
-  if (!reader.open(path, max_picture_side)) return Band_Load::not_taken;
-  const Z_Point size = reader.size();
-  if (int64_t{size.x} * size.y < band_from_pixels) return Band_Load::not_taken;
-  ALLEGRO_BITMAP* bitmap = al_create_bitmap(size.x, size.y);
-  if (!bitmap) return Band_Load::not_taken;
-  for (int y = 0; y < size.y; y += band_rows) {
-    const int rows = std::min(band_rows, size.y - y);
+  return !(al_get_new_bitmap_flags() & not_banded) && al_get_current_display();
+}
+
+// Fills the bitmap 64 rows at a time, each band locked as RGBA bytes and handed to
+// fill(data, pitch, first_row, rows), which returns false on damaged data. The bitmap is
+// destroyed unless it is loaded: a band that cannot be locked leaves the picture to the library.
+template <typename Fill>
+Band_Load fill_in_bands(ALLEGRO_BITMAP* bitmap, Fill fill) {
+  constexpr int band_rows = 64;
+  const int width = al_get_bitmap_width(bitmap), height = al_get_bitmap_height(bitmap);
+  for (int y = 0; y < height; y += band_rows) {
+    const int rows = std::min(band_rows, height - y);
     ALLEGRO_LOCKED_REGION* band =
-        al_lock_bitmap_region(bitmap, 0, y, size.x, rows, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
+        al_lock_bitmap_region(bitmap, 0, y, width, rows, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
     if (!band) {
       al_destroy_bitmap(bitmap);
       return Band_Load::not_taken;
     }
-    const bool ok = reader.read(static_cast<uint8_t*>(band->data), band->pitch, rows);
+    const bool ok = fill(static_cast<uint8_t*>(band->data), ptrdiff_t{band->pitch}, y, rows);
     al_unlock_bitmap(bitmap);
     if (!ok) {
       al_destroy_bitmap(bitmap);
       return Band_Load::damaged;
     }
   }
-  out = bitmap;
   return Band_Load::loaded;
+}
+
+Band_Load load_picture_in_bands(const std::string& path, ALLEGRO_BITMAP*& out) {
+  constexpr int64_t band_from_pixels = int64_t{1} << 20;
+  if (!bands_allowed()) return Band_Load::not_taken;
+  Png_Row_Reader reader;
+  if (!reader.open(path, max_picture_side)) return Band_Load::not_taken;
+  const Z_Point size = reader.size();
+  if (int64_t{size.x} * size.y < band_from_pixels) return Band_Load::not_taken;
+  ALLEGRO_BITMAP* bitmap = al_create_bitmap(size.x, size.y);
+  if (!bitmap) return Band_Load::not_taken;
+  const Band_Load result = fill_in_bands(
+      bitmap, [&](uint8_t* data, ptrdiff_t pitch, int, int rows) { return reader.read(data, pitch, rows); });
+  if (result == Band_Load::loaded) out = bitmap;
+  return result;
 }
 
 // Where the scaled draw of a picture side `from` pixels long, drawn `to` pixels long, samples
@@ -117,20 +133,17 @@ Z_Point reduced_size(Z_Point picture, float factor) {
 }
 
 ALLEGRO_BITMAP* load_picture_reduced(const std::string& path, float factor, int first_column, int columns) {
-  constexpr int not_banded = static_cast<int>(ALLEGRO_MEMORY_BITMAP) | static_cast<int>(ALLEGRO_NO_PREMULTIPLIED_ALPHA);
-  if (!(factor > 0.0f && factor < 1.0f) || (al_get_new_bitmap_flags() & not_banded) || !al_get_current_display())
-    return nullptr;
+  if (!(factor > 0.0f && factor < 1.0f) || !bands_allowed()) return nullptr;
   Png_Row_Reader reader;
   if (!reader.open(path, max_picture_side)) return nullptr;
   const Z_Point from = reader.size();
   const Z_Point whole = reduced_size(from, factor);
   first_column = std::clamp(first_column, 0, whole.x - 1);
   const int width = columns > 0 ? std::min(columns, whole.x - first_column) : whole.x - first_column;
-  const int height = whole.y;
   std::vector<Linear_Tap> taps(static_cast<size_t>(width));
   for (int x = 0; x < width; ++x) taps[static_cast<size_t>(x)] = linear_tap(first_column + x, from.x, from.x * double{factor});
 
-  ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, height);
+  ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, whole.y);
   if (!bitmap) return nullptr;
   // The picture's rows arrive in order and only the last two are kept, by parity: a target row
   // needs two neighbouring rows, and the rows above the first of them are never needed again.
@@ -144,23 +157,13 @@ ALLEGRO_BITMAP* load_picture_reduced(const std::string& path, float factor, int 
     }
     return kept.data() + row_bytes * static_cast<size_t>(wanted % 2);
   };
-  constexpr int band_rows = 64;
-  for (int y = 0; y < height; y += band_rows) {
-    const int count = std::min(band_rows, height - y);
-    ALLEGRO_LOCKED_REGION* band =
-        al_lock_bitmap_region(bitmap, 0, y, width, count, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
-    if (!band) {
-      al_destroy_bitmap(bitmap);
-      return nullptr;
-    }
-    bool ok = true;
-    for (int k = 0; k < count; ++k) {
-      const Linear_Tap v = linear_tap(y + k, from.y, from.y * double{factor});
+  const Band_Load result = fill_in_bands(bitmap, [&](uint8_t* data, ptrdiff_t pitch, int first_row, int rows) {
+    for (int k = 0; k < rows; ++k) {
+      const Linear_Tap v = linear_tap(first_row + k, from.y, from.y * double{factor});
       const uint8_t* top = row(v.first);
       const uint8_t* bottom = top ? row(v.second) : nullptr;
-      ok = top && bottom;
-      if (!ok) break;
-      uint8_t* out = static_cast<uint8_t*>(band->data) + ptrdiff_t{band->pitch} * k;
+      if (!top || !bottom) return false;
+      uint8_t* out = data + pitch * k;
       for (const Linear_Tap& h : taps) {
         const uint8_t* a = top + size_t(h.first) * 4;
         const uint8_t* b = top + size_t(h.second) * 4;
@@ -173,13 +176,9 @@ ALLEGRO_BITMAP* load_picture_reduced(const std::string& path, float factor, int 
         }
       }
     }
-    al_unlock_bitmap(bitmap);
-    if (!ok) {
-      al_destroy_bitmap(bitmap);
-      return nullptr;
-    }
-  }
-  return bitmap;
+    return true;
+  });
+  return result == Band_Load::loaded ? bitmap : nullptr;
 }
 
 namespace {
