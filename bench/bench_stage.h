@@ -90,14 +90,19 @@ inline A_Mission* start_mission(std::unique_ptr<Z_Whale>& whale, Z_Point screen,
   return mission;
 }
 
-// Takes down what start_mission started, the map first since it still refers to the content.
-inline void end_mission(std::unique_ptr<Z_Whale>& whale, std::unique_ptr<Tile_Scene>& map) {
+// Takes down the map, then the window's scene and the content it still refers to.
+inline void drop_map_and_content(std::unique_ptr<Z_Whale>& whale, std::unique_ptr<Tile_Scene>& map) {
   map->reset();
   map.reset();
   whale->window_->destroy_scene();
   set_ui_window(nullptr);
   whale->clear_service_hooks();
   whale->game_data_->clear();
+}
+
+// Takes down what start_mission started.
+inline void end_mission(std::unique_ptr<Z_Whale>& whale, std::unique_ptr<Tile_Scene>& map) {
+  drop_map_and_content(whale, map);
   whale->console_->shutdown();
   whale_instance = nullptr;
 }
@@ -118,14 +123,9 @@ inline std::unique_ptr<Tile_Scene> road_grid_map(Z_Point screen, A_Mission* miss
   return map;
 }
 
-// Takes down what make_whale built, the map first since it still refers to the content.
+// Takes down what make_whale built.
 inline void close_whale(std::unique_ptr<Z_Whale>& whale, std::unique_ptr<Tile_Scene>& map) {
-  map->reset();
-  map.reset();
-  whale->window_->destroy_scene();
-  set_ui_window(nullptr);
-  whale->clear_service_hooks();
-  whale->game_data_->clear();
+  drop_map_and_content(whale, map);
   whale->game_data_.reset();
   whale->mod_manager_.reset();
   whale_instance = nullptr;

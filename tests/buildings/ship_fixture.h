@@ -14,6 +14,7 @@
 #include "buildings/ship_trade.h"
 #include "buildings/shrine.h"
 #include "buildings/warehouse.h"
+#include "support/berths.h"
 #include "defs/a_city.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_ship_all.h"
@@ -87,14 +88,7 @@ class Ship_Test : public Building_Test {
     jetty_kind_ = kind<A_Build_Shrine_Anchorage>("base::jetty");
     jetty_kind_->ship_ = fisher_;
     for (AI_Anchorage* berths : {static_cast<AI_Anchorage*>(port_kind_), static_cast<AI_Anchorage*>(jetty_kind_)})
-      for (Anchor_Set& set : berths->anchor_sets_) {
-        set.anchor_tiles_ = {{1, 0}, {0, 1}};
-        set.anchor_tiles_offset_ = {{3, 4}, {5, 6}};
-        set.anchor_rotations_ = {2, 4};
-        set.approach_rotations_ = {6, 0};
-        set.enter_tile_ = {1, 1};
-        set.enter_rotation_ = 7;
-      }
+      vm_test::two_berths(*berths, {{3, 4}, {5, 6}});
     store_kind_ = kind<A_Build_Warehouse>("base::store");
     store_kind_->positions_ = {{10, 20}, {30, 22}, {50, 24}, {70, 26}};
     store_kind_->positions_SE_ = store_kind_->positions_SW_ = store_kind_->positions_NW_ = store_kind_->positions_;

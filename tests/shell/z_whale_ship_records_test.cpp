@@ -17,6 +17,7 @@
 #include "defs/a_mission.h"
 #include "defs/a_ship_all.h"
 #include "game/tiles_geometry_impl.h"
+#include "support/berths.h"
 #include "support/test_home.h"
 
 namespace {
@@ -51,14 +52,7 @@ class Ship_Save_Records : public Content_Test {
     jetty_kind_ = building_kind<A_Build_Shrine_Anchorage>("base::landing");
     jetty_kind_->ship_ = fisher_;
     for (AI_Anchorage* berths : {static_cast<AI_Anchorage*>(port_kind_), static_cast<AI_Anchorage*>(jetty_kind_)})
-      for (Anchor_Set& set : berths->anchor_sets_) {
-        set.anchor_tiles_ = {{1, 0}, {0, 1}};
-        set.anchor_tiles_offset_ = {{0, 0}, {0, 0}};
-        set.anchor_rotations_ = {2, 4};
-        set.approach_rotations_ = {6, 0};
-        set.enter_tile_ = {1, 1};
-        set.enter_rotation_ = 7;
-      }
+      vm_test::two_berths(*berths);
     // The trade ship's city, so that a read ship keeps it.
     town_ = add<A_City>("base::port_town");
     town_->trade_ship_ = trader_;
