@@ -131,6 +131,13 @@ class City_Trade : public Map_Test {
     return *s;
   }
 
+  // The next request falls due at this tick.
+  void request_due(Game& game) const {
+    game.next_request_ = ask_;
+    game.next_request_year_ = game.year_;
+    game.next_request_tick_ = game.day_;
+  }
+
   // The kinds of the notices opened so far, in order.
   std::vector<int> notices() const {
     std::vector<int> kinds;
@@ -388,9 +395,7 @@ TEST_F(City_Trade, requests_ask_three_to_six_of_a_city_that_is_open_has_room_and
   std::set<int32_t> amounts;
   for (int i = 0; i < 60; ++i) {
     game.city(2).requests_map_.clear();
-    game.next_request_ = ask_;
-    game.next_request_year_ = game.year_;
-    game.next_request_tick_ = game.day_;
+    request_due(game);
     game.update_requests();
     ASSERT_EQ(game.city(2).requests_map_.size(), 1u);
     amounts.insert(game.city(2).requests_map_.begin()->second.amount_);
@@ -417,9 +422,7 @@ TEST_F(City_Trade, a_new_request_shows_its_notice_and_logs_the_records_text_name
   Game& game = mission_map();
   game.city(1).opened_ = true;
   game.year_ = 7;
-  game.next_request_ = ask_;
-  game.next_request_year_ = 7;
-  game.next_request_tick_ = game.day_;
+  request_due(game);
   lines();
   game.update_requests();
   EXPECT_EQ(lines(), Lines{"Request added. City: hill_name, goods: wheat_name, limit: 2"});
@@ -478,9 +481,7 @@ TEST_F(City_Trade, the_request_notices_first_button_answers_the_request_only_whi
   news_->buttons_ = {"Send $AMOUNT$", "Show"};
   game.city(1).opened_ = true;
   game.year_ = 7;
-  game.next_request_ = ask_;
-  game.next_request_year_ = 7;
-  game.next_request_tick_ = game.day_;
+  request_due(game);
   game.update_requests();
   ASSERT_EQ(notices(), (std::vector<int>{6}));
   Z_Item_Event* notice = map_->floating_items_[0];
@@ -518,9 +519,7 @@ TEST_F(City_Trade, a_request_answered_elsewhere_leaves_its_notices_answer_button
   game.city(0).opened_ = false;
   game.city(2).opened_ = true;
   game.year_ = 7;
-  game.next_request_ = ask_;
-  game.next_request_year_ = 7;
-  game.next_request_tick_ = game.day_;
+  request_due(game);
   game.update_requests();
   ASSERT_EQ(notices(), (std::vector<int>{6}));
   Z_Item_Event* notice = map_->floating_items_[0];
