@@ -5,10 +5,10 @@
 #include "buildings/agro.h"
 #include "buildings/hero_farmer.h"
 #include "buildings/shrine.h"
-#include "defs/a_build_all.h"
-#include "defs/a_hero_all.h"
 #include "buildings/ship.h"
 #include "buildings/walker.h"
+#include "defs/a_build_all.h"
+#include "defs/a_hero_all.h"
 #include "game/game.h"
 #include "game/tile_scene.h"
 #include "hud/hud_top.h"
@@ -23,6 +23,23 @@ constexpr int32_t ticks_per_month = 300;
 constexpr int32_t ticks_per_year = 3600;
 
 bool editor_map() { return tscene() && tscene()->is_editor(); }
+
+// Each of the listed ids still in the registry takes its step, or is deleted when it is flagged for
+// it; one added meanwhile is not listed and waits for the next tick.
+template <class T, class Step>
+void step_or_delete(Game::Registry<T>& registry, const std::vector<int32_t>& ids, Step step) {
+  for (const int32_t id : ids) {
+    const auto it = registry.find(id);
+    if (it == registry.end()) continue;
+    T* object = it->second;
+    if (object->delete_flag_) {
+      registry.erase(it);
+      delete object;
+    } else {
+      step(*object);
+    }
+  }
+}
 }  // namespace
 
 std::function<void()> Game::autosave_;
@@ -126,17 +143,7 @@ void Game::update_walkers() {
     const auto it = walkers_.find(id);
     if (it != walkers_.end()) it->second->clear_current_tiles();
   }
-  for (const int32_t id : ids) {
-    const auto it = walkers_.find(id);
-    if (it == walkers_.end()) continue;
-    Walker* walker = it->second;
-    if (walker->delete_flag_) {
-      walkers_.erase(it);
-      delete walker;
-    } else {
-      walker->move();
-    }
-  }
+  step_or_delete(walkers_, ids, [](Walker& walker) { walker.move(); });
 }
 
 void Game::update_ships() {
@@ -147,17 +154,7 @@ void Game::update_ships() {
     ship->clear_tile();
     ids.push_back(id);
   }
-  for (const int32_t id : ids) {
-    const auto it = ships_.find(id);
-    if (it == ships_.end()) continue;
-    Ship* ship = it->second;
-    if (ship->delete_flag_) {
-      ships_.erase(it);
-      delete ship;
-    } else {
-      ship->advance_stage();
-    }
-  }
+  step_or_delete(ships_, ids, [](Ship& ship) { ship.advance_stage(); });
 }
 
 void Game::update_monuments() {
