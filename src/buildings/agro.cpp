@@ -270,9 +270,6 @@ const A_Pasture_Herd* herd_of(const Building& pasture) {
 
 uint32_t draw_random() { return tscene()->game_.randomizer_(); }
 
-// The scene pixel at which the tile's picture starts.
-Z_Point tile_origin(Z_Point tile) { return {(2 * tile.x + std::abs(tile.y % 2)) * 52, tile.y * 26}; }
-
 int32_t masque_of_pose(const A_Pasture_Animal& kind, int32_t pose) {
   switch (pose) {
     case 1:
@@ -359,15 +356,15 @@ void Pasture::set_animal_masque(Grazing_Animal& animal) {
                                   ? herd.animal_offsets_[static_cast<size_t>(animal.kind)]
                                   : Z_Point{};
   if (animal.progress < 0.0f) {
-    animal.form.position_ = tile_origin(pos_) + herd_offset - kind.offset_;
+    animal.form.position_ = grid_to_scene(pos_) + herd_offset - kind.offset_;
     animal.span = {-1, -1};
   } else {
-    const Z_Point a = tile_origin(animal.from);
-    const Z_Point b = tile_origin(animal.to);
+    const Z_Point a = grid_to_scene(animal.from);
+    const Z_Point b = grid_to_scene(animal.to);
     const Z_Point walked{static_cast<int32_t>(static_cast<float>(b.x - a.x) * animal.progress),
                          static_cast<int32_t>(static_cast<float>(b.y - a.y) * animal.progress)};
     animal.form.position_ = a + walked + herd_offset - kind.offset_;
-    const int32_t left = tile_origin(pos_).x;
+    const int32_t left = grid_to_scene(pos_).x;
     const Z_Point other = animal.from == pos_ ? animal.to : animal.from;
     if (pos_.y >= other.y) {
       animal.span = {left, left + 104};

@@ -314,8 +314,6 @@ Z_Point turned_size(const A_Build_All* atom, int32_t rotation) {
   return rotation % 2 != 0 ? Z_Point(atom->size_.y, atom->size_.x) : atom->size_;
 }
 
-// The tile's scene origin: the top-left corner of its box.
-Z_Point scene_origin(Z_Point tile) { return {(2 * tile.x + std::abs(tile.y % 2)) * 52, 26 * tile.y}; }
 }  // namespace
 
 std::unique_ptr<Z_Scene_Item> make_footprint_item(const A_Build_All* atom, int32_t rotation) {
@@ -377,10 +375,10 @@ std::unique_ptr<Z_Scene_Item> make_footprint_grid_item(const A_Build_All* atom, 
   if (!atom || !data || !data->ui_texture_atom_) return item;
   // Any anchor gives the same offsets; one far from the edges keeps the walk in plain numbers.
   const Z_Point anchor{64, 64};
-  const Z_Point origin = scene_origin(anchor);
+  const Z_Point origin = grid_to_scene(anchor);
   const int32_t frames = data->ui_texture_atom_->range_agro_empty;
   for (const Frame_Tile& band : area_frame_positions(anchor, turned_size(atom, rotation)))
-    item->add_texture_ref(ui_masque_picture(frames, band.code), scene_origin(band.tile) - origin);
+    item->add_texture_ref(ui_masque_picture(frames, band.code), grid_to_scene(band.tile) - origin);
   return item;
 }
 

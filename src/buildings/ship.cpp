@@ -228,7 +228,7 @@ void Ship::next_stage() {
 }
 
 Z_Point Ship::screen_point(Z_Point tile) const {
-  const Z_Point origin{(2 * tile.x + std::abs(tile.y % 2)) * 52, tile.y * 26};
+  const Z_Point origin = grid_to_scene(tile);
   if (direction_ == -1) return origin;
   Z_ASSERT_AS(direction_ >= 0, "rotation >= 0");
   Z_ASSERT_AS(direction_ <= 7, "rotation <= 7");

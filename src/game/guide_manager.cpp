@@ -103,7 +103,7 @@ Guide_Facts Guide_Manager::map_facts() {
 Guide_Facts (*Guide_Manager::facts_)() = Guide_Manager::map_facts;
 
 Guide_Marker::Guide_Marker(Z_Point tile, int32_t frame)
-    : Z_Pulse_Scene_Item({(2 * tile.x + std::abs(tile.y % 2)) * 52, 26 * tile.y}), tile_(tile), frame_(frame) {}
+    : Z_Pulse_Scene_Item(grid_to_scene(tile)), tile_(tile), frame_(frame) {}
 
 const std::map<std::string, std::string>& Guide_Manager::mission_guide_map() {
   static const std::map<std::string, std::string> guides{

@@ -79,9 +79,6 @@ Z_Point texture_size(const Z_Texture* texture) {
   return {al_get_bitmap_width(texture->bitmap_), al_get_bitmap_height(texture->bitmap_)};
 }
 
-// The tile's scene origin: the top-left corner of its box.
-Z_Point origin_of(Z_Point tile) { return {(2 * tile.x + std::abs(tile.y % 2)) * 52, 26 * tile.y}; }
-
 bool is_shrine_kind(int32_t type) {
   return type == AT_build_shrine || type == AT_build_market || type == AT_build_shrine_anchorage;
 }
@@ -180,7 +177,7 @@ bool Tile_Scene::make_preview(A_Build_All* atom, Z_Point pos, int32_t rotation, 
                  atom->subsoil_allows(local[k], rotation, *grid_at(g).atom_);
         }
       }
-      item->add_texture_ref(tool_.previews_[good ? 1 : 2], origin_of(t) - item->position_);
+      item->add_texture_ref(tool_.previews_[good ? 1 : 2], grid_to_scene(t) - item->position_);
     }
   return r != 0;
 }
@@ -285,12 +282,12 @@ void Tile_Scene::make_range_items() {
   if (type == AT_build_warehouse) {
     // A warehouse trades through the ports whose ranges it reaches: each port's range stays at it.
     for (const auto& [id, port] : game_.ports_)
-      keep(Port::on_build_items(port->port_atom(), port->rotation_), origin_of(port->pos_));
+      keep(Port::on_build_items(port->port_atom(), port->rotation_), grid_to_scene(port->pos_));
   } else if (type == AT_build_field || type == AT_build_pasture) {
     // Fields and pastures are laid for the shrine whose window is open: its field range stays
     // at the shrine.
     if (Building* shrine = window_shrine(popup_))
-      keep(make_footprint_grid_item(shrine->get_atom(), shrine->rotation_), origin_of(shrine->pos_));
+      keep(make_footprint_grid_item(shrine->get_atom(), shrine->rotation_), grid_to_scene(shrine->pos_));
   }
 }
 
@@ -346,7 +343,7 @@ void Tile_Scene::remove_count_label() {
 
 void Tile_Scene::show_count_label(const std::string& text, Z_Point tile) {
   remove_count_label();
-  const Z_Point o = origin_of(tile);
+  const Z_Point o = grid_to_scene(tile);
   const Z_Point at{static_cast<int32_t>(static_cast<float>(o.x + 52 - offset_.x) / zoom_),
                    static_cast<int32_t>(static_cast<float>(o.y - offset_.y) / zoom_) - 10};
   auto label = std::make_unique<Z_Ui_Item>(at);
@@ -396,20 +393,20 @@ void Tile_Scene::preview_tool(Z_Point pos) {
       tool_.items_.clear();
       if (!planned_.empty()) {
         for (const Placement& p : planned_) {
-          auto item = std::make_unique<Z_Scene_Item>(origin_of(p.pos));
+          auto item = std::make_unique<Z_Scene_Item>(grid_to_scene(p.pos));
           item->layer_ = overlay->layer_;
           item->add_texture_ref(tool_.previews_[5], {0, 0});
           tool_.items_.push_back(add_scene_item(std::move(item)));
         }
         return;
       }
-      overlay->position_ = origin_of(pos);
+      overlay->position_ = grid_to_scene(pos);
       std::vector<Z_Point> tiles = bridge_tiles(pos);
       const Tile* tile = tile_at(pos);
       if (tiles.empty() && tile && tile->building_)
         tiles = footprint_tiles(tile->building_->size_, tile->building_->pos_);
       if (tiles.empty()) tiles.push_back(pos);
-      for (Z_Point t : tiles) overlay->add_texture_ref(tool_.previews_[5], origin_of(t) - overlay->position_);
+      for (Z_Point t : tiles) overlay->add_texture_ref(tool_.previews_[5], grid_to_scene(t) - overlay->position_);
       return;
     }
     case 3: {
@@ -456,7 +453,7 @@ void Tile_Scene::preview_tool(Z_Point pos) {
     case 14:
       if (!overlay) return;
       overlay->clear_textures();
-      overlay->position_ = origin_of(pos);
+      overlay->position_ = grid_to_scene(pos);
       overlay->add_texture_ref(tool_.previews_[17], {0, 0});
       return;
     default:
@@ -494,7 +491,7 @@ void Tile_Scene::preview_build(Z_Point pos) {
   if (!planned_.empty()) {
     count = 0;
     for (const Placement& p : planned_) {
-      auto item = std::make_unique<Z_Scene_Item>(origin_of(p.pos));
+      auto item = std::make_unique<Z_Scene_Item>(grid_to_scene(p.pos));
       item->layer_ = overlay ? overlay->layer_ : 10000000;
       if (make_preview(p.atom ? p.atom : atom, p.pos, p.rotation, item.get())) ++count;
       tool_.items_.push_back(add_scene_item(std::move(item)));
@@ -511,7 +508,7 @@ void Tile_Scene::preview_build(Z_Point pos) {
           is_shrine_kind(type) && !static_cast<const A_Build_Shrine*>(atom)->agros_.empty() ? 2 : 1;
       Z_ASSERT_AS(tool_.range_items_.size() >= moving,
                   moving > 1 ? "tool_.scene_items_.size() > 1" : "tool_.scene_items_.size() > 0");
-      for (size_t k = 0; k < moving; ++k) tool_.range_items_[k]->position_ = origin_of(pos);
+      for (size_t k = 0; k < moving; ++k) tool_.range_items_[k]->position_ = grid_to_scene(pos);
     }
     bool fits = make_preview(atom, pos, tool_.rotation_, overlay);
     if (!fits && atom->size_ == Z_Point(1, 1)) {
@@ -598,7 +595,7 @@ void Tile_Scene::preview_checkpoint(Z_Point pos) {
     int32_t bits = 0;
     for (int32_t k = 0; k < 4; ++k)
       if (on_way.count(tile_step(p, 2 * k))) bits |= 1 << k;
-    auto item = std::make_unique<Z_Scene_Item>(origin_of(p));
+    auto item = std::make_unique<Z_Scene_Item>(grid_to_scene(p));
     item->layer_ = overlay->layer_;
     item->add_texture_ref(ui_masque_picture(marks, ((bits - 1) % 16 + 16) % 16), {0, 0});
     tool_.items_.push_back(add_scene_item(std::move(item)));

@@ -12,6 +12,7 @@
 #include "data/game_data.h"
 #include "defs/a_build_all.h"
 #include "game/tile_scene.h"
+#include "game/tiles_geometry_impl.h"
 #include "media/z_item_scene.h"
 #include "shell/z_check.h"
 
@@ -59,8 +60,7 @@ void Port_Popup::show_range() {
   scene_ = scene;
   range_shown_ = true;
   std::unique_ptr<Z_Scene_Item> outline = Port::on_build_items(port_->port_atom(), port_->rotation_);
-  const Z_Point a = port_->pos_;
-  outline->position_ = {(2 * a.x + std::abs(a.y % 2)) * 52, a.y * 26};
+  outline->position_ = grid_to_scene(port_->pos_);
   // Over the ground and the buildings, as the build tool's outlines are.
   outline->layer_ = scene->tool_.overlay_ ? scene->tool_.overlay_->layer_ : 10000000;
   range_items_.push_back(scene->add_scene_item(std::move(outline)));

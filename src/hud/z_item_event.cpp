@@ -10,6 +10,7 @@
 #include "defs/a_mission.h"
 #include "game/city.h"
 #include "game/tile_scene.h"
+#include "game/tiles_geometry_impl.h"
 #include "shell/z_check.h"
 #include "shell/z_var.h"
 #include "shell/z_whale.h"
@@ -118,7 +119,7 @@ void Z_Item_Event::on_button(int value) {
   Z_Whale* whale = whale_instance;
   switch (type_) {
     case leaving_residents:
-      if (value == 1) map->center_on({(2 * tile_.x + std::abs(tile_.y % 2)) * 52, tile_.y * 26});
+      if (value == 1) map->center_on(grid_to_scene(tile_));
       break;
     case money:
       if (event_ && !event_->params_.empty()) map->game_.add_money(event_->params_.front());
