@@ -279,19 +279,20 @@ void Ship::clear_tile() {
   current_tile_ = nullptr;
 }
 
+Z_Point Ship::remapped(const std::vector<Z_Point>& table, int32_t stride, Z_Point p) {
+  const int64_t index = static_cast<int64_t>(p.y) * stride + p.x;
+  if (p.x < 0 || p.y < 0 || p.x >= stride || index >= static_cast<int64_t>(table.size())) return p;
+  return table[static_cast<size_t>(index)];
+}
+
 void Ship::remap(const std::vector<Z_Point>& table, int32_t stride, int32_t turn) {
   if (delete_flag_) return;
-  auto moved = [&](Z_Point p) {
-    const int64_t index = static_cast<int64_t>(p.y) * stride + p.x;
-    if (p.x < 0 || p.y < 0 || p.x >= stride || index >= static_cast<int64_t>(table.size())) return p;
-    return table[static_cast<size_t>(index)];
-  };
-  for (Z_Point& p : target_.path_) p = moved(p);
-  pos_ = moved(pos_);
-  next_ = moved(next_);
+  for (Z_Point& p : target_.path_) p = remapped(table, stride, p);
+  pos_ = remapped(table, stride, pos_);
+  next_ = remapped(table, stride, next_);
   render_pos_ = screen_point(pos_);
   render_next_ = screen_point(next_);
-  if (direction_ != -1) direction_ = ((direction_ + 2 * turn) % 8 + 8) % 8;
+  if (direction_ != -1) direction_ = turned(direction_, turn);
   show(skin_, direction_);
   place_picture();
 }

@@ -48,6 +48,10 @@ class Ship {
   // After a quarter turn of the map: the position table (old index x + stride * y), the old map
   // width and the turn (+1 clockwise, -1 counter-clockwise).
   virtual void remap(const std::vector<Z_Point>& table, int32_t stride, int32_t turn);
+  // A tile through the remap table (one outside it stays as it is), and a direction 0-7 after the
+  // turn.
+  static Z_Point remapped(const std::vector<Z_Point>& table, int32_t stride, Z_Point p);
+  static int32_t turned(int32_t direction, int32_t turn) { return ((direction + 2 * turn) % 8 + 8) % 8; }
   // Fills target_ with the next leg; false when there is none (the ship ends).
   virtual bool choose_target() = 0;
   // One tick lying at the anchorage; true when the ship is done there.

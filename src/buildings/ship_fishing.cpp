@@ -115,10 +115,8 @@ bool Ship_Fishing::at_anchorage(Anchorage* anchorage) {
 void Ship_Fishing::remap(const std::vector<Z_Point>& table, int32_t stride, int32_t turn) {
   Ship::remap(table, stride, turn);
   if (delete_flag_) return;
-  const int64_t index = static_cast<int64_t>(start_pos_.y) * stride + start_pos_.x;
-  if (start_pos_.x >= 0 && start_pos_.y >= 0 && start_pos_.x < stride && index < static_cast<int64_t>(table.size()))
-    start_pos_ = table[static_cast<size_t>(index)];
-  start_direction_ = ((start_direction_ + 2 * turn) % 8 + 8) % 8;
+  start_pos_ = remapped(table, stride, start_pos_);
+  start_direction_ = turned(start_direction_, turn);
 }
 
 void Ship_Fishing::save(Z_Stream& stream) const {

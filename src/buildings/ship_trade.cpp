@@ -151,9 +151,7 @@ bool Ship_Trade::trade(Anchorage* anchorage) {
 void Ship_Trade::remap(const std::vector<Z_Point>& table, int32_t stride, int32_t turn) {
   Ship::remap(table, stride, turn);
   if (delete_flag_) return;
-  const int64_t index = static_cast<int64_t>(start_pos_.y) * stride + start_pos_.x;
-  if (start_pos_.x >= 0 && start_pos_.y >= 0 && start_pos_.x < stride && index < static_cast<int64_t>(table.size()))
-    start_pos_ = table[static_cast<size_t>(index)];
+  start_pos_ = remapped(table, stride, start_pos_);
 }
 
 void Ship_Trade::save(Z_Stream& stream) const {
