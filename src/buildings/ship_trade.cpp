@@ -110,10 +110,7 @@ bool Ship_Trade::import_unit(Port& port, City& city) {
         store->store(goods, store->free_reserve_in(goods));
         game.add_money(-city.import_price(i));
         money_changed();
-        Z_ASSERT_AS(city.import_current_[i] < city.import_limits_[i], "import_current_[idx] < import_limits_[idx]");
-        city.import_current_[i] += 1;
-        Z_ASSERT_AS(goods >= 0 && static_cast<size_t>(goods) < game.stats_import_.size(), "goods < stats_import_.size()");
-        game.stats_import_[static_cast<size_t>(goods)] += 1;
+        city.import_one(i);
         return true;
       }
     }

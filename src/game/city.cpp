@@ -150,6 +150,15 @@ void City::export_one(size_t idx) {
   game.stats_export_[static_cast<size_t>(goods)] += 1;
 }
 
+void City::import_one(size_t idx) {
+  Z_ASSERT_AS(import_current(idx) < import_limit(idx), "import_current_[idx] < import_limits_[idx]");
+  import_current_[idx] += 1;
+  Game& game = running_game();
+  const int32_t goods = import_goods(idx);
+  Z_ASSERT_AS(goods >= 0 && static_cast<size_t>(goods) < game.stats_import_.size(), "goods < stats_import_.size()");
+  game.stats_import_[static_cast<size_t>(goods)] += 1;
+}
+
 bool City::open_trade(size_t offer) {
   if (offer >= atom_->open_trade_goods_.size() || offer >= atom_->open_trade_count_.size()) return false;
   const A_Goods* goods = atom_->open_trade_goods_[offer];

@@ -88,6 +88,8 @@ class City : public City_State {
   void change_import_limit(size_t idx, int32_t delta);
   // One unit sold to the city by its ship: counted against the limit, paid into this year's income.
   void export_one(size_t idx);
+  // One unit bought from the city by its ship: counted against the limit and in the game's imports.
+  void import_one(size_t idx);
   // Opens trade by delivering the offer's units out of the warehouses. False, and nothing taken,
   // when the warehouses hold fewer or the offer does not exist.
   bool open_trade(size_t offer);
