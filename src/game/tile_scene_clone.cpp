@@ -67,32 +67,37 @@ void Tile_Scene::clone() {
   }
 }
 
+namespace {
+// Calls take(clone's object, source's object) for every object of the source that the clone has
+// under the same id.
+template <class T, class Take>
+void take_from_source(Game::Registry<T>& clone, const Game::Registry<T>& source, Take take) {
+  for (const auto& [id, mine] : source) {
+    const auto it = clone.find(id);
+    if (it != clone.end()) take(*it->second, *mine);
+  }
+}
+}  // namespace
+
 void Tile_Scene::copy_unsaved_state(Tile_Scene& clone) const {
   // Speeds are drawn when a walker or ship is made and are not saved: the clone's walkers,
   // followers and ships would move at other speeds than the source's. Herds, transport partner
   // tables and the berth orders, which every claim shuffles further, are not saved either.
   take_walker_speeds(clone.game_, game_);
-  for (const auto& [id, ship] : game_.ships_) {
-    const auto it = clone.game_.ships_.find(id);
-    if (it != clone.game_.ships_.end()) it->second->speed_ = ship->speed_;
-  }
-  for (const auto& [id, port] : game_.ports_) {
-    const auto it = clone.game_.ports_.find(id);
-    if (it != clone.game_.ports_.end()) it->second->anchorage_.order_ = port->anchorage_.order_;
-  }
-  for (const auto& [id, shrine] : game_.shrine_anchorages_) {
-    const auto it = clone.game_.shrine_anchorages_.find(id);
-    if (it != clone.game_.shrine_anchorages_.end()) it->second->anchorage_.order_ = shrine->anchorage_.order_;
-  }
+  take_from_source(clone.game_.ships_, game_.ships_, [](Ship& mine, const Ship& source) { mine.speed_ = source.speed_; });
+  take_from_source(clone.game_.ports_, game_.ports_,
+                   [](Port& mine, const Port& source) { mine.anchorage_.order_ = source.anchorage_.order_; });
+  take_from_source(clone.game_.shrine_anchorages_, game_.shrine_anchorages_,
+                   [](Shrine_Anchorage& mine, const Shrine_Anchorage& source) {
+                     mine.anchorage_.order_ = source.anchorage_.order_;
+                   });
   take_transport_partners(clone.game_, game_);
   take_shown_sprites(clone.game_, game_);
   // The herds were drawn again when the clone began to play: it takes the source's.
-  for (const auto& [id, pasture] : game_.pastures_) {
-    const auto it = clone.game_.pastures_.find(id);
-    if (it == clone.game_.pastures_.end()) continue;
-    it->second->animals_ = pasture->animals_;
-    it->second->move_countdown_ = pasture->move_countdown_;
-  }
+  take_from_source(clone.game_.pastures_, game_.pastures_, [](Pasture& mine, const Pasture& source) {
+    mine.animals_ = source.animals_;
+    mine.move_countdown_ = source.move_countdown_;
+  });
 }
 
 void Tile_Scene::unclone() {
