@@ -54,13 +54,6 @@ struct Lua_Bounds {
   }
 };
 
-// A Lua state and what its readers share: the libraries, opened once into a template of globals
-// that no file ever sees (each file gets copies), and the compiled forms of our own scripts.
-//
-// The shared scripts (library scripts, language files, the program's own small chunks and property
-// accessors) are compiled once behind a first line of "local _ENV = ...;" and run with the globals
-// of the file as their argument, so every run, and every function a run defines, works on that
-// file's globals and on nothing else.
 // A file as the file system describes it. An unchanged description means unchanged text, unless
 // the file was written in the second before it was read: file times tick coarsely, so a second
 // write in the same tick can leave the description as it was. Such a reading is not trusted.
@@ -95,6 +88,13 @@ struct File_Stamp {
   }
 };
 
+// A Lua state and what its readers share: the libraries, opened once into a template of globals
+// that no file ever sees (each file gets copies), and the compiled forms of our own scripts.
+//
+// The shared scripts (library scripts, language files, the program's own small chunks and property
+// accessors) are compiled once behind a first line of "local _ENV = ...;" and run with the globals
+// of the file as their argument, so every run, and every function a run defines, works on that
+// file's globals and on nothing else.
 struct Lua_Host {
   lua_State* L = nullptr;
   // The bounds charged for what runs now, and the reader the string metatable leads to.
