@@ -94,11 +94,7 @@ void Navy_Cache::search_route(Z_Point from, Z_Point to, std::vector<Z_Point>& po
 
   open_.clear();
   const int32_t start_index = node_index(from);
-  Node& first = nodes_[static_cast<size_t>(start_index)];
-  first.listed = true;
-  first.cost = 0;
-  first.estimate = navy_distance(from, to);
-  open_.push_back(start_index);
+  offer_open(open_, nodes_[static_cast<size_t>(start_index)], start_index, -1, 0, navy_distance(from, to));
 
   size_t done = 0;
   while (done < open_.size()) {

@@ -31,9 +31,9 @@ int32_t settle_best_open(std::vector<int32_t>& open, size_t& done, const std::ve
   return open[done++];
 }
 
-// Offers the node `index` a way through the node `parent_index` at `cost`: a node not yet listed
-// joins the open list, a listed one takes the way only when it is cheaper. False when the node
-// keeps what it had.
+// Offers the node `index` a way through the node `parent_index` (-1 for the start) at `cost`: a
+// node not yet listed joins the open list, a listed one takes the way only when it is cheaper.
+// False when the node keeps what it had.
 template <class Node>
 bool offer_open(std::vector<int32_t>& open, Node& node, int32_t index, int32_t parent_index, int32_t cost,
                 int32_t estimate) {

@@ -78,11 +78,8 @@ void Path_Cache::a_star(Z_Point from, Z_Point to, int32_t user_a, int32_t user_b
   open_.clear();
   const int32_t start_index = node_index(from);
   Node& first = nodes_[static_cast<size_t>(start_index)];
-  first.listed = true;
-  first.cost = 0;
-  first.estimate = estimate(from, to);
+  offer_open(open_, first, start_index, -1, 0, estimate(from, to));
   first.phase = road_tile(start) ? 0 : 2;
-  open_.push_back(start_index);
 
   const bool prefer = (flags & prefer_roads) != 0;
   size_t done = 0;
