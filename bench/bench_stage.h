@@ -14,8 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "data/game_data.h"
-#include "data/mod_manager.h"
+#include "shell/z_var_commands.h"
+#include "sets/game_data.h"
+#include "sets/mod_manager.h"
 #include "data/z_atom_system.h"
 #include "data/z_file_device_local.h"
 #include "data/z_stream_memory.h"
@@ -26,8 +27,8 @@
 #include "game/tile_scene.h"
 #include "media/z_scene.h"
 #include "media/z_texture.h"
-#include "shell/z_console.h"
-#include "shell/z_var_manager.h"
+#include "core/z_console.h"
+#include "core/z_var_manager.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
 
@@ -53,8 +54,10 @@ inline std::unique_ptr<Z_Whale> make_whale(Z_Point screen, bool local_files = fa
   auto whale = std::make_unique<Z_Whale>(0, nullptr);
   whale_instance = whale.get();
   whale->console_ = std::make_unique<Z_Console>();
+  Z_Console::instance_ = whale->console_.get();
   whale->var_manager_ = std::make_unique<Z_Var_Manager>();
   whale->var_manager_->register_all();
+  register_commands(*whale->var_manager_);
   if (local_files) {
     whale->local_device_ = std::make_unique<Z_File_Device_Local>();
     whale->local_device_->init();

@@ -29,7 +29,7 @@
 #include "defs/a_request.h"
 #include "game/tile.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 
 namespace {
 constexpr Z_Point screen{1920, 1080};

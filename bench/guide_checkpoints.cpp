@@ -18,7 +18,7 @@
 #include "defs/a_mission.h"
 #include "game/guide_manager.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 
 namespace {
 Guide_Facts city_facts;

@@ -23,7 +23,7 @@
 #include "defs/a_resident.h"
 #include "defs/a_walker.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 
 namespace {
 constexpr Z_Point screen{1920, 1080};

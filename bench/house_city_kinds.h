@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench_stage.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_grid.h"
@@ -25,7 +25,7 @@
 #include "buildings/hero.h"
 #include "buildings/shrine.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 
 namespace bench {
 // The game's ticks in a second of real time.

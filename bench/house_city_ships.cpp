@@ -31,7 +31,7 @@
 #include "game/game.h"
 #include "game/tile.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 
 namespace {
 constexpr Z_Point screen{1920, 1080};

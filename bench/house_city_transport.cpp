@@ -20,7 +20,7 @@
 #include "buildings/house.h"
 #include "buildings/shrine.h"
 #include "buildings/warehouse.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_hero_all.h"
@@ -30,7 +30,7 @@
 #include "defs/a_walker.h"
 #include "game/path_cache.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 
 namespace {
 constexpr Z_Point screen{1920, 1080};

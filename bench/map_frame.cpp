@@ -13,15 +13,15 @@
 #include <type_traits>
 
 #include "bench_stage.h"
-#include "data/game_data.h"
-#include "data/mod_manager.h"
+#include "sets/game_data.h"
+#include "sets/mod_manager.h"
 #include "defs/a_grid.h"
 #include "defs/a_mission.h"
 #include "defs/a_surface.h"
 #include "game/tile_scene.h"
 #include "media/z_texture.h"
-#include "shell/z_console.h"
-#include "shell/z_var_manager.h"
+#include "core/z_console.h"
+#include "core/z_var_manager.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bench_stage.h"
-#include "data/game_data.h"
-#include "data/mod_manager.h"
+#include "sets/game_data.h"
+#include "sets/mod_manager.h"
 #include "data/z_atom_system.h"
 #include "data/z_file_device_local.h"
 #include "data/z_stream_local.h"
@@ -28,8 +28,8 @@
 #include "defs/a_mission.h"
 #include "game/tile_scene.h"
 #include "media/z_scene.h"
-#include "shell/z_console.h"
-#include "shell/z_var_manager.h"
+#include "core/z_console.h"
+#include "core/z_var_manager.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
 

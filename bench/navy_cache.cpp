@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "bench_stage.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_grid.h"
 #include "defs/a_mission.h"
 #include "defs/a_surface.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "game/z_randomizer.h"
 #include "shell/z_whale.h"
 

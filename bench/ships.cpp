@@ -12,7 +12,7 @@
 
 #include "bench_stage.h"
 #include "buildings/shrine.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_grid.h"
 #include "defs/a_mission.h"
@@ -20,8 +20,8 @@
 #include "defs/a_surface.h"
 #include "game/game.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
-#include "shell/z_var.h"
+#include "core/tiles_geometry_impl.h"
+#include "core/z_var.h"
 #include "shell/z_whale.h"
 
 namespace {

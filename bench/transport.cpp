@@ -18,7 +18,7 @@
 #include "buildings/hero_transport.h"
 #include "buildings/shrine.h"
 #include "buildings/warehouse.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_grid.h"
@@ -29,7 +29,7 @@
 #include "defs/a_walker.h"
 #include "game/path_cache.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "shell/z_whale.h"
 
 namespace {

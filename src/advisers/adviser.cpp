@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "advisers/adviser_tutorial.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "game/tile_scene.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 Adviser::Adviser(Z_Point screen_size)
     : Hud_Panel({screen_size.x / 2 - 400, 60}, {800, 600}, al_map_rgb(120, 80, 60), 200) {}

@@ -5,7 +5,7 @@
 
 #include "advisers/adviser.h"
 #include "game/tile_scene.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 
 namespace {
 int scaled(float n) { return static_cast<int>(n * v_ui_scale.float_value()); }

@@ -20,9 +20,9 @@
 #include "game/record_io.h"
 #include "game/tile.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/tiles_geometry_impl.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 namespace {
 constexpr const char* agro_reader = "Agro::load";

@@ -8,8 +8,8 @@
 #include "defs/a_build_all.h"
 #include "defs/a_spread.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
-#include "shell/z_check.h"
+#include "core/tiles_geometry_impl.h"
+#include "core/z_check.h"
 
 namespace {
 void add_clamped(float& value, float amount) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class Building;
 

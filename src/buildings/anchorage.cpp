@@ -7,8 +7,8 @@
 #include "defs/a_build_all.h"
 #include "game/record_io.h"
 #include "game/z_randomizer.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 Anchorage::Anchorage(const AI_Anchorage* anchor_data, Building* building)
     : anchor_data_(anchor_data), building_(building) {

@@ -11,16 +11,16 @@
 
 #include "catalogues/a_locale.h"
 #include "catalogues/a_ui_texture.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "media/z_item_scene.h"
 #include "media/z_masque_var.h"
 #include "media/z_texture.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 namespace {
 std::string address(const void* p) {

@@ -13,7 +13,7 @@
 
 #include "game/load_ref.h"
 #include "media/z_masque_form.h"
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class A_Build_All;
 class Popup;

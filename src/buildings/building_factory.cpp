@@ -13,7 +13,7 @@
 #include "defs/a_build_all.h"
 #include "game/game.h"
 #include "game/tile_scene.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 namespace {
 template <class T>

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class A_Build_All;
 class Building;

@@ -4,15 +4,15 @@
 #include <memory>
 
 #include "buildings/amenity_spread.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "defs/a_spread.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "media/z_item_scene.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 namespace {
 constexpr int32_t edge_directions[4] = {0, 2, 4, 6};

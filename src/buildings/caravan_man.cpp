@@ -11,8 +11,8 @@
 #include "game/game.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 namespace {
 constexpr const char* reader = "Caravan_Man::load";

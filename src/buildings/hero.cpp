@@ -5,12 +5,12 @@
 
 #include "buildings/shrine.h"
 #include "catalogues/a_locale.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_stream.h"
 #include "defs/a_hero_all.h"
 #include "game/record_io.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 namespace {
 constexpr const char* reader = "Hero::load";

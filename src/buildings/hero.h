@@ -10,7 +10,7 @@
 #include "catalogues/catalogue_tables.h"
 #include "catalogues/locale_fallback.h"
 #include "game/load_ref.h"
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class A_Hero_All;
 class Shrine;

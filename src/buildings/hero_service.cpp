@@ -13,8 +13,8 @@
 #include "game/game.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 namespace {
 void count(std::vector<int32_t>& stats, int32_t goods) {

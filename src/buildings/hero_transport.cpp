@@ -7,8 +7,8 @@
 #include "game/game.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 Hero_Transport::~Hero_Transport() { Z_ASSERT_AS(!transport_man_, "! transport_man_"); }
 

@@ -8,7 +8,7 @@
 #include "defs/a_hero_all.h"
 #include "game/tile_scene.h"
 #include "game/z_randomizer.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 namespace {
 template <class T>

@@ -3,7 +3,7 @@
 #include "defs/a_build_all.h"
 #include "game/tile_scene.h"
 #include "game/transport_event.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 Mn_Warehouse::Mn_Warehouse(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation)
     : Building(id, atom, position, rotation) {

@@ -4,15 +4,15 @@
 
 #include "buildings/warehouse.h"
 #include "catalogues/a_ui_texture.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "game/game.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "hud/port_popup.h"
 #include "media/z_item_scene.h"
-#include "shell/z_console.h"
+#include "core/z_console.h"
 
 namespace {
 size_t goods_count() {

@@ -5,7 +5,7 @@
 #include "buildings/hero_service.h"
 #include "buildings/house.h"
 #include "buildings/shrine.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
@@ -14,9 +14,9 @@
 #include "game/record_io.h"
 #include "game/tile.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/tiles_geometry_impl.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 namespace {
 constexpr const char* reader = "Service_Man::load";

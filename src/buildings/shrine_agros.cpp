@@ -12,9 +12,9 @@
 #include "game/game.h"
 #include "game/tile.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
-#include "game/z_types.h"
-#include "shell/z_check.h"
+#include "core/tiles_geometry_impl.h"
+#include "core/z_types.h"
+#include "core/z_check.h"
 
 namespace {
 bool is_field(const Building* agro) { return agro->get_atom()->atom_type() == AT_build_field; }

@@ -4,7 +4,7 @@
 #include "defs/a_build_all.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
-#include "shell/z_console.h"
+#include "core/z_console.h"
 
 Shrine_Anchorage::Shrine_Anchorage(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation)
     : Shrine(id, atom, position, rotation), anchorage_(static_cast<A_Build_Shrine_Anchorage*>(atom), this) {}

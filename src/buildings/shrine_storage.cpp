@@ -5,13 +5,13 @@
 
 #include "buildings/hero.h"
 #include "buildings/shrine.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_hero_all.h"
 #include "game/game.h"
 #include "game/tile_scene.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 namespace {
 size_t at(const std::vector<int32_t>& table, int32_t goods) {

@@ -17,9 +17,9 @@
 #include "game/game.h"
 #include "game/path_cache.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "game/transport_event.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 namespace {
 // trans_availability_ values.

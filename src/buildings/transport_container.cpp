@@ -1,7 +1,7 @@
 // The ordered partner container of the shrines' transport planning.
 #include "buildings/transport_container.h"
 
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 void Transport_Container::t_add(int32_t key, int32_t fast_id) {
   Z_ASSERT_AS(fast_id >= 0, "fast_id >= 0");

@@ -5,7 +5,7 @@
 #include "buildings/hero_transport.h"
 #include "buildings/shrine.h"
 #include "buildings/warehouse.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_atom_types.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
@@ -15,8 +15,8 @@
 #include "game/path_cache.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 namespace {
 constexpr const char* reader = "Transport_Man::load";

@@ -11,7 +11,7 @@
 
 #include "buildings/building.h"
 #include "buildings/building_kinds.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "defs/a_walker.h"
@@ -19,11 +19,11 @@
 #include "game/record_io.h"
 #include "game/tile.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "game/z_randomizer.h"
 #include "media/z_masque_var.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 namespace {
 constexpr const char* reader = "Walker::load";

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "media/z_masque_form.h"
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class A_Walker;
 class Game;

@@ -11,7 +11,7 @@
 #include "buildings/port.h"
 #include "buildings/shrine.h"
 #include "buildings/transport_man.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_atom_types.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
@@ -22,8 +22,8 @@
 #include "hud/warehouse_popup.h"
 #include "media/z_item_scene.h"
 #include "media/z_texture.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 namespace {
 int32_t goods_table_size() { return Game_Data::instance_ ? std::max(0, Game_Data::instance_->goods_only_count_) : 0; }

@@ -4,7 +4,7 @@
 
 #include "catalogues/catalogue_host.h"
 #include "data/z_atom_system.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 const std::array<A_Audio::Row_Member, catalogue::audio_row_count> A_Audio::row_members = {{
 #define VM_AUDIO_SAMPLE(key) {&A_Audio::key##_, nullptr, nullptr, nullptr},

@@ -4,8 +4,8 @@
 
 #include "catalogues/catalogue_host.h"
 #include "data/z_atom_system.h"
-#include "shell/z_check.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_var.h"
 
 const std::array<Z_Font_Style A_Font::*, catalogue::font_style_count> A_Font::style_members = {
 #define VM_FONT_STYLE(key, scaled) &A_Font::key,

@@ -8,8 +8,8 @@
 #include "catalogues/catalogue_host.h"
 #include "data/z_atom_system.h"
 #include "media/z_font.h"
-#include "shell/z_check.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_var.h"
 
 const std::array<std::string A_Locale::*, catalogue::locale_text_count> A_Locale::text_members = {
 #define VM_LOCALE_TEXT(key) &A_Locale::key,

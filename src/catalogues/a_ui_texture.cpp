@@ -2,8 +2,8 @@
 // kind, registered with (or tested by) the content singleton, and stored in its member.
 #include "catalogues/a_ui_texture.h"
 
-#include "data/game_data.h"
-#include "shell/z_check.h"
+#include "sets/game_data.h"
+#include "core/z_check.h"
 
 namespace {
 Game_Data& content() {

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "catalogues/catalogue_tables.h"
-#include "data/z_text_utils.h"
+#include "core/z_text_utils.h"
 
 namespace catalogue {
 

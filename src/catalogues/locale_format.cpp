@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "shell/z_console.h"
+#include "core/z_console.h"
 
 namespace catalogue {
 namespace {

@@ -5,7 +5,7 @@
 #include "catalogues/a_font.h"
 #include "catalogues/a_locale.h"
 #include "catalogues/a_ui_texture.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "media/z_item.h"
 #include "media/z_masque_var.h"
 

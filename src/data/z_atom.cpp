@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_atom_system.h"
-#include "data/z_text_utils.h"
+#include "core/z_text_utils.h"
 #include "media/z_masque_var.h"
-#include "shell/z_console.h"
+#include "core/z_console.h"
 
 bool Z_Atom_Load_Order::operator()(const Z_Atom* a, const Z_Atom* b) const {
   if (a->index_ != b->index_) return a->index_ < b->index_;

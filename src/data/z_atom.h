@@ -50,7 +50,7 @@
 #include "data/z_atom_hash.h"
 #include "data/z_atom_types.h"
 #include "data/z_lua.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 class Z_Atom_System;
 class Z_Atom;

@@ -2,7 +2,7 @@
 // blank is added around the arguments) and sets the registry's error flag. The texts are read by
 // content authors and tests alike, spelling included.
 #include "data/z_atom_system.h"
-#include "shell/z_console.h"
+#include "core/z_console.h"
 
 void Z_Atom_System::report_error(const std::string& text) {
   z_error() << text;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class Z_Atom_Hash {
  public:

@@ -2,8 +2,8 @@
 // create records from Lua files.
 #include "data/z_atom_system.h"
 
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 Z_Atom_System::Z_Atom_System() {
   type_parents_.assign(atom_type_count, 0);

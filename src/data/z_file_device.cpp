@@ -1,8 +1,8 @@
 // The save list, the map-version check and the path-text helpers shared by both devices.
 #include "data/z_file_device.h"
 
-#include "shell/build_constants.h"
-#include "shell/z_console.h"
+#include "core/build_constants.h"
+#include "core/z_console.h"
 
 std::vector<Save_Info> Z_File_Device::list_save_games() {
   std::vector<Save_Info> list;

@@ -8,42 +8,13 @@
 #include <initializer_list>
 
 #include "data/z_stream_local.h"
-#include "data/z_text_utils.h"
-#include "shell/z_console.h"
+#include "core/z_text_utils.h"
+#include "core/z_console.h"
+#include "core/z_user_folder.h"
 
-namespace {
-// The documents folder plus components, rendered with "/" and a trailing "/"; empty when the
-// documents folder is missing, after the caller's own error line.
-std::string user_folder(std::initializer_list<const char*> components, const char* error_line) {
-  const std::string base = Z_File_Device_Local::primary_directory_path();
-  if (base.empty()) {
-    z_error() << error_line;
-    return {};
-  }
-  std::string path = base;
-  for (const char* c : components) path += std::string(c) + "/";
-  return path;
-}
-}  // namespace
+std::string Z_File_Device_Local::primary_directory_path() { return documents_folder_path(); }
 
-std::string Z_File_Device_Local::primary_directory_path() {
-  ALLEGRO_PATH* path = al_is_system_installed() ? al_get_standard_path(ALLEGRO_USER_DOCUMENTS_PATH) : nullptr;
-  if (!path) {
-    z_error() << "[Z_File_Device_Local::primary_directory_path] Cannot create primary data path object.";
-    return {};
-  }
-  // A documents path is a folder: it has no file name, so the rendering ends with "/".
-  al_set_path_filename(path, nullptr);
-  std::string text = al_path_cstr(path, '/');
-  al_destroy_path(path);
-  if (text.empty() || text.back() != '/') text += '/';
-  return text;
-}
-
-std::string Z_File_Device_Local::config_directory_path() {
-  return user_folder({"KorrowinGames", "Velmoria"},
-                     "[Z_File_Device_Local::config_directory_path] Cannot create user config data path object.");
-}
+std::string Z_File_Device_Local::config_directory_path() { return config_folder_path(); }
 
 std::string Z_File_Device_Local::save_directory_path() const {
   return user_folder({"KorrowinGames", "Velmoria", "save"},

@@ -17,10 +17,10 @@
 #include <unordered_map>
 
 #include "data/z_atom_system.h"
-#include "data/z_file_read.h"
+#include "core/z_file_read.h"
 #include "data/z_lua_patterns.h"
-#include "shell/z_check.h"
-#include "shell/z_quit_signal.h"
+#include "core/z_check.h"
+#include "core/z_quit_signal.h"
 
 static_assert(LUA_NOREF == -2, "z_lua.h starts its references at LUA_NOREF");
 

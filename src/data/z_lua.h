@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 struct lua_State;
 class Z_Atom_System;

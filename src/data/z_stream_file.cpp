@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "data/z_text_utils.h"
-#include "shell/z_check.h"
+#include "core/z_text_utils.h"
+#include "core/z_check.h"
 
 void Z_Stream_File::write_text(const std::string& text) {
   Z_ASSERT(writable());

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/z_file_read.h"
-#include "data/z_text_utils.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_file_read.h"
+#include "core/z_text_utils.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 Z_Stream_Local::~Z_Stream_Local() {
   // An abandoned write stream leaves the target as it was; the replacer removes its temporary file.

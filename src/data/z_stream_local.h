@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/z_stream_file.h"
-#include "shell/z_file_write.h"
+#include "core/z_file_write.h"
 
 class Z_Stream_Local : public Z_Stream_File {
  public:

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 void Z_Stream_Memory::open_write() {
   Z_ASSERT_AS(!readable(), "! readable()");

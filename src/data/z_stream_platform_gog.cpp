@@ -2,8 +2,8 @@
 #include "data/z_stream_platform_gog.h"
 
 #include "platform/platform_sdk_storage.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 bool Z_Stream_Platform_Gog::open_write(const std::string& path) {
   Z_ASSERT_AS(!readable(), "! readable()");

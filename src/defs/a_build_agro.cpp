@@ -2,7 +2,7 @@
 // sprites, and the pasture's products and herd.
 #include <string>
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_atom_system.h"
 #include "defs/a_build_all.h"
 #include "defs/a_field_man.h"

@@ -5,7 +5,7 @@
 // files.
 #include "defs/a_build_all.h"
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_atom_system.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_menu.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/z_atom.h"
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class A_Build_Agro;
 class A_Field_Man;

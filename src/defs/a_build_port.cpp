@@ -7,7 +7,7 @@
 #include "data/z_atom_system.h"
 #include "defs/a_build_all.h"
 #include "defs/a_ship_all.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "shell/z_whale.h"
 
 namespace {

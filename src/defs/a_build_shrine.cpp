@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_atom_system.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"

@@ -2,7 +2,7 @@
 // table by goods id whenever the active content is set up, and the warehouse's storage places.
 #include <algorithm>
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_atom_system.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"

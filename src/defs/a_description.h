@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/z_atom.h"
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class A_Description_Epilogue : public Z_Atom {
  public:

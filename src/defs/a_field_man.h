@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/z_atom.h"
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class A_Field_Man : public Z_Atom {
  public:

@@ -2,7 +2,7 @@
 // and the goods id each record takes when the active content is set up.
 #include "defs/a_goods_all.h"
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_walker.h"
 
 A_Goods_All::A_Goods_All(Z_Atom_System* system, const std::string& name, int32_t type) : Z_Atom(system, name, type) {}

@@ -2,9 +2,9 @@
 // translated after they were fed, so a new translation keeps the fingerprint.
 #include "defs/a_guide.h"
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_atom_system.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 std::string guide_text(const std::string& key) {
   return Game_Data::instance_ ? Game_Data::instance_->locale_dynamic_text(key) : key;

@@ -2,7 +2,7 @@
 // generated from the NE sprite once per level however many house kinds share it.
 #include "defs/a_house_level.h"
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_goods_all.h"
 
 A_House_Level::A_House_Level(Z_Atom_System* system, const std::string& name, int32_t type)

@@ -19,7 +19,7 @@
 #include "defs/a_mn_template.h"
 #include "defs/a_prestige.h"
 #include "defs/a_request.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 A_Mission::A_Mission(Z_Atom_System* system, const std::string& name, int32_t type) : Z_Atom(system, name, type) {}
 A_Mission::~A_Mission() = default;

@@ -2,7 +2,7 @@
 // and the price hand-out from groups.
 #include "defs/a_mn_piece_part.h"
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_atom_system.h"
 #include "defs/a_mn_detail.h"
 #include "defs/a_mn_group.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/z_atom.h"
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class A_Goods;
 class A_Mn_Detail;

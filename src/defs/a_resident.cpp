@@ -1,7 +1,7 @@
 // Residents: name, icon and walkers, and the resident id taken when the active content is set up.
 #include "defs/a_resident.h"
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_walker.h"
 
 A_Resident::A_Resident(Z_Atom_System* system, const std::string& name, int32_t type) : Z_Atom(system, name, type) {}

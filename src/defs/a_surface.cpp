@@ -1,7 +1,7 @@
 // Surfaces, and the average colour the minimap paints for a surface or a grass.
 #include "defs/a_surface.h"
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_grass.h"
 #include "defs/a_grid.h"
 #include "media/z_texture.h"

@@ -3,7 +3,7 @@
 #include "defs/subsoil_pattern.h"
 
 #include "defs/a_grid.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 size_t subsoil_index(Z_Point size, Z_Point corner, int32_t rotation) {
   Z_ASSERT_AS((rotation >= 0) && (rotation <= 3), "(rotation >= 0) && (rotation <= 3)");

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class A_Grid;
 

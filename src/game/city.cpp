@@ -5,7 +5,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_stream.h"
 #include "defs/a_city.h"
 #include "defs/a_goods_all.h"
@@ -13,8 +13,8 @@
 #include "defs/a_request.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 namespace {
 // The running game; a city exists only inside a running map.

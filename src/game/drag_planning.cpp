@@ -8,7 +8,7 @@
 #include "buildings/building.h"
 #include "defs/a_build_all.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 
 namespace {
 int32_t sign_of(int32_t v) { return v >= 0 ? 1 : -1; }

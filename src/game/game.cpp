@@ -10,7 +10,7 @@
 #include "buildings/walker.h"
 #include "buildings/mn_warehouse.h"
 #include "buildings/warehouse.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_hero_all.h"
@@ -20,9 +20,9 @@
 #include "game/tile_scene.h"
 #include "game/transport_event.h"
 #include "monuments/monument.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
+#include "core/z_var.h"
 
 namespace {
 size_t goods_count() {

@@ -17,7 +17,7 @@
 #include "game/definition_table.h"
 #include "game/z_atom_ref.h"
 #include "game/z_randomizer.h"
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class A_Build_All;
 class A_Build_House;

@@ -6,8 +6,8 @@
 #include "defs/a_resident.h"
 #include "game/game.h"
 #include "game/tile_scene.h"
-#include "shell/z_check.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_var.h"
 
 bool Game::hire_employees(int32_t n, int32_t resident) {
   Z_ASSERT_AS(employees_.size() == need_employees_.size(), "employees_.size() == need_employees_.size()");

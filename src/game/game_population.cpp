@@ -7,12 +7,12 @@
 #include "buildings/building.h"
 #include "buildings/house.h"
 #include "buildings/warehouse.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_house_level.h"
 #include "defs/a_resident.h"
 #include "game/game.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 void Game::add_population(int32_t delta, int32_t resident_id) {
   if (clearing_) return;

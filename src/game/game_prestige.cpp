@@ -16,8 +16,8 @@
 #include "game/tile_scene.h"
 #include "hud/hud_panel.h"
 #include "monuments/monument.h"
-#include "shell/z_check.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_var.h"
 
 namespace {
 // The weights of the running mission; none outside a mission or without a definition.

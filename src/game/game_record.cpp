@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "defs/a_city.h"
@@ -15,7 +15,7 @@
 #include "defs/a_tutorial.h"
 #include "game/game.h"
 #include "game/record_io.h"
-#include "shell/z_console.h"
+#include "core/z_console.h"
 
 namespace {
 constexpr const char* reader = "Game::load";

@@ -12,8 +12,8 @@
 #include "defs/a_request.h"
 #include "game/game.h"
 #include "game/tile_scene.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 namespace {
 constexpr uint32_t ticks_per_year = 3600;

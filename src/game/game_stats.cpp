@@ -1,6 +1,6 @@
 // The yearly goods statistics' capacity figures and the average export income.
 #include "game/game.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 namespace {
 void add_capacity(std::vector<int32_t>& stats, int32_t goods, float x, const char* check) {

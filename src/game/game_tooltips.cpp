@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "catalogues/a_locale.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_city.h"
 #include "defs/a_goods_all.h"
@@ -21,8 +21,8 @@
 #include "media/z_font.h"
 #include "media/z_item_tooltip.h"
 #include "media/z_texture.h"
-#include "shell/z_check.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_var.h"
 
 namespace {
 

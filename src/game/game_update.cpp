@@ -15,7 +15,7 @@
 #include "media/z_scene.h"
 #include "monuments/mn_template.h"
 #include "monuments/monument.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 #include "shell/z_whale.h"
 
 namespace {

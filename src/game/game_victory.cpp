@@ -5,7 +5,7 @@
 #include <string>
 
 #include "advisers/adviser.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_house_level.h"
@@ -15,9 +15,9 @@
 #include "game/game.h"
 #include "game/tile_scene.h"
 #include "monuments/monument.h"
-#include "shell/platform_manager.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "platform/platform_manager.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 #include "shell/z_whale.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "media/z_item.h"
 #include "media/z_item_scene.h"
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class A_Build_All;
 class A_Guide;

@@ -4,15 +4,15 @@
 #include <deque>
 
 #include "buildings/building.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_grid.h"
 #include "defs/a_grid_nature.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "media/z_scene.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 namespace {
 // By the mask of natured corners (bit k for corner k): the piece index and its rotation.

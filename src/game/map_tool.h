@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "media/z_texture.h"
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class A_Build_All;
 class Building;

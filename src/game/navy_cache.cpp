@@ -13,8 +13,8 @@
 #include "game/open_list.h"
 #include "game/tile.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
-#include "shell/z_check.h"
+#include "core/tiles_geometry_impl.h"
+#include "core/z_check.h"
 
 namespace {
 uint64_t fnv1a(int32_t value) {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/z_check.h"
-#include "shell/z_point.h"
+#include "core/z_check.h"
+#include "core/z_point.h"
 
 // Moves the open node of least estimate to position `done`, settles it and returns its index.
 // `check` names the failed check of an empty open list.

@@ -10,8 +10,8 @@
 #include "game/open_list.h"
 #include "game/tile.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
-#include "shell/z_check.h"
+#include "core/tiles_geometry_impl.h"
+#include "core/z_check.h"
 
 namespace {
 bool road_tile(const Tile* tile) { return tile && is_road_building(tile->building_); }

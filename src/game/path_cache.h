@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 struct Path_Key {
   Z_Point from;

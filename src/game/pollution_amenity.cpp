@@ -11,7 +11,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_spread.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "hud/hud_info.h"
 
 namespace {

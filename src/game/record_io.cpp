@@ -2,7 +2,7 @@
 #include "game/record_io.h"
 
 #include "data/z_stream.h"
-#include "shell/z_console.h"
+#include "core/z_console.h"
 
 void write_int_vector(Z_Stream& stream, const std::vector<int32_t>& values) {
   stream.write_int(static_cast<int>(values.size()));

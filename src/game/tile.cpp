@@ -8,7 +8,7 @@
 
 #include "buildings/building.h"
 #include "buildings/walker.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "defs/a_grass.h"
@@ -17,10 +17,10 @@
 #include "defs/a_surface.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "monuments/monument.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 namespace {
 // The kind that stands for a corner when the ground is chosen.

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 // origin, direction, the neighbour one step away.
 using Tile_Step_Row = std::tuple<Z_Point, int32_t, Z_Point>;

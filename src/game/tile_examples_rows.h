@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/tile_examples.h"
-#include "game/z_types.h"
+#include "core/z_types.h"
 
 extern const Tile_Step_Row tile_step_rows[800];
 extern const Manhattan_Pos_Row manhattan_pos_rows[100];

@@ -12,7 +12,7 @@
 #include "buildings/shrine.h"
 #include "buildings/warehouse.h"
 #include "catalogues/a_audio.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_hero_all.h"
 #include "defs/a_grid.h"
@@ -20,13 +20,13 @@
 #include "defs/a_mn.h"
 #include "defs/a_mn_category.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "hud/minimap.h"
-#include "hud/popup.h"
+#include "game/popup.h"
 #include "media/z_audio_player.h"
 #include "media/z_masque_var.h"
 #include "monuments/monument.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 namespace {
 constexpr int32_t edge_directions[4] = {0, 2, 4, 6};

@@ -6,7 +6,7 @@
 #include "game/tile_scene.h"
 #include "hud/minimap.h"
 #include "media/z_item_scene.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 
 namespace {
 constexpr float max_zoom = 2.0f;

@@ -13,8 +13,8 @@
 #include "data/z_stream_memory.h"
 #include "game/tile_scene.h"
 #include "monuments/monument.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 bool Tile_Scene::skip_content_sections(Z_Stream& stream) {
   stream.read_string();

@@ -9,15 +9,15 @@
 #include "buildings/ambient_kind.h"
 #include "defs/a_grid.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "hud/hud_bottom.h"
 #include "hud/hud_panel.h"
 #include "hud/minimap.h"
 #include "hud/victory.h"
 #include "media/z_item_scene.h"
 #include "media/z_texture.h"
-#include "shell/z_check.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_var.h"
 
 namespace {
 int32_t clamp_to(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, lo), hi); }

@@ -11,7 +11,7 @@
 #include "catalogues/a_audio.h"
 #include "catalogues/a_locale.h"
 #include "catalogues/a_ui_texture.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_grid.h"
 #include "defs/a_mn.h"
 #include "defs/a_mn_category.h"
@@ -20,14 +20,14 @@
 #include "defs/a_mn_piece.h"
 #include "defs/a_mn_template.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
-#include "hud/popup.h"
+#include "core/tiles_geometry_impl.h"
+#include "game/popup.h"
 #include "media/z_item_scene.h"
 #include "media/z_masque_var.h"
 #include "monuments/mn_popup.h"
 #include "monuments/mn_template.h"
 #include "monuments/monument.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 namespace {
 // The cells' colours: the monument's inner area where it fits, its border on free ground, a

@@ -27,7 +27,7 @@
 #include "buildings/warehouse.h"
 #include "defs/a_hero_all.h"
 #include "defs/a_ship_all.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_atom_system.h"
 #include "data/z_atom_types.h"
 #include "data/z_stream.h"
@@ -40,11 +40,11 @@
 #include "defs/a_walker.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "hud/hud_top.h"
 #include "hud/minimap.h"
 #include "monuments/monument.h"
-#include "shell/z_console.h"
+#include "core/z_console.h"
 
 namespace {
 constexpr const char* reader = "Tile_Scene::load";

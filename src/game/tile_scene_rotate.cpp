@@ -14,12 +14,12 @@
 #include "data/z_atom.h"
 #include "data/z_atom_types.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "hud/minimap.h"
-#include "hud/popup.h"
+#include "game/popup.h"
 #include "monuments/mn_popup.h"
 #include "monuments/monument.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 Z_Point rotated_tile_pos(Z_Point p, int32_t w, int32_t h, int32_t turn, bool odd_rotation) {
   const int32_t x = p.x, y = p.y, o = y % 2;

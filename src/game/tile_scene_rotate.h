@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 // The new position of tile p of a map of w x h tiles (h even) for the turn (+1 clockwise, -1), at
 // the view rotation before the turn (odd or even).

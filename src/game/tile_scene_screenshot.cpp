@@ -16,7 +16,7 @@
 #include "game/tile_scene.h"
 #include "media/z_item_scene.h"
 #include "media/z_png.h"
-#include "shell/z_console.h"
+#include "core/z_console.h"
 
 Tile_Scene::Screenshot_Setup Tile_Scene::screenshot_setup_;
 

@@ -5,9 +5,9 @@
 #include "game/tile_scene.h"
 #include "hud/hud_panel.h"
 #include "hud/hud_top.h"
-#include "hud/popup.h"
+#include "game/popup.h"
 #include "hud/z_item_event.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 void Tile_Scene::tick() {
   // A notice opened during this tick pauses the source from the next tick on; the clone runs this

@@ -10,7 +10,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_grid.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "hud/minimap.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <new>
 #include <utility>
 
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 template <class T>
 class Z_Allocator_Fixed {

@@ -3,7 +3,7 @@
 
 #include "defs/a_demand.h"
 #include "defs/a_goods_all.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 int32_t Z_Atom_Ref::index() const {
   Z_ASSERT_AS(atom_, "atom_");

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 namespace {
 constexpr size_t shift_size = 397;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "hud/popup.h"
+#include "game/popup.h"
 
 class House;
 

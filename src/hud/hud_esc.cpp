@@ -5,8 +5,8 @@
 
 #include "defs/a_mission.h"
 #include "game/tile_scene.h"
-#include "shell/z_check.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_var.h"
 #include "shell/z_whale.h"
 
 namespace {

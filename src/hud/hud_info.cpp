@@ -4,7 +4,7 @@
 #include <allegro5/allegro.h>
 
 #include "catalogues/a_locale.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 
 namespace {
 constexpr Z_Point legend_size{240, 160};

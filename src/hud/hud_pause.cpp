@@ -3,7 +3,7 @@
 
 #include <allegro5/allegro.h>
 
-#include "shell/z_var.h"
+#include "core/z_var.h"
 
 namespace {
 constexpr Z_Point plate_size{240, 60};

@@ -9,12 +9,12 @@
 
 #include "buildings/port.h"
 #include "buildings/warehouse.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "media/z_item_scene.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 namespace {
 const ALLEGRO_COLOR range_yellow{1.0f, 1.0f, 0.55f, 0.9f};

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "hud/popup.h"
+#include "game/popup.h"
 
 class Port;
 class Tile_Scene;

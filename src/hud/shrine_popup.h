@@ -8,7 +8,7 @@
 #include "buildings/hero.h"
 #include "buildings/shrine.h"
 #include "game/tile.h"
-#include "hud/popup.h"
+#include "game/popup.h"
 
 class Shrine_Popup : public Popup {
  public:

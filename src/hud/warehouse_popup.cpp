@@ -9,7 +9,7 @@
 #include "buildings/warehouse.h"
 #include "game/tile_scene.h"
 #include "game/transport_event.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 Warehouse_Popup::Warehouse_Popup(Warehouse* warehouse, int32_t columns)
     : Popup(tscene() ? tscene()->popup_pos_ : Z_Point{150, 150}),

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hud/popup.h"
+#include "game/popup.h"
 
 class Warehouse;
 

@@ -10,9 +10,9 @@
 #include "defs/a_mission.h"
 #include "game/city.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
-#include "shell/z_check.h"
-#include "shell/z_var.h"
+#include "core/tiles_geometry_impl.h"
+#include "core/z_check.h"
+#include "core/z_var.h"
 #include "shell/z_whale.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "shell/z_check.h"
-#include "shell/z_console.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
+#include "core/z_var.h"
 
 Mixer_Gains volume_gains() {
   Mixer_Gains g;

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "media/z_scene.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
+#include "core/z_var.h"
 
 namespace {
 constexpr unsigned audio_frequency = 44100;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "data/z_text_utils.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_text_utils.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 void Z_Font_Cache::clear() {
   font_index_.clear();

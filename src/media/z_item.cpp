@@ -9,7 +9,7 @@
 #include "media/z_item_tooltip.h"
 #include "media/z_scene.h"
 #include "media/z_texture.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 Z_Ui_Assets ui_assets;
 

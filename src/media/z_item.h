@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class Z_Flat_Texture;
 class Z_Texture;

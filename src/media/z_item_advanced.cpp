@@ -13,9 +13,9 @@
 #include "media/z_item_factory.h"
 #include "media/z_masque_var.h"
 #include "media/z_scene.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
+#include "core/z_var.h"
 
 namespace {
 // A fraction in [0, 1]; one that is not a number counts as 1.

@@ -8,8 +8,8 @@
 #include "media/z_item_factory.h"
 #include "media/z_scene.h"
 #include "media/z_texture.h"
-#include "shell/z_check.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_var.h"
 
 namespace {
 Z_Point item_size(const Z_Ui_Item* item) {

@@ -8,9 +8,9 @@
 #include "media/z_item_advanced.h"
 #include "media/z_item_button.h"
 #include "media/z_texture.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
+#include "core/z_var.h"
 
 namespace {
 // An item owning the texture when it was rendered; a failed rendering (already logged) leaves

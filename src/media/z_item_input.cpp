@@ -7,8 +7,8 @@
 #include "media/z_item_advanced.h"
 #include "media/z_item_factory.h"
 #include "media/z_scene.h"
-#include "shell/z_check.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_var.h"
 
 Z_Ui_Input_Text::Z_Ui_Input_Text(const Z_Font_Style* style, int max_length, const std::string& hint, Z_Point position)
     : Z_Ui_Item(position), style_(style), max_length_(max_length), hint_(hint) {

@@ -6,8 +6,8 @@
 #include "media/z_masque_var.h"
 #include "media/z_scene.h"
 #include "media/z_texture.h"
-#include "shell/z_check.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_var.h"
 
 Z_Point scene_offset;
 std::function<int()> Z_Pulse_Scene_Item::frame_counter_;

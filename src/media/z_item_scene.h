@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "media/z_item.h"
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class Z_Texture;
 struct Ui_Masque;

@@ -4,15 +4,15 @@
 
 #include <allegro5/allegro_font.h>
 
-#include "data/z_text_utils.h"
+#include "core/z_text_utils.h"
 #include "media/z_font.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_factory.h"
 #include "media/z_scene.h"
 #include "media/z_texture.h"
-#include "shell/build_constants.h"
-#include "shell/z_check.h"
-#include "shell/z_var.h"
+#include "core/build_constants.h"
+#include "core/z_check.h"
+#include "core/z_var.h"
 
 Z_Tooltip_Builder game_tooltip_builder;
 

@@ -1,7 +1,7 @@
 // Placing a sprite's bitmap and keeping its frame in step with the running animation.
 #include "media/z_masque_form.h"
 
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 namespace {
 void check_chosen(const Z_Masque_Form& form) {

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "media/z_masque_var.h"
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 struct Z_Masque_Form {
   // The draws of a masque change: the running map's generator, set by the map code. Forms get

@@ -1,7 +1,7 @@
 // Sprite records and the texture lookups of the items that show them.
 #include "media/z_masque_var.h"
 
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 Z_Texture_Lookup texture_lookup;
 

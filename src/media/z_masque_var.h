@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class Z_Flat_Texture;
 class Z_Texture;

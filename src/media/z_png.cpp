@@ -7,9 +7,9 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "data/z_file_read.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_file_read.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 Z_png_Writer::Z_png_Writer(const std::string& path, Z_Point size) : path_(path), size_(size) {}
 

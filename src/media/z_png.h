@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 // Writes one 8-bit RGBA PNG file. Used once, in one of two ways: construct, init, set every pixel
 // (or row), write, which holds the whole picture in memory; or construct, init_streaming, hand

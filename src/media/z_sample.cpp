@@ -1,8 +1,8 @@
 // Sample holders and the music file check.
 #include "media/z_sample.h"
 
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 Z_Sample::~Z_Sample() {
   if (sample_) al_destroy_sample(sample_);

@@ -14,9 +14,9 @@
 #include "media/z_item_tooltip.h"
 #include "media/z_sample.h"
 #include "media/z_texture.h"
-#include "shell/z_check.h"
-#include "shell/z_signals.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_signals.h"
+#include "core/z_var.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
 

@@ -11,12 +11,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/z_file_read.h"
-#include "data/z_text_utils.h"
+#include "core/z_file_read.h"
+#include "core/z_text_utils.h"
 #include "media/z_font.h"
 #include "media/z_png.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 namespace {
 std::unordered_map<std::string, Z_Point>& size_cache() {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 struct Z_Font_Style;
 

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "media/z_png.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 // Packing. The pictures arrive sorted by width, narrowest first, and are stacked top to bottom
 // in columns. A column is as wide as the widest cell placed in it; when the next cell does not

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "media/z_texture.h"
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 // Picture names that begin with this tag are not files: the content draws them into their cell.
 inline constexpr const char* generated_texture_tag = "_Z_";

@@ -8,8 +8,8 @@
 #include "media/z_item_factory.h"
 #include "media/z_texture.h"
 #include "menus/menu_content.h"
-#include "shell/z_signals.h"
-#include "shell/z_var.h"
+#include "core/z_signals.h"
+#include "core/z_var.h"
 #include "shell/z_whale.h"
 
 Menu_Authors::Menu_Authors(Z_Point size, A_Description_Epilogue* epilogue) : Z_Scene(size), epilogue_(epilogue) {}

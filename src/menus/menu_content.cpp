@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_factory.h"
 #include "media/z_masque_var.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class A_Audio;
 class A_Font;

@@ -3,7 +3,7 @@
 
 #include <allegro5/allegro_primitives.h>
 
-#include "shell/z_check.h"
+#include "core/z_check.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
 

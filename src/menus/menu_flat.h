@@ -4,7 +4,7 @@
 
 #include <allegro5/allegro.h>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 // Fills the screen with one colour inside a frame; nothing without a display.
 void draw_flat_menu(Z_Point size, ALLEGRO_COLOR colour);

@@ -8,14 +8,14 @@
 
 #include "catalogues/a_audio.h"
 #include "catalogues/a_ui_texture.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "media/z_audio_player.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_factory.h"
 #include "media/z_texture.h"
 #include "menus/menu_content.h"
-#include "menus/menu_hooks.h"
-#include "shell/z_var.h"
+#include "shell/menu_hooks.h"
+#include "core/z_var.h"
 
 Menu_Intro::Menu_Intro(Z_Point size) : Z_Scene(size) {
   if (const A_Ui_Texture* images = menu_images()) {

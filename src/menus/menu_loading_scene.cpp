@@ -9,9 +9,9 @@
 #include "media/z_item_factory.h"
 #include "media/z_texture.h"
 #include "menus/menu_content.h"
-#include "menus/menu_hooks.h"
-#include "shell/z_console.h"
-#include "shell/z_var.h"
+#include "shell/menu_hooks.h"
+#include "core/z_console.h"
+#include "core/z_var.h"
 
 Menu_Loading_Scene::Menu_Loading_Scene(Z_Point size, bool wait_for_key) : Z_Scene(size), wait_for_key_(wait_for_key) {
   const float s = v_ui_scale.float_value();

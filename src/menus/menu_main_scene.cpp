@@ -11,11 +11,11 @@
 #include "media/z_png.h"
 #include "media/z_texture.h"
 #include "menus/menu_content.h"
-#include "menus/menu_hooks.h"
+#include "shell/menu_hooks.h"
 #include "platform/link_opener.h"
-#include "shell/build_constants.h"
-#include "shell/z_check.h"
-#include "shell/z_var.h"
+#include "core/build_constants.h"
+#include "core/z_check.h"
+#include "core/z_var.h"
 #include "shell/z_whale.h"
 
 const Menu_Main_Scene::Link Menu_Main_Scene::links[link_count] = {

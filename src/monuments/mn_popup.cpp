@@ -6,7 +6,7 @@
 
 #include "game/tile_scene.h"
 #include "monuments/monument.h"
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 namespace {
 constexpr Z_Point window_size{420, 300};

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hud/popup.h"
+#include "game/popup.h"
 
 class A_Mn_Group;
 

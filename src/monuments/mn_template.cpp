@@ -5,7 +5,7 @@
 #include "defs/a_mn_category.h"
 #include "defs/a_mn_template.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "monuments/monument.h"
 
 bool Mn_Template::init(A_Mn_Template* atom, int32_t rotation) {

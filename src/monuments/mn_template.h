@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class A_Mn;
 class A_Mn_Template;

@@ -6,7 +6,7 @@
 
 #include "buildings/amenity_spread.h"
 #include "buildings/mn_warehouse.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_atom_types.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
@@ -16,10 +16,10 @@
 #include "defs/a_spread.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "monuments/mn_template.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 
 namespace {
 constexpr const char* reader = "Monument::load";

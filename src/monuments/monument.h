@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class A_Mn;
 class A_Mn_Floor;

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <exception>
 
-#include "shell/build_constants.h"
+#include "core/build_constants.h"
 
 namespace {
 constexpr const char* dump_file = "MiniDump.mdmp";

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/z_console.h"
+#include "core/z_console.h"
 
 extern char** environ;
 

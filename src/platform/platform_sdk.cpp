@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "platform/platform_sdk_storage.h"
-#include "shell/z_console.h"
-#include "shell/z_file_write.h"
+#include "core/z_console.h"
+#include "core/z_file_write.h"
 
 namespace platform_sdk {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/z_console.h"
-#include "shell/z_point.h"
+#include "core/z_console.h"
+#include "core/z_point.h"
 
 // The console's state the window reads and edits. The history and its rules are the console's own.
 struct Console_Window_State {

@@ -6,15 +6,17 @@
 #include "buildings/building.h"
 #include "buildings/shrine.h"
 #include "buildings/warehouse.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_atom_system.h"
 #include "data/z_atom_types.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "game/tile_scene.h"
-#include "shell/z_console.h"
-#include "shell/z_settings_text.h"
-#include "shell/z_var.h"
+#include "core/z_console.h"
+#include "core/z_settings_text.h"
+#include "core/z_var.h"
+#include "core/z_var_manager.h"
+#include "shell/z_var_commands.h"
 
 namespace {
 using Words = std::vector<std::string>;
@@ -166,4 +168,8 @@ const std::vector<Z_Var*>& registered_commands() {
       &mod_init,           &mod_update,        &mod_upload,       &y_print_atlases,
   };
   return all;
+}
+
+void register_commands(Z_Var_Manager& manager) {
+  for (Z_Var* command : registered_commands()) manager.add(*command);
 }

@@ -2,6 +2,7 @@
 // and the loop, and the shut-down that saves what exists. Scenes live in z_whale_scenes.cpp, saves
 // in z_whale_saves.cpp, console commands in z_whale_commands.cpp.
 #include "shell/z_whale.h"
+#include "shell/z_var_commands.h"
 
 #include <allegro5/allegro.h>
 
@@ -10,25 +11,27 @@
 #include <ctime>
 #include <utility>
 
-#include "data/game_data.h"
-#include "data/mod_manager.h"
+#include "sets/game_data.h"
+#include "sets/mod_manager.h"
 #include "game/game_tooltips.h"
 #include "game/tile_scene.h"
 #include "media/z_audio_mix.h"
 #include "media/z_audio_player.h"
 #include "media/z_item_scene.h"
 #include "media/z_scene.h"
-#include "menus/menu_hooks.h"
+#include "shell/menu_hooks.h"
 #include "platform/platform_sdk.h"
-#include "shell/build_constants.h"
-#include "shell/platform_gog_manager.h"
+#include "core/build_constants.h"
+#include "platform/platform_gog_manager.h"
 #include "shell/z_window.h"
 
 Z_Whale* whale_instance = nullptr;
 
 Z_Whale::Z_Whale(int argc, char** argv) : argc_(argc), argv_(argv) {}
 
-Z_Whale::~Z_Whale() = default;
+Z_Whale::~Z_Whale() {
+  if (console_ && Z_Console::instance_ == console_.get()) Z_Console::instance_ = nullptr;
+}
 
 namespace {
 // Set while the program's statics are made, before main: the start the step lines count from.
@@ -53,6 +56,7 @@ void step_line(const char* text, Z_Console* console = nullptr) {
 
 bool Z_Whale::init() {
   console_ = std::make_unique<Z_Console>();
+  Z_Console::instance_ = console_.get();
   local_device_ = std::make_unique<Z_File_Device_Local>();
 
   // Lines up to "Console initialization..." reach the list and standard output only: the log
@@ -79,6 +83,7 @@ bool Z_Whale::init() {
   step_line("Vars loading...", console_.get());
   var_manager_ = std::make_unique<Z_Var_Manager>();
   var_manager_->register_all();
+  register_commands(*var_manager_);
   var_manager_->load(config + "vars.ini");
 
   step_line("Controls loading...", console_.get());
@@ -154,6 +159,11 @@ bool Z_Whale::init() {
   return true;
 }
 
+void Z_Whale::set_var_hooks() {
+  var_hooks.started = [this] { return initialized_; };
+  var_hooks.running_map = [] { return tscene() ? (tscene()->editor_ ? 2 : 1) : 0; };
+}
+
 void Z_Whale::set_service_hooks() {
   const auto map_running = [] { return tscene() != nullptr; };
   if (platform_manager_) {
@@ -168,6 +178,7 @@ void Z_Whale::set_service_hooks() {
   // and the workforce recount the editor asks for.
   Z_Pulse_Scene_Item::frame_counter_ = [] { return tscene() ? tscene()->game_.running_frame_counter_ : 0; };
   if (audio_player_) audio_player_->terrain_source_ = []() -> const Ambient_Terrain* { return tscene(); };
+  set_var_hooks();
   var_hooks.recompute_employees = [] {
     if (Tile_Scene* map = tscene()) map->game_.employees_pending_ = true;
   };
@@ -227,6 +238,8 @@ void Z_Whale::clear_service_hooks() {
   menu_hooks = Menu_Hooks();
   var_hooks.init_save_slots = nullptr;
   var_hooks.recompute_employees = nullptr;
+  var_hooks.started = nullptr;
+  var_hooks.running_map = nullptr;
   Z_Pulse_Scene_Item::frame_counter_ = nullptr;
   if (audio_player_) audio_player_->terrain_source_ = nullptr;
   if (window_) window_->hooks_ = Window_Hooks();

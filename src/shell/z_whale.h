@@ -12,10 +12,10 @@
 
 #include "data/z_file_device_local.h"
 #include "data/z_file_device_platform.h"
-#include "shell/z_console.h"
-#include "shell/z_point.h"
-#include "shell/z_signals.h"
-#include "shell/z_var_manager.h"
+#include "core/z_console.h"
+#include "core/z_point.h"
+#include "core/z_signals.h"
+#include "core/z_var_manager.h"
 
 class A_Campaign;
 class A_Description_Epilogue;
@@ -114,6 +114,8 @@ class Z_Whale {
   // The hooks through which the window, the platform manager, the menus and the scenes call
   // back; set again as services appear, cleared at shut-down.
   void set_service_hooks();
+  // The variables' questions: whether start-up has finished, and which map runs.
+  void set_var_hooks();
   void clear_service_hooks();
   // The main menu; under the top scene when there is one.
   void open_main_menu();

@@ -2,13 +2,13 @@
 // registered variables and commands, and the application's own commands.
 #include <algorithm>
 
-#include "data/game_data.h"
-#include "data/z_text_utils.h"
+#include "sets/game_data.h"
+#include "core/z_text_utils.h"
 #include "defs/a_mission.h"
 #include "game/tile_scene.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
-#include "shell/z_settings_text.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
+#include "core/z_settings_text.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
 

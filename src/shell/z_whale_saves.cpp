@@ -9,17 +9,17 @@
 #include <string>
 
 #include "catalogues/a_locale.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_file_device.h"
-#include "data/z_map_paths.h"
+#include "defs/z_map_paths.h"
 #include "data/z_stream_local.h"
-#include "data/z_text_utils.h"
+#include "core/z_text_utils.h"
 #include "defs/a_mission.h"
 #include "game/tile_scene.h"
-#include "shell/build_constants.h"
-#include "shell/platform_manager.h"
-#include "shell/z_check.h"
-#include "shell/z_var.h"
+#include "core/build_constants.h"
+#include "platform/platform_manager.h"
+#include "core/z_check.h"
+#include "core/z_var.h"
 #include "shell/z_whale.h"
 
 namespace {

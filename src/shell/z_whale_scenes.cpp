@@ -7,7 +7,7 @@
 #include <memory>
 #include <set>
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_stream_file.h"
 #include "defs/a_campaign.h"
 #include "defs/a_description.h"
@@ -26,8 +26,8 @@
 #include "menus/menu_mission_scene.h"
 #include "menus/menu_mod_manager.h"
 #include "menus/menu_settings.h"
-#include "shell/z_check.h"
-#include "shell/z_var.h"
+#include "core/z_check.h"
+#include "core/z_var.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
 

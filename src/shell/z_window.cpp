@@ -16,14 +16,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "data/z_text_utils.h"
+#include "core/z_var.h"
+#include "core/z_text_utils.h"
 #include "media/z_audio_player.h"
 #include "media/z_scene.h"
 #include "menus/menu_loading_scene.h"
-#include "shell/z_check.h"
-#include "shell/z_console.h"
-#include "shell/z_quit_signal.h"
-#include "shell/z_settings_text.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
+#include "core/z_quit_signal.h"
+#include "core/z_settings_text.h"
 #include "shell/z_window_manager.h"
 
 namespace {
@@ -72,18 +73,6 @@ std::string encode_utf8(int cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
   return out;
-}
-
-Z_Point parse_resolution(const std::string& text) {
-  const Z_Point none{-1, -1};
-  if (text.find(' ') != std::string::npos) return none;
-  const std::vector<std::string> parts = split(text, 'x');
-  if (parts.size() != 2) return none;
-  int32_t w = 0, h = 0;
-  if (!settings_text::read_int(parts[0], w) || !settings_text::read_int(parts[1], h)) return none;
-  // Beyond this the display driver fails in ways that end the program, at every later start too.
-  if (w <= 0 || h <= 0 || w > max_resolution_side || h > max_resolution_side) return none;
-  return {w, h};
 }
 
 int amount_multiplier(const Z_Window& window) {

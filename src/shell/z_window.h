@@ -12,7 +12,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 class Z_Scene;
 
@@ -49,11 +49,6 @@ constexpr double double_click_seconds = 0.5;
 const std::set<std::string>& name_chars();
 // The UTF-8 form of a code point; empty below 1 and above 0x10FFFF.
 std::string encode_utf8(int code_point);
-// "<width>x<height>" with both numbers from 1 to max_resolution_side and no blank anywhere, else
-// (-1, -1).
-Z_Point parse_resolution(const std::string& text);
-// The largest side a window may ask for.
-inline constexpr int max_resolution_side = 16384;
 
 class Z_Window {
  public:

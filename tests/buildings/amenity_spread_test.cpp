@@ -11,7 +11,7 @@
 #include "defs/a_house_level.h"
 #include "buildings/house.h"
 #include "defs/a_spread.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 
 namespace {
 class Spread : public Building_Test {

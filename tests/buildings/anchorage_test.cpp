@@ -12,7 +12,7 @@
 #include "data/z_stream_memory.h"
 #include "buildings/warehouse.h"
 #include "game/game.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 
 namespace {
 class Anchorages : public Building_Test {

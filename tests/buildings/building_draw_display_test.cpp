@@ -9,7 +9,7 @@
 
 #include "buildings/building_display_fixture.h"
 #include "buildings/building_fixture.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "media/z_item_scene.h"
 #include "media/z_texture.h"
 

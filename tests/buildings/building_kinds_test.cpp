@@ -9,7 +9,7 @@
 #include "defs/a_house_level.h"
 #include "buildings/warehouse.h"
 #include "data/z_stream_memory.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "media/z_item_scene.h"
 
 namespace {

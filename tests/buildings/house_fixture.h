@@ -16,7 +16,7 @@
 #include "defs/a_resident.h"
 #include "defs/a_walker.h"
 #include "game/game.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "hud/z_item_event.h"
 
 class House_Test : public Building_Test {

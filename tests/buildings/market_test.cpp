@@ -7,7 +7,7 @@
 #include <set>
 
 #include "buildings/shrine_fixture.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_hero_all.h"
 
 namespace {

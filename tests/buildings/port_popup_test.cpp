@@ -8,9 +8,9 @@
 #include "buildings/building_fixture.h"
 #include "buildings/port.h"
 #include "buildings/warehouse.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_goods_all.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "media/z_item_scene.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "defs/a_goods_all.h"
 #include "defs/a_ship_all.h"
 #include "game/game.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 
 // Sails the route it is given, to the anchorage it is given; lies there `rest` ticks.
 class Probe_Ship : public Ship {

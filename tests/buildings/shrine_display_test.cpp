@@ -10,7 +10,7 @@
 #include "buildings/hero.h"
 #include "buildings/shrine.h"
 #include "catalogues/a_ui_texture.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_hero_all.h"

@@ -12,14 +12,14 @@
 #include "buildings/house.h"
 #include "buildings/service_man.h"
 #include "buildings/shrine.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_hero_all.h"
 #include "defs/a_house_level.h"
 #include "defs/a_resident.h"
 #include "defs/a_walker.h"
 #include "game/game.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 
 class Shrine_Test : public Building_Test {
  protected:

@@ -18,7 +18,7 @@
 #include "game/geometry_test_util.h"
 #include "hud/shrine_popup.h"
 #include "media/z_item_scene.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 
 namespace {
 class Shrines : public Shrine_Test {};

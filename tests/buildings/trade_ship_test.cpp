@@ -10,7 +10,7 @@
 #include "buildings/ship_fixture.h"
 #include "defs/a_event.h"
 #include "defs/a_mission.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 
 namespace {
 class Trade_Ships : public Ship_Test {

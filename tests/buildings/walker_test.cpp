@@ -16,7 +16,7 @@
 #include "defs/a_walker.h"
 #include "game/game.h"
 #include "game/path_cache.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "media/z_masque_var.h"
 
 namespace {

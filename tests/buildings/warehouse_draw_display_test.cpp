@@ -11,7 +11,7 @@
 #include "buildings/building_display_fixture.h"
 #include "buildings/building_fixture.h"
 #include "buildings/warehouse.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_goods_all.h"
 #include "media/z_item_scene.h"
 #include "media/z_texture.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "buildings/building_fixture.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "game/transport_event.h"
 #include "hud/warehouse_popup.h"
 

@@ -4,7 +4,7 @@
 
 #include "buildings/shrine_fixture.h"
 #include "buildings/warehouse.h"
-#include "hud/popup.h"
+#include "game/popup.h"
 
 namespace {
 class Window_Pulse : public Shrine_Test {

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "catalogue_test_support.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 
 using namespace vm_test;
 using namespace catalogue;

@@ -9,9 +9,9 @@
 
 #include <filesystem>
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_def_files.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 #include "support/log_capture.h"
 #include "support/test_home.h"
 

@@ -237,6 +237,7 @@ TEST(Locale_Format, date_and_time_use_different_zones) {
 TEST(Locale_Format, failed_conversions) {
   Z_Whale whale(0, nullptr);
   whale.console_ = std::make_unique<Z_Console>();
+  Z_Console::instance_ = whale.console_.get();
   Z_Whale* previous = whale_instance;
   whale_instance = &whale;
   EXPECT_EQ(catalogue::format_time_of(nullptr), "00:00");

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "data/game_data.h"
-#include "data/mod_manager.h"
+#include "sets/game_data.h"
+#include "sets/mod_manager.h"
 #include "data/z_def_files.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
@@ -27,7 +27,7 @@
 #include "defs/a_tutorial.h"
 #include "defs/a_walker.h"
 #include "mod_test_support.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 #include "support/gl_driver.h"
 
 namespace {

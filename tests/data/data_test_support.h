@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/z_atom_system.h"
-#include "shell/z_console.h"
+#include "core/z_console.h"
 #include "shell/z_whale.h"
 
 namespace data_test {
@@ -17,6 +17,7 @@ class Log_Capture {
  public:
   Log_Capture() : whale_(0, nullptr) {
     whale_.console_ = std::make_unique<Z_Console>();
+    Z_Console::instance_ = whale_.console_.get();
     whale_instance = &whale_;
   }
   ~Log_Capture() {

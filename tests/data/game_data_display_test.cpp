@@ -13,8 +13,8 @@
 #include <cstdlib>
 
 #include "catalogues/a_ui_texture.h"
-#include "data/game_data.h"
-#include "data/mod_manager.h"
+#include "sets/game_data.h"
+#include "sets/mod_manager.h"
 #include "defs/a_grid.h"
 #include "defs/a_surface.h"
 #include "mod_test_support.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogues/a_ui_texture.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data_test_support.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_resident.h"

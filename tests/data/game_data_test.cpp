@@ -1,7 +1,8 @@
 // The content singleton: start-up with the installed files, the content-set list and its layering,
 // progress, the built-in terrain records, the fallback without broken mods, the per-scene unload
 // and the shut-down clearing.
-#include "data/game_data.h"
+#include "shell/z_var_commands.h"
+#include "sets/game_data.h"
 
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_primitives.h>
@@ -9,7 +10,7 @@
 
 #include <algorithm>
 
-#include "data/mod_manager.h"
+#include "sets/mod_manager.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_grid.h"
 #include "defs/a_resident.h"

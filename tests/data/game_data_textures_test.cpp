@@ -8,10 +8,10 @@
 
 #include <filesystem>
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data_test_support.h"
 #include "picture_test_support.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 #include "support/test_home.h"
 
 using data_test::Log_Capture;

@@ -10,7 +10,7 @@
 
 #include "../support/test_home.h"
 #include "data_test_support.h"
-#include "shell/z_quit_signal.h"
+#include "core/z_quit_signal.h"
 
 using namespace data_test;
 

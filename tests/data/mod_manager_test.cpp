@@ -1,13 +1,14 @@
 // The mod manager: finding mods, the normalised v_active_mods and its refusals, the pending list,
 // the descriptor written by mod_init and mod_update, hostile names and descriptors, and uploads on a
 // platform without a workshop.
-#include "data/mod_manager.h"
+#include "shell/z_var_commands.h"
+#include "sets/mod_manager.h"
 
 #include <gtest/gtest.h>
 
 #include "defs/a_mod.h"
 #include "mod_test_support.h"
-#include "shell/build_constants.h"
+#include "core/build_constants.h"
 
 using namespace mod_test;
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "data/game_data.h"
-#include "data/mod_manager.h"
+#include "sets/game_data.h"
+#include "sets/mod_manager.h"
 #include "data/z_file_device_local.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 #include "support/gl_driver.h"
 #include "support/test_home.h"
 #include "support/test_whale.h"

@@ -1,5 +1,5 @@
 // Splitting, trimming, the first non-blank position and UTF-8 widening.
-#include "data/z_text_utils.h"
+#include "core/z_text_utils.h"
 
 #include <gtest/gtest.h>
 

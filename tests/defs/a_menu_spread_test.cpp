@@ -9,7 +9,7 @@
 #include "defs/a_menu.h"
 #include "defs/a_spread.h"
 #include "defs_test_support.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 
 using namespace defs_test;
 

@@ -5,7 +5,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_ship_all.h"
 #include "economy_fixture.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 
 using namespace defs_test;
 

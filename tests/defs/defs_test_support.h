@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/data_test_support.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "support/test_home.h"
 
 namespace defs_test {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/picture_test_support.h"
 #include "data/z_atom_system.h"
 #include "data/z_def_files.h"

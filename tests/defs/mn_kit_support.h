@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/picture_test_support.h"
 #include "data/z_def_files.h"
 #include "data/z_stream_memory.h"

@@ -11,7 +11,7 @@
 #include "data/z_atom_system.h"
 #include "defs_test_support.h"
 #include "media/z_masque_var.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 
 using namespace defs_test;
 

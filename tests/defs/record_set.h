@@ -20,7 +20,7 @@
 #include "data/z_def_files.h"
 #include "defs/definition_classes.h"
 #include "defs_test_support.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 
 namespace defs_test {
 

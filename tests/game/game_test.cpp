@@ -16,7 +16,7 @@
 #include "defs/a_spread.h"
 #include "geometry_test_util.h"
 #include "map_fixture.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 
 namespace {
 // A walker still held by something when the map is cleared.

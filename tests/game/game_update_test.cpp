@@ -8,7 +8,7 @@
 #include "game/game.h"
 #include "hud/hud_top.h"
 #include "map_fixture.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 
 namespace {
 // A game that records its month and year changes.

@@ -21,7 +21,7 @@
 #include "hud/z_item_event.h"
 #include "map_fixture.h"
 #include "platform/platform_sdk.h"
-#include "shell/platform_gog_manager.h"
+#include "platform/platform_gog_manager.h"
 
 namespace {
 class Mission_Play : public Map_Test {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 inline void PrintTo(const Z_Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 

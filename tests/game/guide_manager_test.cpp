@@ -14,8 +14,8 @@
 #include "game/map_input_fixture.h"
 #include "hud/hud_top.h"
 #include "hud/z_item_event.h"
-#include "shell/platform_manager.h"
-#include "shell/z_var.h"
+#include "platform/platform_manager.h"
+#include "core/z_var.h"
 
 namespace {
 int count_lines(const std::vector<std::string>& lines, const std::string& part) {

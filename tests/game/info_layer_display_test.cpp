@@ -9,7 +9,7 @@
 
 #include "defs/a_build_all.h"
 #include "defs/a_spread.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "map_fixture.h"
 #include "media/z_texture.h"
 #include "support/gl_driver.h"

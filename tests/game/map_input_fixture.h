@@ -9,9 +9,9 @@
 #include "buildings/building_kinds.h"
 #include "defs/a_build_all.h"
 #include "defs/a_house_level.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "media/z_scene.h"
-#include "shell/z_signals.h"
+#include "core/z_signals.h"
 
 class Map_Input_Test : public Building_Test {
  protected:

@@ -16,7 +16,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_walker.h"
 #include "game/path_cache.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "hud/minimap.h"
 #include "hud/ui_message.h"
 #include "media/z_scene.h"

@@ -12,8 +12,8 @@
 #include "defs/a_walker.h"
 #include "game/path_cache.h"
 #include "game/tile_scene_rotate.h"
-#include "game/tiles_geometry_impl.h"
-#include "shell/z_signals.h"
+#include "core/tiles_geometry_impl.h"
+#include "core/z_signals.h"
 
 namespace {
 struct Table_Case {

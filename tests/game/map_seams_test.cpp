@@ -12,8 +12,8 @@
 #include "media/z_audio_mix.h"
 #include "media/z_audio_player.h"
 #include "media/z_item_scene.h"
-#include "shell/platform_gog_manager.h"
-#include "shell/z_var.h"
+#include "platform/platform_gog_manager.h"
+#include "core/z_var.h"
 
 namespace {
 // A world rectangle with a tooltip.

@@ -6,7 +6,7 @@
 #include "game/map_input_fixture.h"
 #include "hud/hud_bottom.h"
 #include "hud/hud_context.h"
-#include "hud/popup.h"
+#include "game/popup.h"
 
 namespace {
 using Map_Tools = Map_Input_Test;

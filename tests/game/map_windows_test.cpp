@@ -21,13 +21,13 @@
 #include "hud/hud_pause.h"
 #include "hud/hud_top.h"
 #include "hud/minimap.h"
-#include "hud/popup.h"
+#include "game/popup.h"
 #include "hud/victory.h"
 #include "hud/z_item_event.h"
 #include "map_fixture.h"
 #include "menus/menu_settings.h"
-#include "shell/z_signals.h"
-#include "shell/z_var.h"
+#include "core/z_signals.h"
+#include "core/z_var.h"
 
 namespace {
 // A window that shows one building and counts what the map asks of it.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "buildings/building_fixture.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 
 namespace {
 using Points = std::vector<Z_Point>;

@@ -11,7 +11,7 @@
 #include "buildings/shrine.h"
 #include "defs/a_house_level.h"
 #include "defs/a_spread.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "hud/hud_info.h"
 #include "hud/hud_top.h"
 

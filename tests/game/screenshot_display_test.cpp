@@ -13,12 +13,12 @@
 #include "buildings/walker.h"
 #include "defs/a_build_all.h"
 #include "defs/a_walker.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "hud/ui_message.h"
 #include "map_fixture.h"
 #include "media/z_item_scene.h"
 #include "media/z_png.h"
-#include "shell/z_signals.h"
+#include "core/z_signals.h"
 #include "support/test_home.h"
 
 namespace {

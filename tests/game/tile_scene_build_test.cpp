@@ -7,9 +7,9 @@
 #include "defs/a_mission.h"
 #include "defs/a_mn.h"
 #include "defs/a_mn_category.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "hud/minimap.h"
-#include "hud/popup.h"
+#include "game/popup.h"
 #include "monuments/monument.h"
 
 namespace {

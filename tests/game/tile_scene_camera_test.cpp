@@ -7,7 +7,7 @@
 #include "hud/victory.h"
 #include "map_fixture.h"
 #include "media/z_item_scene.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 
 namespace {
 class Camera : public Map_Test {

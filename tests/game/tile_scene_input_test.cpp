@@ -7,7 +7,7 @@
 
 #include "game/map_input_fixture.h"
 #include "hud/hud_top.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 #include "shell/z_window.h"
 
 namespace {

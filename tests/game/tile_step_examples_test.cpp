@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/tile_examples.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "geometry_test_util.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "game/tile_examples.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "geometry_test_util.h"
 
 namespace {

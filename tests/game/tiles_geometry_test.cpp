@@ -5,7 +5,7 @@
 #include <climits>
 #include <vector>
 
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "geometry_test_util.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "buildings/building_kinds.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "game/map_fixture.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "support/pictures.h"
 #include "media/z_masque_var.h"
 #include "media/z_texture.h"

@@ -6,7 +6,7 @@
 
 #include "buildings/building_fixture.h"
 #include "buildings/building_kinds.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "shell/z_whale.h"
 
 namespace {

@@ -31,6 +31,7 @@ void use_memory_bitmaps() {
 
 Log_Capture::Log_Capture() : whale_(std::make_unique<Z_Whale>(0, nullptr)), previous_(whale_instance) {
   whale_->console_ = std::make_unique<Z_Console>();
+  Z_Console::instance_ = whale_->console_.get();
   whale_instance = whale_.get();
 }
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "shell/z_var.h"
+#include "core/z_var.h"
 #include "ui_test_support.h"
 
 using namespace vm_test;

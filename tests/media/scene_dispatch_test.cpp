@@ -4,7 +4,7 @@
 
 #include "media/z_item_button.h"
 #include "media/z_item_scene.h"
-#include "shell/z_signals.h"
+#include "core/z_signals.h"
 #include "ui_test_support.h"
 
 using namespace vm_test;

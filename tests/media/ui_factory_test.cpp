@@ -7,7 +7,7 @@
 #include "media/z_item_advanced.h"
 #include "media/z_item_button.h"
 #include "media/z_item_factory.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 #include "ui_test_support.h"
 
 using namespace vm_test;

@@ -5,7 +5,7 @@
 
 #include "media/z_item_advanced.h"
 #include "media/z_item_input.h"
-#include "shell/z_signals.h"
+#include "core/z_signals.h"
 #include "ui_test_support.h"
 
 using namespace vm_test;

@@ -2,7 +2,7 @@
 #include "ui_test_support.h"
 
 #include "../support/test_home.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 
 namespace vm_test {
 
@@ -11,6 +11,7 @@ void Ui_Test::SetUp() {
   use_memory_bitmaps();
   previous_whale_ = whale_instance;
   whale_.console_ = std::make_unique<Z_Console>();
+  Z_Console::instance_ = whale_.console_.get();
   whale_.signals_ = std::make_unique<Z_Signals>();
   whale_.signals_->init(home() + "/no_controls.ini");
   whale_instance = &whale_;

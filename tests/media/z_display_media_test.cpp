@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../support/test_home.h"
-#include "data/z_file_read.h"
+#include "core/z_file_read.h"
 #include "media/z_font.h"
 #include "media/z_png.h"
 #include "media/z_texture_atlas.h"

@@ -4,7 +4,7 @@
 #include "defs/a_description.h"
 #include "media/z_item_advanced.h"
 #include "menu_test_support.h"
-#include "shell/z_signals.h"
+#include "core/z_signals.h"
 #include "shell/z_whale.h"
 
 using menu_test::centre;

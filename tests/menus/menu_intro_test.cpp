@@ -3,7 +3,7 @@
 #include "menus/menu_intro.h"
 
 #include "menu_test_support.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 
 using menu_test::Menu_Test;
 

@@ -3,7 +3,7 @@
 #include "menus/menu_loading_scene.h"
 
 #include "menu_test_support.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 
 using menu_test::fixture_colour;
 using menu_test::Menu_Test;

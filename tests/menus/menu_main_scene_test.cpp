@@ -7,8 +7,8 @@
 
 #include "media/z_item_advanced.h"
 #include "menu_test_support.h"
-#include "shell/z_signals.h"
-#include "shell/z_var.h"
+#include "core/z_signals.h"
+#include "core/z_var.h"
 #include "shell/z_whale.h"
 #include "support/test_home.h"
 

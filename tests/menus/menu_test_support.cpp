@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "media/z_texture.h"
-#include "menus/menu_hooks.h"
-#include "shell/z_var.h"
+#include "shell/menu_hooks.h"
+#include "core/z_var.h"
 #include "support/gl_driver.h"
 #include "support/test_home.h"
 

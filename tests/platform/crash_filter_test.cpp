@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "shell/z_check.h"
+#include "core/z_check.h"
 #include "support/test_home.h"
 
 // The crash filter replaces the sanitizer's own handlers; the sanitizer must allow that.

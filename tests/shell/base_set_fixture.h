@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "buildings/shrine.h"
-#include "data/game_data.h"
-#include "data/mod_manager.h"
+#include "sets/game_data.h"
+#include "sets/mod_manager.h"
 #include "data/z_atom_system.h"
 #include "data/z_file_device_local.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "game/tile_scene.h"
 #include "media/z_scene.h"
-#include "shell/z_var.h"
+#include "core/z_var.h"
 #include "shell/z_window.h"
 #include "support/test_home.h"
 #include "whale_fixture.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "data/game_data.h"
-#include "data/mod_manager.h"
+#include "sets/game_data.h"
+#include "sets/mod_manager.h"
 #include "data/z_stream.h"
 #include "defs/a_campaign.h"
 #include "defs/a_description.h"

@@ -10,7 +10,7 @@
 #include "defs/a_guide.h"
 #include "defs/a_mn.h"
 #include "defs/a_mn_category.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "menus/menu_loading_scene.h"
 #include "menus/menu_main_scene.h"
 #include "monuments/monument.h"

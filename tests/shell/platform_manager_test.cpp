@@ -5,7 +5,7 @@
 #include "../support/log_capture.h"
 #include "../support/test_home.h"
 #include "platform/platform_sdk.h"
-#include "shell/platform_gog_manager.h"
+#include "platform/platform_gog_manager.h"
 
 namespace {
 using Lines = std::vector<std::string>;

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "shell/z_var_commands.h"
 #include "game/tile_scene.h"
 #include "menus/menu_main_scene.h"
-#include "shell/z_settings_text.h"
-#include "shell/z_var.h"
-#include "shell/z_var_manager.h"
+#include "core/z_settings_text.h"
+#include "core/z_var.h"
+#include "core/z_var_manager.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
 #include "support/test_home.h"
@@ -36,8 +37,11 @@ class Whale_Test : public ::testing::Test {
     reset_all_variables();
     whale_ = std::make_unique<Z_Whale>(0, nullptr);
     whale_->console_ = std::make_unique<Z_Console>();
+    Z_Console::instance_ = whale_->console_.get();
     whale_->var_manager_ = std::make_unique<Z_Var_Manager>();
     whale_->var_manager_->register_all();
+    register_commands(*whale_->var_manager_);
+    whale_->set_var_hooks();
     whale_instance = whale_.get();
   }
 

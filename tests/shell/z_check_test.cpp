@@ -1,5 +1,5 @@
 // Failed-check reports: the error output, the crash-log block, the log file and the thrown text.
-#include "shell/z_check.h"
+#include "core/z_check.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +76,7 @@ TEST(Check, failures_in_two_runs_append_two_blocks) {
   EXPECT_THROW(Z_ASSERT_MSG("[Z_Whale::get_device] Unknown device type."), std::runtime_error);
   // A second run: a new console, the same crash log.
   whale.whale().console_ = std::make_unique<Z_Console>();
+  Z_Console::instance_ = whale.whale().console_.get();
   EXPECT_THROW(Z_ASSERT_AS(false, "! whale_instance"), std::runtime_error);
   testing::internal::GetCapturedStderr();
   const std::string crash = vm_test::read_file(home.config() + "vm_crash.log");

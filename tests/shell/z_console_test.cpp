@@ -1,6 +1,6 @@
 // The console: the 250-line list, the log file and its layout, the command history file and the
 // history rules of the input line.
-#include "shell/z_console.h"
+#include "core/z_console.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // Message writers: the blank rules between items and the forms of points.
 #include <gtest/gtest.h>
 
-#include "shell/z_console.h"
+#include "core/z_console.h"
 #include "shell/z_whale.h"
 
 namespace {

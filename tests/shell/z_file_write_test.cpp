@@ -1,5 +1,5 @@
 // Whole-file writes: a failure of any step is logged and leaves the old file as it was.
-#include "shell/z_file_write.h"
+#include "core/z_file_write.h"
 
 #include <gtest/gtest.h>
 

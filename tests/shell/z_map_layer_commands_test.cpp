@@ -8,7 +8,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_grid.h"
 #include "defs/a_spread.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 
 namespace {
 class Layer_Commands : public Content_Test {

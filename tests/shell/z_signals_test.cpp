@@ -1,6 +1,6 @@
 // Key bindings: the key-name table, default and fixed bindings, binding and clearing, the copies of
 // the settings screen, and controls.ini with its five reading errors and the kept bad file.
-#include "shell/z_signals.h"
+#include "core/z_signals.h"
 
 #include <allegro5/keycodes.h>
 

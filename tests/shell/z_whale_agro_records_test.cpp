@@ -15,7 +15,7 @@
 #include "buildings/hero_farmer.h"
 #include "buildings/hero_shepherd.h"
 #include "buildings/shrine.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_atom_system.h"
 #include "defs/a_build_all.h"
 #include "defs/a_hero_all.h"

@@ -16,7 +16,7 @@
 #include "defs/a_goods_all.h"
 #include "defs/a_hero_all.h"
 #include "defs/a_walker.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "menus/menu_main_scene.h"
 #include "support/test_home.h"
 

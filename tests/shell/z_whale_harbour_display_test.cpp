@@ -8,7 +8,7 @@
 #include "buildings/building.h"
 #include "buildings/port.h"
 #include "catalogues/a_ui_texture.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "hud/port_popup.h"
 #include "media/z_item_scene.h"

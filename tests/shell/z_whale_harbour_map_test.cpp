@@ -16,7 +16,7 @@
 #include "defs/a_goods_all.h"
 #include "game/navy_cache.h"
 #include "game/tile.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "support/test_home.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "buildings/warehouse.h"
 #include "game/navy_cache.h"
 #include "game/tile.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "defs/a_city.h"
 #include "game/city.h"
 

@@ -8,11 +8,11 @@
 
 #include "base_set_fixture.h"
 #include "buildings/building_kinds.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "data/z_atom_system.h"
 #include "defs/a_build_all.h"
 #include "game/tile.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "support/test_home.h"
 
 namespace {

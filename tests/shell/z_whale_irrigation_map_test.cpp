@@ -15,7 +15,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_grid.h"
 #include "game/tile.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "support/test_home.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_tutorial.h"
 #include "game/tile_scene.h"
 #include "hud/hud_panel.h"
 #include "hud/z_item_event.h"
-#include "shell/z_signals.h"
+#include "core/z_signals.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
 #include "support/gl_driver.h"

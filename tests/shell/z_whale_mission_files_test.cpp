@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "data/z_map_paths.h"
+#include "defs/z_map_paths.h"
 #include "defs/a_city.h"
 #include "defs/a_map.h"
 #include "defs/a_mission.h"

@@ -7,7 +7,7 @@
 
 #include "content_fixture.h"
 #include "data/z_file_device_local.h"
-#include "data/z_map_paths.h"
+#include "defs/z_map_paths.h"
 #include "defs/a_mn.h"
 #include "defs/a_mn_template.h"
 

@@ -8,7 +8,7 @@
 
 #include "data/z_file_device_platform.h"
 #include "platform/platform_sdk_storage.h"
-#include "shell/platform_gog_manager.h"
+#include "platform/platform_gog_manager.h"
 #include "support/test_home.h"
 #include "support/test_whale.h"
 #include "whale_fixture.h"

@@ -3,9 +3,9 @@
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
-#include "data/game_data.h"
-#include "data/mod_manager.h"
-#include "menus/menu_hooks.h"
+#include "sets/game_data.h"
+#include "sets/mod_manager.h"
+#include "shell/menu_hooks.h"
 #include "menus/menu_intro.h"
 #include "menus/menu_loading_scene.h"
 #include "menus/menu_main_scene.h"

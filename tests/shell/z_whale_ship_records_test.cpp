@@ -16,7 +16,7 @@
 #include "defs/a_map.h"
 #include "defs/a_mission.h"
 #include "defs/a_ship_all.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "support/berths.h"
 #include "support/test_home.h"
 

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "media/z_audio_player.h"
 #include "media/z_scene.h"
-#include "menus/menu_hooks.h"
-#include "shell/platform_manager.h"
+#include "shell/menu_hooks.h"
+#include "platform/platform_manager.h"
 #include "shell/z_window.h"
 #include "support/gl_driver.h"
 #include "support/start_up_steps.h"

@@ -6,7 +6,7 @@
 
 #include "buildings/warehouse.h"
 #include "content_fixture.h"
-#include "data/game_data.h"
+#include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "menus/menu_loading_scene.h"

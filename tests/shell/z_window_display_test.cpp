@@ -12,7 +12,7 @@
 #include "../support/test_home.h"
 #include "media/z_scene.h"
 #include "shell/z_console_window.h"
-#include "shell/z_quit_signal.h"
+#include "core/z_quit_signal.h"
 #include "shell/z_window.h"
 #include "shell/z_window_manager.h"
 

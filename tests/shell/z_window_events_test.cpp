@@ -5,6 +5,7 @@
 
 #include "media/z_scene.h"
 #include "menus/menu_loading_scene.h"
+#include "core/z_var.h"
 #include "shell/z_window.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "defs/a_build_all.h"
-#include "shell/z_point.h"
+#include "core/z_point.h"
 
 namespace vm_test {
 // Two berths beside an anchorage kind, one step towards SE and one towards SW of its tile, ships

@@ -22,6 +22,7 @@ class Test_Whale {
   Test_Whale() : whale_(0, nullptr) {
     al_init();
     whale_.console_ = std::make_unique<Z_Console>();
+    Z_Console::instance_ = whale_.console_.get();
     whale_instance = &whale_;
   }
   ~Test_Whale() {

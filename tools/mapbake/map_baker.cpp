@@ -42,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/z_var_commands.h"
 #include "buildings/building.h"
 #include "buildings/port.h"
 #include "buildings/hero_caravan.h"
@@ -49,8 +50,8 @@
 #include "buildings/hero.h"
 #include "buildings/shrine.h"
 #include "game/tile.h"
-#include "data/game_data.h"
-#include "data/mod_manager.h"
+#include "sets/game_data.h"
+#include "sets/mod_manager.h"
 #include "data/z_atom_system.h"
 #include "data/z_atom_types.h"
 #include "data/z_file_device_local.h"
@@ -62,10 +63,10 @@
 #include "defs/a_grid_nature.h"
 #include "defs/a_mission.h"
 #include "game/tile_scene.h"
-#include "game/tiles_geometry_impl.h"
+#include "core/tiles_geometry_impl.h"
 #include "media/z_scene.h"
-#include "shell/z_console.h"
-#include "shell/z_var_manager.h"
+#include "core/z_console.h"
+#include "core/z_var_manager.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
 
@@ -498,8 +499,10 @@ int main(int argc, char** argv) {
   auto whale = std::make_unique<Z_Whale>(0, nullptr);
   whale_instance = whale.get();
   whale->console_ = std::make_unique<Z_Console>();
+  Z_Console::instance_ = whale->console_.get();
   whale->var_manager_ = std::make_unique<Z_Var_Manager>();
   whale->var_manager_->register_all();
+  register_commands(*whale->var_manager_);
   whale->local_device_ = std::make_unique<Z_File_Device_Local>();
   whale->local_device_->init();
   whale->window_ = std::make_unique<Z_Window>();
