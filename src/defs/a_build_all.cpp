@@ -11,7 +11,7 @@
 #include "defs/a_menu.h"
 #include "defs/a_spread.h"
 #include "defs/subsoil_pattern.h"
-#include "shell/z_whale.h"
+#include "core/z_types.h"
 
 namespace {
 Game_Data& game_data() {

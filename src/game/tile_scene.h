@@ -17,6 +17,7 @@
 #include "game/game.h"
 #include "game/guide_manager.h"
 #include "game/load_ref.h"
+#include "game/map_start.h"
 #include "game/map_tool.h"
 #include "game/navy_cache.h"
 #include "game/path_cache.h"
@@ -24,7 +25,6 @@
 #include "game/z_allocator_fixed.h"
 #include "media/z_audio_mix.h"
 #include "media/z_scene.h"
-#include "shell/z_whale.h"
 
 class A_Build_Irrig_Bridge;
 class A_Grid;

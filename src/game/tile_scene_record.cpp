@@ -45,6 +45,7 @@
 #include "hud/minimap.h"
 #include "monuments/monument.h"
 #include "core/z_console.h"
+#include "core/z_types.h"
 
 namespace {
 constexpr const char* reader = "Tile_Scene::load";

@@ -16,11 +16,11 @@
 #include "core/z_point.h"
 #include "core/z_signals.h"
 #include "core/z_var_manager.h"
+#include "core/z_types.h"
+#include "game/map_start.h"
 
 class A_Campaign;
 class A_Description_Epilogue;
-class A_Grid;
-class A_Grid_Nature;
 class A_Mission;
 class Game_Data;
 class Mod_Manager;
@@ -63,19 +63,6 @@ enum Menu_Notice : int32_t {
 
 // File devices by type.
 enum Device_Type : int32_t { device_local = 0, device_platform = 1 };
-
-// The difficulty the editor always runs at.
-inline constexpr float normal_difficulty = 0.0f;
-
-// What "resize_map" carries into the new map: grid corners by position, buildings, agro links.
-struct Resize_Build {
-  int32_t rotation = 0;
-  Z_Grid_Point pos;
-  Z_Atom* atom = nullptr;
-};
-using Resize_Grids = std::map<Z_Grid_Point, std::pair<A_Grid*, A_Grid_Nature*>>;
-using Resize_Builds = std::vector<Resize_Build>;
-using Resize_Parents = std::vector<std::pair<Z_Grid_Point, Z_Grid_Point>>;
 
 class Z_Whale {
  public:
@@ -212,11 +199,6 @@ class Z_Whale {
 // The one application object; null before it is made and after it is deleted.
 extern Z_Whale* whale_instance;
 
-// Map sizes given to "new_map" and "resize_map", in tiles. The upper bound keeps a typing slip from
-// asking for a map that cannot be allocated.
-inline constexpr int64_t min_map_side = 10;
-inline constexpr int64_t max_map_side = 1000;
-
 // The error line for a requested map size, or "" when both sides are within the bounds.
 std::string map_size_error(int64_t size_x, int64_t size_y);
 // The sizes of "new_map": false with the error line when a word does not parse or a side is out of bounds.
@@ -225,8 +207,3 @@ bool new_map_size(const std::string& word_x, const std::string& word_y, Z_Point&
 // rows - 2 + change y, summed in 64 bits; false with the error line otherwise.
 bool resized_map_size(Z_Point tiles, const std::string& change_x, const std::string& change_y, Z_Point& size,
                       std::string& error);
-
-class A_Locale;
-// The player's language's text for a message on the map; "@" and the key while no language is
-// loaded, as a language shows a text it lacks.
-std::string interface_text(std::string A_Locale::*text, const char* key);

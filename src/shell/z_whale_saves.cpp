@@ -90,11 +90,6 @@ bool read_save_header(Z_Stream& stream, const std::string& path) {
 }
 }  // namespace
 
-std::string interface_text(std::string A_Locale::*text, const char* key) {
-  const A_Locale* locale = Game_Data::instance_ ? Game_Data::instance_->locale_ : nullptr;
-  return locale ? locale->*text : std::string("@") + key;
-}
-
 bool Z_Whale::save_game(const std::string& name, int32_t device_type) {
   Tile_Scene* map = tscene();
   if (!map) {
