@@ -208,9 +208,6 @@ class Game {
   // Answers a started demand with goods from the warehouses.
   void fulfil_demand(int32_t index);
 
-  // What the autosave clock calls; the application's autosave when empty (tests count calls).
-  static std::function<void()> autosave_;
-
   Registry<Building>& buildings() { return buildings_; }
   Registry<House>& houses() { return houses_; }
   Registry<Shrine>& shrines() { return shrines_; }

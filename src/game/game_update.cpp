@@ -10,13 +10,13 @@
 #include "defs/a_build_all.h"
 #include "defs/a_hero_all.h"
 #include "game/game.h"
+#include "game/map_hooks.h"
 #include "game/tile_scene.h"
 #include "hud/hud_top.h"
 #include "media/z_scene.h"
 #include "monuments/mn_template.h"
 #include "monuments/monument.h"
 #include "core/z_var.h"
-#include "shell/z_whale.h"
 
 namespace {
 constexpr int32_t ticks_per_month = 300;
@@ -41,8 +41,6 @@ void step_or_delete(Game::Registry<T>& registry, const std::vector<int32_t>& ids
   }
 }
 }  // namespace
-
-std::function<void()> Game::autosave_;
 
 void Game::set_paused(bool paused) {
   paused_ = paused;
@@ -123,12 +121,7 @@ void Game::update() {
   if (last_autosave_time_ < 0.0) last_autosave_time_ = play;
   if (play - last_autosave_time_ >= static_cast<double>(v_autosave_delay.int_value_)) {
     // A clone keeps the same clock but never saves: the source's autosave is the one that counts.
-    if (!(tscene() && tscene()->is_clone_)) {
-      if (autosave_)
-        autosave_();
-      else if (whale_instance)
-        whale_instance->autosave();
-    }
+    if (!(tscene() && tscene()->is_clone_) && map_hooks.autosave) map_hooks.autosave();
     last_autosave_time_ = play;
   }
 }

@@ -13,12 +13,12 @@
 #include "defs/a_mn.h"
 #include "defs/a_tutorial.h"
 #include "game/game.h"
+#include "game/map_hooks.h"
 #include "game/tile_scene.h"
 #include "monuments/monument.h"
 #include "platform/platform_manager.h"
 #include "core/z_check.h"
 #include "core/z_console.h"
-#include "shell/z_whale.h"
 
 namespace {
 // The map whose game this is; a game outside a running map has no mission.
@@ -94,18 +94,15 @@ void Game::check_victory() {
   const std::string& name = map->mission_->name();
   // A clone shows its own panel so that it stays like its source, but the achievement, the
   // finished missions and the progress file are the source's business.
-  Z_Whale* whale = map->is_clone_ ? nullptr : whale_instance;
-  if (whale && whale->platform_manager_) {
-    Platform_Manager& platform = *whale->platform_manager_;
+  const bool source = !map->is_clone_;
+  if (source && map_hooks.platform_manager) {
+    Platform_Manager& platform = *map_hooks.platform_manager;
     const auto it = platform.mission_achievements().find(name);
     if (it != platform.mission_achievements().end())
       platform.unlock_achievement(platform.achievement_key(it->second), it->second);
   }
   map->toggle_victory();
-  if (whale) {
-    if (map->mission_->campaign()) whale->finished_missions_.insert(name);
-    whale->save_missions_progress();
-  }
+  if (source && map_hooks.mission_finished) map_hooks.mission_finished(*map->mission_);
   victory_noted_ = true;
 }
 

@@ -25,6 +25,7 @@
 #include "defs/a_guide.h"
 #include "defs/a_hero_all.h"
 #include "defs/a_mission.h"
+#include "game/map_hooks.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
@@ -34,7 +35,6 @@
 #include "core/z_check.h"
 #include "core/z_console.h"
 #include "core/z_var.h"
-#include "shell/z_whale.h"
 
 namespace {
 constexpr const char* reader = "Guide_Manager::load";
@@ -194,8 +194,8 @@ void Guide_Manager::on_building_placed() {
 void Guide_Manager::exit() {
   Tile_Scene* map = tscene();
   if (atom_ && !atom_->steps_.empty() && step_ == static_cast<int32_t>(atom_->steps_.size()) - 1 && map &&
-      map->mission_ && whale_instance && whale_instance->platform_manager_) {
-    Platform_Manager& platform = *whale_instance->platform_manager_;
+      map->mission_ && map_hooks.platform_manager) {
+    Platform_Manager& platform = *map_hooks.platform_manager;
     const auto& achievements = platform.campaign_achievements();
     const auto it = achievements.find(map->mission_->name());
     if (it != achievements.end()) {

@@ -24,6 +24,7 @@
 #include "defs/a_grid.h"
 #include "defs/a_mission.h"
 #include "defs/a_surface.h"
+#include "game/map_hooks.h"
 #include "core/tiles_geometry_impl.h"
 #include "hud/hud_bottom.h"
 #include "hud/hud_context.h"
@@ -37,7 +38,6 @@
 #include "media/z_texture.h"
 #include "core/z_check.h"
 #include "core/z_console.h"
-#include "shell/z_window.h"
 
 Tile_Scene* Tile_Scene::instance_ = nullptr;
 Tile_Scene::Factory Tile_Scene::factory_;
@@ -79,8 +79,6 @@ T* add_parked(Tile_Scene& scene, std::unique_ptr<T> item) {
   raw->move(hud_parking_offset);
   return raw;
 }
-
-Z_Window* ui_window() { return ui_services.window; }
 }  // namespace
 
 std::unique_ptr<Tile_Scene> Tile_Scene::make(Z_Point size, A_Mission* mission, bool editor, float difficulty) {
@@ -290,7 +288,7 @@ void Tile_Scene::begin_play(bool restored) {
   }
 
   tick_counter_ = -1;
-  if (!escape_menu_open() && ui_window()) ui_window()->grab_mouse();
+  if (!escape_menu_open() && map_hooks.grab_mouse) map_hooks.grab_mouse(true);
 }
 
 void Tile_Scene::close_context_menu() {
@@ -310,7 +308,7 @@ void Tile_Scene::reset() {
   tiles_allocator_.reset();
 
   cursor_ = ui_assets.cursor_base;
-  if (ui_window()) ui_window()->release_mouse();
+  if (map_hooks.grab_mouse) map_hooks.grab_mouse(false);
   Z_Scene::reset();
   // The items died with the scene's lists.
   hud_top_ = nullptr;

@@ -7,6 +7,7 @@
 #include "catalogues/a_locale.h"
 #include "sets/game_data.h"
 #include "defs/a_grid.h"
+#include "game/map_hooks.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
 #include "hud/hud_bottom.h"
@@ -19,8 +20,6 @@
 #include "core/z_check.h"
 #include "core/z_signals.h"
 #include "core/z_var.h"
-#include "shell/z_whale.h"
-#include "shell/z_window.h"
 
 namespace {
 constexpr int right_button_code = 229;
@@ -28,7 +27,7 @@ constexpr int middle_button_code = 230;
 
 bool is_signal(int signal, Signal which) { return signal == static_cast<int>(which); }
 
-bool held(int code) { return ui_services.window && ui_services.window->is_key_held(code); }
+bool held(int code) { return map_hooks.key_held && map_hooks.key_held(code); }
 }  // namespace
 
 bool Tile_Scene::on_mouse_down(Z_Mouse_Record& rec) {
@@ -208,10 +207,10 @@ bool Tile_Scene::on_signal_up(int& signal) {
       zoom_at_mouse(1.0f - zoom_, 1);
       break;
     case Signal::quicksave:
-      if (!editor_ && whale_instance) whale_instance->quicksave();
+      if (!editor_ && map_hooks.quicksave) map_hooks.quicksave();
       break;
     case Signal::quickload:
-      if (!editor_ && whale_instance) whale_instance->quickload();
+      if (!editor_ && map_hooks.quickload) map_hooks.quickload();
       break;
     case Signal::grid_fill: {
       if (tool_.type_ != 3 || !tool_.atom_ || !tool_.atom_->atom_inherits(AT_grid)) break;

@@ -16,6 +16,7 @@
 #include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_tutorial.h"
+#include "game/map_hooks.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
 #include "hud/hud_bottom.h"
@@ -32,7 +33,6 @@
 #include "media/z_scene.h"
 #include "core/z_check.h"
 #include "core/z_var.h"
-#include "shell/z_window.h"
 
 Tile_Scene::Monument_Window_Maker Tile_Scene::monument_window_maker_;
 
@@ -138,7 +138,6 @@ void Tile_Scene::serve_popup_requests() {
 // ---- Escape menu, pause mark, victory ----
 
 void Tile_Scene::toggle_esc_menu() {
-  Z_Window* window = ui_services.window;
   if (hud_esc_) {
     const bool was_paused = hud_esc_->was_paused_;
     remove_ui_item(hud_esc_);
@@ -148,7 +147,7 @@ void Tile_Scene::toggle_esc_menu() {
     // The time the menu stood open is not caught up.
     tick_counter_ = -1;
     update_pause_overlay();
-    if (!escape_menu_open() && window) window->grab_mouse();
+    if (!escape_menu_open() && map_hooks.grab_mouse) map_hooks.grab_mouse(true);
     return;
   }
   hud_esc_ = add_ui_item_as(std::make_unique<HUD_Esc>(size_));
@@ -159,7 +158,7 @@ void Tile_Scene::toggle_esc_menu() {
     remove_ui_item(hud_pause_);
     hud_pause_ = nullptr;
   }
-  if (window) window->release_mouse();
+  if (map_hooks.grab_mouse) map_hooks.grab_mouse(false);
 }
 
 void Tile_Scene::update_pause_overlay() {

@@ -13,7 +13,9 @@
 
 #include "sets/game_data.h"
 #include "sets/mod_manager.h"
+#include "defs/a_mission.h"
 #include "game/game_tooltips.h"
+#include "game/map_hooks.h"
 #include "game/tile_scene.h"
 #include "media/z_audio_mix.h"
 #include "media/z_audio_player.h"
@@ -203,6 +205,26 @@ void Z_Whale::set_service_hooks() {
     };
   }
 
+  // What the running map asks of the application. A won mission joins the finished ones only in a
+  // campaign; the progress file is written either way.
+  map_hooks.autosave = [this] { autosave(); };
+  map_hooks.quicksave = [this] { quicksave(); };
+  map_hooks.quickload = [this] { quickload(); };
+  map_hooks.mission_finished = [this](const A_Mission& mission) {
+    if (mission.campaign()) finished_missions_.insert(mission.name());
+    save_missions_progress();
+  };
+  map_hooks.platform_manager = platform_manager_.get();
+  map_hooks.grab_mouse = [](bool grab) {
+    Z_Window* window = ui_services.window;
+    if (!window) return;
+    if (grab)
+      window->grab_mouse();
+    else
+      window->release_mouse();
+  };
+  map_hooks.key_held = [](int code) { return ui_services.window && ui_services.window->is_key_held(code); };
+
   menu_hooks.return_to_bottom = [this] { return_to_bottom_ = true; };
   menu_hooks.loading_wait = [] { return v_loading_wait.int_value_ != 0; };
   menu_hooks.take_menu_notice = [this] { return std::exchange(menu_notice_, notice_none); };
@@ -236,6 +258,7 @@ void Z_Whale::set_service_hooks() {
 void Z_Whale::clear_service_hooks() {
   Z_Scene::frame_services_ = nullptr;
   menu_hooks = Menu_Hooks();
+  map_hooks = Map_Hooks();
   var_hooks.init_save_slots = nullptr;
   var_hooks.recompute_employees = nullptr;
   var_hooks.started = nullptr;

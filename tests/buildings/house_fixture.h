@@ -16,6 +16,7 @@
 #include "defs/a_resident.h"
 #include "defs/a_walker.h"
 #include "game/game.h"
+#include "game/map_hooks.h"
 #include "core/tiles_geometry_impl.h"
 #include "hud/z_item_event.h"
 
@@ -55,12 +56,12 @@ class House_Test : public Building_Test {
     activate(active);
     // The goods and resident tables are filled as a mission start fills them.
     for (Z_Atom* a : std::initializer_list<Z_Atom*>{wheat_, bread_, music_, people_}) EXPECT_TRUE(a->activate());
-    Game::autosave_ = [] {};
+    map_hooks.autosave = [] {};
   }
   void TearDown() override {
     if (map_)
       for (auto& [id, w] : map_->game_.walkers_) w->clear_current_tiles();
-    Game::autosave_ = nullptr;
+    map_hooks.autosave = nullptr;
     Building_Test::TearDown();
   }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/map_hooks.h"
 #include "hud/hud_top.h"
 #include "map_fixture.h"
 #include "core/z_var.h"
@@ -30,10 +31,10 @@ class Game_Update : public Map_Test {
   void SetUp() override {
     Map_Test::SetUp();
     ui_services.clock = [this] { return now_; };
-    Game::autosave_ = [this] { ++autosaves_; };
+    map_hooks.autosave = [this] { ++autosaves_; };
   }
   void TearDown() override {
-    Game::autosave_ = nullptr;
+    map_hooks.autosave = nullptr;
     ui_services.clock = nullptr;
     Map_Test::TearDown();
   }

@@ -16,6 +16,7 @@
 #include "defs/a_goods_all.h"
 #include "defs/a_guide.h"
 #include "defs/a_tutorial.h"
+#include "game/map_hooks.h"
 #include "hud/hud_top.h"
 #include "hud/victory.h"
 #include "hud/z_item_event.h"
@@ -57,10 +58,12 @@ class Mission_Victory : public Mission_Play {
     platform->update();
     platform_ = platform.get();
     whale_->platform_manager_ = std::move(platform);
+    map_hooks.platform_manager = platform_;
     whale_->load_missions_progress();
   }
   void TearDown() override {
     if (map_) end_map();
+    map_hooks.platform_manager = nullptr;
     whale_->platform_manager_->shutdown();
     whale_->platform_manager_.reset();
     platform_sdk::shutdown();

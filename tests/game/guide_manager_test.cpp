@@ -11,6 +11,7 @@
 #include "defs/a_guide.h"
 #include "defs/a_mission.h"
 #include "game/guide_manager.h"
+#include "game/map_hooks.h"
 #include "game/map_input_fixture.h"
 #include "hud/hud_top.h"
 #include "hud/z_item_event.h"
@@ -348,6 +349,7 @@ TEST_F(Guide_Map, exit_unlocks_the_missions_achievement_only_on_the_last_page) {
   ASSERT_TRUE(platform->init());
   Memory_Platform& achievements = *platform;
   whale_->platform_manager_ = std::move(platform);
+  map_hooks.platform_manager = &achievements;
   A_Mission* vl1 = add<A_Mission>("base::mission.vl.1");
   map_->mission_ = vl1;
 

@@ -1,12 +1,14 @@
 // What the rest of the program reaches of the running map: the camera commands, the grid carried
 // into a resized map, the editor's workforce recount, the platform's pause, the pulse of
-// highlighted items, the tooltip search in world pixels and the ambient survey.
+// highlighted items, the tooltip search in world pixels and the ambient survey; and what the map
+// asks of the application in turn.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "defs/a_grid.h"
 #include "defs/a_grid_nature.h"
+#include "game/map_hooks.h"
 #include "hud/hud_top.h"
 #include "map_fixture.h"
 #include "media/z_audio_mix.h"
@@ -75,6 +77,28 @@ TEST_F(Map_Seams, the_platform_overlay_pauses_the_running_game) {
   EXPECT_EQ(map.hud_top_->speed_label_, "0x");
   whale_->platform_manager_->hooks_.set_game_paused(false);
   EXPECT_FALSE(map.game_.paused_);
+}
+
+TEST_F(Map_Seams, the_application_answers_the_maps_questions_until_it_shuts_down) {
+  whale_->platform_manager_ = std::make_unique<Platform_Gog_Manager>();
+  whale_->set_service_hooks();
+  EXPECT_TRUE(map_hooks.autosave);
+  EXPECT_TRUE(map_hooks.quicksave);
+  EXPECT_TRUE(map_hooks.quickload);
+  EXPECT_TRUE(map_hooks.grab_mouse);
+  EXPECT_EQ(map_hooks.platform_manager, whale_->platform_manager_.get());
+  EXPECT_FALSE(map_hooks.key_held(65));
+
+  // A won mission of no campaign writes the progress but joins no finished list.
+  ASSERT_TRUE(map_hooks.mission_finished);
+  map_hooks.mission_finished(*mission_);
+  EXPECT_TRUE(whale_->finished_missions_.empty());
+
+  whale_->clear_service_hooks();
+  EXPECT_FALSE(map_hooks.autosave);
+  EXPECT_FALSE(map_hooks.mission_finished);
+  EXPECT_FALSE(map_hooks.key_held);
+  EXPECT_EQ(map_hooks.platform_manager, nullptr);
 }
 
 TEST_F(Map_Seams, highlighted_items_pulse_with_the_running_game) {
