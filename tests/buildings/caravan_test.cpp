@@ -24,7 +24,7 @@ class Caravans : public Shrine_Test {
     store_kind_->positions_ = {{10, 20}, {30, 22}, {50, 24}, {70, 26}};
     store_kind_->positions_SE_ = store_kind_->positions_SW_ = store_kind_->positions_NW_ = store_kind_->positions_;
     store_kind_->capacity_by_goods_ = {8, 8, 8};
-    Game_Data& data = *whale_->game_data_;
+    Game_Data& data = *game_data_;
     for (A_Goods* goods : {wheat_, flour_, bread_})
       for (int n = 1; n <= 8; ++n)
         goods->storage_textures_.push_back(
@@ -260,7 +260,7 @@ TEST_F(Caravans, demolishing_the_last_stop_calls_the_caravan_back_and_sends_nobo
 }
 
 TEST_F(Caravans, the_import_export_sign_shows_for_a_stop_that_does_not_trade_the_goods) {
-  Game_Data& data = *whale_->game_data_;
+  Game_Data& data = *game_data_;
   A_Ui_Texture* images = add<A_Ui_Texture>("test_images");
   images->alert_imex = static_cast<int>(data.ui_masques_.size());
   Ui_Masque masque;

@@ -18,7 +18,7 @@ class Guide_Facts_Map : public Shrine_Test {
  protected:
   void SetUp() override {
     Shrine_Test::SetUp();
-    Game_Data& data = *whale_->game_data_;
+    Game_Data& data = *game_data_;
     // The goods the guide's rows name, in the places of the fixture's three goods.
     g_wheat_ = add<A_Goods>("base::goods.wheat");
     g_milk_ = add<A_Goods>("base::goods.milk");

@@ -41,7 +41,7 @@ class Markets : public Shrine_Test {
     activate({market_});
   }
   int32_t masque(const std::string& name) {
-    return whale_->game_data_->make_built_in_surface_masque("market/" + name).masque;
+    return game_data_->make_built_in_surface_masque("market/" + name).masque;
   }
   const Mode_Masque* shown(int32_t masque_id) {
     Z_Masque_Form form;

@@ -18,7 +18,7 @@ class Port_Window : public Building_Test {
  protected:
   void SetUp() override {
     Building_Test::SetUp();
-    Game_Data& data = *whale_->game_data_;
+    Game_Data& data = *game_data_;
     wood_ = add<A_Goods>("base::wood");
     stone_ = add<A_Goods>("base::stone");
     port_kind_ = kind<A_Build_Port>("base::harbour", {2, 2});
@@ -35,8 +35,8 @@ class Port_Window : public Building_Test {
   }
   void TearDown() override {
     if (map_) end_map();
-    whale_->game_data_->all_goods_ = saved_goods_;
-    whale_->game_data_->goods_only_count_ = saved_count_;
+    game_data_->all_goods_ = saved_goods_;
+    game_data_->goods_only_count_ = saved_count_;
     Building_Test::TearDown();
   }
   Z_Point offset(int32_t i, int32_t j) const { return from_manhattan_pos(to_manhattan_pos(port_at_) + Z_Point{i, j}); }

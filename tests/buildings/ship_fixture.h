@@ -50,7 +50,7 @@ class Ship_Test : public Building_Test {
  protected:
   void SetUp() override {
     Building_Test::SetUp();
-    Game_Data& data = *whale_->game_data_;
+    Game_Data& data = *game_data_;
     other_grid_->is_water_ = true;
     other_grid_->supported_subsoils_ = "g";
     cloth_ = add<A_Goods>("base::cloth");
@@ -121,7 +121,7 @@ class Ship_Test : public Building_Test {
                           &s->masque_south_west_, &s->masque_west_, &s->masque_north_west_, &s->masque_north_};
     for (int32_t d = 0; d < 8; ++d)
       *masques[d] = own_masques
-                        ? whale_->game_data_->make_built_in_surface_masque(name + "/" + std::to_string(d)).masque
+                        ? game_data_->make_built_in_surface_masque(name + "/" + std::to_string(d)).masque
                         : surface_->masque_;
     s->offsets_.clear();
     for (int32_t d = 0; d < 8; ++d) s->offsets_.push_back({d, 2 * d});

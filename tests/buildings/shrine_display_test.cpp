@@ -28,7 +28,7 @@ class Shrine_Display : public Map_Display_Test {
     Map_Display_Test::SetUp();
     if (set_up_stopped()) return;
     ui_services.mouse_position = [this] { return Z_Point{screen_.x / 2, screen_.y / 2}; };
-    Game_Data& data = *whale_->game_data_;
+    Game_Data& data = *game_data_;
     data.all_goods_ = {wheat_};
     data.goods_only_count_ = 1;
     wheat_->goods_id_ = 0;
@@ -50,7 +50,7 @@ class Shrine_Display : public Map_Display_Test {
     activate({grid_, surface_, wheat_, people_, digger_, temple_});
   }
   void TearDown() override {
-    if (whale_ && whale_->game_data_) whale_->game_data_->ui_texture_atom_ = nullptr;
+    if (game_data_) game_data_->ui_texture_atom_ = nullptr;
     Map_Display_Test::TearDown();
   }
   // A zoom picture of one colour in the table the signs or the marks draw from; its id.
@@ -71,7 +71,7 @@ class Shrine_Display : public Map_Display_Test {
 
 TEST_F(Shrine_Display, a_stopped_shrine_shows_its_sign_above_it) {
   if (set_up_stopped()) return;
-  Game_Data& data = *whale_->game_data_;
+  Game_Data& data = *game_data_;
   A_Ui_Texture* images = add<A_Ui_Texture>("test_images");
   int A_Ui_Texture::*const signs[] = {&A_Ui_Texture::alert_path,   &A_Ui_Texture::alert_employees,
                                       &A_Ui_Texture::alert_route_changed, &A_Ui_Texture::alert_route_missing,
@@ -102,7 +102,7 @@ TEST_F(Shrine_Display, a_stopped_shrine_shows_its_sign_above_it) {
 
 TEST_F(Shrine_Display, on_the_goods_layer_a_producer_shows_the_mark_of_its_stock) {
   if (set_up_stopped()) return;
-  Game_Data& data = *whale_->game_data_;
+  Game_Data& data = *game_data_;
   // The kind's 34 marks, each its own colour; the mark of a producer at half its room is 16.
   const int32_t first = static_cast<int32_t>(data.mode_zoom_textures_.size());
   for (int i = 0; i < 34; ++i) {

@@ -25,7 +25,7 @@ class Shrine_Test : public Building_Test {
  protected:
   void SetUp() override {
     Building_Test::SetUp();
-    Game_Data& data = *whale_->game_data_;
+    Game_Data& data = *game_data_;
     flour_ = add<A_Goods>("base::flour");
     bread_ = add<A_Goods>("base::bread");
     faith_ = add<A_Service>("base::faith");

@@ -118,29 +118,6 @@ TEST_F(Shrines, a_job_filled_while_the_population_is_short_idles_and_the_next_ti
   EXPECT_EQ(s->alert_employees_, nullptr);
 }
 
-TEST_F(Shrines, the_editor_may_run_every_job_without_workers) {
-  people(0);
-  Shrine* s = shrine(at(1, 1));
-  Hero* a = install(s, 0, digger_);
-  Hero* b = install(s, 1, priest_);
-  ASSERT_FALSE(a->working_);
-  run({"v_editor_employees 0"});
-  tick();
-  EXPECT_TRUE(a->working_);
-  EXPECT_TRUE(b->working_);
-  EXPECT_EQ(game().employees_[0], 0);
-  run({"v_editor_employees 1"});
-  tick();
-  EXPECT_FALSE(a->working_);
-  EXPECT_FALSE(b->working_);
-  people(8);
-  game().employees_pending_ = true;
-  tick();
-  EXPECT_TRUE(a->working_);
-  EXPECT_TRUE(b->working_);
-  EXPECT_EQ(game().employees_[0], 8);
-}
-
 // ---- Production ----
 
 TEST_F(Shrines, a_job_without_inputs_stores_one_unit_every_801_ticks) {
@@ -264,7 +241,7 @@ TEST_F(Shrines, every_status_gives_the_pair_made_from_its_own_key) {
   A_Locale* locale = add<A_Locale>("test_locale");
   for (size_t i = 0; i < catalogue::status_label_sources.size(); ++i)
     locale->status_labels_[i] = {catalogue::locale_text_keys[catalogue::status_label_sources[i]], "short"};
-  whale_->game_data_->locale_ = locale;
+  game_data_->locale_ = locale;
 
   people(100);
   Shrine* s = shrine(at(1, 1));
@@ -306,7 +283,7 @@ TEST_F(Shrines, every_status_gives_the_pair_made_from_its_own_key) {
        {catalogue::LT_farmer_sowning, catalogue::LT_farmer_harvesting, catalogue::LT_farmer_waiting})
     EXPECT_EQ(status_label(key).full, catalogue::locale_text_keys[key]);
   seller->release();
-  whale_->game_data_->locale_ = nullptr;
+  game_data_->locale_ = nullptr;
 }
 
 // ---- Alerts and marks ----
@@ -340,7 +317,7 @@ TEST_F(Shrines, a_road_removed_from_a_route_shows_the_changed_route_after_the_ne
 }
 
 TEST_F(Shrines, shown_signs_lie_side_by_side_in_their_order) {
-  Game_Data& data = *whale_->game_data_;
+  Game_Data& data = *game_data_;
   A_Ui_Texture* images = add<A_Ui_Texture>("test_images");
   int A_Ui_Texture::*const signs[] = {&A_Ui_Texture::alert_path,   &A_Ui_Texture::alert_employees,
                                       &A_Ui_Texture::alert_route_changed, &A_Ui_Texture::alert_route_missing,

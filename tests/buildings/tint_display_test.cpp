@@ -45,7 +45,7 @@ class Tint_Drawing : public Building_Display_Test<Shrine_Test, 640, 480> {
   }
   // A one-picture sprite of one colour in the table the buildings draw from.
   Z_Masque_Var picture(const std::string& name, Z_Point size, Rgb rgb) {
-    Game_Data& data = *whale_->game_data_;
+    Game_Data& data = *game_data_;
     Z_Masque_Var var;
     var.first = data.add_mode_zoom_texture(name, size);
     data.mode_zoom_textures_[static_cast<size_t>(var.first)] = vm_test::one_colour_zoom_picture(

@@ -33,7 +33,7 @@ class Transport : public Shrine_Test {
       g->empty_transport_walker_ = walker_;
       for (int n = 1; n <= 8; ++n)
         g->storage_textures_.push_back(
-            whale_->game_data_->add_mode_zoom_texture(g->name() + std::to_string(n), {8, 8}));
+            game_data_->add_mode_zoom_texture(g->name() + std::to_string(n), {8, 8}));
     }
     activate({grid_,  surface_, wheat_,  flour_,    bread_,  faith_, people_, walker_, digger_, miller_,
               baker_, priest_,  seller_, preacher_, porter_, road_,  hut_,    villa_,  temple_, store_});

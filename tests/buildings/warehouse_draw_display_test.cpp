@@ -22,7 +22,7 @@ class Warehouse_Drawing : public Building_Display_Test<Building_Test, 640, 480> 
   void SetUp() override {
     Building_Display_Test::SetUp();
     if (set_up_stopped()) return;
-    Game_Data& data = *whale_->game_data_;
+    Game_Data& data = *game_data_;
     wood_ = add<A_Goods>("base::wood");
     store_ = kind<A_Build_Warehouse>("base::store", {2, 2});
     store_->minimap_color_ = al_map_rgb(0, 0, 80);

@@ -1,6 +1,6 @@
 // The warehouse: which place a reservation, a take and a store use, the notices they send, the
-// settings and the quota, the pictures of its places, the editor's fill and emptying commands, and
-// its record with the refusals of records that cannot have come from play.
+// settings and the quota, the pictures of its places, and its record with the refusals of records
+// that cannot have come from play. The editor's fill and emptying commands are tried with the shell.
 #include "buildings/warehouse.h"
 
 #include <gtest/gtest.h>
@@ -12,71 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "buildings/building_fixture.h"
+#include "buildings/warehouse_fixture.h"
 #include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "core/tiles_geometry_impl.h"
 #include "game/transport_event.h"
 #include "hud/warehouse_popup.h"
-
-namespace {
-using Notice = std::pair<int32_t, int32_t>;
-using Places = std::vector<Warehouse::Place>;
-
-class Warehouses : public Building_Test {
- protected:
-  void SetUp() override {
-    Building_Test::SetUp();
-    wood_ = add<A_Goods>("base::wood");
-    stone_ = add<A_Goods>("base::stone");
-    cloth_ = add<A_Goods>("base::cloth");
-    water_ = add<A_Service>("base::water");
-    road_ = kind<A_Build_Path>("base::road");
-    store_ = kind<A_Build_Warehouse>("base::store", {2, 2});
-    store_->positions_ = {{10, 20}, {30, 22}, {50, 24}, {70, 26}};
-    store_->positions_SE_ = {{11, 5}, {31, 5}, {51, 5}, {71, 5}};
-    store_->positions_SW_ = store_->positions_;
-    store_->positions_NW_ = store_->positions_SE_;
-    activate({grid_, surface_, wood_, stone_, cloth_, water_, road_, store_});
-    Game_Data& data = *whale_->game_data_;
-    data.all_goods_ = {wood_, stone_, cloth_, water_};
-    data.goods_only_count_ = 3;
-    for (size_t i = 0; i < data.all_goods_.size(); ++i) data.all_goods_[i]->goods_id_ = static_cast<int32_t>(i);
-    // Wood up to 8 a place, stone 1, cloth not kept.
-    store_->capacity_by_goods_ = {8, 1, 0};
-    for (int n = 1; n <= 8; ++n)
-      wood_->storage_textures_.push_back(data.add_mode_zoom_texture("wood/" + std::to_string(n), {20 + 2 * n, 10 + n}));
-    stone_->storage_textures_.push_back(data.add_mode_zoom_texture("stone/1", {16, 12}));
-  }
-
-  Warehouse* new_store(Z_Point at = {5, 10}, int32_t rotation = 0) {
-    if (!map_) new_map({16, 24});
-    auto* store = static_cast<Warehouse*>(map_->build(store_, at, rotation, -1));
-    map_->game_.transport_listener_ = [this](int32_t type, int32_t id, Building*) { notices_.emplace_back(type, id); };
-    return store;
-  }
-  // Puts n units of a goods into a place as a delivery would.
-  static void put(Warehouse& store, int32_t goods, int32_t place, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) store.store(goods, place);
-  }
-  std::vector<Notice> take_notices() { return std::exchange(notices_, {}); }
-
-  Warehouse& only_store() {
-    EXPECT_EQ(map_->game_.warehouses_.size(), 1u);
-    return *map_->game_.warehouses_.begin()->second;
-  }
-
-  A_Goods* wood_ = nullptr;
-  A_Goods* stone_ = nullptr;
-  A_Goods* cloth_ = nullptr;
-  A_Service* water_ = nullptr;
-  A_Build_Path* road_ = nullptr;
-  A_Build_Warehouse* store_ = nullptr;
-  std::vector<Notice> notices_;
-  const int32_t wood = 0, stone = 1, cloth = 2;
-};
-}  // namespace
 
 TEST_F(Warehouses, a_new_warehouse_is_empty_open_and_aims_at_its_whole_room) {
   Warehouse& store = *new_store();
@@ -241,7 +183,7 @@ TEST_F(Warehouses, each_filled_place_shows_the_picture_of_its_count) {
   Warehouse& store = *new_store();
   put(store, wood, 1, 5);
   put(store, stone, 3, 1);
-  const Game_Data& data = *whale_->game_data_;
+  const Game_Data& data = *game_data_;
   const Z_Point top = store.form_.position_;
   const int32_t five = wood_->storage_textures_[4];
   const Z_Point size5 = data.mode_zoom_meta(five);
@@ -425,70 +367,6 @@ TEST_F(Warehouses, counts_that_differ_from_the_content_are_refused) {
   const Lines logged = lines();
   EXPECT_NE(std::find(logged.begin(), logged.end(), "[Warehouse::load] Bad record field: place count."), logged.end())
       << ::testing::PrintToString(logged);
-}
-
-TEST_F(Warehouses, a_fill_ends_full_with_the_named_goods_and_draws_the_same_way_each_time) {
-  store_->capacity_by_goods_ = {8, 1, 2};
-  cloth_->storage_textures_ = {wood_->storage_textures_[0], wood_->storage_textures_[1]};
-  Warehouse& a = *new_store({5, 10});
-  Warehouse& b = *new_store({10, 10});
-  put(a, wood, 0, 3);
-
-  EXPECT_EQ(run({"c_fill_warhouses"}), (Lines{"> c_fill_warhouses"}));
-  for (Warehouse* store : {&a, &b})
-    for (int32_t g : {wood, stone, cloth}) EXPECT_FALSE(store->available_storage_store(g)) << g;
-  EXPECT_EQ(warehouse_record_fault(map_->game_), "");
-
-  // Two names, no more kinds: only those two.
-  run({"c_fill_warhouses 0 base::stone base::cloth"});
-  for (Warehouse* store : {&a, &b}) {
-    EXPECT_EQ(store->goods_count_[wood], 0);
-    EXPECT_GT(store->goods_count_[stone] + store->goods_count_[cloth], 0);
-    for (int32_t g : {stone, cloth}) EXPECT_FALSE(store->available_storage_store(g)) << g;
-  }
-  // One kind without a name: exactly one goods.
-  run({"c_fill_warhouses 1"});
-  for (Warehouse* store : {&a, &b}) {
-    int kinds = 0;
-    for (int32_t g : {wood, stone, cloth}) kinds += store->goods_count_[g] > 0 ? 1 : 0;
-    EXPECT_EQ(kinds, 1);
-  }
-
-  // The same state and generator give the same warehouses.
-  const Z_Randomizer before = map_->game_.randomizer_;
-  run({"c_fill_warhouses 2"});
-  const Places first_a = a.storage_, first_b = b.storage_;
-  map_->game_.randomizer_ = before;
-  run({"c_fill_warhouses 2"});
-  EXPECT_EQ(a.storage_, first_a);
-  EXPECT_EQ(b.storage_, first_b);
-}
-
-TEST_F(Warehouses, a_fill_with_a_bad_name_changes_no_warehouse) {
-  Warehouse& store = *new_store();
-  put(store, wood, 1, 3);
-  const std::string before = save_map();
-  for (const char* command :
-       {"c_fill_warhouses 2 base::stone base::nothing", "c_fill_warhouses 0 base::water", "c_fill_warhouses 0 stone"})
-    EXPECT_EQ(run({command}), (Lines{std::string("> ") + command, "Cannot find active goods atom with provided name."}))
-        << command;
-  EXPECT_EQ(save_map(), before);
-}
-
-TEST_F(Warehouses, clearing_the_storage_keeps_only_units_promised_to_walkers) {
-  Warehouse& a = *new_store({5, 10});
-  Warehouse& b = *new_store({10, 10});
-  put(a, wood, 0, 5);
-  put(b, stone, 1, 1);
-  put(b, wood, 2, 2);
-  b.alloc_reserve_out(wood);
-  EXPECT_EQ(run({"c_clear_storage"}), (Lines{"> c_clear_storage"}));
-  EXPECT_EQ(a.goods_count_, (std::vector<int32_t>{0, 0, 0}));
-  EXPECT_EQ(b.goods_count_, (std::vector<int32_t>{1, 0, 0}));
-  EXPECT_EQ(map_->game_.warehouses_goods_, (std::vector<int32_t>{1, 0, 0}));
-  // The walker on its way still gets its unit.
-  b.take(wood, b.free_reserve_out(wood));
-  EXPECT_EQ(map_->game_.warehouses_goods_, (std::vector<int32_t>{0, 0, 0}));
 }
 
 TEST_F(Warehouses, the_road_alert_follows_the_roads_when_built_and_when_read) {

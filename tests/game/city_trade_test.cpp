@@ -61,7 +61,7 @@ class City_Trade : public Map_Test {
  protected:
   void SetUp() override {
     Map_Test::SetUp();
-    Game_Data& data = *whale_->game_data_;
+    Game_Data& data = *game_data_;
     fish_ = add<A_Goods>("base::fish");
     wheat_->name_key_ = "wheat_name";
     fish_->name_key_ = "fish_name";
@@ -644,12 +644,12 @@ class Relation_Panels : public City_Trade {
           &locale_->tooltip_adva_rel_source, &locale_->tooltip_adva_rel_source_request,
           &locale_->tooltip_adva_rel_source_prestige})
       *text = "line $VALUE$";
-    whale_->game_data_->locale_ = locale_;
+    game_data_->locale_ = locale_;
     install_game_tooltips();
   }
   void TearDown() override {
     game_tooltip_builder = nullptr;
-    if (whale_ && whale_->game_data_) whale_->game_data_->locale_ = nullptr;
+    if (game_data_) game_data_->locale_ = nullptr;
     ui_assets = saved_assets_;
     source_.reset();
     if (map_) end_map();

@@ -23,7 +23,7 @@ class Game_Record : public Map_Test {
  protected:
   void SetUp() override {
     Map_Test::SetUp();
-    Game_Data& data = *whale_->game_data_;
+    Game_Data& data = *game_data_;
     fish_ = add<A_Goods>("base::fish");
     data.all_goods_ = {wheat_, fish_};
     data.goods_only_count_ = 2;

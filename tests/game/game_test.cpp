@@ -31,7 +31,7 @@ class Game_State : public Map_Test {
  protected:
   void SetUp() override {
     Map_Test::SetUp();
-    Game_Data& data = *whale_->game_data_;
+    Game_Data& data = *game_data_;
     fish_ = add<A_Goods>("base::fish");
     water_ = add<A_Service>("base::water");
     data.all_goods_ = {wheat_, fish_, water_};

@@ -3,7 +3,6 @@
 // triggers; and the money events shown one after the other while the money stays below zero.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,22 +55,22 @@ class Mission_Victory : public Mission_Play {
     ASSERT_TRUE(platform->init());
     platform->update();
     platform->update();
-    platform_ = platform.get();
-    whale_->platform_manager_ = std::move(platform);
-    map_hooks.platform_manager = platform_;
-    whale_->load_missions_progress();
+    platform_ = std::move(platform);
+    map_hooks.platform_manager = platform_.get();
+    map_hooks.mission_finished = [this](const A_Mission& mission) { finished_.push_back(mission.name()); };
   }
   void TearDown() override {
     if (map_) end_map();
     map_hooks.platform_manager = nullptr;
-    whale_->platform_manager_->shutdown();
-    whale_->platform_manager_.reset();
+    if (platform_) platform_->shutdown();
+    platform_.reset();
     platform_sdk::shutdown();
     Mission_Play::TearDown();
   }
-  std::string progress_file() const { return whale_->local_device_->progress_directory_path() + "missions.zpf"; }
 
-  Platform_Gog_Manager* platform_ = nullptr;
+  std::unique_ptr<Platform_Gog_Manager> platform_;
+  // The missions the map told the application it won, in order.
+  std::vector<std::string> finished_;
 };
 }  // namespace
 
@@ -144,24 +143,19 @@ TEST_F(Mission_Victory, a_campaign_mission_is_recorded_and_its_achievement_unloc
   map.tick();
   EXPECT_TRUE(victory_shown());
   EXPECT_TRUE(platform_->is_achievement_unlocked("mission_2"));
-  EXPECT_EQ(whale_->finished_missions_.count("base::mission.vl.2"), 1u);
-  ASSERT_TRUE(std::filesystem::exists(progress_file()));
-  whale_->finished_missions_.clear();
-  whale_->load_missions_progress();
-  EXPECT_EQ(whale_->finished_missions_, (std::set<std::string>{"base::mission.vl.2"}));
+  // The application records it; its progress file is tried with the shell.
+  EXPECT_EQ(finished_, (std::vector<std::string>{"base::mission.vl.2"}));
+  map.tick();
+  EXPECT_EQ(finished_.size(), 1u) << "once a map";
 }
 
-TEST_F(Mission_Victory, a_mission_of_no_campaign_writes_the_progress_without_itself) {
-  whale_->finished_missions_ = {"base::earlier"};
+TEST_F(Mission_Victory, a_mission_of_no_campaign_is_told_to_the_application_too) {
   mission_->target_money_ = 10;
   Tile_Scene& map = play();
   map.game_.money_ = 10;
   map.tick();
   EXPECT_TRUE(victory_shown());
-  ASSERT_TRUE(std::filesystem::exists(progress_file()));
-  whale_->finished_missions_.clear();
-  whale_->load_missions_progress();
-  EXPECT_EQ(whale_->finished_missions_, (std::set<std::string>{"base::earlier"}));
+  EXPECT_EQ(finished_, (std::vector<std::string>{"base::m1"}));
 }
 
 TEST_F(Mission_Victory, a_victory_saved_with_the_game_is_not_shown_again) {
@@ -203,11 +197,11 @@ class Tutorials : public Mission_Play {
     t->first_appearance_ = first;
     t->appearance_condition_ = condition;
     t->title_ = name;
-    whale_->game_data_->tutorials_.push_back(t);
+    game_data_->tutorials_.push_back(t);
     return t;
   }
   void TearDown() override {
-    whale_->game_data_->tutorials_.clear();
+    game_data_->tutorials_.clear();
     Mission_Play::TearDown();
   }
   std::vector<A_Tutorial*> row_atoms() const {

@@ -85,12 +85,14 @@ class Guide_Map : public Map_Input_Test {
   }
   // Goods of these names in the goods table, restored afterwards by the fixture's content reset.
   void goods(const std::vector<std::string>& names) {
-    auto& table = whale_->game_data_->all_goods_;
+    auto& table = game_data_->all_goods_;
     table.clear();
     for (const std::string& n : names) table.push_back(add<A_Goods>(n));
-    whale_->game_data_->goods_only_count_ = static_cast<int32_t>(names.size());
+    game_data_->goods_only_count_ = static_cast<int32_t>(names.size());
   }
   int guides_ = 0;
+  // The platform a test hands the map; it outlives the map, which the fixture ends.
+  std::unique_ptr<Platform_Manager> platform_;
 };
 }  // namespace
 
@@ -348,7 +350,7 @@ TEST_F(Guide_Map, exit_unlocks_the_missions_achievement_only_on_the_last_page) {
   auto platform = std::make_unique<Memory_Platform>();
   ASSERT_TRUE(platform->init());
   Memory_Platform& achievements = *platform;
-  whale_->platform_manager_ = std::move(platform);
+  platform_ = std::move(platform);
   map_hooks.platform_manager = &achievements;
   A_Mission* vl1 = add<A_Mission>("base::mission.vl.1");
   map_->mission_ = vl1;

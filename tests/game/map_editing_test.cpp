@@ -47,10 +47,10 @@ TEST_F(Map_Editing, fill_changes_exactly_the_connected_region_of_the_start_kind)
 }
 
 TEST_F(Map_Editing, fill_leaves_the_border_and_a_region_of_its_own_kind_alone) {
-  const int red = count_kind(whale_->game_data_->red_grid_);
+  const int red = count_kind(game_data_->red_grid_);
   map_->game_.water_pending_ = false;
   map_->fill_grid({4, 0}, other_grid_);
-  EXPECT_EQ(count_kind(whale_->game_data_->red_grid_), red);
+  EXPECT_EQ(count_kind(game_data_->red_grid_), red);
   map_->fill_grid({4, 10}, grid_);
   EXPECT_EQ(count_kind(other_grid_), 0);
   EXPECT_FALSE(map_->game_.water_pending_);
@@ -63,7 +63,7 @@ TEST_F(Map_Editing, setting_a_corner_to_its_own_kind_still_asks_for_water) {
   map_->game_.water_pending_ = false;
   map_->set_grid({4, 0}, other_grid_);
   EXPECT_FALSE(map_->game_.water_pending_) << "border cells stay as they are";
-  EXPECT_EQ(map_->grid_at({4, 0}).atom_, whale_->game_data_->red_grid_);
+  EXPECT_EQ(map_->grid_at({4, 0}).atom_, game_data_->red_grid_);
 }
 
 TEST_F(Map_Editing, nature_on_a_lone_corner_turns_piece_0_toward_it_on_its_four_tiles) {
@@ -96,9 +96,9 @@ TEST_F(Map_Editing, corners_on_the_border_count_as_natured) {
   // A corner in the row just below the border: its upper tile has the border corner on top.
   const Z_Point g{6, 2};
   const Z_Point above = grid_corner_tile(g, 0);
-  ASSERT_EQ(map_->grid_at(tile_grid_corner(above, 0)).atom_, whale_->game_data_->red_grid_);
+  ASSERT_EQ(map_->grid_at(tile_grid_corner(above, 0)).atom_, game_data_->red_grid_);
   // Nature pieces may stand on border ground here, so that the border's part can be seen.
-  whale_->game_data_->red_grid_->supported_subsoils_ = "g";
+  game_data_->red_grid_->supported_subsoils_ = "g";
   map_->paint_grid(g, moss_);
   ASSERT_NE(at(above), nullptr);
   EXPECT_EQ(at(above)->get_atom(), pieces_[2]) << "top and bottom corner: two opposite corners";
@@ -136,7 +136,8 @@ TEST_F(Map_Editing, validation_lists_every_missing_map_end_ground_first) {
                             "Navy map end for direction 0 is not set.", "Navy map end for direction 1 is not set.",
                             "Navy map end for direction 2 is not set.", "Navy map end for direction 3 is not set."}));
   for (int i = 0; i < 4; ++i) map_->ground_ends_[i] = map_->navy_ends_[i] = {i, 5};
-  EXPECT_EQ(run({"c_map_validation"}), (Lines{"> c_map_validation", "Validation successful. No problems found."}));
+  map_->validate_map();
+  EXPECT_EQ(lines(), (Lines{"Validation successful. No problems found."}));
   map_->editor_ = false;
   map_->validate_map();
   EXPECT_EQ(lines(), (Lines{"Validation is available only in the editor."}));

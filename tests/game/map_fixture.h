@@ -1,4 +1,4 @@
-// A real map scene over the hand-made content of the shell's fixture: red grid, two further grid
+// A real map scene over the hand-made content of the map's fixture: red grid, two further grid
 // kinds with a surface, a one-mission set. A plain scene sits in the window, so the map's
 // interface items have a window to tell when they die, display or not.
 #pragma once
@@ -17,25 +17,25 @@
 #include "game/tile_scene.h"
 #include "media/z_scene.h"
 #include "media/z_texture.h"
-#include "shell/content_fixture.h"
+#include "game/map_content_fixture.h"
 #include "support/gl_driver.h"
 
-class Map_Test : public Content_Test {
+class Map_Test : public Map_Content_Test {
  protected:
   void SetUp() override {
-    Content_Test::SetUp();
+    Map_Content_Test::SetUp();
     Tile_Scene::factory_ = nullptr;
     window().set_scene(std::make_unique<Z_Scene>(Z_Point{1920, 1080}));
     activate({});
   }
   void TearDown() override {
     if (map_) end_map();
-    Content_Test::TearDown();
+    Map_Content_Test::TearDown();
   }
 
   // The active records: the built-in terrain first, then these in order.
   void activate(const std::vector<Z_Atom*>& more) {
-    Game_Data& data = *whale_->game_data_;
+    Game_Data& data = *game_data_;
     std::vector<Z_Atom*> active{data.red_grid_, data.empty_surface_, data.red_surface_};
     active.insert(active.end(), more.begin(), more.end());
     data.atom_system_.set_active_atoms(active);

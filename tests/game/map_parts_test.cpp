@@ -71,7 +71,7 @@ TEST_F(Map_Parts, grass_is_hidden_under_a_block_of_grass_hiding_buildings) {
   A_Grass* wet = add<A_Grass>("base::wet");
   wet->transition_ = {2, 0};
   for (int k = 1; k <= 15; ++k)
-    wet->masques_.push_back(whale_->game_data_->make_built_in_surface_masque("fixture/wet" + std::to_string(k)).masque);
+    wet->masques_.push_back(game_data_->make_built_in_surface_masque("fixture/wet" + std::to_string(k)).masque);
   surface_->grass_ = {wet};
   surface_->grass_ending_ = {wet};
   A_Build_Passive* hedge = add<A_Build_Passive>("base::hedge");

@@ -1,21 +1,14 @@
-// What the rest of the program reaches of the running map: the camera commands, the grid carried
-// into a resized map, the editor's workforce recount, the platform's pause, the pulse of
-// highlighted items, the tooltip search in world pixels and the ambient survey; and what the map
-// asks of the application in turn.
+// What the rest of the program reaches of the running map on its own: the grid carried into a
+// resized map and the tooltip search in world pixels. The seams to the application are tried with
+// the shell.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "defs/a_grid.h"
 #include "defs/a_grid_nature.h"
-#include "game/map_hooks.h"
-#include "hud/hud_top.h"
 #include "map_fixture.h"
-#include "media/z_audio_mix.h"
-#include "media/z_audio_player.h"
 #include "media/z_item_scene.h"
-#include "platform/platform_gog_manager.h"
-#include "core/z_var.h"
 
 namespace {
 // A world rectangle with a tooltip.
@@ -29,17 +22,6 @@ class Tip_Item : public Z_Scene_Item {
 
 using Map_Seams = Map_Test;
 }  // namespace
-
-TEST_F(Map_Seams, the_camera_commands_set_a_clamped_offset_and_print_it) {
-  Tile_Scene& map = new_map({100, 100});
-  run({"c_set_scene_offset 999999 999999"});
-  const Z_Bounds frame = map.map_frame(true);
-  const Z_Point clamped{frame.right - 1920, frame.bottom - 1080};
-  EXPECT_EQ(map.offset_, clamped);
-  EXPECT_EQ(scene_offset, clamped);
-  EXPECT_EQ(run({"c_get_scene_offset"}),
-            (Lines{"> c_get_scene_offset", std::to_string(clamped.x) + " " + std::to_string(clamped.y)}));
-}
 
 TEST_F(Map_Seams, a_resized_map_takes_every_grid_corner_with_its_nature) {
   A_Grid_Nature* reeds = add<A_Grid_Nature>("base::reeds");
@@ -61,55 +43,6 @@ TEST_F(Map_Seams, a_resized_map_takes_every_grid_corner_with_its_nature) {
   EXPECT_EQ(map_->grid_at({0, 2}).nature_, reeds);
 }
 
-TEST_F(Map_Seams, the_editor_workforce_setting_asks_the_map_for_a_recount) {
-  Tile_Scene& map = new_map({10, 10});
-  map.game_.employees_pending_ = false;
-  run({"v_editor_employees 0"});
-  EXPECT_TRUE(map.game_.employees_pending_);
-}
-
-TEST_F(Map_Seams, the_platform_overlay_pauses_the_running_game) {
-  whale_->platform_manager_ = std::make_unique<Platform_Gog_Manager>();
-  whale_->set_service_hooks();
-  Tile_Scene& map = new_map({10, 10});
-  whale_->platform_manager_->hooks_.set_game_paused(true);
-  EXPECT_TRUE(map.game_.paused_);
-  EXPECT_EQ(map.hud_top_->speed_label_, "0x");
-  whale_->platform_manager_->hooks_.set_game_paused(false);
-  EXPECT_FALSE(map.game_.paused_);
-}
-
-TEST_F(Map_Seams, the_application_answers_the_maps_questions_until_it_shuts_down) {
-  whale_->platform_manager_ = std::make_unique<Platform_Gog_Manager>();
-  whale_->set_service_hooks();
-  EXPECT_TRUE(map_hooks.autosave);
-  EXPECT_TRUE(map_hooks.quicksave);
-  EXPECT_TRUE(map_hooks.quickload);
-  EXPECT_TRUE(map_hooks.grab_mouse);
-  EXPECT_EQ(map_hooks.platform_manager, whale_->platform_manager_.get());
-  EXPECT_FALSE(map_hooks.key_held(65));
-
-  // A won mission of no campaign writes the progress but joins no finished list.
-  ASSERT_TRUE(map_hooks.mission_finished);
-  map_hooks.mission_finished(*mission_);
-  EXPECT_TRUE(whale_->finished_missions_.empty());
-
-  whale_->clear_service_hooks();
-  EXPECT_FALSE(map_hooks.autosave);
-  EXPECT_FALSE(map_hooks.mission_finished);
-  EXPECT_FALSE(map_hooks.key_held);
-  EXPECT_EQ(map_hooks.platform_manager, nullptr);
-}
-
-TEST_F(Map_Seams, highlighted_items_pulse_with_the_running_game) {
-  ASSERT_TRUE(Z_Pulse_Scene_Item::frame_counter_);
-  EXPECT_EQ(Z_Pulse_Scene_Item::frame_counter_(), 0);
-  Tile_Scene& map = new_map({10, 10});
-  map.game_.running_frame_counter_ = 15;
-  EXPECT_EQ(Z_Pulse_Scene_Item::frame_counter_(), 15);
-  EXPECT_EQ(pulse_rgb(Z_Pulse_Scene_Item::frame_counter_()), (Z_Pulse_Rgb{0, 166, 255}));
-}
-
 TEST_F(Map_Seams, the_tooltip_search_looks_in_world_pixels) {
   Tile_Scene& map = new_map({100, 100});
   map.zoom_ = 2.0f;
@@ -124,20 +57,3 @@ TEST_F(Map_Seams, the_tooltip_search_looks_in_world_pixels) {
   EXPECT_NE(map.tooltip_source(), far);
 }
 
-TEST_F(Map_Seams, the_ambient_survey_reads_the_running_map) {
-  whale_->audio_player_ = std::make_unique<Z_Audio_Player>();
-  whale_->set_service_hooks();
-  ASSERT_TRUE(whale_->audio_player_->terrain_source_);
-  EXPECT_EQ(whale_->audio_player_->terrain_source_(), nullptr);
-
-  Tile_Scene& map = new_map({20, 20});
-  map.visible_ = map.compute_visible();
-  for (Tile* tile : map.tiles_) tile->water_ = 1;
-  EXPECT_EQ(whale_->audio_player_->terrain_source_(), &map);
-  Ambient_Shares shares;
-  survey_terrain(map, 3.0f, shares);
-  EXPECT_FLOAT_EQ(shares.nature, 1.0f);
-  EXPECT_FLOAT_EQ(shares.desert, 0.0f);
-  end_map();
-  EXPECT_EQ(whale_->audio_player_->terrain_source_(), nullptr);
-}

@@ -25,7 +25,6 @@
 #include "hud/victory.h"
 #include "hud/z_item_event.h"
 #include "map_fixture.h"
-#include "menus/menu_settings.h"
 #include "core/z_signals.h"
 #include "core/z_var.h"
 
@@ -84,7 +83,8 @@ class Map_Windows : public Map_Test {
     int id = static_cast<int>(s);
     map_->on_signal_up(id);
   }
-  bool confines_mouse() { return whale_->window_->hooks_.may_confine_mouse(); }
+  // What the application's window asks before it confines the pointer to the display.
+  bool confines_mouse() { return tscene() && !tscene()->escape_menu_open(); }
 
   A_Build_Passive* kind_ = nullptr;
   A_Build_Field* field_kind_ = nullptr;
@@ -243,53 +243,6 @@ TEST_F(Map_Windows, the_pause_signal_shows_and_hides_the_pause_mark) {
   EXPECT_EQ(map_->hud_pause_, nullptr);
 }
 
-TEST_F(Map_Windows, the_escape_menu_buttons_ask_the_application) {
-  struct Row {
-    int button;
-    int32_t request;
-    const char* command;
-  };
-  const Row rows[] = {{HUD_Esc::restart, code_mission, ""},
-                      {HUD_Esc::save, code_save_screen, ""},
-                      {HUD_Esc::load, code_load_screen, ""},
-                      {HUD_Esc::settings, code_settings, ""},
-                      {HUD_Esc::main_menu, code_main_menu, ""},
-                      {HUD_Esc::exit, code_none, "exit"},
-                      {HUD_Esc::next, code_none, ""}};
-  map_->toggle_esc_menu();
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.button);
-    whale_->request_ = code_none;
-    whale_->commands_.clear();
-    map_->hud_esc_->on_button(row.button);
-    EXPECT_EQ(whale_->request_, row.request);
-    EXPECT_EQ(whale_->commands_, row.command[0] ? std::vector<std::string>{row.command} : std::vector<std::string>{});
-    EXPECT_NE(map_->hud_esc_, nullptr) << "only the return button closes the menu";
-  }
-  whale_->request_ = code_none;
-  whale_->commands_.clear();
-  map_->hud_esc_->on_button(HUD_Esc::back);
-  EXPECT_EQ(map_->hud_esc_, nullptr);
-}
-
-TEST_F(Map_Windows, the_settings_open_over_the_map_and_escape_brings_the_map_back_with_its_menu) {
-  Tile_Scene* map = map_.get();
-  whale_->window_->destroy_scene();
-  whale_->window_->set_scene(std::move(map_));
-  map->toggle_esc_menu();
-  map->hud_esc_->on_button(HUD_Esc::settings);
-  whale_->switch_scene();
-  auto* settings = dynamic_cast<Menu_Settings*>(whale_->window_->get_scene());
-  ASSERT_NE(settings, nullptr);
-  EXPECT_EQ(whale_->window_->get_bottom_scene(), map);
-  Z_Key_Record escape{ALLEGRO_KEY_ESCAPE};
-  settings->on_key_down(escape);
-  whale_->switch_scene();
-  EXPECT_EQ(whale_->window_->get_scene(), map);
-  EXPECT_EQ(whale_->window_->get_bottom_scene(), nullptr);
-  EXPECT_NE(map->hud_esc_, nullptr);
-}
-
 // ---- Notices and the victory panel ----
 
 TEST_F(Map_Windows, a_notice_pauses_without_the_mark_and_its_button_lets_the_game_run) {
@@ -332,9 +285,8 @@ TEST_F(Map_Windows, a_failed_demand_hides_the_interface_and_blocks_the_map_until
   EXPECT_EQ(map_->speed_level_, 1);
   EXPECT_EQ(map_->hud_esc_, nullptr);
 
+  // The mission the button asks the application for is tried with the shell.
   notice->on_button(0);
-  EXPECT_EQ(whale_->request_, code_mission);
-  EXPECT_EQ(whale_->request_atom_, mission_);
   EXPECT_TRUE(map_->input_blocked_);
   EXPECT_EQ(map_->hud_top_->position_.y, top - 1000000);
 }

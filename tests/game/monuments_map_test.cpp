@@ -106,7 +106,7 @@ TEST_F(Monuments_Map, an_area_next_to_a_red_surface_tile_is_refused_though_every
   ASSERT_TRUE(map_->can_place_template(anchor, 0, mn_));
   // The tile diagonally past the far corner: no cell, only a neighbour of one.
   Tile& outside = tile(at_ij(-5, -4));
-  outside.atom_ = whale_->game_data_->red_surface_;
+  outside.atom_ = game_data_->red_surface_;
   EXPECT_FALSE(map_->can_place_template(anchor, 0, mn_));
   // Off the map's edge no neighbour exists: refused as well.
   EXPECT_FALSE(map_->can_place_template({0, 1}, 0, mn_));

@@ -33,7 +33,7 @@ class Relation_Panel_Display : public Map_Display_Test {
     locale_ = add<A_Locale>("base::lang");
     locale_->tooltip_adva_rel_source = "Requests: $VALUE$ of $MAX$";
     locale_->tooltip_adva_rel_source_request = "$COUNT$ answered";
-    whale_->game_data_->locale_ = locale_;
+    game_data_->locale_ = locale_;
     install_game_tooltips();
     ui_services.clock = [this] { return now_; };
     ui_services.mouse_position = [this] { return mouse_; };
@@ -47,7 +47,7 @@ class Relation_Panel_Display : public Map_Display_Test {
   void TearDown() override {
     if (!display_) return;
     game_tooltip_builder = nullptr;
-    whale_->game_data_->locale_ = nullptr;
+    game_data_->locale_ = nullptr;
     ui_services.clock = nullptr;
     if (map_) end_map();
     fonts_.clear();

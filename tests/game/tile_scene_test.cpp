@@ -49,7 +49,7 @@ TEST_F(Map_Scene, a_new_map_is_rounded_up_to_even_with_a_border_row_above_and_be
 
 TEST_F(Map_Scene, border_rows_are_red_whatever_the_carried_grid_says) {
   activate({grid_, other_grid_, surface_});
-  Game_Data& data = *whale_->game_data_;
+  Game_Data& data = *game_data_;
   Resize_Grids carried;
   carried[Z_Grid_Point(3, 0)] = {other_grid_, nullptr};
   carried[Z_Grid_Point(4, 13)] = {other_grid_, nullptr};
@@ -74,8 +74,8 @@ TEST_F(Map_Scene, with_only_the_red_grid_the_map_is_still_made_of_it) {
   Tile_Scene& map = new_map({12, 12});
   EXPECT_EQ(lines(), (Lines{"[Tile_Scene::init_empty] No non red grid available."}));
   EXPECT_EQ(map.tiles_.size(), static_cast<size_t>(12 * 14));
-  EXPECT_EQ(map.grid_at({5, 5}).atom_, whale_->game_data_->red_grid_);
-  EXPECT_EQ(map.tile_at({5, 5})->atom_, whale_->game_data_->red_surface_);
+  EXPECT_EQ(map.grid_at({5, 5}).atom_, game_data_->red_grid_);
+  EXPECT_EQ(map.tile_at({5, 5})->atom_, game_data_->red_surface_);
 }
 
 TEST_F(Map_Scene, the_map_counts_as_loading_until_play_makes_the_minimap) {
@@ -160,15 +160,15 @@ TEST(Map_Scene_Death, deleting_a_map_that_was_not_reset_ends_the_program) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {
-        struct Started : Content_Test {
+        struct Started : Map_Content_Test {
           void TestBody() override {}
           void run() {
             SetUp();
             Tile_Scene::factory_ = nullptr;
             window().set_scene(std::make_unique<Z_Scene>(Z_Point{1920, 1080}));
-            whale_->game_data_->atom_system_.set_active_atoms({whale_->game_data_->red_grid_, grid_,
-                                                               whale_->game_data_->empty_surface_,
-                                                               whale_->game_data_->red_surface_, surface_});
+            game_data_->atom_system_.set_active_atoms({game_data_->red_grid_, grid_,
+                                                               game_data_->empty_surface_,
+                                                               game_data_->red_surface_, surface_});
             auto map = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, true, 0.0f);
             map->init_empty({10, 10}, {}, {}, {});
             map.reset();

@@ -26,7 +26,7 @@ class Tiles : public Map_Test {
  protected:
   void SetUp() override {
     Map_Test::SetUp();
-    Game_Data& data = *whale_->game_data_;
+    Game_Data& data = *game_data_;
     clay_ = add<A_Grid>("base::clay");
     loam_ = add<A_Grid>("base::loam");
     loam_->surface_representant_ = grid_;
@@ -47,7 +47,7 @@ class Tiles : public Map_Test {
     s->grid_ = grid;
     s->transition_grid_ = transition;
     s->transition_type_ = type;
-    s->masque_ = whale_->game_data_->make_built_in_surface_masque("fixture/" + name).masque;
+    s->masque_ = game_data_->make_built_in_surface_masque("fixture/" + name).masque;
     return s;
   }
   A_Grass* grass(const std::string& name, Z_Point transition) {
@@ -55,7 +55,7 @@ class Tiles : public Map_Test {
     g->transition_ = transition;
     for (int k = 1; k <= 15; ++k) {
       g->masques_.push_back(
-          whale_->game_data_->make_built_in_surface_masque("fixture/" + name + std::to_string(k)).masque);
+          game_data_->make_built_in_surface_masque("fixture/" + name + std::to_string(k)).masque);
       g->average_colors_.push_back({k / 16.0f, 0.0f, 0.0f, 1.0f});
     }
     return g;
@@ -78,7 +78,7 @@ class Tiles : public Map_Test {
 }  // namespace
 
 TEST_F(Tiles, the_ground_follows_the_classes_of_the_four_corners) {
-  Game_Data& data = *whale_->game_data_;
+  Game_Data& data = *game_data_;
   struct Row {
     const char* name;
     std::vector<Z_Atom*> surfaces;

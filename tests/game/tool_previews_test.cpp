@@ -231,7 +231,7 @@ class Range_Previews : public Tool_Previews {
  protected:
   void SetUp() override {
     Tool_Previews::SetUp();
-    Game_Data& data = *whale_->game_data_;
+    Game_Data& data = *game_data_;
     images_ = add<A_Ui_Texture>("test_images");
     auto masque = [&](int32_t A_Ui_Texture::*member, int first, int count) {
       images_->*member = static_cast<int32_t>(data.ui_masques_.size());
@@ -263,7 +263,7 @@ class Range_Previews : public Tool_Previews {
   }
   void TearDown() override {
     if (map_) end_map();
-    whale_->game_data_->ui_texture_atom_ = nullptr;
+    game_data_->ui_texture_atom_ = nullptr;
     texture_lookup.zoom = saved_lookup_;
     Tool_Previews::TearDown();
   }

@@ -35,7 +35,7 @@ class Water_Display : public Map_Display_Test {
   // A channel masque of 48 frames, each one picture of one colour: the dry frames 0-15 in one
   // colour, the flowing frames 16-47 in another.
   int32_t channel_masque() {
-    Game_Data& data = *whale_->game_data_;
+    Game_Data& data = *game_data_;
     const Z_Point size{104, 52};
     int32_t first = -1;
     for (int32_t frame = 0; frame < 48; ++frame) {

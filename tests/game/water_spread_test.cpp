@@ -7,7 +7,7 @@
 #include "buildings/building_fixture.h"
 #include "buildings/building_kinds.h"
 #include "core/tiles_geometry_impl.h"
-#include "shell/z_whale.h"
+#include "game/map_start.h"
 
 namespace {
 class Water : public Building_Test {
