@@ -67,6 +67,7 @@ inline std::unique_ptr<Z_Whale> make_whale(Z_Point screen, bool local_files = fa
   whale->window_->set_scene(std::make_unique<Z_Scene>(screen));
   whale->mod_manager_ = std::make_unique<Mod_Manager>();
   whale->game_data_ = std::make_unique<Game_Data>();
+  whale->game_data_->mod_manager_ = whale->mod_manager_.get();
   whale->set_service_hooks();
   return whale;
 }

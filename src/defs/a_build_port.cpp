@@ -8,7 +8,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_ship_all.h"
 #include "core/tiles_geometry_impl.h"
-#include "shell/z_whale.h"
+#include "core/z_types.h"
 
 namespace {
 

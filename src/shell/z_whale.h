@@ -16,6 +16,7 @@
 #include "core/z_point.h"
 #include "core/z_signals.h"
 #include "core/z_var_manager.h"
+#include "core/z_types.h"
 
 class A_Campaign;
 class A_Description_Epilogue;
@@ -211,11 +212,6 @@ class Z_Whale {
 
 // The one application object; null before it is made and after it is deleted.
 extern Z_Whale* whale_instance;
-
-// Map sizes given to "new_map" and "resize_map", in tiles. The upper bound keeps a typing slip from
-// asking for a map that cannot be allocated.
-inline constexpr int64_t min_map_side = 10;
-inline constexpr int64_t max_map_side = 1000;
 
 // The error line for a requested map size, or "" when both sides are within the bounds.
 std::string map_size_error(int64_t size_x, int64_t size_y);

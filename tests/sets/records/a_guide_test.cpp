@@ -6,7 +6,7 @@
 
 #include "data/z_atom_hash.h"
 #include "defs/a_tutorial.h"
-#include "defs_test_support.h"
+#include "records_test_support.h"
 
 using namespace defs_test;
 

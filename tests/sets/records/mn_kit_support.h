@@ -16,7 +16,7 @@
 #include "data/picture_test_support.h"
 #include "data/z_def_files.h"
 #include "data/z_stream_memory.h"
-#include "defs_test_support.h"
+#include "records_test_support.h"
 
 namespace mn_kit {
 

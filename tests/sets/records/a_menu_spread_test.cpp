@@ -8,7 +8,7 @@
 #include "data/z_atom_system.h"
 #include "defs/a_menu.h"
 #include "defs/a_spread.h"
-#include "defs_test_support.h"
+#include "records_test_support.h"
 #include "core/z_var.h"
 
 using namespace defs_test;

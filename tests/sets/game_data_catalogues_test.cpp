@@ -62,8 +62,9 @@ class Catalogue_Start_Up : public ::testing::Test {
 
     v_lang.value_ = "english";
     v_locale_verbose.int_value_ = 0;
-    whale().mod_manager_ = std::make_unique<Mod_Manager>();
-    whale().game_data_ = std::make_unique<Game_Data>();
+    owner().mod_manager_ = std::make_unique<Mod_Manager>();
+    owner().game_data_ = std::make_unique<Game_Data>();
+    owner().game_data_->mod_manager_ = owner().mod_manager_.get();
     content().set_audio_params_ = [this](const Audio_Mix_Params& mix, const Audio_Tracks& tracks) {
       ++audio_handovers_;
       mix_ = mix;
@@ -71,19 +72,19 @@ class Catalogue_Start_Up : public ::testing::Test {
     };
   }
   void TearDown() override {
-    whale().game_data_->clear();
-    whale().game_data_.reset();
-    whale().mod_manager_.reset();
+    owner().game_data_->clear();
+    owner().game_data_.reset();
+    owner().mod_manager_.reset();
     fs::current_path(previous_cwd_);
     v_lang.value_ = "english";
     v_locale_verbose.int_value_ = 0;
   }
 
-  Z_Whale& whale() { return disk_.whale_.whale(); }
-  Game_Data& content() { return *whale().game_data_; }
+  mod_test::Content_Owner& owner() { return owner_; }
+  Game_Data& content() { return *owner().game_data_; }
   std::vector<std::string> lines(int type) {
     std::vector<std::string> out;
-    for (const auto& e : disk_.whale_.console().logs())
+    for (const auto& e : disk_.console_.console().logs())
       if (e.type == type) out.push_back(e.text);
     return out;
   }
@@ -114,6 +115,7 @@ class Catalogue_Start_Up : public ::testing::Test {
   std::string installed_text(const std::string& file) { return vm_test::read_file((installed_ / file).string()); }
 
   Mods_On_Disk disk_;
+  mod_test::Content_Owner owner_;
   fs::path installed_;
   fs::path previous_cwd_;
   std::string root_;
@@ -205,7 +207,7 @@ TEST_F(Catalogue_Start_Up, missing_texts_are_listed_when_asked_for) {
     write_language("german", {"month_3", "hero_stopped", "diag_no"});
     v_lang.value_ = "german";
     v_locale_verbose.int_value_ = verbose;
-    disk_.whale_.clear();
+    disk_.console_.clear();
     ASSERT_TRUE(content().init());
     std::set<std::string> missing = dynamic_keys();
     missing.insert({"diag_no", "hero_stopped", "month_3"});
@@ -213,7 +215,7 @@ TEST_F(Catalogue_Start_Up, missing_texts_are_listed_when_asked_for) {
     EXPECT_EQ(content().locale_->hero_stopped, content().default_locale_->hero_stopped);
 
     std::vector<std::string> all;
-    for (const auto& e : disk_.whale_.console().logs()) all.push_back(std::to_string(e.type) + "|" + e.text);
+    for (const auto& e : disk_.console_.console().logs()) all.push_back(std::to_string(e.type) + "|" + e.text);
     const std::string header = "2|[Game_Data::init] Missing localization for general strings, atom: german:";
     auto it = std::find(all.begin(), all.end(), header);
     if (verbose == 0) {
@@ -272,7 +274,7 @@ TEST_F(Catalogue_Start_Up, style_file_named_by_the_language) {
     SCOPED_TRACE(c.name);
     write_language("custom", {}, std::string("  font_def_override = '") + c.name + "',\n");
     v_lang.value_ = "custom";
-    disk_.whale_.clear();
+    disk_.console_.clear();
     ASSERT_TRUE(content().init());
     ASSERT_NE(content().font_atom_, nullptr);
     EXPECT_EQ(content().font_atom_->name(), c.record);
@@ -301,7 +303,7 @@ TEST_F(Catalogue_Start_Up, a_broken_style_file_fails_start_up_without_touching_a
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     put_file(data_ + "ui/def/fonts.lua", c.text);
-    disk_.whale_.clear();
+    disk_.console_.clear();
     EXPECT_FALSE(content().init());
     const auto errs = errors();
     ASSERT_FALSE(errs.empty());

@@ -23,7 +23,7 @@
 #include "defs/a_request.h"
 #include "defs/a_resident.h"
 #include "defs/a_ship_all.h"
-#include "defs_test_support.h"
+#include "records_test_support.h"
 #include "mission_set_fixture.h"
 
 using namespace defs_test;

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "sets/game_data.h"
-#include "data_test_support.h"
-#include "picture_test_support.h"
+#include "data/data_test_support.h"
+#include "data/picture_test_support.h"
 #include "core/z_var.h"
 #include "support/test_home.h"
 

@@ -1,7 +1,6 @@
 // The mod manager: finding mods, the normalised v_active_mods and its refusals, the pending list,
 // the descriptor written by mod_init and mod_update, hostile names and descriptors, and uploads on a
 // platform without a workshop.
-#include "shell/z_var_commands.h"
 #include "sets/mod_manager.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include "defs/a_mod.h"
 #include "mod_test_support.h"
 #include "core/build_constants.h"
+#include "core/z_var.h"
 
 using namespace mod_test;
 
@@ -19,19 +19,23 @@ std::vector<std::string> names(const std::vector<Mod_Entry>& list) {
   return out;
 }
 
-// Runs a registered console command as the console would.
-void run_command(Z_Var& command, const std::vector<std::string>& words) { command.command_callback_(words); }
+// Runs the mod manager's side of a console command ("mod_init <name>" and the like): the hook the
+// command calls with its one word.
+void run_hook(const std::function<void(const std::string&)>& hook, const std::string& name) {
+  ASSERT_TRUE(hook);
+  hook(name);
+}
 }  // namespace
 
 class Mod_Manager_Test : public ::testing::Test {
  protected:
   std::vector<std::string> errors() {
     std::vector<std::string> out;
-    for (const auto& e : disk_.whale_.console().logs())
+    for (const auto& e : disk_.console_.console().logs())
       if (e.type == 2) out.push_back(e.text);
     return out;
   }
-  bool logged(const std::string& text) const { return disk_.whale_.has_line(text); }
+  bool logged(const std::string& text) const { return disk_.console_.has_line(text); }
 
   Mods_On_Disk disk_;
   Mod_Manager mods_;
@@ -134,13 +138,13 @@ TEST_F(Mod_Manager_Test, move_pending) {
 }
 
 TEST_F(Mod_Manager_Test, mod_init_writes_the_descriptor_once) {
-  run_command(mod_init, {"mod_init", "fresh"});
+  run_hook(var_hooks.mod_init, "fresh");
   EXPECT_EQ(errors(), (std::vector<std::string>{"Developer mod folder for mode [fresh] not created.",
                                                 "You must create it manually. See modding wiki for more info."}));
-  disk_.whale_.clear();
+  disk_.console_.clear();
 
   const std::string folder = disk_.developer_mod("fresh", "");
-  run_command(mod_init, {"mod_init", "fresh"});
+  run_hook(var_hooks.mod_init, "fresh");
   EXPECT_TRUE(logged("Mod successfully initialized."));
   const std::string expected =
       "atom ('mod.info',\n"
@@ -160,9 +164,9 @@ TEST_F(Mod_Manager_Test, mod_init_writes_the_descriptor_once) {
   EXPECT_EQ(vm_test::read_file(folder + "mod.lua"), expected);
   EXPECT_FALSE(vm_test::file_exists(folder + "mod.lua.tmp"));
 
-  disk_.whale_.clear();
+  disk_.console_.clear();
   vm_test::write_file(folder + "mod.lua", "-- edited by hand\n");
-  run_command(mod_init, {"mod_init", "fresh"});
+  run_hook(var_hooks.mod_init, "fresh");
   EXPECT_EQ(errors(), (std::vector<std::string>{"Mode [fresh] is already initialized.",
                                                 "Delete mod def file if you want to reinitialized it."}));
   EXPECT_EQ(vm_test::read_file(folder + "mod.lua"), "-- edited by hand\n");
@@ -174,7 +178,7 @@ TEST_F(Mod_Manager_Test, mod_update_keeps_quotes_backslashes_and_lines) {
                           "atom ('mod.info', { title = 'Say \"hi\"', description = 'one \"two\" \\\\ three\\nfour',"
                           " author = 'C:\\\\me', homepage = '', mod_version = '2.0', game_version = '0.1',"
                           " platform_public = false, platform_id = 'id' })\n");
-  run_command(mod_update, {"mod_update", "keep"});
+  run_hook(var_hooks.mod_update, "keep");
   EXPECT_TRUE(logged("Mod successfully updated."));
   EXPECT_TRUE(errors().empty());
 
@@ -196,11 +200,11 @@ TEST_F(Mod_Manager_Test, mod_update_keeps_quotes_backslashes_and_lines) {
 }
 
 TEST_F(Mod_Manager_Test, mod_update_refusals) {
-  run_command(mod_update, {"mod_update", "none"});
+  run_hook(var_hooks.mod_update, "none");
   disk_.developer_mod("bare", "");
-  run_command(mod_update, {"mod_update", "bare"});
+  run_hook(var_hooks.mod_update, "bare");
   disk_.developer_mod("broken", "atom ('mod.info', { title = 'x' })\n");
-  run_command(mod_update, {"mod_update", "broken"});
+  run_hook(var_hooks.mod_update, "broken");
   const auto lines = errors();
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], "Developer mod [none] does not exist.");
@@ -215,9 +219,9 @@ TEST_F(Mod_Manager_Test, hostile_names_in_commands_touch_nothing) {
   std::filesystem::create_directories(disk_.developer_mods_ + "x");
   for (const char* name : {"../x", "a\"b", "..", "x/..", "a b"}) {
     SCOPED_TRACE(name);
-    disk_.whale_.clear();
-    run_command(mod_init, {"mod_init", name});
-    run_command(mod_update, {"mod_update", name});
+    disk_.console_.clear();
+    run_hook(var_hooks.mod_init, name);
+    run_hook(var_hooks.mod_update, name);
     const std::string line = std::string("Mod name [") + name + "] may contain only letters, digits, '_' and '-'.";
     EXPECT_EQ(errors(), (std::vector<std::string>{line, line}));
   }
@@ -247,11 +251,11 @@ TEST_F(Mod_Manager_Test, game_version_drops_trailing_letters) {
 
 TEST_F(Mod_Manager_Test, upload_without_a_workshop) {
   disk_.developer_mod("up", mod_lua("Up"));
-  run_command(mod_upload, {"mod_upload", "up"});
+  run_hook(var_hooks.mod_upload, "up");
   EXPECT_EQ(errors(), std::vector<std::string>{"Your platform does not support any mods workshop."});
-  disk_.whale_.clear();
+  disk_.console_.clear();
   mods_.poll_upload();
-  EXPECT_TRUE(disk_.whale_.lines().empty());
+  EXPECT_TRUE(disk_.console_.lines().empty());
   EXPECT_EQ(mods_.upload_atom_, nullptr);
 }
 
@@ -264,18 +268,18 @@ TEST_F(Mod_Manager_Test, upload_progress_is_logged_by_stage) {
     uploaded_folder = folder;
   };
   disk_.developer_mod("up", mod_lua("Up"));
-  run_command(mod_upload, {"mod_upload", "up"});
+  run_hook(var_hooks.mod_upload, "up");
   ASSERT_NE(mods_.upload_atom_, nullptr);
   EXPECT_EQ(uploaded_folder, disk_.developer_mods_ + "up/");
-  run_command(mod_upload, {"mod_upload", "up"});
+  run_hook(var_hooks.mod_upload, "up");
   EXPECT_EQ(errors(), std::vector<std::string>{"Mod upload already in progress."});
 
-  disk_.whale_.clear();
+  disk_.console_.clear();
   mods_.poll_upload();  // -1: nothing uploads yet
   for (int32_t c : {1000, 1004, 1005, 1050, 2030}) {
     code = c;
     mods_.poll_upload();
   }
-  EXPECT_EQ(disk_.whale_.lines(), (std::vector<std::string>{"Preparing config...", "Preparing content...", "0%", "5%",
+  EXPECT_EQ(disk_.console_.lines(), (std::vector<std::string>{"Preparing config...", "Preparing content...", "0%", "5%",
                                                             "50%", "100%", "Uploading content...", "30%"}));
 }

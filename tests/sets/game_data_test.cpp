@@ -1,7 +1,6 @@
 // The content singleton: start-up with the installed files, the content-set list and its layering,
 // progress, the built-in terrain records, the fallback without broken mods, the per-scene unload
 // and the shut-down clearing.
-#include "shell/z_var_commands.h"
 #include "sets/game_data.h"
 
 #include <allegro5/allegro_image.h>
@@ -44,25 +43,26 @@ class Game_Data_Test : public ::testing::Test {
     // Start-up builds the interface pictures into atlas pages (memory bitmaps without a display).
     ASSERT_TRUE(al_init_image_addon());
     ASSERT_TRUE(al_init_primitives_addon());
-    whale().mod_manager_ = std::make_unique<Mod_Manager>();
-    whale().game_data_ = std::make_unique<Game_Data>();
+    owner().mod_manager_ = std::make_unique<Mod_Manager>();
+    owner().game_data_ = std::make_unique<Game_Data>();
+    owner().game_data_->mod_manager_ = owner().mod_manager_.get();
     data().loading_progress_ = [this](float p) { progress_.push_back(p); };
     data().set_menu_notice_ = [this](int n) { notice_ = n; };
   }
   void TearDown() override {
-    whale().game_data_->clear();
-    whale().game_data_.reset();
-    whale().mod_manager_.reset();
+    owner().game_data_->clear();
+    owner().game_data_.reset();
+    owner().mod_manager_.reset();
     reset_set_variables();
   }
 
-  Z_Whale& whale() { return disk_.whale_.whale(); }
-  Game_Data& data() { return *whale().game_data_; }
-  Mod_Manager& mods() { return *whale().mod_manager_; }
-  std::vector<std::string> lines() { return disk_.whale_.lines(); }
+  mod_test::Content_Owner& owner() { return owner_; }
+  Game_Data& data() { return *owner().game_data_; }
+  Mod_Manager& mods() { return *owner().mod_manager_; }
+  std::vector<std::string> lines() { return disk_.console_.lines(); }
   std::vector<std::string> errors() {
     std::vector<std::string> out;
-    for (const auto& e : disk_.whale_.console().logs())
+    for (const auto& e : disk_.console_.console().logs())
       if (e.type == 2) out.push_back(e.text);
     return out;
   }
@@ -80,6 +80,7 @@ class Game_Data_Test : public ::testing::Test {
   }
 
   Mods_On_Disk disk_;
+  mod_test::Content_Owner owner_;
   std::vector<float> progress_;
   int notice_ = 0;
 };
@@ -106,7 +107,7 @@ TEST_F(Game_Data_Test, start_up_with_the_installed_files) {
 TEST_F(Game_Data_Test, rules_content_of_the_base_set) {
   ASSERT_TRUE(data().init());
   const int start_up = data().atom_count();
-  disk_.whale_.clear();
+  disk_.console_.clear();
   EXPECT_TRUE(data().load_mods());
   EXPECT_FALSE(data().mods_skipped_);
   EXPECT_TRUE(errors().empty());
@@ -196,7 +197,7 @@ TEST_F(Game_Data_Test, active_mods_are_layered_last_to_first) {
   for (const char* name : {"a", "b", "c"}) mod_with_def(name, "prestige.lua", plain_record("r"));
   v_active_mods.value_ = ",local:a,local:b,local:c,";
   ASSERT_TRUE(data().init());
-  disk_.whale_.clear();
+  disk_.console_.clear();
   ASSERT_TRUE(data().load_mods());
   EXPECT_TRUE(errors().empty());
   Z_Atom* a = data().atom_system_.find_atom("a::r");
@@ -216,7 +217,7 @@ TEST_F(Game_Data_Test, broken_mods_are_skipped_and_the_content_reloaded) {
   v_active_mods.value_ = ",local:broken,local:good,";
   ASSERT_TRUE(data().init());
   const int start_up = data().atom_count();
-  disk_.whale_.clear();
+  disk_.console_.clear();
   EXPECT_TRUE(data().load_mods());
 
   const auto errs = errors();
@@ -262,7 +263,7 @@ TEST_F(Game_Data_Test, a_definition_error_in_a_mod_also_skips_the_mods) {
   put_file(disk_.user_mods_ + "twice/def/description_epilogue.lua", "atom 'x' {}\n");
   v_active_mods.value_ = ",local:twice,";
   ASSERT_TRUE(data().init());
-  disk_.whale_.clear();
+  disk_.console_.clear();
   EXPECT_TRUE(data().load_mods());
   EXPECT_TRUE(data().mods_skipped_);
   EXPECT_EQ(errors(), (std::vector<std::string>{
@@ -308,8 +309,9 @@ TEST_F(Game_Data_Test, console_hooks_and_shut_down) {
   EXPECT_GT(data().atom_count(), start_up + 3);
   // Without pages the dump writes no file into the working folder, only its two lines.
   data().release_start_up_media();
-  disk_.whale_.clear();
-  y_print_atlases.command_callback_({"y_print_atlases"});
+  disk_.console_.clear();
+  ASSERT_TRUE(var_hooks.print_atlases);
+  var_hooks.print_atlases();
   EXPECT_EQ(lines(), (std::vector<std::string>{"Printing atlases...", "Atlases printed."}));
 
   data().clear();
@@ -318,8 +320,8 @@ TEST_F(Game_Data_Test, console_hooks_and_shut_down) {
   EXPECT_EQ(data().red_grid_, nullptr);
   EXPECT_EQ(data().locale_, nullptr);
 
-  whale().game_data_.reset();
+  owner().game_data_.reset();
   EXPECT_EQ(Game_Data::instance_, nullptr);
   EXPECT_FALSE(var_hooks.print_atlases);
-  whale().game_data_ = std::make_unique<Game_Data>();  // TearDown clears it
+  owner().game_data_ = std::make_unique<Game_Data>();  // TearDown clears it
 }

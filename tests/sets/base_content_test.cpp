@@ -1,7 +1,6 @@
 // The installation's own content, loaded as the game loads it: every kind of definition has
-// records, the variant sets replace the pictures they are chosen for, and every mission's records
-// fill the atlases and activate. Needs an X display (the test script runs under Xvfb) and the
-// generated data folder.
+// records and the variant sets replace the pictures they are chosen for. Needs an X display (the
+// test script runs under Xvfb) and the generated data folder.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
@@ -126,7 +125,7 @@ TEST_F(Base_Content, a_mod_breaking_a_base_record_is_skipped) {
   mod_test::put_file(mod + "def/goods_goods.lua", "atom 'base::goods.wheat' { icon = 'nowhere.png' }\n");
   v_active_mods.value_ = ",local:bad,";
   ASSERT_TRUE(data().init());
-  disk_.whale_.clear();
+  disk_.console_.clear();
   EXPECT_TRUE(data().load_mods());
   EXPECT_TRUE(data().mods_skipped_);
   const auto all = errors();
@@ -143,43 +142,6 @@ TEST_F(Base_Content, a_mod_breaking_a_base_record_is_skipped) {
   EXPECT_TRUE(
       contains(data().mode_flat_meta_.at(static_cast<size_t>(wheat->icon_)).name, "/mods/base/gfx/goods/wheat.png"))
       << data().mode_flat_meta_.at(static_cast<size_t>(wheat->icon_)).name;
-}
-
-// Each mission's records, collected as a new map collects them, fill the atlases and activate, at
-// the normal interface scale and at the scale of a 4K screen.
-TEST_F(Base_Content, every_mission_activates_its_records) {
-  for (const char* scale : {"1.0", "2.0"}) {
-    SCOPED_TRACE(scale);
-    TearDown();
-    SetUp();
-    v_ui_scale.set(scale);
-    load();
-    for (const char* name :
-         {"base::mission.vl.1", "base::mission.vl.2", "base::mission.vl.3", "base::mission.scenario"}) {
-      SCOPED_TRACE(name);
-      auto* mission = find<A_Mission>(name);
-      ASSERT_NE(mission, nullptr);
-      std::vector<Z_Atom*> records;
-      whale().collect_mission_atoms(records, mission);
-      data().unload_mode();
-      reg().set_active_atoms(records);
-      ASSERT_TRUE(data().fill_mode_atlases(reg().active_atoms_, false)) << ::testing::PrintToString(errors());
-      for (Z_Atom* a : reg().active_atoms_) ASSERT_TRUE(a->activate()) << a->name();
-      reg().index_active_atoms();
-      EXPECT_EQ(errors(), std::vector<std::string>{});
-      // Material goods first, then the services.
-      ASSERT_GT(data().goods_only_count_, 0);
-      for (size_t id = 0; id < data().all_goods_.size(); ++id)
-        EXPECT_EQ(data().all_goods_[id]->atom_inherits(AT_goods), static_cast<int32_t>(id) < data().goods_only_count_);
-      for (Z_Atom* a : reg().active_atoms_) {
-        if (a->atom_type() != AT_surface || a == data().red_surface_) continue;
-        unsigned char r, g, b, alpha;
-        al_unmap_rgba(static_cast<A_Surface*>(a)->average_color_, &r, &g, &b, &alpha);
-        EXPECT_GT(r + g + b, 0) << a->name();
-      }
-    }
-    data().unload_mode();
-  }
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 
 #include "catalogues/a_ui_texture.h"
 #include "sets/game_data.h"
-#include "data_test_support.h"
+#include "data/data_test_support.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_resident.h"
-#include "picture_test_support.h"
+#include "data/picture_test_support.h"
 #include "support/test_home.h"
 
 using data_test::Log_Capture;

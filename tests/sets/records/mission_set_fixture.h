@@ -22,7 +22,7 @@
 #include "data/z_atom_system.h"
 #include "data/z_def_files.h"
 #include "defs/definition_classes.h"
-#include "defs/mn_kit_support.h"
+#include "mn_kit_support.h"
 #include "support/test_home.h"
 
 namespace mission_set {

@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "../data/picture_test_support.h"
+#include "data/picture_test_support.h"
 #include "data/z_def_files.h"
 #include "defs/definition_classes.h"
-#include "defs_test_support.h"
+#include "records_test_support.h"
 #include "core/z_var.h"
 
 namespace defs_test {

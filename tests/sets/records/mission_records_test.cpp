@@ -3,7 +3,7 @@
 // at load, at linking or in the checks after linking, while the rest of the set stays sound.
 #include <gtest/gtest.h>
 
-#include "defs_test_support.h"
+#include "records_test_support.h"
 #include "mission_set_fixture.h"
 
 using namespace defs_test;

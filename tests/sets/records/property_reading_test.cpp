@@ -9,7 +9,7 @@
 
 #include "data/picture_test_support.h"
 #include "data/z_atom_system.h"
-#include "defs_test_support.h"
+#include "records_test_support.h"
 #include "media/z_masque_var.h"
 #include "core/z_var.h"
 

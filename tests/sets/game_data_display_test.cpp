@@ -18,7 +18,7 @@
 #include "defs/a_grid.h"
 #include "defs/a_surface.h"
 #include "mod_test_support.h"
-#include "picture_test_support.h"
+#include "data/picture_test_support.h"
 #include "support/gl_driver.h"
 
 using data_test::pixel;

@@ -21,7 +21,7 @@
 #include "core/z_var.h"
 #include "support/gl_driver.h"
 #include "support/test_home.h"
-#include "support/test_whale.h"
+#include "support/test_console.h"
 
 namespace mod_test {
 
@@ -45,17 +45,17 @@ inline std::string mod_lua(const std::string& title, const std::string& extra_be
          "\tgame_version = \"1.0.9\",\n\tplatform_public = false,\n\tplatform_id = \"x\",\n})\n";
 }
 
-// A fresh HOME with the user folders made, an application object with a console, and
-// v_active_mods back at its default before and after.
+// A fresh HOME with the user folders made, a console, and v_active_mods back at its default before
+// and after.
 class Mods_On_Disk {
  public:
   Mods_On_Disk() {
     v_active_mods.value_ = ",";
-    whale_.whale().local_device_ = std::make_unique<Z_File_Device_Local>();
-    EXPECT_TRUE(whale_.whale().local_device_->init());
+    local_device_ = std::make_unique<Z_File_Device_Local>();
+    EXPECT_TRUE(local_device_->init());
     user_mods_ = Z_File_Device_Local::user_mods_directory_path();
     developer_mods_ = Z_File_Device_Local::developer_mods_directory_path();
-    whale_.clear();
+    console_.clear();
   }
   ~Mods_On_Disk() { v_active_mods.value_ = ","; }
 
@@ -75,9 +75,17 @@ class Mods_On_Disk {
   }
 
   vm_test::Fresh_Home home_;
-  vm_test::Test_Whale whale_;
+  vm_test::Test_Console console_;
+  std::unique_ptr<Z_File_Device_Local> local_device_;
   std::string user_mods_;
   std::string developer_mods_;
+};
+
+// What the application owns around the content in these tests: the mod manager and the content,
+// which reads the active mods from it.
+struct Content_Owner {
+  std::unique_ptr<Mod_Manager> mod_manager_;
+  std::unique_ptr<Game_Data> game_data_;
 };
 
 // Content loaded as the game loads it, on a small real window (Xvfb in the test run), over mods on
@@ -97,32 +105,34 @@ class Content_On_Display : public ::testing::Test {
     ASSERT_NE(display_, nullptr);
     vm_test::keep_gl_driver_loaded();
     al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
-    whale().mod_manager_ = std::make_unique<Mod_Manager>();
-    whale().game_data_ = std::make_unique<Game_Data>();
+    owner().mod_manager_ = std::make_unique<Mod_Manager>();
+    owner().game_data_ = std::make_unique<Game_Data>();
+    owner().game_data_->mod_manager_ = owner().mod_manager_.get();
   }
   void TearDown() override {
     if (!display_) return;
     // The content lets go of its bitmaps while the display still exists.
-    whale().game_data_->clear();
-    whale().game_data_.reset();
-    whale().mod_manager_.reset();
+    owner().game_data_->clear();
+    owner().game_data_.reset();
+    owner().mod_manager_.reset();
     settings_back();
     al_destroy_display(display_);
   }
   // Puts back the settings a test changed, once the content is gone.
   virtual void settings_back() {}
 
-  Z_Whale& whale() { return disk_.whale_.whale(); }
-  Game_Data& data() { return *whale().game_data_; }
+  Content_Owner& owner() { return owner_; }
+  Game_Data& data() { return *owner().game_data_; }
   // Error lines other than those of samples that cannot load without an audio player.
   std::vector<std::string> errors() {
     std::vector<std::string> out;
-    for (const auto& e : disk_.whale_.console().logs())
+    for (const auto& e : disk_.console_.console().logs())
       if (e.type == 2 && e.text.find("because audio is not initialized.") == std::string::npos) out.push_back(e.text);
     return out;
   }
 
   Mods_On_Disk disk_;
+  Content_Owner owner_;
   ALLEGRO_DISPLAY* display_ = nullptr;
 };
 

@@ -14,7 +14,7 @@
 
 #include "data/z_def_files.h"
 #include "defs/definition_classes.h"
-#include "defs_test_support.h"
+#include "records_test_support.h"
 
 namespace {
 namespace fs = std::filesystem;
