@@ -2,13 +2,11 @@
 // translated after they were fed, so a new translation keeps the fingerprint.
 #include "defs/a_guide.h"
 
+#include "core/z_check.h"
 #include "data/record_host.h"
 #include "data/z_atom_system.h"
-#include "core/z_check.h"
 
-std::string guide_text(const std::string& key) {
-  return record_host() ? record_host()->locale_dynamic_text(key) : key;
-}
+std::string guide_text(const std::string& key) { return record_host() ? record_host()->locale_dynamic_text(key) : key; }
 
 bool guide_picture_loads(const std::string& path) {
   Z_ASSERT(record_host());

@@ -12,7 +12,6 @@
 #include "data/z_file_device_platform.h"
 #include "data/z_stream_memory.h"
 #include "platform/platform_sdk_storage.h"
-#include "support/test_home.h"
 #include "support/test_console.h"
 #include "support/test_home.h"
 

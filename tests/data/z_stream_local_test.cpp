@@ -6,7 +6,6 @@
 
 #include <filesystem>
 
-#include "support/test_home.h"
 #include "support/test_console.h"
 #include "support/test_home.h"
 
@@ -86,7 +85,8 @@ TEST(Stream_Local, open_failures_are_logged) {
   EXPECT_TRUE(console.has_line("[Z_Stream_Local::open_read] Cannot open file for read [" + dir + "/missing.zsf]"));
   EXPECT_FALSE(s.open_read(dir));  // a folder is not a file
   EXPECT_FALSE(s.open_write(dir + "/plain/under.zsf"));
-  EXPECT_TRUE(console.has_line("[Z_Stream_Local::open_write] Cannot open file for write [" + dir + "/plain/under.zsf]"));
+  EXPECT_TRUE(
+      console.has_line("[Z_Stream_Local::open_write] Cannot open file for write [" + dir + "/plain/under.zsf]"));
   EXPECT_FALSE(s.readable());
   EXPECT_FALSE(s.writable());
 }

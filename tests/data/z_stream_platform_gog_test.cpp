@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "platform/platform_sdk_storage.h"
-#include "support/test_home.h"
 #include "support/test_console.h"
 #include "support/test_home.h"
 
@@ -81,8 +80,8 @@ TEST(Stream_Platform_Gog, oversized_files_are_refused_before_reading) {
   std::filesystem::resize_file(root + "GOG/save/huge.zsf", uint64_t{2} << 30);
   Z_Stream_Platform_Gog s;
   EXPECT_FALSE(s.open_read("GOG/save/huge.zsf"));
-  EXPECT_TRUE(
-      console.has_line("[Z_Stream_Platform_Gog::open_read] File is larger than 256 MiB, not read. [GOG/save/huge.zsf]."));
+  EXPECT_TRUE(console.has_line(
+      "[Z_Stream_Platform_Gog::open_read] File is larger than 256 MiB, not read. [GOG/save/huge.zsf]."));
   EXPECT_EQ(s.bytes_left(), 0u);
   s.close();
 }

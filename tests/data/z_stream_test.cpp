@@ -10,7 +10,6 @@
 #include "data/z_stream_memory.h"
 #include "data/z_stream_platform_gog.h"
 #include "platform/platform_sdk_storage.h"
-#include "support/test_home.h"
 #include "support/test_console.h"
 #include "support/test_home.h"
 

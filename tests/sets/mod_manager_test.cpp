@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "defs/a_mod.h"
-#include "mod_test_support.h"
 #include "core/build_constants.h"
 #include "core/z_var.h"
+#include "defs/a_mod.h"
+#include "mod_test_support.h"
 
 using namespace mod_test;
 
@@ -281,5 +281,5 @@ TEST_F(Mod_Manager_Test, upload_progress_is_logged_by_stage) {
     mods_.poll_upload();
   }
   EXPECT_EQ(disk_.console_.lines(), (std::vector<std::string>{"Preparing config...", "Preparing content...", "0%", "5%",
-                                                            "50%", "100%", "Uploading content...", "30%"}));
+                                                              "50%", "100%", "Uploading content...", "30%"}));
 }
