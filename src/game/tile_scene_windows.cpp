@@ -1,11 +1,8 @@
-// The interface items that come and go over the map: the one building or monument window, the
-// escape menu, the pause mark, the victory panel, the event notices, the tutorial rows and the
-// adviser; how the game pauses around them, and the band of tiles a range frame is drawn on.
-// Windows never close or rebuild themselves inside their own handlers: they raise a request that
-// the next tick serves.
+// The one building or monument window over the map, and the map's side of what its screens show:
+// how the game pauses around the escape menu, the victory panel and the event notices, which the
+// screens make and remove; and the band of tiles a range frame is drawn on. Windows never close or
+// rebuild themselves inside their own handlers: they raise a request that the next tick serves.
 #include <allegro5/allegro.h>
-
-#include <algorithm>
 
 #include "buildings/building.h"
 #include "catalogues/a_audio.h"
@@ -18,7 +15,6 @@
 #include "monuments/monument.h"
 #include "media/z_scene.h"
 #include "core/z_check.h"
-#include "core/z_var.h"
 #include "shell/z_window.h"
 
 Tile_Scene::Monument_Window_Maker Tile_Scene::monument_window_maker_;

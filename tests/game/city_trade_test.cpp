@@ -1,6 +1,6 @@
 // Foreign cities and prestige: prices, tiers and ship visits from the moods, the player's limits,
-// the yearly trade mood, opening trade, the three prestige terms and the cities' announcements;
-// requests (schedule, creation, expiry, answers) and the mission's demands.
+// the yearly trade mood, the three prestige terms; requests (schedule, creation, answers) and the
+// relation panels.
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_ttf.h>
 #include <gtest/gtest.h>

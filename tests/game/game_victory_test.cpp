@@ -1,6 +1,5 @@
-// The end and the start of a mission: the objectives that win it, what a victory records and that
-// it comes once a map; the tutorial pages sorted at the start of play and brought up by their
-// triggers; and the money events shown one after the other while the money stays below zero.
+// The end and the start of a mission: the objectives that win it, what a victory records, and a
+// tutorial page brought up before a save.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,5 +1,5 @@
-// Smaller parts of the map: a demand reference, a grid corner read from a record, the right-click
-// menu's closing, pausing through the map, and grass under buildings that hide it.
+// Smaller parts of the map: a demand reference, a grid corner read from a record, and grass under
+// buildings that hide it.
 #include <gtest/gtest.h>
 
 #include "buildings/building.h"

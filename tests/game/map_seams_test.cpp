@@ -1,6 +1,6 @@
 // What the rest of the program reaches of the running map: the camera commands, the grid carried
-// into a resized map, the editor's workforce recount, the platform's pause, the pulse of
-// highlighted items, the tooltip search in world pixels and the ambient survey.
+// into a resized map, the editor's workforce recount, the pulse of highlighted items, the tooltip
+// search in world pixels and the ambient survey.
 #include <gtest/gtest.h>
 
 #include <memory>

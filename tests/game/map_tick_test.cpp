@@ -1,5 +1,4 @@
-// The map's tick: the game first, then the top bar; the adviser's shown page; and the first tick
-// of a mission with its difficulty and opening notice, which the editor never runs.
+// The map's tick: a difficulty changed before the first tick of a mission is a failed check.
 #include <gtest/gtest.h>
 
 #include <memory>

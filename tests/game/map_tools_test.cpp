@@ -1,5 +1,5 @@
 // The map tools: what holding and releasing the left button does with each tool, and how tools
-// are left and escape backs out one step at a time.
+// are left.
 #include <gtest/gtest.h>
 
 #include "game/map_input_fixture.h"

@@ -1,6 +1,5 @@
-// What appears over the map: the one building window with its deferred close and reopen, the
-// escape menu and the pause mark around the game's pause, event notices, the victory panel, the
-// adviser with the tutorial rows, and the band of tiles a range frame is drawn on.
+// The one building window over the map, with its deferred close and reopen and the tools that go
+// with it, and the band of tiles a range frame is drawn on.
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Monuments on the map: the area rules, making and removing, the rows the frame draws them over,
-// the monument and template tools, the removal dialog, and the monument's part of the map record.
+// the monument and template tools, and the monument's part of the map record.
 #include <gtest/gtest.h>
 
 #include "data/z_stream_memory.h"

@@ -1,6 +1,6 @@
 // The pollution recompute: rings around the polluting shrines, the block of decorations, maximum
 // instead of sum, the houses' pollution and their pollution and amenity alert; the rebuild of
-// amenity and block from nothing; and the goods layer's legend.
+// amenity and block from nothing; and the pollution layer.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,7 +1,6 @@
 // The base set's mission map through the application's own commands on a real display (Xvfb in
-// the test run), its pictures in video memory: the first frame after the preview shows the map's
-// ground inside the map frame, and saving, loading, the quick save and load, the editor and the
-// map export work as they do without a display. Skipped without a display.
+// the test run): a watered channel draws a flowing frame after a spread, a lone one a dry frame.
+// Skipped without a display.
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The installed base set's mission maps through the application's own commands, in process and
-// without a display: preview, save, load, quicksave and quickload, the editor and the map export.
+// without a display: an autosave written once while a clone ticks beside the map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
