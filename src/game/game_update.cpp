@@ -11,7 +11,6 @@
 #include "defs/a_hero_all.h"
 #include "game/game.h"
 #include "game/tile_scene.h"
-#include "hud/hud_top.h"
 #include "media/z_scene.h"
 #include "monuments/mn_template.h"
 #include "monuments/monument.h"
@@ -46,7 +45,7 @@ std::function<void()> Game::autosave_;
 
 void Game::set_paused(bool paused) {
   paused_ = paused;
-  if (tscene() && tscene()->hud_top_) tscene()->hud_top_->update_speed_label();
+  if (tscene()) tscene()->screens_->speed_changed();
   // Pausing and resuming completes the guide's page about the pause.
   if (tscene() && &tscene()->game_ == this) tscene()->guide_manager_.count_step("pause", 1);
 }

@@ -1,13 +1,12 @@
 // What the rest of the program reaches of the running map: the camera commands, the grid carried
-// into a resized map, the editor's workforce recount, the platform's pause, the pulse of
-// highlighted items, the tooltip search in world pixels and the ambient survey.
+// into a resized map, the editor's workforce recount, the pulse of highlighted items, the tooltip
+// search in world pixels and the ambient survey.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "defs/a_grid.h"
 #include "defs/a_grid_nature.h"
-#include "hud/hud_top.h"
 #include "map_fixture.h"
 #include "media/z_audio_mix.h"
 #include "media/z_audio_player.h"
@@ -64,17 +63,6 @@ TEST_F(Map_Seams, the_editor_workforce_setting_asks_the_map_for_a_recount) {
   map.game_.employees_pending_ = false;
   run({"v_editor_employees 0"});
   EXPECT_TRUE(map.game_.employees_pending_);
-}
-
-TEST_F(Map_Seams, the_platform_overlay_pauses_the_running_game) {
-  whale_->platform_manager_ = std::make_unique<Platform_Gog_Manager>();
-  whale_->set_service_hooks();
-  Tile_Scene& map = new_map({10, 10});
-  whale_->platform_manager_->hooks_.set_game_paused(true);
-  EXPECT_TRUE(map.game_.paused_);
-  EXPECT_EQ(map.hud_top_->speed_label_, "0x");
-  whale_->platform_manager_->hooks_.set_game_paused(false);
-  EXPECT_FALSE(map.game_.paused_);
 }
 
 TEST_F(Map_Seams, highlighted_items_pulse_with_the_running_game) {

@@ -4,7 +4,7 @@
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
-#include "base_set_display_fixture.h"
+#include "shell/base_set_display_fixture.h"
 #include "buildings/building.h"
 #include "buildings/port.h"
 #include "catalogues/a_ui_texture.h"

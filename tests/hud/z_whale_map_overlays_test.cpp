@@ -20,7 +20,7 @@
 #include "support/gl_driver.h"
 #include "support/test_home.h"
 #include "support/test_whale.h"
-#include "whale_app_fixture.h"
+#include "shell/whale_app_fixture.h"
 
 namespace {
 ALLEGRO_EVENT button_event(ALLEGRO_EVENT_TYPE type, Z_Point at, double time) {

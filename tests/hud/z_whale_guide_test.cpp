@@ -27,7 +27,7 @@
 #include "support/gl_driver.h"
 #include "support/test_home.h"
 #include "support/test_whale.h"
-#include "whale_app_fixture.h"
+#include "shell/whale_app_fixture.h"
 
 namespace {
 class Guide_Mission : public Whale_App_Test {
