@@ -25,6 +25,7 @@
 #include "defs/a_mission.h"
 #include "defs/a_surface.h"
 #include "game/tile_scene.h"
+#include "hud/hud_screens.h"
 #include "media/z_scene.h"
 #include "media/z_texture.h"
 #include "core/z_console.h"
@@ -50,7 +51,9 @@ inline ALLEGRO_DISPLAY* open_display(Z_Point screen, const char* what) {
 
 // The application without its main loop: console, settings, a window holding a plain scene, the
 // mod manager and empty content. With `local_files` it also reads and writes the user's folder.
+// Its maps show their bars, windows and adviser, as the game's do.
 inline std::unique_ptr<Z_Whale> make_whale(Z_Point screen, bool local_files = false) {
+  HUD_Screens::install();
   auto whale = std::make_unique<Z_Whale>(0, nullptr);
   whale_instance = whale.get();
   whale->console_ = std::make_unique<Z_Console>();
@@ -67,6 +70,7 @@ inline std::unique_ptr<Z_Whale> make_whale(Z_Point screen, bool local_files = fa
   whale->window_->set_scene(std::make_unique<Z_Scene>(screen));
   whale->mod_manager_ = std::make_unique<Mod_Manager>();
   whale->game_data_ = std::make_unique<Game_Data>();
+  whale->game_data_->mod_manager_ = whale->mod_manager_.get();
   whale->set_service_hooks();
   return whale;
 }

@@ -9,6 +9,7 @@
 #include "platform/crash_filter.h"
 #include "core/z_check.h"
 #include "core/z_quit_signal.h"
+#include "hud/hud_screens.h"
 #include "shell/z_whale.h"
 
 int program_main(int argc, char** argv) {
@@ -19,6 +20,8 @@ int program_main(int argc, char** argv) {
   // SIGTERM and SIGINT end the loop like "exit", so the shut-down still saves everything.
   install_quit_signal_handlers();
 
+  // Every map the application opens shows its bars, windows and adviser.
+  HUD_Screens::install();
   Z_ASSERT_AS(!whale_instance, "! whale_instance");
   whale_instance = new Z_Whale(argc, argv);
   // A start-up that fails still shuts down in order, then reports the failure to the caller.

@@ -20,9 +20,9 @@
 #include "defs/a_mission.h"
 #include "defs/a_resident.h"
 #include "game/record_io.h"
+#include "game/popup.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
-#include "hud/house_popup.h"
 #include "media/z_item_scene.h"
 #include "media/z_masque_var.h"
 #include "media/z_texture.h"
@@ -211,8 +211,7 @@ void after_level_change(House& house) {
   g.index_houses();
   g.update_population_prestige();
   Tile_Scene& map = *tscene();
-  if (map.popup_ && map.popup_->source() == &house)
-    if (auto* window = dynamic_cast<House_Popup*>(map.popup_)) window->refresh_picture();
+  if (map.popup_ && map.popup_->source() == &house) map.popup_->refresh_picture();
 }
 }  // namespace
 
@@ -414,7 +413,7 @@ void House::rotate(const std::vector<Z_Point>& remap, int32_t old_width, int32_t
 Popup* House::create_popup() {
   // The guide page that waits for a house's window moves on as the window opens.
   if (Tile_Scene* map = tscene(); map && map->guide_manager_.is_step("open_house")) map->guide_manager_.next_step(true);
-  return new House_Popup(this);
+  return tscene()->screens_->house_window(this).release();
 }
 
 void House::on_add() {

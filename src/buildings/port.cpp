@@ -8,9 +8,9 @@
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "game/game.h"
+#include "game/popup.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
-#include "hud/port_popup.h"
 #include "media/z_item_scene.h"
 #include "core/z_console.h"
 
@@ -65,7 +65,10 @@ void Port::unlink_warehouse(const Warehouse* warehouse) {
   warehouses_.erase(std::remove(warehouses_.begin(), warehouses_.end(), warehouse), warehouses_.end());
 }
 
-Popup* Port::create_popup() { return new Port_Popup(this, tscene()->port_columns_); }
+Popup* Port::create_popup() {
+  Tile_Scene& map = *tscene();
+  return map.screens_->port_window(this, map.port_columns_).release();
+}
 
 std::unique_ptr<Z_Scene_Item> Port::on_build_items(const A_Build_Port* atom, int32_t rotation) {
   auto item = std::make_unique<Z_Scene_Item>();

@@ -25,9 +25,9 @@
 #include "game/game.h"
 #include "game/record_io.h"
 #include "game/tile.h"
+#include "game/popup.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
-#include "hud/shrine_popup.h"
 #include "media/z_item_scene.h"
 #include "media/z_texture.h"
 #include "core/z_check.h"
@@ -549,7 +549,7 @@ bool Shrine::has_info_layer(int32_t layer) const {
   return layer == static_cast<int32_t>(Info_Layer::pollution) && shrine_atom()->pollution_ != nullptr;
 }
 
-Popup* Shrine::create_popup() { return new Shrine_Popup(this); }
+Popup* Shrine::create_popup() { return tscene()->screens_->shrine_window(this).release(); }
 
 // ---- Drawing ----
 

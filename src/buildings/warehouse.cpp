@@ -17,9 +17,9 @@
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "game/record_io.h"
+#include "game/popup.h"
 #include "game/tile_scene.h"
 #include "game/transport_event.h"
-#include "hud/warehouse_popup.h"
 #include "media/z_item_scene.h"
 #include "media/z_texture.h"
 #include "core/z_check.h"
@@ -289,7 +289,10 @@ void Warehouse::rotate(const std::vector<Z_Point>& remap, int32_t old_width, int
   if (alert_) update_overlay_sprite(&alert_, true, true);
 }
 
-Popup* Warehouse::create_popup() { return new Warehouse_Popup(this, tscene()->warehouse_columns_); }
+Popup* Warehouse::create_popup() {
+  Tile_Scene& map = *tscene();
+  return map.screens_->warehouse_window(this, map.warehouse_columns_).release();
+}
 
 void Warehouse::on_add() {
   notify(TET_building_added);

@@ -1,17 +1,21 @@
 // Loading the interface-image record: each row of the image table is read by the rule of its
-// kind, registered with (or tested by) the content singleton, and stored in its member.
+// kind, registered with (or tested by) the catalogue host, and stored in its member.
 #include "catalogues/a_ui_texture.h"
 
-#include "sets/game_data.h"
+#include "catalogues/catalogue_host.h"
 #include "core/z_check.h"
+#include "data/z_atom_system.h"
+#include "media/z_masque_var.h"
+#include "media/z_texture.h"
 
 namespace {
-Game_Data& content() {
-  Z_ASSERT(Game_Data::instance_);
-  return *Game_Data::instance_;
+Catalogue_Host& content() {
+  Catalogue_Host* host = catalogue_host();
+  Z_ASSERT(host);
+  return *host;
 }
 
-std::string source_path(const std::string& file) { return std::string(Game_Data::ui_sources_folder) + file; }
+std::string source_path(const std::string& file) { return std::string(A_Ui_Texture::sources_folder) + file; }
 }  // namespace
 
 A_Ui_Texture::A_Ui_Texture(Z_Atom_System* system, const std::string& name, int32_t type) : Z_Atom(system, name, type) {}
@@ -40,7 +44,7 @@ bool A_Ui_Texture::report_status(Prop_Status status, const std::string& key) {
 bool A_Ui_Texture::load_image(Z_Lua& lua, int row, int32_t& id) {
   const catalogue::Ui_Texture_Row& r = catalogue::ui_texture_rows[static_cast<size_t>(row)];
   const std::string key = r.key;
-  Game_Data& data = content();
+  Catalogue_Host& data = content();
 
   if (r.kind == catalogue::Ui_Texture_Kind::masque) {
     Lua_Frame_Range range;

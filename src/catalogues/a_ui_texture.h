@@ -31,6 +31,8 @@ class A_Ui_Texture : public Z_Atom {
  public:
   static constexpr int32_t type_id = AT_ui_texture;
   static constexpr const char* definition_file = "../../data/ui/def/textures.lua";
+  // Where the pictures of the record and its animations live.
+  static constexpr const char* sources_folder = "../../data/ui/sources/";
 
   A_Ui_Texture(Z_Atom_System* system, const std::string& name, int32_t type);
   ~A_Ui_Texture() override;

@@ -1,7 +1,7 @@
-// What the catalogue records (language, text styles, sounds) need from the content that owns them:
-// the current and default language, the text-style record, the missing-text list, the font cache
-// and the sample table. The content singleton installs itself as the host while it lives; tests
-// install a small host of their own.
+// What the catalogue records (language, text styles, sounds, interface images) need from the
+// content that owns them: the current and default language, the text-style record, the
+// missing-text list, the font cache, the sample table and the start-up picture tables. The content
+// singleton installs itself as the host while it lives; tests install a small host of their own.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 
 class A_Font;
 class A_Locale;
+struct Lua_Frame_Range;
+struct Ui_Masque;
 struct Z_Font_Cache;
 
 class Catalogue_Host {
@@ -30,6 +32,19 @@ class Catalogue_Host {
   virtual int32_t add_audio_sample(const std::string& path) = 0;
   // Whether a music file opens as an audio stream.
   virtual bool audio_stream_exists(const std::string& path) = 0;
+
+  // The interface-image record's pictures go to the start-up tables. Registration never loads a
+  // picture; each returns -1 after logging when it cannot be read.
+  virtual int32_t meta_zoom_texture(const std::string& path) = 0;
+  virtual int32_t meta_flat_texture(const std::string& path) = 0;
+  // Whether the picture at a path can be read.
+  virtual bool test_texture(const std::string& path) = 0;
+  // An animation's frames in the start-up zoom or flat table: its index in the animation table,
+  // or -1 after a definition error was reported for the record.
+  virtual int32_t load_ui_source(const Lua_Frame_Range& range, bool zoom, const std::string& record,
+                                 const std::string& key) = 0;
+  // An animation by the index load_ui_source gave.
+  virtual const Ui_Masque& table_record(int32_t id) const = 0;
 };
 
 // The installed host, or null.

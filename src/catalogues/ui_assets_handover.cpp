@@ -5,7 +5,6 @@
 #include "catalogues/a_font.h"
 #include "catalogues/a_locale.h"
 #include "catalogues/a_ui_texture.h"
-#include "sets/game_data.h"
 #include "media/z_item.h"
 #include "media/z_masque_var.h"
 
@@ -92,14 +91,4 @@ void hand_over_ui_assets(const A_Ui_Texture* images, const A_Font* styles, const
   a.hover_generic = hover_generic;
   a.release_generic = release_generic;
   ui_assets = a;
-}
-
-void hand_over_ui_assets(Game_Data& data) {
-  const Z_Sample* hover = nullptr;
-  const Z_Sample* release = nullptr;
-  if (const A_Audio* audio = data.audio_atom_) {
-    hover = data.audio_sample(audio->hover_generic_);
-    release = data.audio_sample(audio->release_generic_);
-  }
-  hand_over_ui_assets(data.ui_texture_atom_, data.font_atom_, data.locale_, hover, release);
 }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "sets/game_data.h"
+#include "data/record_host.h"
 #include "data/z_atom_system.h"
 #include "core/z_text_utils.h"
 #include "media/z_masque_var.h"
@@ -241,9 +241,9 @@ bool Z_Atom::read_text_keys(Z_Lua& lua, const std::string& key, std::vector<std:
 bool Z_Atom::writing_set(const std::string& key, size_t index, std::string& set) {
   set = index == std::string::npos ? last_touch(key) : last_touch(key, index);
   if (load_failed_) return false;
-  Game_Data* data = Game_Data::instance_;
-  Z_ASSERT(data);
-  if (data->mode_path_mapping_.count(set)) return true;
+  Record_Host* host = record_host();
+  Z_ASSERT(host);
+  if (host->set_folder(set)) return true;
   system_->report_error("[Z_Atom::last_touch] Unknown content set [" + set + "] for property [" + key + "] in atom [" +
                         name_ + "].");
   load_failed_ = true;
@@ -260,14 +260,14 @@ bool Z_Atom::register_masque(const std::vector<Lua_Masque_Layer>& layers, int32_
     std::string set;
     if (!writing_set(key, i, set)) return false;
   }
-  Game_Data* data = Game_Data::instance_;
-  const int32_t id = data->load_mode_texture(layers, kind, *this, key);
+  Record_Host* host = record_host();
+  const int32_t id = host->load_mode_texture(layers, kind, *this, key);
   if (load_failed_) return false;
   if (id < 0) {
     system_->error_create_masque(name_, key);
     return false;
   }
-  mode_zoom_ranges_.push_back(masque_texture_range(data->masques_[static_cast<size_t>(id)], data->masque_vars_));
+  mode_zoom_ranges_.push_back(masque_texture_range(host->masques()[static_cast<size_t>(id)], host->masque_vars()));
   out = id;
   return true;
 }
@@ -303,7 +303,7 @@ bool Z_Atom::read_mode_flat_texture(Z_Lua& lua, const std::string& key, int32_t&
   if (status != PS_ok) return check_status(status, key, compulsory);
   std::string set;
   if (!writing_set(key, std::string::npos, set)) return false;
-  const int32_t id = Game_Data::instance_->meta_mode_flat_texture(value, set);
+  const int32_t id = record_host()->meta_mode_flat_texture(value, set);
   if (id < 0) {
     system_->error_create_mode_flat_texture(name_, value);
     return false;
@@ -317,7 +317,7 @@ namespace {
 // One whole map picture of the set, its (id, id) joined to the record's zoom ranges; -1 after the
 // report.
 int32_t add_mode_zoom_texture(Z_Atom& atom, const std::string& value, const std::string& set) {
-  const int32_t id = Game_Data::instance_->meta_mode_zoom_texture(value, set, {}, {});
+  const int32_t id = record_host()->meta_mode_zoom_texture(value, set, {}, {});
   if (id < 0) {
     atom.system_->error_create_mode_zoom_texture(atom.name(), value);
     return -1;
@@ -366,9 +366,9 @@ bool Z_Atom::read_path(Z_Lua& lua, const std::string& key, std::string& out, boo
   if (status != PS_ok) return check_status(status, key, compulsory);
   std::string set;
   if (!writing_set(key, std::string::npos, set)) return false;
-  Game_Data* data = Game_Data::instance_;
-  std::string path = data->mode_path(set) + value;
-  if (!data->test_texture(path)) {
+  Record_Host* host = record_host();
+  std::string path = *host->set_folder(set) + value;
+  if (!host->test_texture(path)) {
     system_->error_create_mode_flat_texture(name_, path);
     return false;
   }

@@ -2,7 +2,7 @@
 // sprites, and the pasture's products and herd.
 #include <string>
 
-#include "sets/game_data.h"
+#include "data/record_host.h"
 #include "data/z_atom_system.h"
 #include "defs/a_build_all.h"
 #include "defs/a_field_man.h"
@@ -81,12 +81,12 @@ bool A_Build_Field::post_link() {
   if (!A_Build_Agro::post_link()) return false;
   if (!check_one_tile()) return false;
 
-  const Game_Data& data = *Game_Data::instance_;
+  const Record_Host& data = *record_host();
   for (int32_t state = 0; state < state_count; ++state) {
     std::array<int32_t, 4>& rotations = state_masques_[static_cast<size_t>(state)];
     fill_rotations(rotations, -1);
     for (int32_t r = 0; r < 4; ++r) {
-      if (data.masques_[static_cast<size_t>(rotations[static_cast<size_t>(r)])].size.x != 104) {
+      if (data.masques()[static_cast<size_t>(rotations[static_cast<size_t>(r)])].size.x != 104) {
         system_->error_masque_width(name_, std::string(state_keys[state]) + rotation_suffixes[r] + "_");
         return false;
       }

@@ -5,7 +5,7 @@
 // files.
 #include "defs/a_build_all.h"
 
-#include "sets/game_data.h"
+#include "data/record_host.h"
 #include "data/z_atom_system.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_menu.h"
@@ -14,9 +14,9 @@
 #include "core/z_types.h"
 
 namespace {
-Game_Data& game_data() {
-  Z_ASSERT(Game_Data::instance_);
-  return *Game_Data::instance_;
+Record_Host& content() {
+  Z_ASSERT(record_host());
+  return *record_host();
 }
 }  // namespace
 
@@ -66,16 +66,16 @@ bool A_Build_All::post_link() {
   if (!Z_Atom::post_link()) return false;
   fill_rotations(masques_, -1);
 
-  Game_Data& data = game_data();
+  Record_Host& data = content();
   const int64_t width = (int64_t{size_.x} + size_.y) * 52;
   for (size_t r = 0; r < 4; ++r) {
-    if (data.masques_[static_cast<size_t>(masques_[r])].size.x != width) {
+    if (data.masques()[static_cast<size_t>(masques_[r])].size.x != width) {
       system_->error_masque_width(name_, rotation_key("masque", static_cast<int>(r)));
       return false;
     }
   }
 
-  icon_texture_ = data.add_mode_flat_texture("_Z_BUI," + name_, data.masques_[static_cast<size_t>(masques_[0])].size);
+  icon_texture_ = data.add_mode_flat_texture("_Z_BUI," + name_, data.masques()[static_cast<size_t>(masques_[0])].size);
   mode_flat_ids_.push_back(icon_texture_);
 
   // Rotations 1 and 3 turn the footprint by a quarter.

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "sets/game_data.h"
+#include "data/record_host.h"
 #include "data/z_atom_system.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
@@ -23,7 +23,7 @@ bool contains(const std::vector<A_Goods*>& list, const A_Goods* goods) {
 // The width every sprite of a building's footprint has; computed wide, as content chooses the size.
 int64_t footprint_width(Z_Point size) { return (int64_t{size.x} + size.y) * 52; }
 
-int64_t sprite_width(int32_t masque) { return Game_Data::instance_->masques_[static_cast<size_t>(masque)].size.x; }
+int64_t sprite_width(int32_t masque) { return record_host()->masques()[static_cast<size_t>(masque)].size.x; }
 
 }  // namespace
 
@@ -159,8 +159,8 @@ bool A_Build_Shrine::post_link() {
 }
 
 bool A_Build_Shrine::activate() {
-  const Game_Data& data = *Game_Data::instance_;
-  capacity_by_goods_.assign(static_cast<size_t>(data.goods_only_count_), 0);
+  const Record_Host& data = *record_host();
+  capacity_by_goods_.assign(static_cast<size_t>(data.goods_only_count()), 0);
   storage_goods_ids_.clear();
   for (size_t i = 0; i < storage_goods_.size(); ++i) {
     const int32_t id = storage_goods_[i]->id();

@@ -2,7 +2,7 @@
 // table by goods id whenever the active content is set up, and the warehouse's storage places.
 #include <algorithm>
 
-#include "sets/game_data.h"
+#include "data/record_host.h"
 #include "data/z_atom_system.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
@@ -11,8 +11,8 @@ namespace {
 // Per goods id of the active content, the capacity listed for it (a later entry for the same goods
 // wins), 0 for the others.
 std::vector<int32_t> capacity_table(const std::vector<A_Goods*>& goods, const std::vector<int32_t>& capacity) {
-  Z_ASSERT(Game_Data::instance_);
-  std::vector<int32_t> table(static_cast<size_t>(Game_Data::instance_->goods_only_count_), 0);
+  Z_ASSERT(record_host());
+  std::vector<int32_t> table(static_cast<size_t>(record_host()->goods_only_count()), 0);
   for (size_t i = 0; i < goods.size() && i < capacity.size(); ++i) {
     const int32_t id = goods[i]->id();
     Z_ASSERT_AS(id >= 0 && static_cast<size_t>(id) < table.size(), "goods id of an active material good");

@@ -2,7 +2,7 @@
 // and the goods id each record takes when the active content is set up.
 #include "defs/a_goods_all.h"
 
-#include "sets/game_data.h"
+#include "data/record_host.h"
 #include "defs/a_walker.h"
 
 A_Goods_All::A_Goods_All(Z_Atom_System* system, const std::string& name, int32_t type) : Z_Atom(system, name, type) {}
@@ -21,8 +21,8 @@ bool A_Goods_All::load(Z_Lua& lua) {
 
 bool A_Goods_All::activate() {
   Z_ASSERT_AS(is_nil(goods_id_), "is_nil(goods_id_)");
-  Z_ASSERT(Game_Data::instance_);
-  goods_id_ = Game_Data::instance_->index_goods(this);
+  Z_ASSERT(record_host());
+  goods_id_ = record_host()->index_goods(this);
   return true;
 }
 

@@ -2,17 +2,15 @@
 // translated after they were fed, so a new translation keeps the fingerprint.
 #include "defs/a_guide.h"
 
-#include "sets/game_data.h"
-#include "data/z_atom_system.h"
 #include "core/z_check.h"
+#include "data/record_host.h"
+#include "data/z_atom_system.h"
 
-std::string guide_text(const std::string& key) {
-  return Game_Data::instance_ ? Game_Data::instance_->locale_dynamic_text(key) : key;
-}
+std::string guide_text(const std::string& key) { return record_host() ? record_host()->locale_dynamic_text(key) : key; }
 
 bool guide_picture_loads(const std::string& path) {
-  Z_ASSERT(Game_Data::instance_);
-  return Game_Data::instance_->test_texture(path);
+  Z_ASSERT(record_host());
+  return record_host()->test_texture(path);
 }
 
 A_Guide::A_Guide(Z_Atom_System* system, const std::string& name, int32_t type) : Z_Atom(system, name, type) {}

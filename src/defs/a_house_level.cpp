@@ -2,7 +2,7 @@
 // generated from the NE sprite once per level however many house kinds share it.
 #include "defs/a_house_level.h"
 
-#include "sets/game_data.h"
+#include "data/record_host.h"
 #include "defs/a_goods_all.h"
 
 A_House_Level::A_House_Level(Z_Atom_System* system, const std::string& name, int32_t type)
@@ -36,9 +36,9 @@ bool A_House_Level::post_link() {
   if (is_nil(masque_SE_)) masque_SE_ = masque_;
   if (is_nil(masque_SW_)) masque_SW_ = masque_;
   if (is_nil(masque_NW_)) masque_NW_ = masque_SE_;
-  Game_Data* data = Game_Data::instance_;
-  Z_ASSERT(data);
-  level_icon_ = data->add_mode_flat_texture("_Z_LUI," + name_, data->masques_[static_cast<size_t>(masque_)].size);
+  Record_Host* host = record_host();
+  Z_ASSERT(host);
+  level_icon_ = host->add_mode_flat_texture("_Z_LUI," + name_, host->masques()[static_cast<size_t>(masque_)].size);
   mode_flat_ids_.push_back(level_icon_);
   return true;
 }

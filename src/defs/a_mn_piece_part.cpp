@@ -2,7 +2,7 @@
 // and the price hand-out from groups.
 #include "defs/a_mn_piece_part.h"
 
-#include "sets/game_data.h"
+#include "data/record_host.h"
 #include "data/z_atom_system.h"
 #include "defs/a_mn_detail.h"
 #include "defs/a_mn_group.h"
@@ -59,9 +59,9 @@ bool A_Mn_Piece_Part::link() {
 
 bool A_Mn_Piece_Part::post_link() {
   if (!Z_Atom::post_link()) return false;
-  const Game_Data& data = *Game_Data::instance_;
+  const Record_Host& data = *record_host();
   for (int r = 0; r < 4; ++r) {
-    const auto& masque = data.masques_[static_cast<size_t>(masques_[r])];
+    const auto& masque = data.masques()[static_cast<size_t>(masques_[r])];
     if (masque.size.x > max_part_width) {
       system_->error_masque_width(name_, rotation_key("masque", r));
       return false;

@@ -5,7 +5,6 @@
 #include "data/z_file_device_local.h"
 #include "defs/a_menu.h"
 #include "defs/a_mn.h"
-#include "shell/z_whale.h"
 
 A_Mn_Template::A_Mn_Template(Z_Atom_System* system, const std::string& name, int32_t type)
     : Z_Atom(system, name, type) {}
@@ -31,11 +30,9 @@ bool A_Mn_Template::link() {
 // reports a missing or foreign plan before any player picks the template.
 bool A_Mn_Template::post_link() {
   if (!Z_Atom::post_link()) return false;
-  // Tools and tests load content without an application; the local device holds no state, so one of
-  // their own reads the same files.
-  Z_File_Device_Local own_device;
-  Z_File_Device_Local& device =
-      whale_instance && whale_instance->local_device_ ? *whale_instance->local_device_ : own_device;
+  // The local device holds no state, so a device of the record's own reads the same files as the
+  // application's would, and tools and tests need no application to load content.
+  Z_File_Device_Local device;
   for (int rotation = 0; rotation < 4; ++rotation) {
     auto stream = device.template_data_path(*this, rotation);
     if (!stream) {

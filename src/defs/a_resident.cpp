@@ -1,7 +1,7 @@
 // Residents: name, icon and walkers, and the resident id taken when the active content is set up.
 #include "defs/a_resident.h"
 
-#include "sets/game_data.h"
+#include "data/record_host.h"
 #include "defs/a_walker.h"
 
 A_Resident::A_Resident(Z_Atom_System* system, const std::string& name, int32_t type) : Z_Atom(system, name, type) {}
@@ -24,9 +24,7 @@ bool A_Resident::link() {
 
 bool A_Resident::activate() {
   Z_ASSERT_AS(is_nil(resident_id_), "is_nil(resident_id_)");
-  Z_ASSERT(Game_Data::instance_);
-  std::vector<A_Resident*>& table = Game_Data::instance_->all_residents_;
-  table.push_back(this);
-  resident_id_ = static_cast<int32_t>(table.size()) - 1;
+  Z_ASSERT(record_host());
+  resident_id_ = record_host()->index_resident(this);
   return true;
 }

@@ -1,7 +1,7 @@
 // Surfaces, and the average colour the minimap paints for a surface or a grass.
 #include "defs/a_surface.h"
 
-#include "sets/game_data.h"
+#include "data/record_host.h"
 #include "defs/a_grass.h"
 #include "defs/a_grid.h"
 #include "media/z_texture.h"
@@ -34,14 +34,11 @@ Average_Rgb average_opaque_rgb(ALLEGRO_BITMAP* bitmap) {
 }
 
 ALLEGRO_BITMAP* masque_first_bitmap(int32_t masque) {
-  Game_Data* data = Game_Data::instance_;
-  if (!data || masque < 0 || static_cast<size_t>(masque) >= data->masques_.size()) return nullptr;
-  const Mode_Masque& sprite = data->masques_[static_cast<size_t>(masque)];
+  const Record_Host* host = record_host();
+  if (!host || masque < 0 || static_cast<size_t>(masque) >= host->masques().size()) return nullptr;
+  const Mode_Masque& sprite = host->masques()[static_cast<size_t>(masque)];
   if (sprite.vars.empty()) return nullptr;
-  const int first = data->masque_vars_[static_cast<size_t>(sprite.vars.front())].first;
-  if (first < 0 || static_cast<size_t>(first) >= data->mode_zoom_textures_.size()) return nullptr;
-  const auto& texture = data->mode_zoom_textures_[static_cast<size_t>(first)];
-  return texture ? texture->bitmap_ : nullptr;
+  return host->mode_zoom_bitmap(host->masque_vars()[static_cast<size_t>(sprite.vars.front())].first);
 }
 
 A_Surface::A_Surface(Z_Atom_System* system, const std::string& name, int32_t type) : Z_Atom(system, name, type) {}

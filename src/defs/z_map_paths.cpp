@@ -1,7 +1,7 @@
 // Map-file and plan-file paths inside the content sets' folders.
 #include "defs/z_map_paths.h"
 
-#include "sets/game_data.h"
+#include "data/record_host.h"
 #include "data/z_file_device_local.h"
 #include "defs/a_campaign.h"
 #include "defs/a_mission.h"
@@ -28,11 +28,10 @@ bool safe_component(const std::string& name, const char* origin) {
 
 // The folder of a loaded content set; false when the set is not loaded.
 bool set_folder(const std::string& set, std::string& folder) {
-  Z_ASSERT(Game_Data::instance_);
-  const auto& sets = Game_Data::instance_->mode_path_mapping_;
-  auto it = sets.find(set);
-  if (it == sets.end()) return false;
-  folder = it->second;
+  Z_ASSERT(record_host());
+  const std::string* found = record_host()->set_folder(set);
+  if (!found) return false;
+  folder = *found;
   return true;
 }
 }  // namespace

@@ -9,7 +9,6 @@
 #include "data/z_stream.h"
 #include "defs/a_city.h"
 #include "defs/a_goods_all.h"
-#include "advisers/adviser.h"
 #include "defs/a_request.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
@@ -214,7 +213,7 @@ void City::expire_requests() {
   }
   if (!expired) return;
   recompute_prices();
-  if (tscene() && tscene()->adviser_) tscene()->adviser_->notify_requests_changed();
+  if (tscene()) tscene()->screens_->requests_changed();
 }
 
 void City::fulfil_request(int32_t id) {
@@ -224,7 +223,7 @@ void City::fulfil_request(int32_t id) {
   requests_map_.erase(it);
   request_mood_ = std::min(request_mood_ + 10.0f, 40.0f);
   recompute_prices();
-  if (tscene() && tscene()->adviser_) tscene()->adviser_->notify_requests_changed();
+  if (tscene()) tscene()->screens_->requests_changed();
 }
 
 // ---- Record ----

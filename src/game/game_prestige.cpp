@@ -2,7 +2,6 @@
 // prestige moods and announcements, and the trade ship visits they are due.
 #include <set>
 
-#include "advisers/adviser.h"
 #include "buildings/ship_fishing.h"
 #include "buildings/ship_trade.h"
 #include "buildings/shrine.h"
@@ -14,7 +13,6 @@
 #include "defs/a_resident.h"
 #include "game/game.h"
 #include "game/tile_scene.h"
-#include "hud/hud_panel.h"
 #include "monuments/monument.h"
 #include "core/z_check.h"
 #include "core/z_var.h"
@@ -84,12 +82,7 @@ void Game::update_city_prestige() {
   }
   // The page on screen shows the new moods at once.
   Tile_Scene* map = tscene();
-  Adviser* adviser = map && &map->game_ == this ? map->adviser_ : nullptr;
-  if (!adviser || adviser->position_.y < hud_parked_below || adviser->active_tab_ == -1) return;
-  const int tab = adviser->active_tab_;
-  const bool exists = tab >= 0 && static_cast<size_t>(tab) < adviser->tabs_.size() && adviser->tabs_[tab];
-  Z_ASSERT_AS(exists, "tabs_[active_tab_]");
-  adviser->tabs_[static_cast<size_t>(tab)]->update();
+  if (map && &map->game_ == this) map->screens_->moods_changed();
 }
 
 void Game::announce_cities() {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "advisers/adviser.h"
 #include "defs/a_city.h"
 #include "defs/a_demand.h"
 #include "defs/a_goods_all.h"
@@ -24,9 +23,10 @@ const A_Mission* mission_of(const Game& game) {
   return map && &map->game_ == &game ? map->mission_ : nullptr;
 }
 
-Adviser* adviser_of(const Game& game) {
+// The screens of the running map when this game is the running map's.
+Map_Screens* screens_of(const Game& game) {
   Tile_Scene* map = tscene();
-  return map && &map->game_ == &game ? map->adviser_ : nullptr;
+  return map && &map->game_ == &game ? map->screens_.get() : nullptr;
 }
 
 // A draw around a centre: (draw mod 2t) - t. A tolerance of 0 still takes its draw, so that the
@@ -82,7 +82,7 @@ void Game::update_requests() {
   city.requests_map_[id] = {request, goods_id, amount, request->time_limit_ + year_};
   city.request_id_ += 1;
 
-  if (Adviser* adviser = adviser_of(*this)) adviser->notify_requests_changed();
+  if (Map_Screens* screens = screens_of(*this)) screens->requests_changed();
   request_notices_.push_back({request, id, static_cast<int32_t>(index)});
   show_notice(request->event_, 6, &request_notices_.back());
   z_warning() << ("Request added. City: " + city.atom_->name_key_ + ", goods: " + (goods ? goods->name_key_ : "") +
@@ -97,7 +97,7 @@ void Game::update_demands() {
     A_Demand* demand = mission->demands_[i];
     if (!demand || year_ != demand->delay_ + start_year_) continue;
     demands_[static_cast<int32_t>(i)] = {{demand}, year_ + demand->duration_ - 1};
-    if (Adviser* adviser = adviser_of(*this)) adviser->notify_demands_changed();
+    if (Map_Screens* screens = screens_of(*this)) screens->demands_changed();
     show_notice(demand->event_, 8, nullptr);
   }
   // A failed demand stays listed; its notice ends the mission.
@@ -110,5 +110,5 @@ void Game::fulfil_demand(int32_t index) {
   Z_ASSERT_AS(it != demands_.end(), "it != demands_.end()");
   take_from_warehouses(it->second.atom_.index(), it->second.atom_.value());
   demands_.erase(it);
-  if (Adviser* adviser = adviser_of(*this)) adviser->notify_demands_changed();
+  if (Map_Screens* screens = screens_of(*this)) screens->demands_changed();
 }

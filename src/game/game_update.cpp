@@ -12,7 +12,6 @@
 #include "game/game.h"
 #include "game/map_hooks.h"
 #include "game/tile_scene.h"
-#include "hud/hud_top.h"
 #include "media/z_scene.h"
 #include "monuments/mn_template.h"
 #include "monuments/monument.h"
@@ -44,7 +43,7 @@ void step_or_delete(Game::Registry<T>& registry, const std::vector<int32_t>& ids
 
 void Game::set_paused(bool paused) {
   paused_ = paused;
-  if (tscene() && tscene()->hud_top_) tscene()->hud_top_->update_speed_label();
+  if (tscene()) tscene()->screens_->speed_changed();
   // Pausing and resuming completes the guide's page about the pause.
   if (tscene() && &tscene()->game_ == this) tscene()->guide_manager_.count_step("pause", 1);
 }

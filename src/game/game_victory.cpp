@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "advisers/adviser.h"
 #include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
@@ -136,7 +135,7 @@ void Game::activate_tutorial(const std::string& name) {
     shown_tutorials_.push_back(tutorial);
     if (map) {
       map->add_tutorial(tutorial);
-      if (map->adviser_) map->adviser_->open_tab(0, tutorial);
+      map->screens_->tutorial_opened(tutorial);
     }
     waiting_tutorials_.erase(waiting_tutorials_.begin() + static_cast<std::ptrdiff_t>(i));
   }

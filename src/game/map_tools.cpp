@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "advisers/adviser.h"
 #include "buildings/building.h"
 #include "catalogues/a_audio.h"
 #include "sets/game_data.h"
@@ -12,9 +11,6 @@
 #include "defs/a_grid_nature.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
-#include "hud/hud_bottom.h"
-#include "hud/hud_dialog_mn_remove.h"
-#include "hud/hud_top.h"
 #include "game/popup.h"
 #include "media/z_item_scene.h"
 #include "media/z_scene.h"
@@ -136,11 +132,11 @@ bool Tile_Scene::rotate_tool() {
 }
 
 bool Tile_Scene::cancel_tool() {
-  if (hud_context_) {
+  if (screens_->context_menu_open()) {
     close_context_menu();
     return true;
   }
-  if (adviser_ && !parked(adviser_)) {
+  if (screens_->adviser_open()) {
     close_adviser();
     return true;
   }
@@ -157,17 +153,17 @@ bool Tile_Scene::cancel_tool() {
     return true;
   }
   if (info_layer_ != -1) {
-    if (hud_top_) hud_top_->reset_layer_buttons();
+    screens_->layers_reset();
     info_layer_ = -1;
     return true;
   }
   if (map_layer_ != Info_Layer::none) {
-    if (hud_top_) hud_top_->reset_layer_buttons();
+    screens_->layers_reset();
     map_layer_ = Info_Layer::none;
     invalidate_ground();
     return true;
   }
-  return hud_bottom_ ? hud_bottom_->close_menus() : false;
+  return screens_->close_build_menus();
 }
 
 bool Tile_Scene::tool_held(Tile* tile, Z_Point pos) {
@@ -260,7 +256,7 @@ bool Tile_Scene::tool_released(Tile* tile, Z_Point pos) {
         if (at->building_ && can_remove(at->building_)) {
           remove_building(at->building_, true);
         } else if (at->monument_) {
-          add_ui_item(std::make_unique<HUD_Dialog_Mn_Remove>(at->monument_->id_));
+          screens_->ask_monument_removal(at->monument_->id_);
         }
       }
       replay_mouse_move();

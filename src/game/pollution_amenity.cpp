@@ -12,7 +12,6 @@
 #include "defs/a_spread.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
-#include "hud/hud_info.h"
 
 namespace {
 House* house_on(const Tile& tile) {
@@ -72,11 +71,6 @@ void Tile_Scene::rebuild_pollution_amenity() {
 
 void Tile_Scene::set_info_layer(int32_t goods) {
   info_layer_ = goods;
-  if (goods == -1 && hud_info_) {
-    remove_ui_item(hud_info_);
-    hud_info_ = nullptr;
-  } else if (goods != -1 && !hud_info_) {
-    hud_info_ = add_ui_item_as(std::make_unique<HUD_Info>(size_));
-  }
+  screens_->legend(goods != -1);
   if (goods != -1 && guide_manager_.is_step("info_layer")) guide_manager_.next_step(true);
 }

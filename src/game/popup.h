@@ -12,6 +12,7 @@
 class A_Build_All;
 class A_Mn_Group;
 class Building;
+class Hero;
 class Monument;
 class Tile;
 
@@ -41,6 +42,10 @@ class Popup : public Z_Ui_Item {
   virtual void on_map_rotated(const std::vector<Z_Point>&, int32_t) {}
   virtual void undo() {}
   virtual void redo() {}
+  // The shown building changed its picture (a house rose or fell a level).
+  virtual void refresh_picture() {}
+  // The job whose route the window edits, picked tile by tile on the map; none by default.
+  virtual Hero* edited_job() const { return nullptr; }
 
   // The running game's tick when the window was made.
   int32_t open_tick_ = 0;

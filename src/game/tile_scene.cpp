@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "advisers/adviser.h"
 #include "buildings/building.h"
 #include "buildings/shrine.h"
 #include "buildings/warehouse.h"
@@ -26,13 +25,6 @@
 #include "defs/a_surface.h"
 #include "game/map_hooks.h"
 #include "core/tiles_geometry_impl.h"
-#include "hud/hud_bottom.h"
-#include "hud/hud_context.h"
-#include "hud/hud_panel.h"
-#include "hud/hud_top.h"
-#include "hud/minimap.h"
-#include "hud/ui_message.h"
-#include "hud/victory.h"
 #include "media/z_item_scene.h"
 #include "media/z_masque_form.h"
 #include "media/z_texture.h"
@@ -73,12 +65,6 @@ std::unique_ptr<Z_Flat_Texture> make_target(Z_Point screen, float& factor) {
   return target;
 }
 
-template <class T>
-T* add_parked(Tile_Scene& scene, std::unique_ptr<T> item) {
-  T* raw = scene.add_ui_item_as(std::move(item));
-  raw->move(hud_parking_offset);
-  return raw;
-}
 }  // namespace
 
 std::unique_ptr<Tile_Scene> Tile_Scene::make(Z_Point size, A_Mission* mission, bool editor, float difficulty) {
@@ -88,6 +74,7 @@ std::unique_ptr<Tile_Scene> Tile_Scene::make(Z_Point size, A_Mission* mission, b
 
 Tile_Scene::Tile_Scene(Z_Point size, A_Mission* mission, bool editor, float difficulty)
     : Z_Scene(size), mission_(mission), editor_(editor), start_difficulty_(difficulty) {
+  screens_ = Map_Screens::make(*this);
   cursor_ = ui_assets.cursor_base;
   Z_Masque_Form::random_ = map_draw;
   targets_.screen_size_ = size;
@@ -119,10 +106,7 @@ void Tile_Scene::start_common() {
   if (Game_Data::instance_) Game_Data::instance_->atom_system_.active_atoms_of(active_surfaces_);
   game_.init();
 
-  adviser_ = add_parked(*this, std::make_unique<Adviser>(size_));
-  hud_top_ = add_ui_item_as(std::make_unique<HUD_Top>(size_));
-  hud_bottom_ = add_ui_item_as(std::make_unique<HUD_Bottom>(size_));
-  victory_ = add_parked(*this, std::make_unique<Victory>(size_));
+  screens_->start();
 
   auto overlay = std::make_unique<Z_Scene_Item>(Z_Point{100, 100});
   overlay->layer_ = 10000000;
@@ -215,7 +199,8 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
     }
   // The carried-over shrines take their initial jobs, in employment order.
   for (Shrine* shrine : std::vector<Shrine*>(game_.sorted_shrines_)) shrine->create_heroes();
-  hud_top_->build_goods_header({});
+  header_goods_.clear();
+  screens_->goods_header_changed();
   begin_play(false);
 }
 
@@ -227,7 +212,8 @@ void Tile_Scene::begin_play(bool restored) {
   // Compared in 64 bits: a read position may lie anywhere in the int range.
   if (int64_t{popup_pos_.x} + 150 > size_.x || int64_t{popup_pos_.y} + 150 > size_.y) popup_pos_ = {150, 150};
 
-  minimap_ = add_ui_item_as(std::make_unique<Minimap>(size_));
+  play_begun_ = true;
+  screens_->make_minimap();
   // A new map starts at the top left of its frame, a read one where it was saved, held in view.
   clamp_offset_x();
   clamp_offset_y();
@@ -241,7 +227,7 @@ void Tile_Scene::begin_play(bool restored) {
   for (const auto& [id, shrine] : game_.shrines_)
     for (Hero* job : shrine->heroes_)
       if (job && job->get_atom()->atom_inherits(AT_hero_shepherd)) static_cast<Hero_Shepherd*>(job)->shuffle_pastures();
-  minimap_->rebuild_texture();
+  screens_->map_changed(true);
 
   if (restored) {
     game_.water_pending_ = false;
@@ -255,12 +241,10 @@ void Tile_Scene::begin_play(bool restored) {
     game_.employees_pending_ = true;
   }
 
-  if (minimap_zoom_ > 0.0f) {
-    minimap_->zoom_ = minimap_zoom_;
-    minimap_->rebuild_texture();
-  } else {
-    minimap_->draw_tile();
-  }
+  // A zoom that was not read (or not above zero) leaves the minimap at its own, 1.
+  const bool zoom_read = minimap_zoom_ > 0.0f;
+  if (!zoom_read) minimap_zoom_ = 1.0f;
+  screens_->minimap_ready(zoom_read);
 
   // The prestige terms and the cities' moods start from the map as it now stands.
   game_.update_population_prestige();
@@ -291,11 +275,7 @@ void Tile_Scene::begin_play(bool restored) {
   if (!escape_menu_open() && map_hooks.grab_mouse) map_hooks.grab_mouse(true);
 }
 
-void Tile_Scene::close_context_menu() {
-  if (!hud_context_) return;
-  remove_ui_item(hud_context_);
-  hud_context_ = nullptr;
-}
+void Tile_Scene::close_context_menu() { screens_->close_context_menu(); }
 
 void Tile_Scene::reset() {
   if (clone_) unclone();
@@ -326,6 +306,9 @@ void Tile_Scene::reset() {
   floating_items_.clear();
   tutorial_rows_.clear();
   popup_ = nullptr;
+  esc_menu_open_ = false;
+  victory_shown_ = false;
+  play_begun_ = false;
   tool_.overlay_ = nullptr;
   tool_.count_label_ = nullptr;
   tool_.items_.clear();
@@ -408,13 +391,8 @@ void Tile_Scene::fill_resize_lists(Resize_Grids& grids, Resize_Builds& builds, R
   }
 }
 
-void Tile_Scene::show_message(const std::string& text) {
-  messages_.emplace_back(add_ui_item_as(std::make_unique<Ui_Message>(size_, text)), ui_now() + Ui_Message::lifetime);
-}
+void Tile_Scene::show_message(const std::string& text) { screens_->show_message(text, false, 0); }
 
-void Tile_Scene::show_message_value(const std::string& text, int value) {
-  messages_.emplace_back(add_ui_item_as(std::make_unique<Ui_Message>(size_, text, value)),
-                         ui_now() + Ui_Message::lifetime);
-}
+void Tile_Scene::show_message_value(const std::string& text, int value) { screens_->show_message(text, true, value); }
 
 void Tile_Scene::set_paused(bool paused) { game_.set_paused(paused); }

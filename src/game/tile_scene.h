@@ -18,6 +18,7 @@
 #include "game/guide_manager.h"
 #include "game/load_ref.h"
 #include "game/map_start.h"
+#include "game/map_screens.h"
 #include "game/map_tool.h"
 #include "game/navy_cache.h"
 #include "game/path_cache.h"
@@ -121,7 +122,7 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   // Pauses or resumes the game (the platform overlay does it).
   virtual void set_paused(bool paused);
   // Whether the escape menu is open; the window confines the mouse only while it is closed.
-  virtual bool escape_menu_open() const { return hud_esc_ != nullptr; }
+  virtual bool escape_menu_open() const { return esc_menu_open_; }
   // Whether the record is in use by this map; decided per kind of record.
   virtual bool uses_atom(const Z_Atom* atom) const;
   // What "resize_map" carries into the new map: every grid corner, the buildings other than
@@ -285,8 +286,8 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   bool is_game_scene() override { return true; }
   int audio_mode() override { return 1; }
 
-  // True until play begins (no minimap yet): placements take no price and make no sound.
-  bool is_loading() const { return minimap_ == nullptr; }
+  // True until play begins: placements take no price and make no sound.
+  bool is_loading() const { return !play_begun_; }
   bool is_editor() const { return editor_; }
   int32_t rotation() const { return rotation_; }
   class Popup* popup() const {
@@ -442,7 +443,9 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   Path_Cache path_cache_;
   Navy_Cache navy_cache_;
   Guide_Manager guide_manager_;
-  // 4. Interface items, owned by the scene's item list.
+  // 4. What the map shows, from the screens' maker; the screens set the item pointers below.
+  std::unique_ptr<Map_Screens> screens_;
+  // Interface items, owned by the scene's item list.
   HUD_Top* hud_top_ = nullptr;
   HUD_Bottom* hud_bottom_ = nullptr;
   HUD_Esc* hud_esc_ = nullptr;
@@ -465,6 +468,14 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   int32_t mn_warehouse_columns_ = -1;
   // 7.
   bool input_blocked_ = false;
+  // Whether the escape menu stands, and the game's pause state when it opened, given back when
+  // it closes; whether the victory panel stands. Kept by the map so that a map without screens
+  // pauses as one with them.
+  bool esc_menu_open_ = false;
+  bool esc_was_paused_ = false;
+  bool victory_shown_ = false;
+  // Set where play begins (the minimap is made there too).
+  bool play_begun_ = false;
   // 8. Tile map.
   int32_t tile_x_ = 0;
   int32_t tile_y_ = 0;
@@ -508,9 +519,9 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   bool refresh_neighbours_ = true;
   std::vector<Z_Ui_Item*> tutorial_rows_;
   A_Build_All* last_build_atom_ = nullptr;
-  // 18. A minimap zoom read from a save, applied when play begins.
+  // 18. The minimap zoom: read from a save or 1 from the start of play; the screens keep it current.
   float minimap_zoom_ = -1.0f;
-  // The top bar's goods read from a save.
+  // The top bar's goods, read from a save; the screens keep them current.
   std::vector<int32_t> header_goods_;
   // Reading a map draws from the generator (sprites); play begins with the state the record held.
   Z_Randomizer loaded_randomizer_;

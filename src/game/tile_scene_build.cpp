@@ -21,7 +21,6 @@
 #include "defs/a_mn_category.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
-#include "hud/minimap.h"
 #include "game/popup.h"
 #include "media/z_audio_player.h"
 #include "media/z_masque_var.h"
@@ -226,10 +225,7 @@ void Tile_Scene::apply_money_rule() {
 namespace {
 
 void mark_on_minimap(Tile_Scene& scene, const std::vector<Z_Point>& tiles) {
-  if (!scene.minimap_) return;
-  for (Z_Point p : tiles)
-    if (const Tile* tile = scene.tile_at(p)) scene.minimap_->tiles_to_redraw_.insert(tile->index_);
-  scene.minimap_->redraw_ = true;
+  scene.screens_->tiles_changed(tiles);
 }
 
 void play(Tile_Scene& scene, int32_t A_Audio::*which) {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "game/tile_scene.h"
-#include "hud/minimap.h"
 #include "media/z_item_scene.h"
 #include "core/z_var.h"
 
@@ -49,7 +48,7 @@ void Tile_Scene::clamp_offset_x() {
   Z_Point p = offset_;
   p.x = clamp_into_frame(p.x, frame.left, frame.right, w);
   set_offset(p, false);
-  if (minimap_) minimap_->place_view_frame();
+  screens_->view_moved();
 }
 
 void Tile_Scene::clamp_offset_y() {
@@ -58,7 +57,7 @@ void Tile_Scene::clamp_offset_y() {
   Z_Point p = offset_;
   p.y = clamp_into_frame(p.y, frame.top, frame.bottom, h);
   set_offset(p, false);
-  if (minimap_) minimap_->place_view_frame();
+  screens_->view_moved();
 }
 
 // Keyboard and edge scrolling move by fractions of a pixel per frame at low speeds; the fraction

@@ -10,10 +10,6 @@
 #include "defs/a_grid.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
-#include "hud/hud_bottom.h"
-#include "hud/hud_panel.h"
-#include "hud/minimap.h"
-#include "hud/victory.h"
 #include "media/z_item_scene.h"
 #include "media/z_texture.h"
 #include "core/z_check.h"
@@ -50,8 +46,7 @@ Visible_Range Tile_Scene::compute_visible() const {
 void Tile_Scene::update() {
   visible_ = compute_visible();
 
-  const bool victory_parked = !victory_ || victory_->position_.y < hud_parked_below;
-  if (!hud_esc_ && victory_parked) {
+  if (!esc_menu_open_ && !victory_shown_) {
     const float speed = v_move_speed_edge.float_value();
     const Z_Point m = ui_mouse_position();
     if (m.x == 0)
@@ -62,17 +57,10 @@ void Tile_Scene::update() {
       scroll_y(-speed, 1);
     } else if (m.y == size_.y - 1) {
       // The bottom bar takes the mouse along its own width; the screen edge beside it scrolls.
-      const bool beside_bar = !hud_bottom_ || m.x < hud_bottom_->bounds_.left || m.x > hud_bottom_->bounds_.right;
-      if (beside_bar) scroll_y(speed, 1);
+      if (!screens_->bottom_bar_covers(m.x)) scroll_y(speed, 1);
     }
 
-    if (minimap_ && minimap_->redraw_countdown_ != -1) {
-      if (minimap_->redraw_countdown_ > 0) --minimap_->redraw_countdown_;
-      if (minimap_->redraw_countdown_ == 0) {
-        minimap_->draw_tile();
-        minimap_->redraw_countdown_ = -1;
-      }
-    }
+    screens_->frame();
 
     const double now = ui_now();
     std::vector<std::pair<Z_Ui_Item*, double>> kept;

@@ -2,7 +2,6 @@
 // current tool, the middle-button drag, the wheel, and the bound signals the map obeys.
 #include <cmath>
 
-#include "advisers/adviser.h"
 #include "catalogues/a_audio.h"
 #include "catalogues/a_locale.h"
 #include "sets/game_data.h"
@@ -10,11 +9,7 @@
 #include "game/map_hooks.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
-#include "hud/hud_bottom.h"
-#include "hud/hud_context.h"
-#include "hud/hud_top.h"
 #include "game/popup.h"
-#include "hud/victory.h"
 #include "monuments/mn_popup.h"
 #include "media/z_scene.h"
 #include "core/z_check.h"
@@ -47,9 +42,9 @@ bool Tile_Scene::on_mouse_down(Z_Mouse_Record& rec) {
 
 bool Tile_Scene::on_mouse_up(Z_Mouse_Record& rec) {
   if (Z_Scene::on_mouse_up(rec)) return true;
-  const bool had_context = hud_context_ != nullptr;
+  const bool had_context = screens_->context_menu_open();
   close_context_menu();
-  if (v_keep_build_open.int_value_ == 0 && hud_bottom_) hud_bottom_->close_menus();
+  if (v_keep_build_open.int_value_ == 0) screens_->close_build_menus();
 
   const Z_Point pos = pick_tile(tool_scene_point({rec.x, rec.y}));
   Tile* tile = tile_at(pos);
@@ -63,8 +58,7 @@ bool Tile_Scene::on_mouse_up(Z_Mouse_Record& rec) {
   if (rec.third == right_button_code) {
     if (cancel_tool()) return true;
     if (had_context) return true;
-    Z_ASSERT_AS(!hud_context_, "! hud_context_");
-    hud_context_ = add_ui_item_as(std::make_unique<HUD_Context>(Z_Point{rec.x, rec.y}));
+    screens_->open_context_menu({rec.x, rec.y});
     return true;
   }
   if (rec.third == middle_button_code && middle_press_pos_ == Z_Point(rec.x, rec.y)) rotate_tool();
@@ -112,14 +106,14 @@ bool Tile_Scene::on_signal_down(int& signal) {
   if (is_signal(signal, Signal::speed_up_hold)) {
     speed_factor_ = v_ewarp.float_value();
     tick_counter_ = -1;
-    if (hud_top_) hud_top_->update_speed_label();
+    screens_->speed_changed();
   }
   return true;
 }
 
 bool Tile_Scene::on_signal_held(int& signal) {
-  if (input_blocked_ || hud_esc_) return true;
-  if (victory_ && victory_->position_.y >= hud_parked_below) return true;
+  if (input_blocked_ || esc_menu_open_) return true;
+  if (victory_shown_) return true;
   const float step = static_cast<float>(v_move_speed_key.float_value());
   if (is_signal(signal, Signal::move_left)) scroll_x(-step, 0);
   if (is_signal(signal, Signal::move_right)) scroll_x(step, 0);
@@ -131,9 +125,9 @@ bool Tile_Scene::on_signal_held(int& signal) {
 
 bool Tile_Scene::on_signal_up(int& signal) {
   if (input_blocked_) return true;
-  if (victory_ && victory_->position_.y >= hud_parked_below) return true;
+  if (victory_shown_) return true;
   // While the escape menu is open only its own key acts, closing it.
-  if (hud_esc_) {
+  if (esc_menu_open_) {
     if (is_signal(signal, Signal::esc)) toggle_esc_menu();
     return true;
   }
@@ -150,17 +144,14 @@ bool Tile_Scene::on_signal_up(int& signal) {
     case Signal::adv_map:
     case Signal::adv_stats:
     case Signal::adv_city: {
-      // The signals' order is not the tabs' order.
-      constexpr int tabs[] = {Adviser::tab_objectives, Adviser::tab_tutorial, Adviser::tab_tree,
-                              Adviser::tab_trade,      Adviser::tab_stats,    Adviser::tab_city};
       play_release_sound();
-      toggle_adviser_tab(tabs[signal - static_cast<int>(Signal::adv_objectives)]);
+      screens_->adviser_key(signal - static_cast<int>(Signal::adv_objectives));
       break;
     }
     case Signal::speed_up_hold:
       speed_factor_ = 1.0f;
       tick_counter_ = -1;
-      if (hud_top_) hud_top_->update_speed_label();
+      screens_->speed_changed();
       break;
     case Signal::speed_up:
     case Signal::speed_down: {
@@ -170,7 +161,7 @@ bool Tile_Scene::on_signal_up(int& signal) {
         speed_level_ = level;
         tick_counter_ = -1;
       }
-      if (hud_top_) hud_top_->update_speed_label();
+      screens_->speed_changed();
       guide_manager_.on_speed_keys();
       break;
     }
@@ -190,7 +181,7 @@ bool Tile_Scene::on_signal_up(int& signal) {
       rotate_tool();
       break;
     case Signal::goods_picker:
-      if (hud_top_) hud_top_->click_goods_picker();
+      screens_->goods_picker_key();
       break;
     case Signal::goods_1:
     case Signal::goods_2:
@@ -201,7 +192,7 @@ bool Tile_Scene::on_signal_up(int& signal) {
     case Signal::goods_7:
     case Signal::goods_8:
     case Signal::goods_9:
-      if (hud_top_) hud_top_->click_goods_counter(signal - static_cast<int>(Signal::goods_1));
+      screens_->goods_key(signal - static_cast<int>(Signal::goods_1));
       break;
     case Signal::reset_zoom:
       zoom_at_mouse(1.0f - zoom_, 1);
@@ -225,7 +216,7 @@ bool Tile_Scene::on_signal_up(int& signal) {
     case Signal::menu_4:
     case Signal::menu_5:
     case Signal::menu_6:
-      if (hud_bottom_) hud_bottom_->click_icon(signal - static_cast<int>(Signal::menu_remove));
+      screens_->menu_key(signal - static_cast<int>(Signal::menu_remove));
       break;
     case Signal::undo:
       if (popup_) popup_->undo();

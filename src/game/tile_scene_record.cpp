@@ -41,8 +41,6 @@
 #include "game/record_io.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
-#include "hud/hud_top.h"
-#include "hud/minimap.h"
 #include "monuments/monument.h"
 #include "core/z_console.h"
 #include "core/z_types.h"
@@ -163,8 +161,8 @@ void Tile_Scene::save(Z_Stream& stream) {
   stream.write_int(popup_pos_.y);
   stream.write_int(rotation_);
   stream.write_int(warehouse_columns_);
-  stream.write_float(minimap_ ? minimap_->zoom_ : minimap_zoom_);
-  write_int_vector(stream, hud_top_ ? hud_top_->goods_ : header_goods_);
+  stream.write_float(minimap_zoom_);
+  write_int_vector(stream, header_goods_);
 
   game_.save(stream);
 
@@ -261,7 +259,7 @@ bool Tile_Scene::load(Z_Stream& stream) {
   const int32_t goods = static_cast<int32_t>(Game_Data::instance_->all_goods_.size());
   for (int32_t id : header_goods_)
     if (id < 0 || id >= goods) return refuse_field(reader, "header goods");
-  if (hud_top_) hud_top_->build_goods_header(header_goods_);
+  screens_->goods_header_changed();
 
   if (!game_.load(stream)) return false;
   loaded_randomizer_ = game_.randomizer_;

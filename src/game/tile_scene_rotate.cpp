@@ -15,7 +15,6 @@
 #include "data/z_atom_types.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
-#include "hud/minimap.h"
 #include "game/popup.h"
 #include "monuments/mn_popup.h"
 #include "monuments/monument.h"
@@ -155,7 +154,7 @@ void Tile_Scene::rotate_map(int32_t turn) {
     make_range_items();
 
   // 16-18.
-  if (minimap_) minimap_->rebuild_texture();
+  screens_->map_changed(true);
   // 17. A monument window keeps the turned monument as its only history entry.
   if (popup_ && popup_->monument())
     if (auto* window = dynamic_cast<Monument_Popup*>(popup_)) {

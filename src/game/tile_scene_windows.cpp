@@ -1,44 +1,25 @@
-// The interface items that come and go over the map: the one building or monument window, the
-// escape menu, the pause mark, the victory panel, the event notices, the tutorial rows and the
-// adviser; how the game pauses around them, and the band of tiles a range frame is drawn on.
-// Windows never close or rebuild themselves inside their own handlers: they raise a request that
-// the next tick serves.
+// The one building or monument window over the map, and the map's side of what its screens show:
+// how the game pauses around the escape menu, the victory panel and the event notices, which the
+// screens make and remove; and the band of tiles a range frame is drawn on. Windows never close or
+// rebuild themselves inside their own handlers: they raise a request that the next tick serves.
 #include <allegro5/allegro.h>
-#include <allegro5/allegro_font.h>
 
-#include <algorithm>
-
-#include "advisers/adviser.h"
-#include "advisers/adviser_tutorial.h"
 #include "buildings/building.h"
 #include "catalogues/a_audio.h"
-#include "catalogues/a_font.h"
 #include "sets/game_data.h"
 #include "defs/a_build_all.h"
-#include "defs/a_tutorial.h"
 #include "game/map_hooks.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
-#include "hud/hud_bottom.h"
-#include "hud/hud_esc.h"
-#include "hud/hud_info.h"
-#include "hud/hud_pause.h"
-#include "hud/hud_top.h"
-#include "hud/minimap.h"
 #include "game/popup.h"
-#include "hud/victory.h"
-#include "hud/z_item_event.h"
 #include "monuments/mn_popup.h"
 #include "monuments/monument.h"
 #include "media/z_scene.h"
 #include "core/z_check.h"
-#include "core/z_var.h"
 
 Tile_Scene::Monument_Window_Maker Tile_Scene::monument_window_maker_;
 
 namespace {
-constexpr Z_Point slide_offset{0, 1000000};
-
 void play(int32_t A_Audio::*which) {
   Game_Data* data = Game_Data::instance_;
   if (!data || !data->audio_atom_) return;
@@ -50,12 +31,6 @@ Z_Point on_screen(Z_Point pos, Z_Point screen) {
   if (pos.x < 0 || pos.x >= screen.x) pos.x = 10;
   if (pos.y < 0 || pos.y >= screen.y) pos.y = 10;
   return pos;
-}
-
-int title_width(const A_Tutorial* tutorial) {
-  const Game_Data* data = Game_Data::instance_;
-  const ALLEGRO_FONT* font = data && data->font_atom_ ? data->font_atom_->tut_alert.font_ : nullptr;
-  return font && tutorial ? al_get_text_width(font, tutorial->title_.c_str()) : 0;
 }
 }  // namespace
 
@@ -138,11 +113,10 @@ void Tile_Scene::serve_popup_requests() {
 // ---- Escape menu, pause mark, victory ----
 
 void Tile_Scene::toggle_esc_menu() {
-  if (hud_esc_) {
-    const bool was_paused = hud_esc_->was_paused_;
-    remove_ui_item(hud_esc_);
-    hud_esc_ = nullptr;
-    game_.set_paused(was_paused);
+  if (esc_menu_open_) {
+    esc_menu_open_ = false;
+    screens_->esc_menu(false);
+    game_.set_paused(esc_was_paused_);
     slide_hud(true);
     // The time the menu stood open is not caught up.
     tick_counter_ = -1;
@@ -150,52 +124,34 @@ void Tile_Scene::toggle_esc_menu() {
     if (!escape_menu_open() && map_hooks.grab_mouse) map_hooks.grab_mouse(true);
     return;
   }
-  hud_esc_ = add_ui_item_as(std::make_unique<HUD_Esc>(size_));
-  hud_esc_->was_paused_ = game_.paused_;
+  esc_menu_open_ = true;
+  esc_was_paused_ = game_.paused_;
+  screens_->esc_menu(true);
   game_.set_paused(true);
   slide_hud(false);
-  if (hud_pause_) {
-    remove_ui_item(hud_pause_);
-    hud_pause_ = nullptr;
-  }
   if (map_hooks.grab_mouse) map_hooks.grab_mouse(false);
 }
 
-void Tile_Scene::update_pause_overlay() {
-  if (game_.paused_ && !hud_pause_) {
-    hud_pause_ = add_ui_item_as(std::make_unique<HUD_Pause>(size_));
-  } else if (!game_.paused_ && hud_pause_) {
-    remove_ui_item(hud_pause_);
-    hud_pause_ = nullptr;
-  }
-}
+void Tile_Scene::update_pause_overlay() { screens_->update_pause_overlay(); }
 
 void Tile_Scene::slide_hud(bool show) {
-  const Z_Point delta = show ? slide_offset : Z_Point{0, -slide_offset.y};
-  auto slide = [delta](Z_Ui_Item* item) {
-    if (item) item->move(delta);
-  };
-  slide(hud_top_);
-  slide(minimap_);
-  slide(hud_bottom_);
-  slide(popup_);
-  for (Z_Ui_Item* row : tutorial_rows_) slide(row);
-  slide(adviser_);
-  slide(hud_info_);
-  for (Z_Item_Event* notice : floating_items_) slide(notice);
-  slide(guide_item_);
+  const Z_Point delta = show ? hud_slide_offset : Z_Point{0, -hud_slide_offset.y};
+  screens_->slide(delta);
+  if (popup_) popup_->move(delta);
+  if (guide_item_) guide_item_->move(delta);
 }
 
 void Tile_Scene::toggle_victory() {
-  if (!victory_) return;
-  if (parked(victory_)) {
-    victory_->move(slide_offset);
+  if (!victory_shown_) {
+    victory_shown_ = true;
+    screens_->victory(true);
     game_.set_paused(true);
     slide_hud(false);
     play(&A_Audio::victory_);
     return;
   }
-  victory_->move({0, -slide_offset.y});
+  victory_shown_ = false;
+  screens_->victory(false);
   game_.set_paused(false);
   slide_hud(true);
   tick_counter_ = -1;
@@ -204,78 +160,34 @@ void Tile_Scene::toggle_victory() {
 // ---- Event notices ----
 
 Z_Item_Event* Tile_Scene::add_floating_item(A_Event* event, int type, const void* data) {
-  if (type == Z_Item_Event::demand_failed) {
+  // A failed demand ends the map's play: the interface goes and the map takes no more input.
+  constexpr int demand_failed = 9;
+  if (type == demand_failed) {
     slide_hud(false);
     input_blocked_ = true;
   }
-  Z_Item_Event* notice = add_ui_item_as(std::make_unique<Z_Item_Event>(size_, event, type, data));
-  floating_items_.push_back(notice);
+  Z_Item_Event* notice = screens_->add_notice(event, type, data);
   // A notice pauses the game without the pause mark.
   game_.set_paused(true);
   update_pause_overlay();
-  if (hud_pause_) {
-    remove_ui_item(hud_pause_);
-    hud_pause_ = nullptr;
-  }
+  screens_->hide_pause_mark();
   play(&A_Audio::event_);
   return notice;
 }
 
-void Tile_Scene::remove_floating_item(Z_Ui_Item* item) {
-  const auto it = std::find_if(floating_items_.begin(), floating_items_.end(),
-                               [item](const Z_Item_Event* notice) { return notice == item; });
-  Z_ASSERT_AS(it != floating_items_.end(), "it != floating_items_.end()");
-  floating_items_.erase(it);
-  remove_ui_item(item);
-}
+void Tile_Scene::remove_floating_item(Z_Ui_Item* item) { screens_->remove_notice(item); }
 
 // ---- Tutorial rows and the adviser ----
 
-void Tile_Scene::add_tutorial(A_Tutorial* tutorial) {
-  int width = 0;
-  for (const std::vector<A_Tutorial*>* list : {&game_.shown_tutorials_, &game_.waiting_tutorials_})
-    for (const A_Tutorial* t : *list) width = std::max(width, title_width(t));
-  const int index = static_cast<int>(tutorial_rows_.size());
-  tutorial_rows_.push_back(add_ui_item_as(std::make_unique<Tutorial>(index, width, tutorial)));
-}
+void Tile_Scene::add_tutorial(A_Tutorial* tutorial) { screens_->add_tutorial(tutorial); }
 
-void Tile_Scene::remove_tutorials() {
-  const auto& read = game_.read_tutorials_;
-  const int gap = static_cast<int>(static_cast<float>(Tutorial::row_pitch) * v_ui_scale.float_value());
-  for (size_t i = tutorial_rows_.size(); i-- > 0;) {
-    auto* row = static_cast<Tutorial*>(tutorial_rows_[i]);
-    if (std::find(read.begin(), read.end(), row->atom_) == read.end()) continue;
-    remove_ui_item(row);
-    tutorial_rows_.erase(tutorial_rows_.begin() + static_cast<std::ptrdiff_t>(i));
-    for (size_t j = i; j < tutorial_rows_.size(); ++j) tutorial_rows_[j]->move({0, -gap});
-  }
-}
+void Tile_Scene::remove_tutorials() { screens_->remove_tutorials(); }
 
-void Tile_Scene::open_adviser() {
-  if (!adviser_ || !parked(adviser_)) return;
-  adviser_->move(slide_offset);
-  if (hud_top_) hud_top_->update_adviser_buttons();
-  play(&A_Audio::adviser_open_);
-}
+void Tile_Scene::open_adviser() { screens_->open_adviser(); }
 
-void Tile_Scene::close_adviser() {
-  if (!adviser_ || parked(adviser_)) return;
-  adviser_->move({0, -slide_offset.y});
-  remove_tutorials();
-  if (hud_top_) hud_top_->update_adviser_buttons();
-}
+void Tile_Scene::close_adviser() { screens_->close_adviser(); }
 
-void Tile_Scene::toggle_adviser_tab(int tab) {
-  if (!adviser_) return;
-  if (parked(adviser_)) {
-    open_adviser();
-    adviser_->show_tab(tab);
-  } else if (adviser_->active_tab_ == tab) {
-    close_adviser();
-  } else {
-    adviser_->show_tab(tab);
-  }
-}
+void Tile_Scene::toggle_adviser_tab(int tab) { screens_->toggle_adviser_tab(tab); }
 
 // ---- Range frames ----
 

@@ -21,7 +21,6 @@
 #include "defs/a_grid.h"
 #include "game/tile_scene.h"
 #include "game/popup.h"
-#include "hud/shrine_popup.h"
 #include "core/tiles_geometry_impl.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_scene.h"
@@ -566,8 +565,7 @@ void Tile_Scene::preview_checkpoint(Z_Point pos) {
                         26 * pos.y - texture_size(picture).y - shift.y + 52};
   overlay->add_texture_ref(picture, {0, 0});
 
-  const auto* window = dynamic_cast<const Shrine_Popup*>(popup_);
-  const Hero* job = window ? window->edited_ : nullptr;
+  const Hero* job = popup_ ? popup_->edited_job() : nullptr;
   if (!route || !job) return;
   // The job's round with the tile as its next checkpoint: from the shrine through every
   // checkpoint and back.

@@ -11,7 +11,6 @@
 #include "defs/a_grid.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
-#include "hud/minimap.h"
 
 namespace {
 bool repellent(const Grid& cell) { return cell.atom_ && cell.atom_->water_repellent_; }
@@ -137,5 +136,5 @@ void Tile_Scene::update_water() {
 
   for (Tile* tile : tiles_) tile->update_transition();
   invalidate_ground();
-  if (minimap_) minimap_->draw_tile();
+  screens_->map_changed(false);
 }

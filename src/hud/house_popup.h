@@ -16,7 +16,7 @@ class House_Popup : public Popup {
   Building* source() const override;
   void draw() override;
   // The house rose or fell a level: the window's picture follows.
-  void refresh_picture();
+  void refresh_picture() override;
 
   House* house_ = nullptr;
   // The level whose picture is shown, and how often it was redrawn.

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "game/map_screens.h"
 #include "media/z_item.h"
 
 class Hud_Panel : public Z_Ui_Item {
@@ -34,8 +35,3 @@ class Hud_Button : public Hud_Panel {
   int value_ = 0;
   std::function<void(int)> action_;
 };
-
-// The offset by which a hidden but kept interface item is moved off the screen.
-inline constexpr Z_Point hud_parking_offset{0, -1000000};
-// An item counts as hidden while it lies this far above the screen.
-inline constexpr int hud_parked_below = -500000;

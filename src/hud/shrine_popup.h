@@ -16,6 +16,7 @@ class Shrine_Popup : public Popup {
 
   Building* source() const override { return shrine_; }
   bool wants_tile_marks() const override { return edited_ != nullptr; }
+  Hero* edited_job() const override { return edited_; }
 
   // A picked tile becomes the edited job's next checkpoint unless it is the last one already.
   void on_tile_picked(Tile* tile) override {

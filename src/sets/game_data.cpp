@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "catalogues/a_ui_texture.h"
-#include "catalogues/ui_assets_handover.h"
 #include "sets/mod_manager.h"
 #include "data/z_def_files.h"
 #include "defs/a_goods_all.h"
@@ -22,7 +21,6 @@
 #include "core/z_check.h"
 #include "core/z_console.h"
 #include "core/z_var.h"
-#include "shell/z_whale.h"
 
 Game_Data* Game_Data::instance_ = nullptr;
 
@@ -42,6 +40,7 @@ Game_Data::Game_Data() {
   instance_ = this;
   register_definition_classes();
   register_catalogue_classes();
+  set_record_host(this);
   set_catalogue_host(this);
   var_hooks.print_atlases = [this] { print_atlases(); };
   var_hooks.registry_atom_count = [this] { return atom_count(); };
@@ -73,6 +72,7 @@ Game_Data::~Game_Data() {
     return;
   }
   instance_ = nullptr;
+  if (record_host() == this) set_record_host(nullptr);
   if (catalogue_host() == this) set_catalogue_host(nullptr);
   var_hooks.print_atlases = nullptr;
   var_hooks.registry_atom_count = nullptr;
@@ -80,10 +80,9 @@ Game_Data::~Game_Data() {
   ui_assets = {};
 }
 
-Mod_Manager& Game_Data::mod_manager() {
-  Z_ASSERT(whale_instance);
-  Z_ASSERT(whale_instance->mod_manager_);
-  return *whale_instance->mod_manager_;
+Mod_Manager& Game_Data::mod_manager() const {
+  Z_ASSERT(mod_manager_);
+  return *mod_manager_;
 }
 
 // ---- Start-up content ----
@@ -169,6 +168,11 @@ const std::string& Game_Data::mode_path(const std::string& set) const {
   auto it = mode_path_mapping_.find(set);
   Z_ASSERT(it != mode_path_mapping_.end());
   return it->second;
+}
+
+const std::string* Game_Data::set_folder(const std::string& set) const {
+  auto it = mode_path_mapping_.find(set);
+  return it == mode_path_mapping_.end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> Game_Data::loaded_set_names() const {

@@ -15,7 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "catalogues/a_ui_texture.h"
 #include "catalogues/catalogue_host.h"
+#include "data/record_host.h"
 #include "data/z_atom_system.h"
 #include "data/z_lua.h"
 #include "media/z_font.h"
@@ -31,7 +33,6 @@ class A_Locale;
 class A_Resident;
 class A_Surface;
 class A_Tutorial;
-class A_Ui_Texture;
 class Mod_Manager;
 struct Audio_Mix_Params;
 struct Audio_Tracks;
@@ -47,17 +48,6 @@ struct Built_In_Masque {
 struct Texture_Meta {
   std::string name;
   Z_Point size;
-};
-
-// A crop or erase rectangle {x1, y1, x2, y2}, x2 and y2 exclusive. The unset rectangle is the
-// empty bounding box.
-struct Texture_Rect {
-  int32_t x1 = INT32_MAX;
-  int32_t y1 = INT32_MAX;
-  int32_t x2 = INT32_MIN;
-  int32_t y2 = INT32_MIN;
-
-  bool is_set() const { return x1 != INT32_MAX || y1 != INT32_MAX || x2 != INT32_MIN || y2 != INT32_MIN; }
 };
 
 // The marker pictures a generated information texture is drawn from: entry n of a colour's list is
@@ -87,16 +77,16 @@ struct Texture_Stats {
   int32_t masques = 0;
 };
 
-// The content is also the host of the catalogue records: they find the languages, the text-style
-// record, the font cache and the sample table through it.
-class Game_Data : public Catalogue_Host {
+// The content is the host of the definition records (pictures, sprites, tables, set folders) and of
+// the catalogue records (languages, text styles, interface images, fonts, samples).
+class Game_Data : public Record_Host, public Catalogue_Host {
  public:
   // The installation's plain definition files read once at start-up.
   static constexpr const char* tutorial_file = "../../data/general/def/tutorial.lua";
   static constexpr const char* guide_file = "../../data/general/def/guide.lua";
   static constexpr const char* guide_building_file = "../../data/general/def/guide_building.lua";
   // Where the pictures of the interface-image record and its animations live.
-  static constexpr const char* ui_sources_folder = "../../data/ui/sources/";
+  static constexpr const char* ui_sources_folder = A_Ui_Texture::sources_folder;
 
   // The fixed content sets, in the order they are layered, and their folders.
   struct Fixed_Set {
@@ -113,8 +103,9 @@ class Game_Data : public Catalogue_Host {
   // The one object while it lives; null before and after.
   static Game_Data* instance_;
 
-  // Registers itself as instance_ (a second object is a failed check), makes every definition
-  // class known to the loader and answers the console's atlas dump and record count.
+  // Registers itself as instance_ and as both hosts (a second object is a failed check), makes
+  // every definition class known to the loader and answers the console's atlas dump and record
+  // count.
   Game_Data();
   // The registry must be empty by now (clear empties it).
   ~Game_Data() override;
@@ -152,6 +143,7 @@ class Game_Data : public Catalogue_Host {
   std::vector<std::string> loaded_set_names() const;
   // The folder of a content set; an unknown set is a failed check.
   const std::string& mode_path(const std::string& set) const;
+  const std::string* set_folder(const std::string& set) const override;
   int32_t atom_count() const { return static_cast<int32_t>(atom_system_.atoms_.size()); }
   // Puts the built-in terrain records (while they exist) at the front of an active set that lacks
   // them: every set draws its unknown tiles with them.
@@ -161,25 +153,25 @@ class Game_Data : public Catalogue_Host {
   // Registration never loads a picture: it learns the size (from the file, or as given) and hands
   // out the next id of the table; the bitmaps are built later into atlas pages. Each returns -1
   // after logging when the picture cannot be read.
-  int32_t meta_zoom_texture(const std::string& path);
+  int32_t meta_zoom_texture(const std::string& path) override;
   // The stored size is the picture's size times v_ui_scale, truncated.
-  int32_t meta_flat_texture(const std::string& path);
-  int32_t meta_mode_flat_texture(const std::string& file, const std::string& set);
+  int32_t meta_flat_texture(const std::string& path) override;
+  int32_t meta_mode_flat_texture(const std::string& file, const std::string& set) override;
   // A picture of a content set, whole, with the rectangles of the list erased, or cut to the one
   // rectangle. A rectangle that is empty or leaves the picture, or a file name holding the region
   // marker, is refused (-1) and *wrong_range is set, so that the caller reports the property.
   int32_t meta_mode_zoom_texture(const std::string& file, const std::string& set, const Texture_Rect& rect,
-                                 const std::vector<Texture_Rect>& rects, bool* wrong_range = nullptr);
+                                 const std::vector<Texture_Rect>& rects, bool* wrong_range = nullptr) override;
   // Generated pictures: registered with the size given, drawn when the atlas builds them.
   int32_t add_mode_zoom_texture(const std::string& name, Z_Point size);
-  int32_t add_mode_flat_texture(const std::string& name, Z_Point size);
+  int32_t add_mode_flat_texture(const std::string& name, Z_Point size) override;
   // Whether the picture at a path can be read (a record keeps the path and loads it itself later).
-  bool test_texture(const std::string& path);
+  bool test_texture(const std::string& path) override;
 
   // A sprite of a content set from its layer list: the masque index, shared by every record that
   // gives the same layers and scheme, or -1 after a definition error was reported for the record.
   int32_t load_mode_texture(const std::vector<Lua_Masque_Layer>& layers, int32_t scheme, Z_Atom& record,
-                            const std::string& key);
+                            const std::string& key) override;
   // Registers every frame of every variant of one layer (variant by variant, frames consecutive).
   bool meta_mode_zoom_variants(const std::vector<std::string>& frames, size_t layer, const Texture_Rect& rect,
                                const std::vector<Texture_Rect>& rects, const std::vector<std::string>& variants,
@@ -189,12 +181,16 @@ class Game_Data : public Catalogue_Host {
   static std::vector<std::string> variant_texts(int32_t scheme);
   // An animated interface image: its frames registered in the start-up zoom or flat table; the UI
   // masque index, or -1 after a definition error was reported.
-  int32_t load_ui_source(const Lua_Frame_Range& range, bool zoom, const std::string& record, const std::string& key);
+  int32_t load_ui_source(const Lua_Frame_Range& range, bool zoom, const std::string& record,
+                         const std::string& key) override;
 
   Z_Point zoom_meta(int32_t id) const;
   Z_Point flat_meta(int32_t id) const;
   Z_Point mode_zoom_meta(int32_t id) const;
-  const Ui_Masque& table_record(int32_t id) const;
+  const Ui_Masque& table_record(int32_t id) const override;
+  const std::vector<Mode_Masque>& masques() const override { return masques_; }
+  const std::vector<Z_Masque_Var>& masque_vars() const override { return masque_vars_; }
+  ALLEGRO_BITMAP* mode_zoom_bitmap(int32_t id) const override;
 
   // ---- Atlases ----
   // Start-up step 1: the page side of each atlas, capped by the display's largest bitmap.
@@ -228,12 +224,14 @@ class Game_Data : public Catalogue_Host {
   // Registers the information markers of a footprint for a shrine or a house (a record whose type
   // inherits one of them counts as that kind) and returns the first id; made once per footprint
   // and kind.
-  int32_t make_info_textures(Z_Point size, int32_t type);
+  int32_t make_info_textures(Z_Point size, int32_t type) override;
   // The marker pictures of the interface-image record (none while it is not loaded).
   Info_Marker_Paths info_marker_paths() const;
 
   // ---- Goods and residents ----
-  int32_t index_goods(A_Goods_All* goods);
+  int32_t goods_only_count() const override { return goods_only_count_; }
+  int32_t index_goods(A_Goods_All* goods) override;
+  int32_t index_resident(A_Resident* resident) override;
   A_Goods_All* goods(int32_t id) const;
   // The built mode flat texture of a goods kind's shadowed icon (null while not built).
   Z_Flat_Texture* goods_texture(int32_t id) const;
@@ -258,7 +256,7 @@ class Game_Data : public Catalogue_Host {
   // Step 10: the texts the current language lacks, when v_locale_verbose asks for them.
   void log_missing_locale_keys();
   // The text of a dynamic key in the player's language; the key itself while no language exists.
-  std::string locale_dynamic_text(const std::string& key);
+  std::string locale_dynamic_text(const std::string& key) override;
 
   // ---- Sound samples ----
   // Loads a sample file into the sample table; a file that cannot be loaded (or a silent machine)
@@ -284,6 +282,9 @@ class Game_Data : public Catalogue_Host {
   std::function<bool()> audio_ready_;
   // Hands the sound record's mixing values and tracks to the audio player.
   std::function<void(const Audio_Mix_Params&, const Audio_Tracks&)> set_audio_params_;
+  // The application's mod manager, which it sets after making the content; the content-set load
+  // reads the active mods from it.
+  Mod_Manager* mod_manager_ = nullptr;
 
   // Texture tables: an id indexes a table's textures and its meta list, which have equal length.
   // Textures are sub-bitmaps of atlas pages, so they are always released before their pages.
@@ -343,9 +344,13 @@ class Game_Data : public Catalogue_Host {
   Z_Def_Sources def_sources() const;
   // The hooks an atlas fill gets: the generated pictures and, when asked, the loading bar.
   Z_Atlas_Fill_Hooks fill_hooks(bool progress);
-  // The application's mod manager; its absence is a programming error.
-  static Mod_Manager& mod_manager();
+  // The mod manager the application set; its absence is a programming error.
+  Mod_Manager& mod_manager() const;
 };
+
+// Hands the toolkit its interface images, text styles, texts and sounds from the content's
+// catalogue records.
+void hand_over_ui_assets(Game_Data& data);
 
 // ---- Drawing of the generated pictures ----
 // One diamond filling a 104 x 52 tile picture; the corners stay as they were.

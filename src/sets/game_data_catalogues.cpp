@@ -1,11 +1,12 @@
 // The start-up steps of the content singleton that load the catalogue records: the languages and
-// the choice of the current one, the text styles, the sound record with its samples, and the log
-// of texts the current language lacks.
+// the choice of the current one, the text styles, the sound record with its samples, the log of
+// texts the current language lacks, and the hand-over of those records to the toolkit.
 #include <allegro5/allegro.h>
 
 #include "catalogues/a_audio.h"
 #include "catalogues/a_font.h"
 #include "catalogues/a_locale.h"
+#include "catalogues/ui_assets_handover.h"
 #include "sets/game_data.h"
 #include "data/z_file_device.h"
 #include "data/z_stream_local.h"
@@ -137,4 +138,16 @@ Z_Sample* Game_Data::audio_sample(int32_t sid) {
 
 bool Game_Data::audio_stream_exists(const std::string& path) {
   return ::audio_stream_exists(path, audio_ready_ && audio_ready_());
+}
+
+// ---- Hand-over to the toolkit ----
+
+void hand_over_ui_assets(Game_Data& data) {
+  const Z_Sample* hover = nullptr;
+  const Z_Sample* release = nullptr;
+  if (const A_Audio* audio = data.audio_atom_) {
+    hover = data.audio_sample(audio->hover_generic_);
+    release = data.audio_sample(audio->release_generic_);
+  }
+  hand_over_ui_assets(data.ui_texture_atom_, data.font_atom_, data.locale_, hover, release);
 }

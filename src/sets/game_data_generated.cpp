@@ -228,6 +228,12 @@ int32_t Game_Data::index_goods(A_Goods_All* goods) {
   return static_cast<int32_t>(all_goods_.size()) - 1;
 }
 
+int32_t Game_Data::index_resident(A_Resident* resident) {
+  Z_ASSERT(resident);
+  all_residents_.push_back(resident);
+  return static_cast<int32_t>(all_residents_.size()) - 1;
+}
+
 A_Goods_All* Game_Data::goods(int32_t id) const {
   Z_ASSERT_AS(id >= 0 && static_cast<size_t>(id) < all_goods_.size(), "id < all_goods_.size()");
   return all_goods_[static_cast<size_t>(id)];

@@ -398,6 +398,12 @@ Z_Point Game_Data::mode_zoom_meta(int32_t id) const {
   return mode_zoom_meta_[static_cast<size_t>(id)].size;
 }
 
+ALLEGRO_BITMAP* Game_Data::mode_zoom_bitmap(int32_t id) const {
+  if (id < 0 || static_cast<size_t>(id) >= mode_zoom_textures_.size()) return nullptr;
+  const auto& texture = mode_zoom_textures_[static_cast<size_t>(id)];
+  return texture ? texture->bitmap_ : nullptr;
+}
+
 const Ui_Masque& Game_Data::table_record(int32_t id) const {
   Z_ASSERT(id >= 0 && static_cast<size_t>(id) < ui_masques_.size());
   return ui_masques_[static_cast<size_t>(id)];

@@ -144,6 +144,7 @@ bool Z_Whale::init() {
 
   step_line("Data initialization...", console_.get());
   game_data_ = std::make_unique<Game_Data>();
+  game_data_->mod_manager_ = mod_manager_.get();
   set_service_hooks();
   if (!game_data_->init()) {
     z_error() << "Cannot init game data.";

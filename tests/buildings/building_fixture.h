@@ -35,14 +35,14 @@ class Building_Test : public Map_Test {
     return *map_;
   }
 
-  // The map counts as being read while it has no minimap.
+  // The map counts as being read until play begins.
   class Loading {
    public:
-    explicit Loading(Tile_Scene& scene) : scene_(scene), minimap_(scene.minimap_) { scene.minimap_ = nullptr; }
-    ~Loading() { scene_.minimap_ = minimap_; }
+    explicit Loading(Tile_Scene& scene) : scene_(scene), begun_(scene.play_begun_) { scene.play_begun_ = false; }
+    ~Loading() { scene_.play_begun_ = begun_; }
 
    private:
     Tile_Scene& scene_;
-    Minimap* minimap_;
+    bool begun_;
   };
 };

@@ -155,14 +155,3 @@ TEST_F(Guide_Facts_Map, the_checkpoints_row_follows_the_real_jobs_circuits) {
   m->checkpoints_.clear();
   EXPECT_FALSE(met("checkpoints"));
 }
-
-TEST_F(Guide_Facts_Map, a_houses_window_moves_on_the_page_that_waits_for_it) {
-  House* h = house(at(4, 4));
-  Guide_Manager& m = follow("open_house");
-  map_->open_building_popup(h);
-  ASSERT_NE(map_->popup_, nullptr);
-  EXPECT_EQ(m.step_, 1);
-  // The next page waits for its button, not for windows.
-  map_->open_building_popup(h);
-  EXPECT_EQ(m.step_, 1);
-}

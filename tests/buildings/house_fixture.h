@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,28 @@
 #include "game/game.h"
 #include "game/map_hooks.h"
 #include "core/tiles_geometry_impl.h"
-#include "hud/z_item_event.h"
+#include "game/map_screens.h"
+
+// The screens of these maps only note the kinds of the notices the map opens; the map pauses for
+// each as it does with the real ones.
+class Noted_Notices : public Map_Screens {
+ public:
+  Noted_Notices(Tile_Scene& map, std::vector<int32_t>& open) : Map_Screens(map), open_(open) {}
+  Z_Item_Event* add_notice(A_Event*, int type, const void*) override {
+    open_.push_back(type);
+    return nullptr;
+  }
+
+ private:
+  std::vector<int32_t>& open_;
+};
 
 class House_Test : public Building_Test {
  protected:
   void SetUp() override {
     Building_Test::SetUp();
+    kept_maker_ = Map_Screens::maker_;
+    Map_Screens::maker_ = [this](Tile_Scene& map) { return std::make_unique<Noted_Notices>(map, open_); };
     road_ = kind<A_Build_Path>("base::road");
     bread_ = add<A_Goods>("base::bread");
     music_ = add<A_Service>("base::music");
@@ -63,6 +80,7 @@ class House_Test : public Building_Test {
       for (auto& [id, w] : map_->game_.walkers_) w->clear_current_tiles();
     map_hooks.autosave = nullptr;
     Building_Test::TearDown();
+    Map_Screens::maker_ = kept_maker_;
   }
 
   A_Walker* walker_kind(const std::string& name) {
@@ -98,12 +116,15 @@ class House_Test : public Building_Test {
       stock(h, g) = 400.0f;
     while (h->current_level_id_ < level) h->level_up();
   }
-  // A notice pauses the game: the player reads it and closes it before play goes on.
+  // A notice pauses the game: the player reads it and closes it before play goes on. The notices
+  // of these maps do nothing more when closed.
   void close_notices() {
-    const std::vector<Z_Item_Event*> open = map_->floating_items_;
-    for (Z_Item_Event* item : open) {
-      ++closed_[item->type_];
-      item->on_button(0);
+    const std::vector<int32_t> open = open_;
+    open_.clear();
+    for (const int32_t kind : open) {
+      ++closed_[kind];
+      map_->game_.set_paused(false);
+      map_->update_pause_overlay();
     }
   }
   void tick(int32_t n = 1) {
@@ -115,8 +136,8 @@ class House_Test : public Building_Test {
   // The notices of the kind shown so far, closed or still open.
   int32_t notices(int32_t kind) const {
     int32_t n = closed_.count(kind) ? closed_.at(kind) : 0;
-    for (const Z_Item_Event* item : map_->floating_items_)
-      if (item->type_ == kind) ++n;
+    for (const int32_t open : open_)
+      if (open == kind) ++n;
     return n;
   }
   std::vector<Nomad*> nomads() {
@@ -144,5 +165,9 @@ class House_Test : public Building_Test {
   A_Walker* incoming_ = nullptr;
   A_Walker* leaving_ = nullptr;
   std::vector<A_Event*> events_;
+  // The kinds of the notices open now, and how many of each kind were closed.
+  std::vector<int32_t> open_;
   std::map<int32_t, int32_t> closed_;
+  // The screens' maker installed before, given back at the end.
+  Map_Screens::Maker kept_maker_;
 };

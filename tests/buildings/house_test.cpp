@@ -7,7 +7,6 @@
 #include <set>
 
 #include "buildings/house_fixture.h"
-#include "hud/house_popup.h"
 
 namespace {
 class Houses : public House_Test {};
@@ -286,24 +285,4 @@ TEST_F(Houses, rising_a_level_counts_the_next_levels_needs_in_the_capacity_figur
   map_->remove_building(h, false);
   EXPECT_EQ(max(wheat_), 0);
   EXPECT_EQ(max(bread_), 0);
-}
-
-TEST_F(Houses, the_house_window_shows_its_house_and_redraws_its_picture_when_the_level_changes) {
-  city();
-  House* h = house(at(0, -1));
-  map_->open_building_popup(h);
-  auto* window = dynamic_cast<House_Popup*>(map_->popup_);
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->source(), h);
-  EXPECT_EQ(window->shown_level_, 0);
-  raise(h, 1);
-  EXPECT_EQ(window->shown_level_, 1);
-  EXPECT_EQ(window->picture_refreshes_, 1);
-  // While open the house pulses; closed, it is white again.
-  window->update();
-  window->update();
-  EXPECT_LT(h->tint_.b, 1.0f);
-  map_->close_popup();
-  EXPECT_EQ(h->tint_.b, 1.0f);
-  EXPECT_EQ(map_->popup_, nullptr);
 }

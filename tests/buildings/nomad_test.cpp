@@ -194,7 +194,7 @@ TEST_F(Immigrants, the_editor_announces_nothing_and_keeps_the_notice_marks) {
   ASSERT_EQ(a->send_nomads(), 2);
   settle();
   EXPECT_EQ(a->occupants_, 3);
-  EXPECT_TRUE(map_->floating_items_.empty());
+  EXPECT_TRUE(open_.empty());
   EXPECT_EQ(game.first_residents_tick_, -1);
   EXPECT_EQ(game.max_population_, -1);
 }

@@ -1,7 +1,7 @@
 // Shared set-up of the catalogue record tests: a host that stands in for the content singleton
 // (languages, text styles, missing texts, font cache, a sample table that only records paths, a
-// stream test that looks for the file), a registry that is emptied at the end, and definition
-// files written into the temporary home.
+// stream test that looks for the file, picture tables that only record paths), a registry that is
+// emptied at the end, and definition files written into the temporary home.
 #pragma once
 
 #include <allegro5/allegro.h>
@@ -19,6 +19,8 @@
 #include "../support/test_home.h"
 #include "catalogues/catalogue_host.h"
 #include "data/z_atom_system.h"
+#include "data/z_lua.h"
+#include "media/z_masque_var.h"
 #include "media/z_font.h"
 
 namespace vm_test {
@@ -46,6 +48,16 @@ class Fake_Catalogue_Host : public Catalogue_Host {
     tested_tracks_.push_back(path);
     return std::filesystem::is_regular_file(path);
   }
+  // Pictures are taken when their file exists; nothing is loaded.
+  int32_t meta_zoom_texture(const std::string& path) override { return take_picture(zoom_pictures_, path); }
+  int32_t meta_flat_texture(const std::string& path) override { return take_picture(flat_pictures_, path); }
+  bool test_texture(const std::string& path) override { return std::filesystem::is_regular_file(path); }
+  int32_t load_ui_source(const Lua_Frame_Range&, bool, const std::string&, const std::string&) override {
+    animations_.push_back(Ui_Masque{});
+    animations_.back().index = static_cast<int>(animations_.size()) - 1;
+    return animations_.back().index;
+  }
+  const Ui_Masque& table_record(int32_t id) const override { return animations_.at(static_cast<size_t>(id)); }
 
   const A_Locale* current_ = nullptr;
   const A_Locale* default_ = nullptr;
@@ -54,8 +66,16 @@ class Fake_Catalogue_Host : public Catalogue_Host {
   Z_Font_Cache fonts_;
   std::vector<std::string> samples_;
   std::vector<std::string> tested_tracks_;
+  std::vector<std::string> zoom_pictures_;
+  std::vector<std::string> flat_pictures_;
+  std::vector<Ui_Masque> animations_;
 
  private:
+  static int32_t take_picture(std::vector<std::string>& table, const std::string& path) {
+    if (!std::filesystem::is_regular_file(path)) return -1;
+    table.push_back(path);
+    return static_cast<int32_t>(table.size()) - 1;
+  }
   Catalogue_Host* previous_ = nullptr;
 };
 

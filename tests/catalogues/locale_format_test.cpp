@@ -10,7 +10,7 @@
 #include <limits>
 #include <memory>
 
-#include "shell/z_whale.h"
+#include "support/log_capture.h"
 
 using catalogue::Locale_Format_Texts;
 
@@ -235,17 +235,11 @@ TEST(Locale_Format, date_and_time_use_different_zones) {
 }
 
 TEST(Locale_Format, failed_conversions) {
-  Z_Whale whale(0, nullptr);
-  whale.console_ = std::make_unique<Z_Console>();
-  Z_Console::instance_ = whale.console_.get();
-  Z_Whale* previous = whale_instance;
-  whale_instance = &whale;
+  vm_test::Log_Capture log;
   EXPECT_EQ(catalogue::format_time_of(nullptr), "00:00");
   EXPECT_EQ(catalogue::format_date_of(nullptr), "0/0/0");
-  ASSERT_EQ(whale.console_->logs().size(), 1u);
-  EXPECT_EQ(whale.console_->logs().back().text, "[A_Locale::format_time] Cannot convert UTC time to local time.");
-  EXPECT_EQ(whale.console_->logs().back().type, 2);
-  whale_instance = previous;
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"2|[A_Locale::format_time] Cannot convert UTC time to local time."}));
 }
 
 }  // namespace

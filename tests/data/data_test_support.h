@@ -8,34 +8,35 @@
 
 #include "data/z_atom_system.h"
 #include "core/z_console.h"
-#include "shell/z_whale.h"
 
 namespace data_test {
 
-// Installs an application object with a console for the test's lifetime, so log lines can be read.
+// Installs a console for the test's lifetime, so log lines can be read; the console before it is
+// put back.
 class Log_Capture {
  public:
-  Log_Capture() : whale_(0, nullptr) {
-    whale_.console_ = std::make_unique<Z_Console>();
-    Z_Console::instance_ = whale_.console_.get();
-    whale_instance = &whale_;
+  Log_Capture() : console_(std::make_unique<Z_Console>()), previous_(Z_Console::instance_) {
+    Z_Console::instance_ = console_.get();
   }
   ~Log_Capture() {
-    whale_instance = nullptr;
-    whale_.console_->shutdown();
+    Z_Console::instance_ = previous_;
+    console_->shutdown();
   }
+  Log_Capture(const Log_Capture&) = delete;
+  Log_Capture& operator=(const Log_Capture&) = delete;
   // Lines of one type (0 message, 1 warning, 2 error), or of every type with -1.
   std::vector<std::string> lines(int type = -1) const {
     std::vector<std::string> out;
-    for (const auto& e : whale_.console_->logs())
+    for (const auto& e : console_->logs())
       if (type < 0 || e.type == type) out.push_back(e.text);
     return out;
   }
   std::vector<std::string> errors() const { return lines(2); }
-  void clear() { whale_.console_->shutdown(); }
+  void clear() { console_->shutdown(); }
 
  private:
-  Z_Whale whale_;
+  std::unique_ptr<Z_Console> console_;
+  Z_Console* previous_;
 };
 
 // The folder of a fixture content set, ending in "/".

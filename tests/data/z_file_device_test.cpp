@@ -12,8 +12,8 @@
 #include "data/z_file_device_platform.h"
 #include "data/z_stream_memory.h"
 #include "platform/platform_sdk_storage.h"
+#include "support/test_console.h"
 #include "support/test_home.h"
-#include "support/test_whale.h"
 
 namespace {
 // A save header: map version, game version, save time, then the mission's full name.
@@ -37,7 +37,7 @@ std::vector<std::string> names_of(const std::vector<Save_Info>& list) {
 }  // namespace
 
 TEST(File_Device_Local, init_creates_five_folders_in_order) {
-  vm_test::Test_Whale whale;
+  vm_test::Test_Console console;
   vm_test::Fresh_Home home;
   Z_File_Device_Local device;
   ASSERT_TRUE(device.init());
@@ -49,7 +49,7 @@ TEST(File_Device_Local, init_creates_five_folders_in_order) {
       "[Z_File_Device_Local] User screen data directory structure created. [" + base + "screenshots/]",
       "[Z_File_Device_Local] User mods data directory structure created. [" + base + "mods/]",
   };
-  EXPECT_EQ(whale.lines(), expected);
+  EXPECT_EQ(console.lines(), expected);
   for (const char* sub : {"save/progress", "screenshots", "mods"})
     EXPECT_TRUE(std::filesystem::is_directory(base + sub)) << sub;
   EXPECT_FALSE(std::filesystem::exists(base + "mods_developer"));
@@ -57,23 +57,23 @@ TEST(File_Device_Local, init_creates_five_folders_in_order) {
 
   // An existing tree logs the same five lines again.
   ASSERT_TRUE(device.init());
-  EXPECT_EQ(whale.lines().size(), 10u);
+  EXPECT_EQ(console.lines().size(), 10u);
 }
 
 TEST(File_Device_Local, init_stops_at_the_first_folder_that_cannot_be_made) {
-  vm_test::Test_Whale whale;
+  vm_test::Test_Console console;
   vm_test::Fresh_Home home;
   // "save" is a regular file, so "save/" cannot be a folder.
   std::filesystem::create_directories(home.config());
   vm_test::write_file(home.config() + "save", "x");
   Z_File_Device_Local device;
   EXPECT_FALSE(device.init());
-  EXPECT_EQ(whale.lines(),
+  EXPECT_EQ(console.lines(),
             std::vector<std::string>{"[Z_File_Device_Local::init] Cannot create user save data directory structure."});
 }
 
 TEST(File_Device_Local, save_listing_with_incompatible_and_truncated_files) {
-  vm_test::Test_Whale whale;
+  vm_test::Test_Console console;
   vm_test::Fresh_Home home;
   Z_File_Device_Local device;
   ASSERT_TRUE(device.init());
@@ -88,7 +88,7 @@ TEST(File_Device_Local, save_listing_with_incompatible_and_truncated_files) {
   vm_test::write_file(saves + "tiny.zsf", "\x32");                               // not even the version int
 
   EXPECT_EQ(device.save_files(), (std::vector<std::string>{"a", "framesave_1", "old", "short", "tiny"}));
-  whale.clear();
+  console.clear();
   const auto list = device.list_save_games();
   ASSERT_EQ(names_of(list), (std::vector<std::string>{"a", "old", "short", "tiny"}));
 
@@ -111,11 +111,11 @@ TEST(File_Device_Local, save_listing_with_incompatible_and_truncated_files) {
       "[Z_File_Device::list_save_games] Cannot read save header [" + saves + "short.zsf].",
       "[Z_File_Device::list_save_games] Cannot read save header [" + saves + "tiny.zsf].",
   };
-  EXPECT_EQ(whale.lines(), expected_lines);
+  EXPECT_EQ(console.lines(), expected_lines);
 }
 
 TEST(File_Device_Local, open_and_remove) {
-  vm_test::Test_Whale whale;
+  vm_test::Test_Console console;
   vm_test::Fresh_Home home;
   Z_File_Device_Local device;
   ASSERT_TRUE(device.init());
@@ -131,9 +131,9 @@ TEST(File_Device_Local, open_and_remove) {
   device.remove_file(path);
   EXPECT_FALSE(vm_test::file_exists(path));
   EXPECT_FALSE(device.open_read(path));
-  whale.clear();
+  console.clear();
   device.remove_file(path);
-  EXPECT_EQ(whale.lines(),
+  EXPECT_EQ(console.lines(),
             std::vector<std::string>{"[Z_File_Device_Local::remove_file] Cannot remove file [" + path + "]"});
 }
 
@@ -162,7 +162,7 @@ TEST(File_Device, path_text_helpers) {
 }
 
 TEST(File_Device_Platform, cloud_save_names_and_listing) {
-  vm_test::Test_Whale whale;
+  vm_test::Test_Console console;
   platform_sdk::set_storage_root(vm_test::make_temp_dir("cloud") + "/");
   platform_sdk::Storage* storage = platform_sdk::storage();
   const std::string header = save_header(50, "1.0.9g", 99, "base::m3");
@@ -186,13 +186,13 @@ TEST(File_Device_Platform, cloud_save_names_and_listing) {
   device.remove_file("GOG/save/x.zsf");
   EXPECT_FALSE(storage->file_exists("GOG/save/x.zsf"));
   EXPECT_FALSE(device.open_read("GOG/save/x.zsf"));
-  EXPECT_TRUE(whale.has_line("[Z_Stream_Platform_Gog::open_read] File does not exist. [GOG/save/x.zsf]."));
+  EXPECT_TRUE(console.has_line("[Z_Stream_Platform_Gog::open_read] File does not exist. [GOG/save/x.zsf]."));
 }
 
 // Listing reads only each header: a large save under the ceiling lists from its first bytes, a
 // sparse 2 GiB one and a named pipe are refused without being read, and memory stays small.
 TEST(File_Device_Local, save_listing_reads_headers_only) {
-  vm_test::Test_Whale whale;
+  vm_test::Test_Console console;
   vm_test::Fresh_Home home;
   Z_File_Device_Local device;
   ASSERT_TRUE(device.init());
@@ -202,7 +202,7 @@ TEST(File_Device_Local, save_listing_reads_headers_only) {
   vm_test::write_file(saves + "huge.zsf", save_header(50, "1.0.9g", 1600000000, "base::m1"));
   std::filesystem::resize_file(saves + "huge.zsf", uint64_t{2} << 30);
   ASSERT_EQ(mkfifo((saves + "pipe.zsf").c_str(), 0600), 0);
-  whale.clear();
+  console.clear();
 
   struct rusage before {};
   getrusage(RUSAGE_SELF, &before);
@@ -213,7 +213,7 @@ TEST(File_Device_Local, save_listing_reads_headers_only) {
   EXPECT_TRUE(list[0].compatible);
   EXPECT_EQ(list[0].mission_name, "base::m1");
   EXPECT_TRUE(
-      whale.has_line("[Z_Stream_Local::open_read] File is larger than 256 MiB, not read [" + saves + "huge.zsf]"));
+      console.has_line("[Z_Stream_Local::open_read] File is larger than 256 MiB, not read [" + saves + "huge.zsf]"));
   // The peak resident size grew by far less than either file.
   EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024);  // kilobytes
 }

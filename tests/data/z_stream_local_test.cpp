@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
+#include "support/test_console.h"
 #include "support/test_home.h"
-#include "support/test_whale.h"
 
 namespace {
 using Lines = std::vector<std::vector<std::string>>;
@@ -36,7 +36,7 @@ Lines read_words(const std::string& text) {
 }  // namespace
 
 TEST(Stream_Local, word_reader_edges) {
-  vm_test::Test_Whale whale;
+  vm_test::Test_Console console;
   struct Case {
     const char* text;
     Lines expected;
@@ -54,7 +54,7 @@ TEST(Stream_Local, word_reader_edges) {
 }
 
 TEST(Stream_Local, word_reader_misuse_and_text_writes) {
-  vm_test::Test_Whale whale;
+  vm_test::Test_Console console;
   const std::string path = vm_test::make_temp_dir("text") + "/t.ini";
   Z_Stream_Local w;
   ASSERT_TRUE(w.open_write(path));
@@ -77,21 +77,22 @@ TEST(Stream_Local, word_reader_misuse_and_text_writes) {
 }
 
 TEST(Stream_Local, open_failures_are_logged) {
-  vm_test::Test_Whale whale;
+  vm_test::Test_Console console;
   const std::string dir = vm_test::make_temp_dir("open");
   vm_test::write_file(dir + "/plain", "x");
   Z_Stream_Local s;
   EXPECT_FALSE(s.open_read(dir + "/missing.zsf"));
-  EXPECT_TRUE(whale.has_line("[Z_Stream_Local::open_read] Cannot open file for read [" + dir + "/missing.zsf]"));
+  EXPECT_TRUE(console.has_line("[Z_Stream_Local::open_read] Cannot open file for read [" + dir + "/missing.zsf]"));
   EXPECT_FALSE(s.open_read(dir));  // a folder is not a file
   EXPECT_FALSE(s.open_write(dir + "/plain/under.zsf"));
-  EXPECT_TRUE(whale.has_line("[Z_Stream_Local::open_write] Cannot open file for write [" + dir + "/plain/under.zsf]"));
+  EXPECT_TRUE(
+      console.has_line("[Z_Stream_Local::open_write] Cannot open file for write [" + dir + "/plain/under.zsf]"));
   EXPECT_FALSE(s.readable());
   EXPECT_FALSE(s.writable());
 }
 
 TEST(Stream_Local, write_replaces_the_file_only_at_close) {
-  vm_test::Test_Whale whale;
+  vm_test::Test_Console console;
   const std::string dir = vm_test::make_temp_dir("replace");
   const std::string path = dir + "/save.zsf";
   vm_test::write_file(path, "old");
@@ -124,14 +125,14 @@ TEST(Stream_Local, write_replaces_the_file_only_at_close) {
     EXPECT_TRUE(s.failed());
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/inside"));
     EXPECT_FALSE(vm_test::file_exists(folder + ".tmp"));
-    const auto lines = whale.lines();
+    const auto lines = console.lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("[Z_Stream_Local::close] Cannot write file [" + folder + "]", 0), 0u) << lines.back();
   }
 }
 
 TEST(Stream_Local, folder_listings) {
-  vm_test::Test_Whale whale;
+  vm_test::Test_Console console;
   const std::string dir = vm_test::make_temp_dir("list");
   vm_test::write_file(dir + "/b.zsf", "");
   vm_test::write_file(dir + "/a.txt", "");
@@ -140,16 +141,16 @@ TEST(Stream_Local, folder_listings) {
   EXPECT_EQ(Z_Stream_Local::files_in_dir(dir), (std::vector<std::string>{dir + "/a.txt", dir + "/b.zsf"}));
   EXPECT_EQ(Z_Stream_Local::dirs_in_dir(dir), (std::vector<std::string>{dir + "/m/", dir + "/sub.zsf/"}));
   EXPECT_TRUE(Z_Stream_Local::files_in_dir(dir + "/none").empty());
-  EXPECT_TRUE(whale.has_line("[Z_Stream_Local::files_in_dir] Cannot open directory path [" + dir + "/none]."));
+  EXPECT_TRUE(console.has_line("[Z_Stream_Local::files_in_dir] Cannot open directory path [" + dir + "/none]."));
   EXPECT_TRUE(Z_Stream_Local::dirs_in_dir(dir + "/none").empty());
-  EXPECT_TRUE(whale.has_line("[Z_Stream_Local::dirs_in_dir] Cannot open directory path [" + dir + "/none]."));
+  EXPECT_TRUE(console.has_line("[Z_Stream_Local::dirs_in_dir] Cannot open directory path [" + dir + "/none]."));
 }
 
 // Values gathered into blocks both ways: a run of ints, strings smaller and larger than a block and
 // single bytes falling across every block edge read back as written, and the file holds exactly the
 // encoding. A file cut inside a value fails the stream at that value and keeps it failed.
 TEST(Stream_Local, values_across_block_edges) {
-  vm_test::Test_Whale whale;
+  vm_test::Test_Console console;
   const std::string path = vm_test::make_temp_dir("blocks") + "/blocks.bin";
   const size_t block = Z_Stream_Local::block_bytes;
   const std::vector<std::string> texts = {std::string(block - 3, 'a'), std::string(block * 2 + 5, 'b'), "c",

@@ -10,11 +10,11 @@
 #include "data/z_stream_memory.h"
 #include "data/z_stream_platform_gog.h"
 #include "platform/platform_sdk_storage.h"
+#include "support/test_console.h"
 #include "support/test_home.h"
-#include "support/test_whale.h"
 
 namespace {
-using vm_test::Test_Whale;
+using vm_test::Test_Console;
 
 std::string bytes(std::initializer_list<int> values) {
   std::string out;
@@ -102,7 +102,7 @@ const std::vector<Layout_Case>& layout_cases() {
 }  // namespace
 
 TEST(Stream, byte_layouts_and_round_trip) {
-  Test_Whale whale;
+  Test_Console console;
   for (const auto& kind : stream_kinds()) {
     for (const auto& c : layout_cases()) {
       EXPECT_EQ(kind.write(c.write), c.expected) << kind.name << ": " << c.name;
@@ -123,7 +123,7 @@ TEST(Stream, byte_layouts_and_round_trip) {
 }
 
 TEST(Stream, stored_values_read_back) {
-  Test_Whale whale;
+  Test_Console console;
   for (const auto& kind : stream_kinds()) {
     // A bool byte of 2 reads as true.
     auto r = kind.open_read(bytes({2, 0}));
@@ -165,7 +165,7 @@ const std::vector<Hostile_Case>& hostile_cases() {
 }  // namespace
 
 TEST(Stream, truncated_and_hostile_input_fails_and_stays_failed) {
-  Test_Whale whale;
+  Test_Console console;
   for (const auto& kind : stream_kinds()) {
     for (const auto& c : hostile_cases()) {
       auto r = kind.open_read(c.raw);
@@ -213,7 +213,7 @@ TEST(Stream_Memory, reopened_reads_from_the_first_byte_and_clears_failure) {
 }
 
 TEST(Stream, misuse_is_a_failed_check) {
-  Test_Whale whale;
+  Test_Console console;
   const std::string dir = vm_test::make_temp_dir("misuse");
   Z_Stream_Local local;
   ASSERT_TRUE(local.open_write(dir + "/a.bin"));

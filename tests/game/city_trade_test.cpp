@@ -1,6 +1,6 @@
 // Foreign cities and prestige: prices, tiers and ship visits from the moods, the player's limits,
-// the yearly trade mood, opening trade, the three prestige terms and the cities' announcements;
-// requests (schedule, creation, expiry, answers) and the mission's demands.
+// the yearly trade mood, the three prestige terms; requests (schedule, creation, answers) and the
+// relation panels.
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_ttf.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "advisers/adviser.h"
 #include "catalogues/a_locale.h"
 #include "buildings/warehouse.h"
 #include "defs/a_build_all.h"
@@ -30,7 +29,6 @@
 #include "defs/a_house_level.h"
 #include "game/game.h"
 #include "game/game_tooltips.h"
-#include "hud/z_item_event.h"
 #include "media/z_font.h"
 #include "media/z_item_tooltip.h"
 #include "media/z_texture.h"
@@ -138,13 +136,6 @@ class City_Trade : public Map_Test {
     game.next_request_tick_ = game.day_;
   }
 
-  // The kinds of the notices opened so far, in order.
-  std::vector<int> notices() const {
-    std::vector<int> kinds;
-    for (const Z_Item_Event* notice : map_->floating_items_) kinds.push_back(notice->type_);
-    return kinds;
-  }
-
   A_Goods* fish_ = nullptr;
   A_Resident* nobles_ = nullptr;
   A_Event* news_ = nullptr;
@@ -241,22 +232,6 @@ TEST_F(City_Trade, the_trade_mood_falls_while_closed_and_rises_while_the_limits_
   }
 }
 
-TEST_F(City_Trade, opening_trade_takes_the_offer_out_of_the_warehouses) {
-  Game& game = mission_map();
-  Counted_Store& first = store();
-  Counted_Store& second = store();
-  first.put(1, 30);
-  second.put(1, 30);
-  EXPECT_FALSE(map_->adviser_->open_trade(0, 1));  // no wheat in store
-  EXPECT_FALSE(map_->adviser_->open_trade(0, 2));  // no such offer
-  EXPECT_FALSE(game.city(0).opened_);
-  EXPECT_TRUE(map_->adviser_->open_trade(0, 0));
-  EXPECT_TRUE(game.city(0).opened_);
-  EXPECT_EQ(first.stock_[1], 0);
-  EXPECT_EQ(second.stock_[1], 10);
-  EXPECT_EQ(game.warehouses_goods_[1], 10);
-}
-
 // ---- Prestige ----
 
 TEST_F(City_Trade, the_population_term_weighs_residents_by_their_houses_levels_and_the_difficulty) {
@@ -314,27 +289,6 @@ TEST_F(City_Trade, a_finished_monument_counts_once_for_each_listing_of_its_categ
   prestige_->monuments_atoms_weights_ = {2.0f, 2.0f, 3.0f};
   game.update_monument_prestige();
   EXPECT_EQ(game.monument_prestige_, 4.0f);
-}
-
-TEST_F(City_Trade, a_city_announces_itself_once_and_one_without_its_event_is_looked_at_again) {
-  Game& game = mission_map();
-  harbour_->min_prestige_ = 0;
-  harbour_->prestige_reached_event_ = news_;
-  hill_->min_prestige_ = 0;
-  isle_->min_prestige_ = 1000;
-  isle_->prestige_reached_event_ = news_;
-  game.update();
-  game.update();
-  EXPECT_EQ(notices(), (std::vector<int>{10}));
-  EXPECT_EQ(map_->floating_items_[0]->data_, &game.city(0));
-  EXPECT_TRUE(game.city(0).prestige_reached_);
-  EXPECT_FALSE(game.city(1).prestige_reached_);
-  hill_->prestige_reached_event_ = lapse_;
-  // The notice paused the game; the player plays on with it open.
-  game.set_paused(false);
-  game.update();
-  EXPECT_EQ(notices(), (std::vector<int>{10, 10}));
-  EXPECT_FALSE(game.city(2).prestige_reached_);
 }
 
 TEST_F(City_Trade, a_due_ship_visit_is_spent_on_its_tick) {
@@ -418,43 +372,6 @@ TEST_F(City_Trade, requests_ask_three_to_six_of_a_city_that_is_open_has_room_and
   EXPECT_EQ(game.city(2).request_id_, next_id);
 }
 
-TEST_F(City_Trade, a_new_request_shows_its_notice_and_logs_the_records_text_names) {
-  Game& game = mission_map();
-  game.city(1).opened_ = true;
-  game.year_ = 7;
-  request_due(game);
-  lines();
-  game.update_requests();
-  EXPECT_EQ(lines(), Lines{"Request added. City: hill_name, goods: wheat_name, limit: 2"});
-  ASSERT_EQ(notices(), (std::vector<int>{6}));
-  const auto* data = static_cast<const Request_Notice*>(map_->floating_items_[0]->data_);
-  EXPECT_EQ(data->request_, ask_);
-  EXPECT_EQ(data->request_id_, 0);
-  EXPECT_EQ(data->city_, 1);
-  EXPECT_EQ(game.city(1).requests_map_.at(0).end_year_, 9);
-}
-
-TEST_F(City_Trade, a_request_stays_open_through_its_last_year_and_its_lapse_costs_mood) {
-  Game& game = mission_map();
-  City& city = game.city(0);
-  city.requests_map_[0] = {ask_, 0, 5, 22};
-  city.requests_map_[1] = {ask_, 0, 5, 22};
-  city.requests_map_[2] = {ask_, 0, 5, 30};
-  city.request_mood_ = 25.0f;
-  game.year_ = 22;
-  city.expire_requests();
-  EXPECT_EQ(city.requests_map_.size(), 3u);
-  game.year_ = 23;
-  city.expire_requests();
-  EXPECT_EQ(city.requests_map_.size(), 1u);
-  EXPECT_EQ(city.request_mood_, 5.0f);
-  EXPECT_EQ(notices(), (std::vector<int>{7, 7}));
-  EXPECT_EQ(map_->floating_items_[0]->data_, &city);
-  city.requests_map_[3] = {ask_, 0, 5, 22};
-  city.expire_requests();
-  EXPECT_EQ(city.request_mood_, 0.0f);
-}
-
 TEST_F(City_Trade, answering_a_request_takes_its_goods_and_raises_the_mood_to_at_most_forty) {
   Game& game = mission_map();
   Counted_Store& s = store();
@@ -475,100 +392,7 @@ TEST_F(City_Trade, answering_a_request_takes_its_goods_and_raises_the_mood_to_at
   EXPECT_EQ(game.warehouses_goods_[0], 8);
 }
 
-TEST_F(City_Trade, the_request_notices_first_button_answers_the_request_only_while_the_stock_covers_it) {
-  Game& game = mission_map();
-  Counted_Store& s = store();
-  news_->buttons_ = {"Send $AMOUNT$", "Show"};
-  game.city(1).opened_ = true;
-  game.year_ = 7;
-  request_due(game);
-  game.update_requests();
-  ASSERT_EQ(notices(), (std::vector<int>{6}));
-  Z_Item_Event* notice = map_->floating_items_[0];
-  EXPECT_EQ(notice->request_city_, 1);
-  EXPECT_EQ(notice->request_id_, 0);
-  const int32_t amount = game.city(1).requests_map_.at(0).amount_;
-  EXPECT_FALSE(notice->can_fulfil_);
-
-  // Too little in the warehouses: the answer does nothing and the notice stays.
-  s.put(0, amount - 1);
-  notice->update();
-  EXPECT_FALSE(notice->can_fulfil_);
-  notice->on_button(0);
-  EXPECT_EQ(notices(), (std::vector<int>{6}));
-  EXPECT_EQ(game.city(1).requests_map_.size(), 1u);
-
-  // Enough: the next tick turns the button active, and the click hands the goods over.
-  s.put(0, 3);
-  notice->update();
-  EXPECT_TRUE(notice->can_fulfil_);
-  const float mood = game.city(1).request_mood_;
-  notice->on_button(0);
-  EXPECT_TRUE(game.city(1).requests_map_.empty());
-  EXPECT_EQ(s.stock_[0], 2);
-  EXPECT_EQ(game.warehouses_goods_[0], 2);
-  EXPECT_EQ(game.city(1).request_mood_, std::min(mood + 10.0f, 40.0f));
-  EXPECT_TRUE(notices().empty());
-}
-
-TEST_F(City_Trade, a_request_answered_elsewhere_leaves_its_notices_answer_button_inactive) {
-  Game& game = mission_map();
-  Counted_Store& s = store();
-  s.put(0, 20);
-  news_->buttons_ = {"Send $AMOUNT$", "Show"};
-  game.city(0).opened_ = false;
-  game.city(2).opened_ = true;
-  game.year_ = 7;
-  request_due(game);
-  game.update_requests();
-  ASSERT_EQ(notices(), (std::vector<int>{6}));
-  Z_Item_Event* notice = map_->floating_items_[0];
-  EXPECT_TRUE(notice->can_fulfil_);
-  game.city(2).fulfil_request(notice->request_id_);
-  const int32_t left = s.stock_[0];
-  notice->update();
-  EXPECT_FALSE(notice->can_fulfil_);
-  notice->on_button(0);
-  EXPECT_EQ(s.stock_[0], left);
-  EXPECT_EQ(notices(), (std::vector<int>{6}));
-}
-
 // ---- Demands ----
-
-TEST_F(City_Trade, a_demand_comes_after_its_delay_stays_its_duration_and_then_fails) {
-  Game& game = mission_map();
-  mission_->demands_ = {need_};
-  game.start_year_ = 0;
-  std::map<int32_t, std::vector<int>> shown;
-  for (int32_t year = 1; year <= 6; ++year) {
-    const size_t before = map_->floating_items_.size();
-    game.year_ = year;
-    game.update_demands();
-    for (size_t i = before; i < map_->floating_items_.size(); ++i) shown[year].push_back(map_->floating_items_[i]->type_);
-    EXPECT_EQ(game.demands_.count(0), year >= 2 ? 1u : 0u) << year;
-  }
-  EXPECT_EQ(shown, (std::map<int32_t, std::vector<int>>{{2, {8}}, {5, {9}}}));
-  EXPECT_EQ(game.demands_.at(0).end_year_, 4);
-
-  Counted_Store& s = store();
-  s.put(0, 10);
-  game.fulfil_demand(0);
-  EXPECT_TRUE(game.demands_.empty());
-  EXPECT_EQ(s.stock_[0], 4);
-}
-
-TEST_F(City_Trade, a_demand_without_delay_never_starts) {
-  Game& game = mission_map();
-  mission_->demands_ = {need_};
-  need_->delay_ = 0;
-  game.start_year_ = 0;
-  for (int32_t year = 1; year <= 10; ++year) {
-    game.year_ = year;
-    game.update_demands();
-  }
-  EXPECT_TRUE(game.demands_.empty());
-  EXPECT_TRUE(map_->floating_items_.empty());
-}
 
 TEST_F(City_Trade, the_editor_schedules_no_requests_and_starts_no_demands) {
   Game& game = new_map({10, 10}).game_;
@@ -581,38 +405,6 @@ TEST_F(City_Trade, the_editor_schedules_no_requests_and_starts_no_demands) {
   EXPECT_EQ(game.year_, 1);
   EXPECT_EQ(game.next_request_year_, -1);
   EXPECT_TRUE(game.demands_.empty());
-}
-
-// ---- Clone ----
-
-TEST_F(City_Trade, a_clone_keeps_in_step_across_year_changes_with_requests_and_demands) {
-  Game& game = mission_map();
-  mission_->requests_ = {ask_};
-  mission_->demands_ = {need_};
-  ask_->frequency_ = 1;
-  ask_->time_limit_ = 1;
-  need_->delay_ = 1;
-  need_->duration_ = 1;
-  game.city(1).opened_ = true;
-  game.city(2).opened_ = true;
-  game.city(0).change_export_limit(0, 5);
-  game.day_ = 3000;
-  lines();
-  map_->clone();
-  Lines logged = lines();
-  EXPECT_NE(std::find(logged.begin(), logged.end(), "Cloning successful."), logged.end());
-  // Request notices pause the game; the player plays on with them open.
-  for (int i = 0; i < 10000; ++i) {
-    game.set_paused(false);
-    map_->tick();
-  }
-  EXPECT_EQ(game.year_, 3);
-  EXPECT_EQ(map_->clone_frames_, 10000);
-  EXPECT_EQ(game.demands_.count(0), 1u);
-  size_t requests = 0;
-  for (const Z_Item_Event* notice : map_->floating_items_) requests += notice->type_ == 6 ? 1 : 0;
-  EXPECT_GE(requests, 1u);
-  for (const std::string& line : lines()) EXPECT_EQ(line.find("TE:"), std::string::npos) << line;
 }
 
 // ---- Tooltips ----

@@ -7,7 +7,6 @@
 
 #include "game/game.h"
 #include "game/map_hooks.h"
-#include "hud/hud_top.h"
 #include "map_fixture.h"
 #include "core/z_var.h"
 
@@ -93,14 +92,6 @@ TEST_F(Game_Update, a_paused_game_stands_still_but_serves_its_flags) {
   game.update();
   EXPECT_EQ(game.day_, 11);
   EXPECT_EQ(game.running_frame_counter_, 21);
-}
-
-TEST_F(Game_Update, pausing_shows_on_the_top_bar) {
-  Tile_Scene& map = new_map({10, 10});
-  map.set_paused(true);
-  EXPECT_EQ(map.hud_top_->speed_label_, "0x");
-  map.set_paused(false);
-  EXPECT_EQ(map.hud_top_->speed_label_, "1x");
 }
 
 TEST_F(Game_Update, autosaves_follow_seconds_of_unpaused_play_at_any_speed) {

@@ -1,14 +1,11 @@
-// The end and the start of a mission: the objectives that win it, what a victory records and that
-// it comes once a map; the tutorial pages sorted at the start of play and brought up by their
-// triggers; and the money events shown one after the other while the money stays below zero.
+// The end and the start of a mission: the objectives that win it, what a victory records, and a
+// tutorial page brought up before a save.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "advisers/adviser.h"
-#include "advisers/adviser_tutorial.h"
 #include "data/z_stream_memory.h"
 #include "defs/a_campaign.h"
 #include "defs/a_event.h"
@@ -16,9 +13,6 @@
 #include "defs/a_guide.h"
 #include "defs/a_tutorial.h"
 #include "game/map_hooks.h"
-#include "hud/hud_top.h"
-#include "hud/victory.h"
-#include "hud/z_item_event.h"
 #include "map_fixture.h"
 #include "platform/platform_sdk.h"
 #include "platform/platform_gog_manager.h"
@@ -35,7 +29,7 @@ class Mission_Play : public Map_Test {
   }
   Tile_Scene& play() { return play(mission_); }
 
-  bool victory_shown() const { return !Tile_Scene::parked(map_->victory_); }
+  bool victory_shown() const { return map_->victory_shown_; }
 
   // A fresh mission with no objective, under the name given.
   A_Mission* mission(const std::string& name) {
@@ -74,25 +68,6 @@ class Mission_Victory : public Mission_Play {
 };
 }  // namespace
 
-TEST_F(Mission_Victory, money_wins_at_the_first_tick_that_has_it_unless_a_guide_runs) {
-  mission_->target_money_ = 1000;
-  Tile_Scene& map = play();
-  map.game_.money_ = 999;
-  map.tick();
-  EXPECT_FALSE(victory_shown());
-  A_Guide* guide = add<A_Guide>("base::guide");
-  map.guide_manager_.atom_ = guide;
-  map.game_.money_ = 1000;
-  map.tick();
-  EXPECT_FALSE(victory_shown()) << "no victory while a guide runs";
-  map.guide_manager_.atom_ = nullptr;
-  map.tick();
-  EXPECT_TRUE(victory_shown());
-  EXPECT_TRUE(map.game_.victory_noted_);
-  EXPECT_TRUE(map.game_.paused_);
-  EXPECT_TRUE(Tile_Scene::parked(map.hud_top_)) << "the rest of the interface slides away";
-}
-
 TEST_F(Mission_Victory, goods_count_only_in_the_warehouses) {
   wheat_->goods_id_ = 0;
   mission_->target_goods_atoms_ = {wheat_};
@@ -105,20 +80,6 @@ TEST_F(Mission_Victory, goods_count_only_in_the_warehouses) {
   EXPECT_FALSE(map.game_.victory_reached());
   map.game_.warehouses_goods_[0] = 50;
   EXPECT_TRUE(map.game_.victory_reached());
-}
-
-TEST_F(Mission_Victory, a_mission_without_objectives_or_in_the_editor_is_never_won) {
-  Tile_Scene& plain = play();
-  plain.game_.money_ = 1000000;
-  EXPECT_FALSE(plain.game_.victory_reached());
-  end_map();
-
-  mission_->target_money_ = 1000;
-  new_map({10, 10});
-  map_->game_.money_ = 5000;
-  map_->tick();
-  EXPECT_FALSE(victory_shown());
-  EXPECT_FALSE(map_->game_.victory_noted_);
 }
 
 TEST_F(Mission_Victory, prestige_alone_wins_once_the_three_terms_reach_it) {
@@ -158,35 +119,6 @@ TEST_F(Mission_Victory, a_mission_of_no_campaign_is_told_to_the_application_too)
   EXPECT_EQ(finished_, (std::vector<std::string>{"base::m1"}));
 }
 
-TEST_F(Mission_Victory, a_victory_saved_with_the_game_is_not_shown_again) {
-  mission_->target_money_ = 10;
-  Tile_Scene& won = play();
-  won.game_.money_ = 10;
-  won.tick();
-  ASSERT_TRUE(victory_shown());
-  won.victory_->on_continue();
-  EXPECT_FALSE(victory_shown());
-  EXPECT_FALSE(won.game_.paused_);
-  EXPECT_FALSE(Tile_Scene::parked(won.hud_top_));
-  won.tick();
-  EXPECT_FALSE(victory_shown()) << "once a map";
-
-  Z_Stream_Memory out;
-  out.open_write();
-  won.game_.save(out);
-  out.close();
-  end_map();
-  Tile_Scene& read = play();
-  Z_Stream_Memory in;
-  in.bytes() = out.bytes();
-  in.open_read();
-  ASSERT_TRUE(read.game_.load(in));
-  EXPECT_TRUE(read.game_.victory_noted_);
-  read.game_.money_ = 10;
-  read.tick();
-  EXPECT_FALSE(victory_shown());
-}
-
 // ---- Tutorials ----
 
 namespace {
@@ -204,54 +136,9 @@ class Tutorials : public Mission_Play {
     game_data_->tutorials_.clear();
     Mission_Play::TearDown();
   }
-  std::vector<A_Tutorial*> row_atoms() const {
-    std::vector<A_Tutorial*> out;
-    for (Z_Ui_Item* row : map_->tutorial_rows_) out.push_back(static_cast<Tutorial*>(row)->atom_);
-    return out;
-  }
   using List = std::vector<A_Tutorial*>;
 };
 }  // namespace
-
-TEST_F(Tutorials, the_third_mission_sorts_its_pages_by_mission_and_condition) {
-  A_Tutorial* earlier = page("base::t.earlier", 2, "none");
-  A_Tutorial* now = page("base::t.now", 3, "none");
-  A_Tutorial* farmer = page("base::t.farmer", 3, "farmer");
-  A_Tutorial* later = page("base::t.later", 4, "none");
-  Tile_Scene& map = play(mission("base::mission.vl.3"));
-  Game& game = map.game_;
-  EXPECT_EQ(game.read_tutorials_, (List{earlier}));
-  EXPECT_EQ(game.shown_tutorials_, (List{now}));
-  EXPECT_EQ(game.waiting_tutorials_, (List{farmer}));
-  EXPECT_EQ(row_atoms(), (List{now}));
-  (void)later;
-
-  game.activate_tutorial("shepherd");
-  EXPECT_EQ(game.waiting_tutorials_, (List{farmer}));
-  game.activate_tutorial("farmer");
-  EXPECT_TRUE(game.waiting_tutorials_.empty());
-  EXPECT_EQ(game.active_tutorials_, (List{farmer}));
-  EXPECT_EQ(game.shown_tutorials_, (List{now, farmer}));
-  EXPECT_EQ(row_atoms(), (List{now, farmer}));
-  EXPECT_EQ(map.adviser_->active_tab_, Adviser::tab_tutorial);
-  EXPECT_EQ(map.adviser_->shown_tutorial_, farmer);
-  EXPECT_TRUE(Tile_Scene::parked(map.adviser_)) << "the page opens, the adviser stays where it was";
-
-  end_map();
-  Tile_Scene& again = play(mission("base::mission.vl.3x"));
-  EXPECT_EQ(again.game_.read_tutorials_.size(), 4u) << "a mission outside the five counts every page as read";
-}
-
-TEST_F(Tutorials, activation_scans_from_the_last_waiting_page_to_the_first) {
-  A_Tutorial* first = page("base::t.a", 1, "shrine");
-  A_Tutorial* other = page("base::t.b", 1, "warehouse");
-  A_Tutorial* second = page("base::t.c", 1, "shrine");
-  Tile_Scene& map = play(mission("base::mission.vl.1"));
-  map.game_.activate_tutorial("shrine");
-  EXPECT_EQ(map.game_.active_tutorials_, (List{second, first}));
-  EXPECT_EQ(map.game_.waiting_tutorials_, (List{other}));
-  EXPECT_EQ(row_atoms(), (List{second, first}));
-}
 
 TEST_F(Tutorials, a_page_brought_up_before_a_save_is_shown_at_once_after_it) {
   A_Tutorial* farmer = page("base::t.farmer", 5, "farmer");
@@ -261,41 +148,4 @@ TEST_F(Tutorials, a_page_brought_up_before_a_save_is_shown_at_once_after_it) {
   map.game_.start_mission();
   EXPECT_EQ(map.game_.shown_tutorials_, (List{farmer}));
   EXPECT_TRUE(map.game_.waiting_tutorials_.empty());
-}
-
-// ---- Money ----
-
-TEST_F(Mission_Play, money_events_follow_one_another_while_the_money_stays_below_zero) {
-  A_Event* first = add<A_Event>("base::broke");
-  A_Event* second = add<A_Event>("base::broker");
-  first->buttons_ = {"ok"};
-  first->params_ = {50};
-  second->buttons_ = {"ok"};
-  second->params_ = {200};
-  mission_->money_events_ = {first, second};
-  Tile_Scene& map = play();
-  Game& game = map.game_;
-
-  game.money_ = -100;
-  map.apply_money_rule();
-  ASSERT_EQ(map.floating_items_.size(), 1u);
-  EXPECT_EQ(map.floating_items_[0]->event_, first);
-  EXPECT_EQ(map.floating_items_[0]->type_, Z_Item_Event::money);
-  EXPECT_TRUE(game.paused_);
-  EXPECT_EQ(map.hud_pause_, nullptr) << "a notice pauses without the pause mark";
-
-  // Still below zero after the first event's help: the second opens as the first closes.
-  map.floating_items_[0]->on_button(0);
-  EXPECT_EQ(game.money_, -50);
-  ASSERT_EQ(map.floating_items_.size(), 1u);
-  EXPECT_EQ(map.floating_items_[0]->event_, second);
-  EXPECT_EQ(game.money_event_index_, 2);
-  EXPECT_FALSE(game.paused_) << "closing a notice lets the game run, whatever else is open";
-
-  map.floating_items_[0]->on_button(0);
-  EXPECT_EQ(game.money_, 150);
-  EXPECT_TRUE(map.floating_items_.empty());
-  game.money_ = -1;
-  map.apply_money_rule();
-  EXPECT_TRUE(map.floating_items_.empty()) << "each money event once";
 }

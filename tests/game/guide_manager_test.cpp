@@ -4,7 +4,6 @@
 
 #include <set>
 
-#include "advisers/adviser.h"
 #include "data/z_stream_memory.h"
 #include "defs/a_event.h"
 #include "defs/a_goods_all.h"
@@ -13,8 +12,6 @@
 #include "game/guide_manager.h"
 #include "game/map_hooks.h"
 #include "game/map_input_fixture.h"
-#include "hud/hud_top.h"
-#include "hud/z_item_event.h"
 #include "platform/platform_manager.h"
 #include "core/z_var.h"
 
@@ -108,45 +105,6 @@ TEST_F(Guide_Map, a_continue_page_advances_only_by_its_button) {
   map_->guide_item_->on_continue();
   EXPECT_EQ(m.step_, 1);
   EXPECT_EQ(map_->guide_item_->button_, 0) << "the next page has no button";
-}
-
-TEST_F(Guide_Map, counting_triggers_advance_at_their_threshold) {
-  struct Row {
-    const char* trigger;
-    std::function<void(Tile_Scene&)> act;
-    int acts_before;
-  };
-  const Row rows[] = {
-      {"speed_keys",
-       [](Tile_Scene& s) {
-         int id = static_cast<int>(Signal::speed_up);
-         s.on_signal_up(id);
-       },
-       1},
-      {"pause", [](Tile_Scene& s) { s.game_.set_paused(!s.game_.paused_); }, 1},
-      {"zoom_mouse",
-       [](Tile_Scene& s) {
-         const float step = static_cast<float>(v_zoom_speed.float_value());
-         s.zoom_at_mouse(s.zoom_ > 1.0f ? -step : step, 0);
-       },
-       11},
-      {"info_layer", [](Tile_Scene& s) { s.set_info_layer(0); }, 0},
-      {"speed_buttons", [](Tile_Scene& s) { s.hud_top_->press_speed_button(1); }, 1},
-      {"speed_e",
-       [](Tile_Scene& s) {
-         int id = static_cast<int>(Signal::speed_up_hold);
-         s.on_signal_held(id);
-       },
-       59},
-  };
-  for (const Row& row : rows) {
-    Guide_Manager& m = follow(guide({row.trigger, "continue"}));
-    for (int i = 0; i < row.acts_before; ++i) row.act(*map_);
-    EXPECT_EQ(m.step_, 0) << row.trigger;
-    row.act(*map_);
-    EXPECT_EQ(m.step_, 1) << row.trigger;
-    map_->set_info_layer(-1);
-  }
 }
 
 TEST_F(Guide_Map, a_zoom_reset_and_a_layer_switched_off_do_not_count) {
@@ -403,25 +361,6 @@ TEST_F(Guide_Map, first_run_starts_only_a_known_guide_on_an_unturned_map) {
   m.first_run();
   EXPECT_EQ(m.atom(), g);
   map_->mission_ = mission_;
-}
-
-TEST_F(Guide_Map, the_opening_notice_and_the_adviser_pages_advance_their_pages) {
-  // Closing the mission's opening notice shows the guide's window and moves past its page quietly.
-  Guide_Manager& m = follow(guide({"intro_event", "open_map", "open_tutorial", "continue"}));
-  ASSERT_EQ(map_->guide_item_, nullptr);
-  Z_Item_Event* notice = map_->add_floating_item(add<A_Event>("base::intro"), 4, nullptr);
-  const int sounds = sounds_;
-  notice->on_button(0);
-  EXPECT_EQ(m.step_, 1);
-  EXPECT_NE(map_->guide_item_, nullptr);
-  EXPECT_EQ(sounds_, sounds) << "no guide sound for the notice's page";
-  // An adviser page of another kind does not count; the page's own does.
-  map_->adviser_->show_tab(Adviser::tab_stats);
-  EXPECT_EQ(m.step_, 1);
-  map_->adviser_->show_tab(Adviser::tab_trade);
-  EXPECT_EQ(m.step_, 2);
-  map_->adviser_->open_tab(Adviser::tab_tutorial, nullptr);
-  EXPECT_EQ(m.step_, 3);
 }
 
 TEST_F(Guide_Map, dragging_the_window_and_a_right_click_on_it_advance_their_pages) {

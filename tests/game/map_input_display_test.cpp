@@ -106,19 +106,6 @@ TEST_F(Map_Input_Display, a_left_drag_with_a_chosen_road_builds_the_planned_bend
   EXPECT_EQ(at(at_ij(1, 0)), nullptr);
 }
 
-TEST_F(Map_Input_Display, the_remove_key_picks_the_demolish_tool_and_a_click_removes_a_road) {
-  put(road_, origin());
-  map_->center_on(grid_to_scene(origin()));
-  int signal = static_cast<int>(Signal::menu_remove);
-  map_->on_signal_up(signal);
-  EXPECT_EQ(map_->tool_.type_, 2);
-  mouse_ = screen_of(origin());
-  send(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, mouse_, 1);
-  timer();
-  send(ALLEGRO_EVENT_MOUSE_BUTTON_UP, mouse_, 1);
-  EXPECT_EQ(at(origin()), nullptr);
-}
-
 TEST_F(Map_Input_Display, a_middle_drag_scrolls_by_the_hand_and_the_warp_adds_nothing) {
   map_->offset_ = {1500, 1200};
   al_set_mouse_xy(display_, 600, 450);

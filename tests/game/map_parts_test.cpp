@@ -1,5 +1,5 @@
-// Smaller parts of the map: a demand reference, a grid corner read from a record, the right-click
-// menu's closing, pausing through the map, and grass under buildings that hide it.
+// Smaller parts of the map: a demand reference, a grid corner read from a record, and grass under
+// buildings that hide it.
 #include <gtest/gtest.h>
 
 #include "buildings/building.h"
@@ -11,7 +11,6 @@
 #include "defs/a_surface.h"
 #include "game/z_atom_ref.h"
 #include "geometry_test_util.h"
-#include "hud/hud_context.h"
 #include "map_fixture.h"
 
 namespace {
@@ -52,19 +51,6 @@ TEST_F(Map_Parts, a_grid_corner_reads_its_kind_water_and_nature) {
   EXPECT_EQ(first.nature_, wood);
   EXPECT_EQ(second.atom_, grid_);
   EXPECT_EQ(second.nature_, nullptr);
-}
-
-TEST_F(Map_Parts, the_right_click_menu_closes_and_pausing_reaches_the_game) {
-  activate({grid_, surface_});
-  Tile_Scene& map = new_map({10, 10});
-  map.close_context_menu();
-  const size_t items = map.ui_items().size();
-  map.hud_context_ = map.add_ui_item_as(std::make_unique<HUD_Context>(Z_Point{40, 40}));
-  map.close_context_menu();
-  EXPECT_EQ(map.hud_context_, nullptr);
-  EXPECT_EQ(map.ui_items().size(), items);
-  map.set_paused(true);
-  EXPECT_TRUE(map.game_.paused_);
 }
 
 TEST_F(Map_Parts, grass_is_hidden_under_a_block_of_grass_hiding_buildings) {

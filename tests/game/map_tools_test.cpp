@@ -1,11 +1,8 @@
 // The map tools: what holding and releasing the left button does with each tool, and how tools
-// are left and escape backs out one step at a time.
+// are left.
 #include <gtest/gtest.h>
 
-#include "advisers/adviser.h"
 #include "game/map_input_fixture.h"
-#include "hud/hud_bottom.h"
-#include "hud/hud_context.h"
 #include "game/popup.h"
 
 namespace {
@@ -78,38 +75,6 @@ TEST_F(Map_Tools, a_demolish_click_on_a_bridge_removes_the_whole_bridge) {
   EXPECT_NE(at(at_ij(4, 0)), nullptr) << "the road beyond the bridge stays";
 }
 
-TEST_F(Map_Tools, service_checkpoints_reach_22_tiles_beyond_the_footprint_and_only_onto_roads) {
-  A_Build_Shrine* temple = kind<A_Build_Shrine>("base::temple", {2, 2});
-  end_map();
-  new_map({40, 100});
-  map_->game_.money_ = 1000000;
-  const Z_Point o = to_manhattan_pos({20, 50});
-  auto ij = [&](int32_t di, int32_t dj) { return from_manhattan_pos({o.x + di, o.y + dj}); };
-  Building* shrine = put(temple, ij(0, 0));
-  auto* popup = map_->add_ui_item_as(std::make_unique<Picking_Popup>(shrine));
-  map_->popup_ = popup;
-  map_->set_tool(4, nullptr);
-  struct Case {
-    const char* name;
-    Z_Point ij;
-    bool road;
-    bool picked;
-  } cases[] = {
-      {"22 beyond the anchor", {22, 0}, true, true},    {"23 beyond the anchor", {23, 0}, true, false},
-      {"22 beyond the far side", {-23, 0}, true, true}, {"23 beyond the far side", {-24, 0}, true, false},
-      {"in reach but no road", {5, 5}, false, false},
-  };
-  for (const Case& c : cases) {
-    const Z_Point pos = ij(c.ij.x, c.ij.y);
-    if (c.road) put(road_, pos);
-    popup->picked_.clear();
-    hold_left(pos);
-    release(228);
-    EXPECT_EQ(popup->picked_.size(), c.picked ? 1u : 0u) << c.name;
-  }
-  map_->popup_ = nullptr;
-}
-
 TEST_F(Map_Tools, leaving_the_build_tool_remembers_a_building_without_a_context_entry) {
   map_->set_tool(1, road_);
   map_->set_tool(0, nullptr);
@@ -118,30 +83,6 @@ TEST_F(Map_Tools, leaving_the_build_tool_remembers_a_building_without_a_context_
   map_->set_tool(1, altar_);
   map_->set_tool(2, nullptr);
   EXPECT_EQ(map_->last_build_atom_, road_) << "the context menu has its own entry for it";
-}
-
-TEST_F(Map_Tools, escape_backs_out_menu_adviser_tool_layers_and_build_menus_in_turn) {
-  map_->set_tool(1, road_);
-  map_->info_layer_ = 3;
-  map_->hud_bottom_->click_icon(2);
-  map_->adviser_->move({0, -map_->adviser_->position_.y});
-  map_->hud_context_ = map_->add_ui_item_as(std::make_unique<HUD_Context>(Z_Point{10, 10}));
-
-  signal_up(Signal::esc);
-  EXPECT_EQ(map_->hud_context_, nullptr);
-  EXPECT_GE(map_->adviser_->position_.y, hud_parked_below);
-  signal_up(Signal::esc);
-  EXPECT_LT(map_->adviser_->position_.y, hud_parked_below);
-  EXPECT_EQ(map_->tool_.type_, 1);
-  signal_up(Signal::esc);
-  EXPECT_EQ(map_->tool_.type_, 0);
-  EXPECT_EQ(map_->info_layer_, 3);
-  signal_up(Signal::esc);
-  EXPECT_EQ(map_->info_layer_, -1);
-  EXPECT_EQ(map_->hud_bottom_->open_menu_, 2);
-  signal_up(Signal::esc);
-  EXPECT_EQ(map_->hud_bottom_->open_menu_, 0);
-  EXPECT_FALSE(map_->cancel_tool()) << "nothing left to close";
 }
 
 TEST_F(Map_Tools, the_demolish_tool_shows_its_own_cursor) {

@@ -1,5 +1,5 @@
 // Monuments on the map: the area rules, making and removing, the rows the frame draws them over,
-// the monument and template tools, the removal dialog, and the monument's part of the map record.
+// the monument and template tools, and the monument's part of the map record.
 #include <gtest/gtest.h>
 
 #include "data/z_stream_memory.h"
@@ -8,7 +8,6 @@
 #include "defs/a_mn_floor.h"
 #include "defs/a_mn_template.h"
 #include "game/map_input_fixture.h"
-#include "hud/hud_dialog_mn_remove.h"
 #include "monuments/mn_popup.h"
 #include "monuments/mn_template.h"
 #include "buildings/mn_warehouse.h"
@@ -220,23 +219,6 @@ TEST_F(Monuments_Map, the_floor_tool_places_once_per_corner_entered_and_records_
   EXPECT_EQ(window->pushes_, std::vector<bool>{false});
   EXPECT_EQ(window->history_, 1);
   EXPECT_FALSE(monument->changed_);
-}
-
-TEST_F(Monuments_Map, a_demolish_click_on_a_monument_asks_and_yes_removes_it) {
-  Monument* monument = map_->create_monument(mn_, at_ij(0, 0), 0, -1);
-  map_->open_monument_popup(monument);
-  map_->set_tool(2, nullptr);
-  hold_left(at_ij(-1, -1));
-  release(228);
-  HUD_Dialog_Mn_Remove* dialog = nullptr;
-  for (const auto& item : map_->ui_items())
-    if (auto* d = dynamic_cast<HUD_Dialog_Mn_Remove*>(item.get())) dialog = d;
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->monument_id_, monument->id_);
-  dialog->yes();
-  EXPECT_TRUE(map_->game_.monuments_.empty());
-  EXPECT_EQ(map_->popup(), nullptr) << "the window showing it closed first";
-  EXPECT_EQ(tile(at_ij(-1, -1)).monument_, nullptr);
 }
 
 TEST_F(Monuments_Map, a_monument_is_saved_read_compared_and_turned) {

@@ -14,7 +14,6 @@
 #include "defs/a_build_all.h"
 #include "defs/a_walker.h"
 #include "core/tiles_geometry_impl.h"
-#include "hud/ui_message.h"
 #include "map_fixture.h"
 #include "media/z_item_scene.h"
 #include "media/z_png.h"
@@ -205,17 +204,4 @@ TEST_F(Screenshot_Display, walkers_outside_the_view_are_drawn_but_not_those_flag
   EXPECT_TRUE(listed(far));
   EXPECT_FALSE(listed(gone));
   for (auto& [id, w] : map.game_.walkers_) w->clear_current_tiles();
-}
-
-TEST_F(Screenshot_Display, the_screenshot_key_tells_the_player_how_it_went) {
-  Tile_Scene& map = new_map({20, 20}, screen_);
-  int signal = static_cast<int>(Signal::all_screenshot);
-  map.on_signal_up(signal);
-  ASSERT_EQ(map.messages_.size(), 1u);
-  EXPECT_EQ(static_cast<Ui_Message*>(map.messages_[0].first)->text_, "@hudm_screenshot");
-  EXPECT_TRUE(std::filesystem::exists(map.screenshot_path_));
-  Tile_Scene::screenshot_setup_.chunk_sizes = {0};
-  map.on_signal_up(signal);
-  ASSERT_EQ(map.messages_.size(), 2u);
-  EXPECT_EQ(static_cast<Ui_Message*>(map.messages_[1].first)->text_, "@hudm_screenshot_failed");
 }

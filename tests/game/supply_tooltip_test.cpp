@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "../defs/economy_fixture.h"
+#include "sets/records/economy_fixture.h"
 #include "defs/a_goods_all.h"
 #include "game/game_tooltips.h"
 #include "media/z_font.h"

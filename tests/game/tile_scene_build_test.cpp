@@ -8,7 +8,6 @@
 #include "defs/a_mn.h"
 #include "defs/a_mn_category.h"
 #include "core/tiles_geometry_impl.h"
-#include "hud/minimap.h"
 #include "game/popup.h"
 #include "monuments/monument.h"
 
@@ -55,17 +54,6 @@ class Placing : public Building_Test {
   A_Build_Nature_Grid* reed_ = nullptr;
 };
 }  // namespace
-
-TEST_F(Placing, money_below_zero_refuses_in_play_and_is_not_looked_at_while_loading) {
-  Tile_Scene& map = new_play_map({12, 20});
-  map.game_.money_ = 0;
-  EXPECT_EQ(map.free2build(hall_, {5, 8}, 0), 1);
-  map.game_.money_ = -1;
-  EXPECT_EQ(map.free2build(hall_, {5, 8}, 0), 0);
-  EXPECT_EQ(map.free2build(road_, {5, 8}, 0), 0);
-  Loading loading(map);
-  EXPECT_EQ(map.free2build(hall_, {5, 8}, 0), 1);
-}
 
 TEST_F(Placing, what_stands_at_the_anchor_decides_replacements) {
   new_map({12, 20});
@@ -207,50 +195,6 @@ TEST_F(Placing, a_road_over_a_channel_builds_the_bridge_that_pairs_them) {
   EXPECT_EQ(at({4, 6}), bridge);
   EXPECT_EQ(map_->game_.money_, 1000 - 25 - 100 + 22);
   EXPECT_EQ(map_->game_.irrig_bridges_.size(), 1u);
-}
-
-TEST_F(Placing, money_events_show_in_play_once_each_and_never_in_the_editor) {
-  mission_->money_events_ = {add<A_Event>("base::broke"), add<A_Event>("base::broker")};
-  hall_->price_ = 25;
-  new_play_map({12, 20});
-  Game& game = map_->game_;
-  game.money_ = 5;
-  put(hall_, {5, 8});
-  EXPECT_EQ(game.money_, -20);
-  EXPECT_EQ(game.money_event_index_, 1);
-  EXPECT_EQ(map_->floating_items_.size(), 1u);
-  game.money_ = 0;
-  put(hall_, {5, 12});
-  EXPECT_EQ(game.money_event_index_, 2);
-  game.money_ = 0;
-  put(hall_, {5, 16});
-  EXPECT_EQ(game.money_event_index_, 2);
-  EXPECT_EQ(map_->floating_items_.size(), 2u);
-  end_map();
-
-  new_map({12, 20});
-  map_->game_.money_ = 5;
-  put(hall_, {5, 8});
-  EXPECT_EQ(map_->game_.money_, -20);
-  EXPECT_EQ(map_->game_.money_event_index_, 0);
-  EXPECT_TRUE(map_->floating_items_.empty());
-}
-
-TEST_F(Placing, a_map_being_read_pays_nothing_and_leaves_the_minimap_alone) {
-  new_play_map({12, 20});
-  map_->game_.money_ = 50;
-  Minimap* minimap = map_->minimap_;
-  {
-    Loading loading(*map_);
-    Building* hall = put(hall_, {5, 8});
-    map_->remove_building(hall, true);
-  }
-  EXPECT_EQ(map_->game_.money_, 50);
-  EXPECT_TRUE(minimap->tiles_to_redraw_.empty());
-  EXPECT_FALSE(minimap->redraw_);
-  put(road_, {2, 4});
-  EXPECT_EQ(minimap->tiles_to_redraw_.size(), 1u);
-  EXPECT_TRUE(minimap->redraw_);
 }
 
 TEST_F(Placing, a_building_is_drawn_in_strips_along_its_front_sides) {

@@ -2,9 +2,6 @@
 // scrolling, zoom limits and the point under the mouse, and the rows and columns in view.
 #include <gtest/gtest.h>
 
-#include "hud/hud_bottom.h"
-#include "hud/minimap.h"
-#include "hud/victory.h"
 #include "map_fixture.h"
 #include "media/z_item_scene.h"
 #include "core/z_var.h"
@@ -135,51 +132,6 @@ TEST_F(Camera, the_tiles_in_view_reach_further_down_for_tall_sprites) {
   EXPECT_EQ(v.bottom_ex, 47);
   EXPECT_EQ(v.left, 0);
   EXPECT_EQ(v.right, 19);
-}
-
-TEST_F(Camera, the_mouse_at_the_screen_edge_scrolls) {
-  Tile_Scene& map = played({100, 100});
-  map.set_offset({3000, 800}, true);
-  v_move_speed_edge.set("20");
-  mouse_ = {0, 500};
-  map.update();
-  EXPECT_EQ(map.offset_, (Z_Point{2980, 800}));
-  mouse_ = {1919, 1079};
-  map.update();
-  // Right, but not down: the bottom bar spans the whole bottom edge.
-  EXPECT_EQ(map.offset_, (Z_Point{3000, 800}));
-  map.hud_bottom_->bounds_.right = 1000;
-  map.update();
-  EXPECT_EQ(map.offset_, (Z_Point{3020, 820}));
-}
-
-TEST_F(Camera, the_frame_runs_its_countdowns_only_while_play_is_in_front) {
-  Tile_Scene& map = played({100, 100});
-  double now = 50.0;
-  ui_services.clock = [&now] { return now; };
-  Z_Ui_Item* old_message = map.add_ui_item(std::make_unique<Z_Ui_Item>(Z_Point{0, 0}));
-  Z_Ui_Item* new_message = map.add_ui_item(std::make_unique<Z_Ui_Item>(Z_Point{0, 0}));
-  map.messages_ = {{old_message, 49.0}, {new_message, 51.0}};
-  map.minimap_->redraw_countdown_ = 2;
-
-  // The victory panel on screen holds the countdowns and the edge.
-  map.victory_->move({0, 1000000});
-  mouse_ = {0, 500};
-  const Z_Point before = map.offset_;
-  map.update();
-  EXPECT_EQ(map.offset_, before);
-  EXPECT_EQ(map.messages_.size(), 2u);
-  EXPECT_EQ(map.minimap_->redraw_countdown_, 2);
-
-  map.victory_->move({0, -1000000});
-  mouse_ = {500, 500};
-  map.update();
-  ASSERT_EQ(map.messages_.size(), 1u);
-  EXPECT_EQ(map.messages_[0].first, new_message);
-  EXPECT_EQ(map.minimap_->redraw_countdown_, 1);
-  map.update();
-  EXPECT_EQ(map.minimap_->redraw_countdown_, -1);
-  ui_services.clock = nullptr;
 }
 
 TEST_F(Camera, centring_puts_the_point_in_the_middle_of_the_view_within_the_frame) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "game/map_input_fixture.h"
-#include "hud/hud_top.h"
 #include "core/z_var.h"
 #include "shell/z_window.h"
 
@@ -22,21 +21,6 @@ ALLEGRO_EVENT button_event(int type, Z_Point at, int button) {
   return event;
 }
 }  // namespace
-
-TEST_F(Map_Input, a_right_click_drops_the_tool_then_opens_the_menu_then_only_closes_it) {
-  map_->set_tool(1, road_);
-  move_to(origin());
-  release(229);
-  EXPECT_EQ(map_->tool_.type_, 0);
-  EXPECT_EQ(map_->hud_context_, nullptr);
-  release(229);
-  EXPECT_NE(map_->hud_context_, nullptr);
-  move_to(at_ij(-6, 6));  // away from the menu itself
-  release(229);
-  EXPECT_EQ(map_->hud_context_, nullptr);
-  release(229);
-  EXPECT_NE(map_->hud_context_, nullptr);
-}
 
 TEST_F(Map_Input, a_middle_click_turns_the_tool_and_a_middle_drag_does_not) {
   map_->set_tool(1, road_);
@@ -83,30 +67,6 @@ TEST_F(Map_Input, a_middle_drag_scrolls_by_the_hand_and_the_pointer_travels_half
   EXPECT_EQ(map_->offset_, (Z_Point{390, 407})) << "no drag without the button";
 }
 
-TEST_F(Map_Input, speed_keys_stay_within_their_levels_and_rebase_the_clock) {
-  struct Case {
-    const char* name;
-    Signal signal;
-    int level;
-    int expected_level;
-    int expected_counter;
-  } cases[] = {
-      {"up from 3", Signal::speed_up, 3, 3, 7},
-      {"down from 1", Signal::speed_down, 1, 1, 7},
-      {"up from 1", Signal::speed_up, 1, 2, -1},
-      {"down from 3", Signal::speed_down, 3, 2, -1},
-  };
-  for (const Case& c : cases) {
-    map_->speed_level_ = c.level;
-    map_->tick_counter_ = 7;
-    map_->hud_top_->speed_label_.clear();
-    signal_up(c.signal);
-    EXPECT_EQ(map_->speed_level_, c.expected_level) << c.name;
-    EXPECT_EQ(map_->tick_counter_, c.expected_counter) << c.name;
-    EXPECT_EQ(map_->hud_top_->speed_label_, std::to_string(c.expected_level) + "x") << c.name;
-  }
-}
-
 TEST_F(Map_Input, fast_forward_holds_only_between_press_and_release) {
   map_->tick_counter_ = 7;
   signal_down(Signal::speed_up_hold);
@@ -146,15 +106,6 @@ TEST_F(Map_Input, the_wheel_zooms_only_when_it_turned) {
   Z_Mouse_Record toward{mouse_.x, mouse_.y, -1, 0};
   map_->on_mouse_wheel(toward);
   EXPECT_GT(map_->zoom_, 1.0f);
-}
-
-TEST_F(Map_Input, the_remove_key_picks_the_demolish_tool_and_a_click_removes_a_road) {
-  put(road_, origin());
-  signal_up(Signal::menu_remove);
-  EXPECT_EQ(map_->tool_.type_, 2);
-  hold_left(origin());
-  release(228);
-  EXPECT_EQ(at(origin()), nullptr);
 }
 
 TEST_F(Map_Input, a_left_drag_with_a_road_builds_the_planned_bend) {
@@ -220,26 +171,6 @@ TEST_F(Map_Input, the_unnamed_last_signal_hides_and_shows_the_interface) {
   EXPECT_FALSE(map_->ui_hidden_);
 }
 
-TEST_F(Map_Input, held_scroll_keys_move_the_camera_unless_the_escape_menu_is_open) {
-  end_map();
-  new_map({60, 120});
-  map_->offset_ = {1000, 1000};
-  int right = static_cast<int>(Signal::move_right);
-  int up = static_cast<int>(Signal::move_up);
-  map_->on_signal_held(right);
-  map_->on_signal_held(up);
-  EXPECT_EQ(map_->offset_, (Z_Point{1020, 980}));
-  // Only compared with null while it is set.
-  int menu_stand_in = 0;
-  map_->hud_esc_ = reinterpret_cast<HUD_Esc*>(&menu_stand_in);
-  map_->on_signal_held(right);
-  int pause = static_cast<int>(Signal::pause);
-  map_->on_signal_up(pause);
-  map_->hud_esc_ = nullptr;
-  EXPECT_EQ(map_->offset_, (Z_Point{1020, 980}));
-  EXPECT_FALSE(map_->game_.paused_);
-}
-
 TEST_F(Map_Input, the_clone_keys_make_and_destroy_a_clone) {
   lines();
   signal_up(Signal::clone);
@@ -253,23 +184,20 @@ TEST_F(Map_Input, the_clone_keys_make_and_destroy_a_clone) {
   EXPECT_TRUE(logged_has("Clone destroyed."));
 }
 
-TEST_F(Map_Input, the_goods_keys_click_the_picker_and_the_counters_that_exist) {
-  ASSERT_NE(map_->hud_top_, nullptr);
-  HUD_Top& top = *map_->hud_top_;
-  top.build_goods_header({0});
-  signal_up(Signal::goods_picker);
-  EXPECT_TRUE(top.goods_picker_open_);
-  signal_up(Signal::goods_picker);
-  EXPECT_FALSE(top.goods_picker_open_);
-
-  // Only one counter: the second key finds nothing to click.
-  signal_up(Signal::goods_2);
-  EXPECT_EQ(top.goods_button_, -1);
-  EXPECT_EQ(map_->info_layer_, -1);
-  signal_up(Signal::goods_1);
-  EXPECT_EQ(top.goods_button_, 0);
-  EXPECT_EQ(map_->info_layer_, 0);
-  signal_up(Signal::goods_1);
-  EXPECT_EQ(top.goods_button_, -1);
-  EXPECT_EQ(map_->info_layer_, -1);
+TEST_F(Map_Input, held_scroll_keys_move_the_camera_unless_the_escape_menu_is_open) {
+  end_map();
+  new_map({60, 120});
+  map_->offset_ = {1000, 1000};
+  int right = static_cast<int>(Signal::move_right);
+  int up = static_cast<int>(Signal::move_up);
+  map_->on_signal_held(right);
+  map_->on_signal_held(up);
+  EXPECT_EQ(map_->offset_, (Z_Point{1020, 980}));
+  map_->esc_menu_open_ = true;
+  map_->on_signal_held(right);
+  int pause = static_cast<int>(Signal::pause);
+  map_->on_signal_up(pause);
+  map_->esc_menu_open_ = false;
+  EXPECT_EQ(map_->offset_, (Z_Point{1020, 980}));
+  EXPECT_FALSE(map_->game_.paused_);
 }

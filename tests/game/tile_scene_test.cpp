@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "advisers/adviser.h"
 #include "defs/a_build_all.h"
 #include "geometry_test_util.h"
-#include "hud/hud_top.h"
-#include "hud/victory.h"
 #include "map_fixture.h"
 
 namespace {
@@ -76,23 +73,6 @@ TEST_F(Map_Scene, with_only_the_red_grid_the_map_is_still_made_of_it) {
   EXPECT_EQ(map.tiles_.size(), static_cast<size_t>(12 * 14));
   EXPECT_EQ(map.grid_at({5, 5}).atom_, game_data_->red_grid_);
   EXPECT_EQ(map.tile_at({5, 5})->atom_, game_data_->red_surface_);
-}
-
-TEST_F(Map_Scene, the_map_counts_as_loading_until_play_makes_the_minimap) {
-  activate({grid_, surface_});
-  auto map = std::make_unique<Watched_Scene>(Z_Point{1920, 1080}, mission_, true, 0.0f);
-  EXPECT_TRUE(map->is_loading());
-  map->init_empty({10, 10}, {}, {}, {});
-  EXPECT_TRUE(map->loading_before_);
-  EXPECT_FALSE(map->loading_after_);
-  EXPECT_NE(map->minimap_, nullptr);
-  EXPECT_EQ(map->warehouse_columns_, 2);
-  EXPECT_EQ(map->tick_counter_, -1);
-  // The interface parts the map made: the adviser and the victory panel wait off screen.
-  EXPECT_LT(map->adviser_->bounds_.top, -500000);
-  EXPECT_LT(map->victory_->bounds_.top, -500000);
-  EXPECT_GE(map->hud_top_->bounds_.top, 0);
-  map->reset();
 }
 
 TEST_F(Map_Scene, a_window_position_too_close_to_the_screen_edge_returns_to_its_default) {

@@ -44,6 +44,7 @@ class Base_Set_Test : public Whale_Test {
     whale_->window_->set_scene(std::make_unique<Z_Scene>(Z_Point{1920, 1080}));
     whale_->mod_manager_ = std::make_unique<Mod_Manager>();
     whale_->game_data_ = std::make_unique<Game_Data>();
+    whale_->game_data_->mod_manager_ = whale_->mod_manager_.get();
     whale_->set_service_hooks();
     whale_->game_data_->init();
     ASSERT_TRUE(whale_->game_data_->load_mods());

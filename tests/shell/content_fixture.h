@@ -90,6 +90,7 @@ class Content_Test : public Whale_Test {
     set_ui_window(whale_->window_.get());
     whale_->mod_manager_ = std::make_unique<Mod_Manager>();
     whale_->game_data_ = std::make_unique<Game_Data>();
+    whale_->game_data_->mod_manager_ = whale_->mod_manager_.get();
     whale_->set_service_hooks();
     Tile_Scene::factory_ = [this](Z_Point size, A_Mission* mission, bool editor, float difficulty) {
       return std::make_unique<Fake_Tile_Scene>(size, mission, editor, difficulty, &map_calls_);

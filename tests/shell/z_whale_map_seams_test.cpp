@@ -1,8 +1,6 @@
-// What the application and the running map ask of each other: the platform's pause, the map's hooks
-// while the application lives, the pulse of highlighted items, the ambient survey, the confined
-// pointer, the scene requests of the escape menu and of a failed demand, and the progress a won
-// mission leaves.
-#include <allegro5/allegro.h>
+// What the application and the running map ask of each other: the map's hooks while the
+// application lives, the pulse of highlighted items, the ambient survey, the confined pointer, and
+// the progress a won mission leaves. What the screens ask of the application is tried with them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,43 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "core/z_signals.h"
 #include "defs/a_campaign.h"
-#include "defs/a_event.h"
 #include "defs/a_mission.h"
 #include "game/map_fixture.h"
 #include "game/map_hooks.h"
-#include "hud/hud_esc.h"
-#include "hud/hud_top.h"
-#include "hud/victory.h"
-#include "hud/z_item_event.h"
 #include "map_whale_fixture.h"
 #include "media/z_audio_mix.h"
 #include "media/z_audio_player.h"
 #include "media/z_item_scene.h"
-#include "menus/menu_settings.h"
 #include "platform/platform_gog_manager.h"
 #include "platform/platform_sdk.h"
 
 namespace {
 using Map_Seams_App = With_Whale<Map_Test>;
-
-// A mission in play, not the editor, with the application beside it.
-class Map_Windows_App : public With_Whale<Map_Test> {
- protected:
-  void SetUp() override {
-    With_Whale<Map_Test>::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    activate({grid_, surface_});
-    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, false, 0.0f);
-    map_->init_empty({10, 10}, {}, {}, {});
-    map_->game_.employees_pending_ = false;
-  }
-  void signal_up(Signal s) {
-    int id = static_cast<int>(s);
-    map_->on_signal_up(id);
-  }
-};
 
 // The platform client stands in for the platform, the application keeps the progress.
 class Whale_Victory : public With_Whale<Map_Test> {
@@ -81,23 +55,12 @@ class Whale_Victory : public With_Whale<Map_Test> {
     map_->game_.employees_pending_ = false;
     return *map_;
   }
-  bool victory_shown() const { return !Tile_Scene::parked(map_->victory_); }
+  bool victory_shown() const { return map_->victory_shown_; }
   std::string progress_file() const { return whale_->local_device_->progress_directory_path() + "missions.zpf"; }
 
   Platform_Gog_Manager* platform_ = nullptr;
 };
 }  // namespace
-
-TEST_F(Map_Seams_App, the_platform_overlay_pauses_the_running_game) {
-  whale_->platform_manager_ = std::make_unique<Platform_Gog_Manager>();
-  whale_->set_service_hooks();
-  Tile_Scene& map = new_map({10, 10});
-  whale_->platform_manager_->hooks_.set_game_paused(true);
-  EXPECT_TRUE(map.game_.paused_);
-  EXPECT_EQ(map.hud_top_->speed_label_, "0x");
-  whale_->platform_manager_->hooks_.set_game_paused(false);
-  EXPECT_FALSE(map.game_.paused_);
-}
 
 TEST_F(Map_Seams_App, the_application_answers_the_maps_questions_until_it_shuts_down) {
   whale_->platform_manager_ = std::make_unique<Platform_Gog_Manager>();
@@ -157,63 +120,6 @@ TEST_F(Map_Seams_App, the_window_confines_the_pointer_only_to_a_map_without_its_
   EXPECT_FALSE(whale_->window_->hooks_.may_confine_mouse());
   map.toggle_esc_menu();
   EXPECT_TRUE(whale_->window_->hooks_.may_confine_mouse());
-}
-
-TEST_F(Map_Windows_App, the_escape_menu_buttons_ask_the_application) {
-  struct Row {
-    int button;
-    int32_t request;
-    const char* command;
-  };
-  const Row rows[] = {{HUD_Esc::restart, code_mission, ""},
-                      {HUD_Esc::save, code_save_screen, ""},
-                      {HUD_Esc::load, code_load_screen, ""},
-                      {HUD_Esc::settings, code_settings, ""},
-                      {HUD_Esc::main_menu, code_main_menu, ""},
-                      {HUD_Esc::exit, code_none, "exit"},
-                      {HUD_Esc::next, code_none, ""}};
-  map_->toggle_esc_menu();
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.button);
-    whale_->request_ = code_none;
-    whale_->commands_.clear();
-    map_->hud_esc_->on_button(row.button);
-    EXPECT_EQ(whale_->request_, row.request);
-    EXPECT_EQ(whale_->commands_, row.command[0] ? std::vector<std::string>{row.command} : std::vector<std::string>{});
-    EXPECT_NE(map_->hud_esc_, nullptr) << "only the return button closes the menu";
-  }
-  whale_->request_ = code_none;
-  whale_->commands_.clear();
-  map_->hud_esc_->on_button(HUD_Esc::back);
-  EXPECT_EQ(map_->hud_esc_, nullptr);
-}
-
-TEST_F(Map_Windows_App, the_settings_open_over_the_map_and_escape_brings_the_map_back_with_its_menu) {
-  Tile_Scene* map = map_.get();
-  whale_->window_->destroy_scene();
-  whale_->window_->set_scene(std::move(map_));
-  map->toggle_esc_menu();
-  map->hud_esc_->on_button(HUD_Esc::settings);
-  whale_->switch_scene();
-  auto* settings = dynamic_cast<Menu_Settings*>(whale_->window_->get_scene());
-  ASSERT_NE(settings, nullptr);
-  EXPECT_EQ(whale_->window_->get_bottom_scene(), map);
-  Z_Key_Record escape{ALLEGRO_KEY_ESCAPE};
-  settings->on_key_down(escape);
-  whale_->switch_scene();
-  EXPECT_EQ(whale_->window_->get_scene(), map);
-  EXPECT_EQ(whale_->window_->get_bottom_scene(), nullptr);
-  EXPECT_NE(map->hud_esc_, nullptr);
-}
-
-TEST_F(Map_Windows_App, the_again_button_of_a_failed_demand_asks_for_the_mission) {
-  A_Event* event = add<A_Event>("base::failed");
-  event->buttons_ = {"again", "menu"};
-  Z_Item_Event* notice = map_->add_floating_item(event, Z_Item_Event::demand_failed, nullptr);
-  notice->on_button(0);
-  EXPECT_EQ(whale_->request_, code_mission);
-  EXPECT_EQ(whale_->request_atom_, mission_);
-  EXPECT_TRUE(map_->input_blocked_);
 }
 
 TEST_F(Whale_Victory, a_campaign_mission_is_recorded_and_its_achievement_unlocked) {

@@ -9,7 +9,7 @@
 #include "defs/a_city.h"
 #include "defs/a_map.h"
 #include "defs/a_mission.h"
-#include "defs/mission_set_fixture.h"
+#include "sets/records/mission_set_fixture.h"
 #include "whale_fixture.h"
 
 using mission_set::Mission_Set;

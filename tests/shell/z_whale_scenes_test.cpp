@@ -22,6 +22,7 @@ class Scene_Switch : public Whale_Test {
     whale_->window_ = std::make_unique<Z_Window>();
     whale_->mod_manager_ = std::make_unique<Mod_Manager>();
     whale_->game_data_ = std::make_unique<Game_Data>();
+    whale_->game_data_->mod_manager_ = whale_->mod_manager_.get();
     whale_->set_service_hooks();
   }
   void TearDown() override {

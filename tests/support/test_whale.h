@@ -1,6 +1,6 @@
 // An application object with only a console, installed as whale_instance while it lives, so that
 // a test can read the lines the code under test logged. Also starts the windowing library's
-// system (no display), which the user-folder paths need.
+// system (no display), which the user-folder paths need. Fresh_Home comes with it from test_home.h.
 #pragma once
 
 #include <allegro5/allegro.h>
@@ -50,21 +50,6 @@ class Test_Whale {
 
  private:
   Z_Whale whale_;
-};
-
-// Points HOME at a new empty folder for the life of the object (user folders start from nothing).
-class Fresh_Home {
- public:
-  Fresh_Home() : old_(std::getenv("HOME") ? std::getenv("HOME") : ""), path_(make_temp_dir("home")) {
-    setenv("HOME", path_.c_str(), 1);
-  }
-  ~Fresh_Home() { setenv("HOME", old_.c_str(), 1); }
-  const std::string& path() const { return path_; }
-  std::string config() const { return path_ + "/KorrowinGames/Velmoria/"; }
-
- private:
-  std::string old_;
-  std::string path_;
 };
 
 }  // namespace vm_test

@@ -511,6 +511,7 @@ int main(int argc, char** argv) {
   whale->window_->set_scene(std::make_unique<Z_Scene>(Z_Point{1920, 1080}));
   whale->mod_manager_ = std::make_unique<Mod_Manager>();
   whale->game_data_ = std::make_unique<Game_Data>();
+  whale->game_data_->mod_manager_ = whale->mod_manager_.get();
   whale->set_service_hooks();
   // Sounds may be missing on a build machine; the maps need the records only.
   whale->game_data_->init();

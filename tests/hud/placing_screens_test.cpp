@@ -1,0 +1,125 @@
+// Placing and removing as the screens show it: the money notices in play, and the minimap that a
+// map being read leaves alone.
+#include <gtest/gtest.h>
+
+#include "buildings/building_fixture.h"
+#include "buildings/building_kinds.h"
+#include "defs/a_event.h"
+#include "defs/a_mission.h"
+#include "defs/a_mn.h"
+#include "defs/a_mn_category.h"
+#include "core/tiles_geometry_impl.h"
+#include "hud/minimap.h"
+#include "game/popup.h"
+#include "monuments/monument.h"
+
+namespace {
+class Placing : public Building_Test {
+ protected:
+  void SetUp() override {
+    Building_Test::SetUp();
+    road_ = kind<A_Build_Path>("base::road", {1, 1}, 10);
+    lane_ = kind<A_Build_Path>("base::lane", {1, 1}, 30);
+    ditch_ = kind<A_Build_Irrig>("base::ditch", {1, 1}, 25);
+    ford_ = kind<A_Build_Irrig_Bridge>("base::ford", {1, 1}, 100);
+    ford_->path_ = road_;
+    ford_->irrig_ = ditch_;
+    lane_ford_ = kind<A_Build_Irrig_Bridge>("base::lane_ford", {1, 1}, 100);
+    lane_ford_->path_ = lane_;
+    lane_ford_->irrig_ = ditch_;
+    hall_ = kind<A_Build_Passive>("base::hall", {3, 2}, 1000);
+    bench_ = kind<A_Build_Decor>("base::bench", {1, 1}, 25);
+    hedge_ = kind<A_Build_Decor>("base::hedge", {1, 1}, 25);
+    rock_ = kind<A_Build_Nature>("base::rock");
+    grass_tuft_ = kind<A_Build_Nature>("base::tuft");
+    grass_tuft_->build_free_ = true;
+    grass_tuft_->removable_ = true;
+    reed_ = kind<A_Build_Nature_Grid>("base::reed");
+    activate(
+        {grid_, surface_, road_, lane_, ditch_, ford_, lane_ford_, hall_, bench_, hedge_, rock_, grass_tuft_, reed_});
+  }
+  Building* put(A_Build_All* atom, Z_Point pos, int32_t rotation = 0) {
+    EXPECT_NE(map_->free2build(atom, pos, rotation), 0) << atom->name();
+    return map_->build(atom, pos, rotation, -1);
+  }
+
+  A_Build_Path* road_ = nullptr;
+  A_Build_Path* lane_ = nullptr;
+  A_Build_Irrig* ditch_ = nullptr;
+  A_Build_Irrig_Bridge* ford_ = nullptr;
+  A_Build_Irrig_Bridge* lane_ford_ = nullptr;
+  A_Build_Passive* hall_ = nullptr;
+  A_Build_Decor* bench_ = nullptr;
+  A_Build_Decor* hedge_ = nullptr;
+  A_Build_Nature* rock_ = nullptr;
+  A_Build_Nature* grass_tuft_ = nullptr;
+  A_Build_Nature_Grid* reed_ = nullptr;
+};
+}  // namespace
+
+TEST_F(Placing, money_below_zero_refuses_in_play_and_is_not_looked_at_while_loading) {
+  Tile_Scene& map = new_play_map({12, 20});
+  map.game_.money_ = 0;
+  EXPECT_EQ(map.free2build(hall_, {5, 8}, 0), 1);
+  map.game_.money_ = -1;
+  EXPECT_EQ(map.free2build(hall_, {5, 8}, 0), 0);
+  EXPECT_EQ(map.free2build(road_, {5, 8}, 0), 0);
+  Loading loading(map);
+  EXPECT_EQ(map.free2build(hall_, {5, 8}, 0), 1);
+}
+
+TEST_F(Placing, money_events_show_in_play_once_each_and_never_in_the_editor) {
+  mission_->money_events_ = {add<A_Event>("base::broke"), add<A_Event>("base::broker")};
+  hall_->price_ = 25;
+  new_play_map({12, 20});
+  Game& game = map_->game_;
+  game.money_ = 5;
+  put(hall_, {5, 8});
+  EXPECT_EQ(game.money_, -20);
+  EXPECT_EQ(game.money_event_index_, 1);
+  EXPECT_EQ(map_->floating_items_.size(), 1u);
+  game.money_ = 0;
+  put(hall_, {5, 12});
+  EXPECT_EQ(game.money_event_index_, 2);
+  game.money_ = 0;
+  put(hall_, {5, 16});
+  EXPECT_EQ(game.money_event_index_, 2);
+  EXPECT_EQ(map_->floating_items_.size(), 2u);
+  end_map();
+
+  new_map({12, 20});
+  map_->game_.money_ = 5;
+  put(hall_, {5, 8});
+  EXPECT_EQ(map_->game_.money_, -20);
+  EXPECT_EQ(map_->game_.money_event_index_, 0);
+  EXPECT_TRUE(map_->floating_items_.empty());
+}
+
+TEST_F(Placing, a_map_being_read_pays_nothing_and_leaves_the_minimap_alone) {
+  new_play_map({12, 20});
+  map_->game_.money_ = 50;
+  Minimap* minimap = map_->minimap_;
+  {
+    Loading loading(*map_);
+    Building* hall = put(hall_, {5, 8});
+    map_->remove_building(hall, true);
+  }
+  EXPECT_EQ(map_->game_.money_, 50);
+  EXPECT_TRUE(minimap->tiles_to_redraw_.empty());
+  EXPECT_FALSE(minimap->redraw_);
+  put(road_, {2, 4});
+  EXPECT_EQ(minimap->tiles_to_redraw_.size(), 1u);
+  EXPECT_TRUE(minimap->redraw_);
+}
+
+namespace {
+// A window that shows a building or a monument, as the shrine and monument windows do.
+class Showing : public Popup {
+ public:
+  Showing(Building* source, Monument* monument) : Popup({0, 0}), source_(source), monument_(monument) {}
+  Building* source() const override { return source_; }
+  Monument* monument() const override { return monument_; }
+  Building* source_;
+  Monument* monument_;
+};
+}  // namespace

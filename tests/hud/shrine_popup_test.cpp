@@ -1,0 +1,81 @@
+// The shrine window's work on its shrine: stopping and restarting the jobs, and the route of the
+// job it edits.
+#include "buildings/shrine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "buildings/shrine_fixture.h"
+#include "catalogues/a_locale.h"
+#include "catalogues/a_ui_texture.h"
+#include "media/z_masque_var.h"
+#include "data/z_stream_memory.h"
+#include "game/geometry_test_util.h"
+#include "hud/shrine_popup.h"
+#include "media/z_item_scene.h"
+#include "core/z_var.h"
+
+namespace {
+class Shrines : public Shrine_Test {};
+}  // namespace
+
+// ---- Stopping, statistics and layers ----
+
+TEST_F(Shrines, stopping_releases_both_jobs_and_their_capacity_and_restarting_restores_them) {
+  people(12);
+  Shrine* s = shrine(at(1, 1));
+  Hero* a = install(s, 0, digger_);
+  Hero* b = install(s, 1, miller_);
+  ASSERT_TRUE(a->working_ && b->working_);
+  EXPECT_EQ(game().stats_max_production_[0], 9);
+  EXPECT_EQ(game().stats_max_production_[1], 9);
+  EXPECT_EQ(game().stats_max_consumption_[0], 9);
+  EXPECT_EQ(game().employees_[0], 12);
+
+  Shrine_Popup window(s);
+  window.toggle_stop();
+  EXPECT_FALSE(a->working_);
+  EXPECT_FALSE(b->working_);
+  EXPECT_EQ(game().employees_[0], 0);
+  EXPECT_EQ(game().stats_max_production_[0], 0);
+  EXPECT_EQ(game().stats_max_production_[1], 0);
+  EXPECT_EQ(game().stats_max_consumption_[0], 0);
+  EXPECT_NE(s->alert_stopped_, nullptr);
+  EXPECT_EQ(window.row_status(0), catalogue::LT_hero_stopped);
+  EXPECT_FALSE(s->can_store(0));
+
+  window.toggle_stop();
+  EXPECT_TRUE(a->working_);
+  EXPECT_TRUE(b->working_);
+  EXPECT_EQ(game().employees_[0], 12);
+  EXPECT_EQ(game().stats_max_production_[0], 9);
+  EXPECT_EQ(game().stats_max_production_[1], 9);
+  EXPECT_EQ(game().stats_max_consumption_[0], 9);
+  EXPECT_EQ(s->alert_stopped_, nullptr);
+  EXPECT_EQ(s->hero(0), a);
+  EXPECT_EQ(s->hero(1), b);
+}
+
+// ---- Alerts and marks ----
+
+TEST_F(Shrines, a_road_removed_from_a_route_shows_the_changed_route_after_the_next_tick) {
+  people(10);
+  Shrine* s = shrine(at(1, 1));
+  roads(at(1, 2), 2, 6);
+  Shrine_Popup window(s);
+  Hero* priest = window.install(0, priest_);
+  window.edit(priest);
+  window.on_tile_picked(map_->tile_at(at(5, 2)));
+  window.on_tile_picked(map_->tile_at(at(5, 2)));
+  EXPECT_EQ(priest->checkpoints_.size(), 1u);
+  EXPECT_TRUE(priest->route_up_to_date());
+  EXPECT_EQ(s->alert_route_changed_, nullptr);
+  unbuild(at(3, 2));
+  EXPECT_EQ(s->alert_route_changed_, nullptr);
+  tick();
+  EXPECT_NE(s->alert_route_changed_, nullptr);
+}

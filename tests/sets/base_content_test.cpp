@@ -1,0 +1,147 @@
+// The installation's own content, loaded as the game loads it: every kind of definition has
+// records and the variant sets replace the pictures they are chosen for. Needs an X display (the
+// test script runs under Xvfb) and the generated data folder.
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_primitives.h>
+#include <allegro5/allegro_ttf.h>
+#include <gtest/gtest.h>
+
+#include "defs/a_guide.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sets/game_data.h"
+#include "sets/mod_manager.h"
+#include "data/z_def_files.h"
+#include "defs/a_build_all.h"
+#include "defs/a_goods_all.h"
+#include "defs/a_mission.h"
+#include "defs/a_surface.h"
+#include "defs/a_tutorial.h"
+#include "defs/a_walker.h"
+#include "mod_test_support.h"
+#include "core/z_var.h"
+#include "support/gl_driver.h"
+
+namespace {
+
+class Base_Content : public mod_test::Content_On_Display {
+ protected:
+  void settings_back() override {
+    for (Z_Var* v : {&v_ui_scale, &v_walker_size, &v_no_grid, &v_no_carpet}) v->set(v->default_value_);
+  }
+  Z_Atom_System& reg() { return data().atom_system_; }
+  // Start-up and the rules content load, both without an error line.
+  void load() {
+    ASSERT_TRUE(data().init()) << ::testing::PrintToString(errors());
+    ASSERT_TRUE(data().load_mods()) << ::testing::PrintToString(errors());
+    ASSERT_FALSE(data().mods_skipped_);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+  }
+  // The file of the first picture of a sprite.
+  std::string first_picture(int32_t masque) {
+    const Mode_Masque& sprite = data().masques_.at(static_cast<size_t>(masque));
+    const int32_t first = data().masque_vars_.at(static_cast<size_t>(sprite.vars.front())).first;
+    return data().mode_zoom_meta_.at(static_cast<size_t>(first)).name;
+  }
+  template <class T>
+  T* find(const std::string& name) {
+    return atom_cast<T>(reg().find_atom(name));
+  }
+};
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(Base_Content, every_definition_file_holds_records_and_every_guide_and_tutorial_page_loads) {
+  load();
+  std::map<int32_t, int> per_type;
+  for (const auto& atom : reg().atoms_) ++per_type[atom->atom_type()];
+  for (const Def_File& row : def_files()) EXPECT_GT(per_type[row.type], 0) << row.file;
+  for (int n = 1; n <= 3; ++n) EXPECT_NE(reg().find_atom("::guide.mission.vl." + std::to_string(n)), nullptr) << n;
+  // The first mission's building page asks for a building of the base set at places on its 40 x 40
+  // map, and ends with the exit button.
+  const auto* first = static_cast<const A_Guide*>(reg().find_atom("::guide.mission.vl.1"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->guide_buildings_.size(), 1u);
+  EXPECT_NE(reg().find_atom(first->guide_buildings_[0]->building_), nullptr);
+  for (Z_Point p : first->guide_buildings_[0]->positions_) EXPECT_TRUE(p.x >= 1 && p.x < 39 && p.y >= 2 && p.y < 38);
+  EXPECT_EQ(first->steps_.back().back(), (std::pair<std::string, std::string>{"co", "exit"}));
+  std::vector<int32_t> appearances;
+  for (const auto& atom : reg().atoms_)
+    if (atom->atom_type() == AT_tutorial)
+      appearances.push_back(static_cast<A_Tutorial*>(atom.get())->first_appearance_);
+  EXPECT_EQ(appearances, (std::vector<int32_t>{1, 2, 3, 1, 1, 2, 2, 3, 3, 4, 5}));
+  // The names the program looks for.
+  for (const char* name :
+       {"base::goods.wheat", "base::goods.bread", "base::goods.milk", "base::hero.service.bread",
+        "base::hero.service.milk", "base::mn.garden", "base::mission.vl.1", "base::mission.vl.2", "base::mission.vl.3"})
+    EXPECT_NE(reg().find_atom(name), nullptr) << name;
+}
+
+TEST_F(Base_Content, variant_sets_replace_the_pictures_they_are_chosen_for) {
+  struct Case {
+    const char* name;
+    const char* walker_size;
+    const char* no_grid;
+    const char* no_carpet;
+    const char* walker_set;
+    const char* surface_set;
+    const char* building_set;
+  };
+  const Case cases[] = {
+      {"default", "small", "0", "0", "/mods/base_walker66/", "/mods/base/", "/mods/base/"},
+      {"big walkers", "big", "0", "0", "/mods/base/", "/mods/base/", "/mods/base/"},
+      {"no grid", "small", "1", "0", "/mods/base_walker66/", "/mods/base_nogrid/", "/mods/base/"},
+      {"no carpet", "big", "0", "1", "/mods/base/", "/mods/base/", "/mods/base_nocarpet/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    v_walker_size.set(c.walker_size);
+    v_no_grid.set(c.no_grid);
+    v_no_carpet.set(c.no_carpet);
+    load();
+    auto* walker = find<A_Walker>("base::walker.baker");
+    auto* surface = find<A_Surface>("base::surface.land_water_5");
+    auto* building = find<A_Build_All>("base::shrine.bakery");
+    ASSERT_TRUE(walker && surface && building);
+    EXPECT_TRUE(contains(first_picture(walker->masque_), c.walker_set)) << first_picture(walker->masque_);
+    EXPECT_TRUE(contains(first_picture(surface->masque_), c.surface_set)) << first_picture(surface->masque_);
+    EXPECT_TRUE(contains(first_picture(building->masque(0)), c.building_set)) << first_picture(building->masque(0));
+  }
+}
+
+// A mod that points a base record at a picture it does not have is skipped as a whole, and the
+// base set loads again without it.
+TEST_F(Base_Content, a_mod_breaking_a_base_record_is_skipped) {
+  const std::string mod = disk_.user_mod("bad", mod_test::mod_lua("bad"));
+  mod_test::put_file(mod + "def/goods_goods.lua", "atom 'base::goods.wheat' { icon = 'nowhere.png' }\n");
+  v_active_mods.value_ = ",local:bad,";
+  ASSERT_TRUE(data().init());
+  disk_.console_.clear();
+  EXPECT_TRUE(data().load_mods());
+  EXPECT_TRUE(data().mods_skipped_);
+  const auto all = errors();
+  const auto skip = std::find(all.begin(), all.end(), "--- Active mods contains errors. Skipping mods.");
+  ASSERT_NE(skip, all.end()) << ::testing::PrintToString(all);
+  EXPECT_NE(
+      std::find(all.begin(), skip, "[Game_Data::meta_mode_flat_texture] Cannot meta texture: [" + mod + "nowhere.png]"),
+      skip)
+      << ::testing::PrintToString(all);
+  // Nothing after the retry's start is an error, and the wheat shows its own icon again.
+  EXPECT_EQ(std::vector<std::string>(skip + 2, all.end()), std::vector<std::string>{});
+  auto* wheat = find<A_Goods>("base::goods.wheat");
+  ASSERT_NE(wheat, nullptr);
+  EXPECT_TRUE(
+      contains(data().mode_flat_meta_.at(static_cast<size_t>(wheat->icon_)).name, "/mods/base/gfx/goods/wheat.png"))
+      << data().mode_flat_meta_.at(static_cast<size_t>(wheat->icon_)).name;
+}
+
+}  // namespace
