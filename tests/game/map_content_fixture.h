@@ -29,7 +29,7 @@
 #include "sets/game_data.h"
 #include "sets/mod_manager.h"
 #include "shell/z_window.h"
-#include "support/test_whale.h"
+#include "support/test_home.h"
 
 using Lines = std::vector<std::string>;
 
@@ -71,6 +71,7 @@ class Map_Content_Test : public ::testing::Test {
     };
     mod_manager_ = std::make_unique<Mod_Manager>();
     game_data_ = std::make_unique<Game_Data>();
+    game_data_->mod_manager_ = mod_manager_.get();
 
     Game_Data& data = *game_data_;
     base_folder_ = vm_test::make_temp_dir("base_set") + "/";

@@ -120,34 +120,6 @@ TEST_F(Map_Input, a_left_drag_with_a_road_builds_the_planned_bend) {
   EXPECT_EQ(at(at_ij(0, 1)), nullptr);
 }
 
-namespace {
-// Counts the moves the window hands on.
-class Move_Counter : public Z_Scene {
- public:
-  using Z_Scene::Z_Scene;
-  bool on_mouse_move(Z_Mouse_Record& rec) override {
-    ++moves_;
-    return Z_Scene::on_mouse_move(rec);
-  }
-  int moves_ = 0;
-};
-}  // namespace
-
-TEST_F(Map_Input, the_window_never_hands_on_a_pointer_warp_as_motion) {
-  auto counter = std::make_unique<Move_Counter>(Z_Point{1920, 1080});
-  Move_Counter* scene = counter.get();
-  window().destroy_scene();
-  window().set_scene(std::move(counter));
-  ALLEGRO_EVENT warp{};
-  warp.type = ALLEGRO_EVENT_MOUSE_WARPED;
-  warp.mouse.x = 300;
-  warp.mouse.y = 200;
-  warp.mouse.dx = -40;
-  warp.mouse.dy = 25;
-  window().handle_event(warp);
-  EXPECT_EQ(scene->moves_, 0);
-}
-
 TEST_F(Map_Input, a_drag_released_off_the_map_builds_nothing_and_leaves_no_plan_behind) {
   map_->set_tool(1, road_);
   hold_left(at_ij(0, 0));

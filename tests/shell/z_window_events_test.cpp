@@ -155,6 +155,17 @@ TEST_F(Window_Events, axes_event_is_a_move_else_a_wheel) {
   EXPECT_EQ(calls, (Calls{"move 5,6 2 0", "wheel 5,6 -1 2"}));
 }
 
+TEST_F(Window_Events, the_window_never_hands_on_a_pointer_warp_as_motion) {
+  ALLEGRO_EVENT warp{};
+  warp.type = ALLEGRO_EVENT_MOUSE_WARPED;
+  warp.mouse.x = 300;
+  warp.mouse.y = 200;
+  warp.mouse.dx = -40;
+  warp.mouse.dy = 25;
+  window.handle_event(warp);
+  EXPECT_EQ(calls, Calls{});
+}
+
 TEST_F(Window_Events, amount_multiplier_follows_ctrl_and_shift) {
   struct Case {
     std::vector<int> held;
