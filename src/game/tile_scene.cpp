@@ -80,7 +80,7 @@ T* add_parked(Tile_Scene& scene, std::unique_ptr<T> item) {
   return raw;
 }
 
-Z_Window* ui_window() { return ui_services.window; }
+Z_Ui_Window* ui_window() { return ui_services.window; }
 }  // namespace
 
 std::unique_ptr<Tile_Scene> Tile_Scene::make(Z_Point size, A_Mission* mission, bool editor, float difficulty) {

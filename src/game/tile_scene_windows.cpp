@@ -138,7 +138,7 @@ void Tile_Scene::serve_popup_requests() {
 // ---- Escape menu, pause mark, victory ----
 
 void Tile_Scene::toggle_esc_menu() {
-  Z_Window* window = ui_services.window;
+  Z_Ui_Window* window = ui_services.window;
   if (hud_esc_) {
     const bool was_paused = hud_esc_->was_paused_;
     remove_ui_item(hud_esc_);

@@ -17,16 +17,8 @@ class Scene_Dispatch : public Ui_Test {
     for (const auto& i : scene_->ui_items()) out.push_back(i.get());
     return out;
   }
-  // A mouse button pressed or released through the window's event table at a time in seconds.
-  void window_button(bool down, int x, int y, double time) {
-    ALLEGRO_EVENT event{};
-    event.type = down ? ALLEGRO_EVENT_MOUSE_BUTTON_DOWN : ALLEGRO_EVENT_MOUSE_BUTTON_UP;
-    event.mouse.x = x;
-    event.mouse.y = y;
-    event.mouse.button = 1;
-    event.mouse.timestamp = time;
-    window_.handle_event(event);
-  }
+  // The left button pressed or released through the window at a time in seconds.
+  void window_button(bool down, int x, int y, double time) { window_.button(down, {x, y}, time); }
   // A button of size 40 x 20 with one state.
   std::unique_ptr<Z_Button> button(Z_Point at) {
     auto b = std::make_unique<Z_Button>(at);
