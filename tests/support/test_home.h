@@ -1,6 +1,7 @@
 // Test helpers: the fresh HOME folder every test program runs in, and small file helpers.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
 namespace vm_test {
@@ -11,4 +12,19 @@ std::string make_temp_dir(const std::string& tag);
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 bool file_exists(const std::string& path);
+
+// Points HOME at a new empty folder for the life of the object (user folders start from nothing).
+class Fresh_Home {
+ public:
+  Fresh_Home() : old_(std::getenv("HOME") ? std::getenv("HOME") : ""), path_(make_temp_dir("home")) {
+    setenv("HOME", path_.c_str(), 1);
+  }
+  ~Fresh_Home() { setenv("HOME", old_.c_str(), 1); }
+  const std::string& path() const { return path_; }
+  std::string config() const { return path_ + "/KorrowinGames/Velmoria/"; }
+
+ private:
+  std::string old_;
+  std::string path_;
+};
 }  // namespace vm_test

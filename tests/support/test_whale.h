@@ -52,19 +52,4 @@ class Test_Whale {
   Z_Whale whale_;
 };
 
-// Points HOME at a new empty folder for the life of the object (user folders start from nothing).
-class Fresh_Home {
- public:
-  Fresh_Home() : old_(std::getenv("HOME") ? std::getenv("HOME") : ""), path_(make_temp_dir("home")) {
-    setenv("HOME", path_.c_str(), 1);
-  }
-  ~Fresh_Home() { setenv("HOME", old_.c_str(), 1); }
-  const std::string& path() const { return path_; }
-  std::string config() const { return path_ + "/KorrowinGames/Velmoria/"; }
-
- private:
-  std::string old_;
-  std::string path_;
-};
-
 }  // namespace vm_test
