@@ -91,6 +91,23 @@ TEST_F(Scene_Dispatch, the_later_item_of_a_layer_is_on_top) {
   EXPECT_EQ(events_, (std::vector<std::string>{"second enter", "first enter", "second down"}));
 }
 
+TEST_F(Scene_Dispatch, keys_fire_no_signal_without_key_bindings) {
+  EXPECT_EQ(scene().key_signals(ALLEGRO_KEY_ESCAPE), std::make_pair(0, signal(Signal::esc)));
+  // Before the application hands over its bindings a key reaches only the focused item.
+  ui_services.signals = nullptr;
+  EXPECT_EQ(scene().key_signals(ALLEGRO_KEY_ESCAPE), std::make_pair(0, 0));
+  key_down(ALLEGRO_KEY_ESCAPE);
+  key_up(ALLEGRO_KEY_ESCAPE);
+  EXPECT_TRUE(scene().log.empty());
+}
+
+TEST_F(Scene_Dispatch, the_base_scene_ignores_progress_reports) {
+  // The base scene takes a loader's report and does nothing with it.
+  scene().update_progress(0.5f);
+  EXPECT_TRUE(scene().log.empty());
+  EXPECT_EQ(scene().ticks, 0);
+}
+
 TEST_F(Scene_Dispatch, a_window_drags_from_its_background_but_not_from_a_button) {
   auto window = box({100, 100}, 200, 100);
   window->draggable_ = true;
