@@ -65,7 +65,7 @@ std::unique_ptr<Z_Flat_Texture> make_target(Z_Point screen, float& factor) {
   return target;
 }
 
-Z_Window* ui_window() { return ui_services.window; }
+Z_Ui_Window* ui_window() { return ui_services.window; }
 }  // namespace
 
 std::unique_ptr<Tile_Scene> Tile_Scene::make(Z_Point size, A_Mission* mission, bool editor, float difficulty) {

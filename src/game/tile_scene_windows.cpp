@@ -113,7 +113,7 @@ void Tile_Scene::serve_popup_requests() {
 // ---- Escape menu, pause mark, victory ----
 
 void Tile_Scene::toggle_esc_menu() {
-  Z_Window* window = ui_services.window;
+  Z_Ui_Window* window = ui_services.window;
   if (esc_menu_open_) {
     esc_menu_open_ = false;
     screens_->esc_menu(false);

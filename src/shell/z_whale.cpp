@@ -31,6 +31,7 @@ Z_Whale::Z_Whale(int argc, char** argv) : argc_(argc), argv_(argv) {}
 
 Z_Whale::~Z_Whale() {
   if (console_ && Z_Console::instance_ == console_.get()) Z_Console::instance_ = nullptr;
+  if (signals_ && ui_services.signals == signals_.get()) ui_services.signals = nullptr;
 }
 
 namespace {
@@ -183,6 +184,9 @@ void Z_Whale::set_service_hooks() {
   var_hooks.recompute_employees = [] {
     if (Tile_Scene* map = tscene()) map->game_.employees_pending_ = true;
   };
+
+  // The scenes turn keys into signals through the player's bindings.
+  if (signals_) ui_services.signals = signals_.get();
 
   // The per-frame services every scene update drives; each only once it exists.
   Z_Scene::frame_services_ = [this] {
