@@ -10,6 +10,7 @@
 #include "core/z_check.h"
 #include "core/z_quit_signal.h"
 #include "hud/hud_screens.h"
+#include "menus/menu_scenes.h"
 #include "shell/z_whale.h"
 
 int program_main(int argc, char** argv) {
@@ -24,6 +25,7 @@ int program_main(int argc, char** argv) {
   HUD_Screens::install();
   Z_ASSERT_AS(!whale_instance, "! whale_instance");
   whale_instance = new Z_Whale(argc, argv);
+  install_menu_builder(*whale_instance);
   // A start-up that fails still shuts down in order, then reports the failure to the caller.
   const bool started = whale_instance->init();
   if (started) whale_instance->run();

@@ -21,9 +21,5 @@ struct Map_Hooks {
   std::function<void(const A_Mission&)> mission_finished;
   // The distribution platform, for achievements; null when there is none.
   Platform_Manager* platform_manager = nullptr;
-  // The window's pointer grab and held keys, for the map's camera and escape menu; without a
-  // window the pointer stays free and no key is held.
-  std::function<void(bool)> grab_mouse;
-  std::function<bool(int)> key_held;
 };
 extern Map_Hooks map_hooks;

@@ -23,11 +23,11 @@
 #include "defs/a_grid.h"
 #include "defs/a_mission.h"
 #include "defs/a_surface.h"
-#include "game/map_hooks.h"
 #include "core/tiles_geometry_impl.h"
 #include "media/z_item_scene.h"
 #include "media/z_masque_form.h"
 #include "media/z_texture.h"
+#include "media/z_ui_window.h"
 #include "core/z_check.h"
 #include "core/z_console.h"
 
@@ -65,6 +65,7 @@ std::unique_ptr<Z_Flat_Texture> make_target(Z_Point screen, float& factor) {
   return target;
 }
 
+Z_Ui_Window* ui_window() { return ui_services.window; }
 }  // namespace
 
 std::unique_ptr<Tile_Scene> Tile_Scene::make(Z_Point size, A_Mission* mission, bool editor, float difficulty) {
@@ -272,7 +273,7 @@ void Tile_Scene::begin_play(bool restored) {
   }
 
   tick_counter_ = -1;
-  if (!escape_menu_open() && map_hooks.grab_mouse) map_hooks.grab_mouse(true);
+  if (!escape_menu_open() && ui_window()) ui_window()->grab_mouse();
 }
 
 void Tile_Scene::close_context_menu() { screens_->close_context_menu(); }
@@ -288,7 +289,7 @@ void Tile_Scene::reset() {
   tiles_allocator_.reset();
 
   cursor_ = ui_assets.cursor_base;
-  if (map_hooks.grab_mouse) map_hooks.grab_mouse(false);
+  if (ui_window()) ui_window()->release_mouse();
   Z_Scene::reset();
   // The items died with the scene's lists.
   hud_top_ = nullptr;

@@ -12,6 +12,7 @@
 #include "game/popup.h"
 #include "monuments/mn_popup.h"
 #include "media/z_scene.h"
+#include "media/z_ui_window.h"
 #include "core/z_check.h"
 #include "core/z_signals.h"
 #include "core/z_var.h"
@@ -22,7 +23,7 @@ constexpr int middle_button_code = 230;
 
 bool is_signal(int signal, Signal which) { return signal == static_cast<int>(which); }
 
-bool held(int code) { return map_hooks.key_held && map_hooks.key_held(code); }
+bool held(int code) { return ui_services.window && ui_services.window->is_key_held(code); }
 }  // namespace
 
 bool Tile_Scene::on_mouse_down(Z_Mouse_Record& rec) {

@@ -8,13 +8,13 @@
 #include "catalogues/a_audio.h"
 #include "sets/game_data.h"
 #include "defs/a_build_all.h"
-#include "game/map_hooks.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
 #include "game/popup.h"
 #include "monuments/mn_popup.h"
 #include "monuments/monument.h"
 #include "media/z_scene.h"
+#include "media/z_ui_window.h"
 #include "core/z_check.h"
 
 Tile_Scene::Monument_Window_Maker Tile_Scene::monument_window_maker_;
@@ -113,6 +113,7 @@ void Tile_Scene::serve_popup_requests() {
 // ---- Escape menu, pause mark, victory ----
 
 void Tile_Scene::toggle_esc_menu() {
+  Z_Ui_Window* window = ui_services.window;
   if (esc_menu_open_) {
     esc_menu_open_ = false;
     screens_->esc_menu(false);
@@ -121,7 +122,7 @@ void Tile_Scene::toggle_esc_menu() {
     // The time the menu stood open is not caught up.
     tick_counter_ = -1;
     update_pause_overlay();
-    if (!escape_menu_open() && map_hooks.grab_mouse) map_hooks.grab_mouse(true);
+    if (!escape_menu_open() && window) window->grab_mouse();
     return;
   }
   esc_menu_open_ = true;
@@ -129,7 +130,7 @@ void Tile_Scene::toggle_esc_menu() {
   screens_->esc_menu(true);
   game_.set_paused(true);
   slide_hud(false);
-  if (map_hooks.grab_mouse) map_hooks.grab_mouse(false);
+  if (window) window->release_mouse();
 }
 
 void Tile_Scene::update_pause_overlay() { screens_->update_pause_overlay(); }

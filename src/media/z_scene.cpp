@@ -14,11 +14,10 @@
 #include "media/z_item_tooltip.h"
 #include "media/z_sample.h"
 #include "media/z_texture.h"
+#include "media/z_ui_window.h"
 #include "core/z_check.h"
 #include "core/z_signals.h"
 #include "core/z_var.h"
-#include "shell/z_whale.h"
-#include "shell/z_window.h"
 
 Z_Ui_Services ui_services;
 std::function<void()> Z_Scene::frame_services_;
@@ -39,7 +38,7 @@ std::vector<Z_Ui_Item*> snapshot(const std::vector<std::unique_ptr<Z_Ui_Item>>& 
 }
 }  // namespace
 
-void set_ui_window(Z_Window* window) {
+void set_ui_window(Z_Ui_Window* window) {
   ui_services.window = window;
   if (window) {
     var_hooks.reset_scene_clock = [] {
@@ -414,7 +413,7 @@ std::pair<int, int> Z_Scene::key_signals(int key) {
     }
   }
   Z_ASSERT(key != modifier);
-  const Z_Signals* signals = whale_instance ? whale_instance->signals_.get() : nullptr;
+  const Z_Signals* signals = ui_services.signals;
   if (!signals) return {0, 0};
   return {static_cast<int>(signals->get_dynamic(key)), static_cast<int>(signals->get_fixed(key, modifier))};
 }

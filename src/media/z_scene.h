@@ -17,14 +17,17 @@ class Z_Scene;
 class Z_Scene_Item;
 class Z_Tooltip_Item;
 class Z_Audio_Player;
-class Z_Window;
+class Z_Signals;
+class Z_Ui_Window;
 
 // What the toolkit reaches of the application. The window registers itself when its display
-// opens and the audio player when it is made; tests replace the clock, the pointer and the sound
-// output.
+// opens, the audio player when it is made, and the application hands over the key bindings; tests
+// replace the clock, the pointer and the sound output.
 struct Z_Ui_Services {
-  Z_Window* window = nullptr;
+  Z_Ui_Window* window = nullptr;
   Z_Audio_Player* audio_player = nullptr;
+  // The key bindings the scenes turn keys into signals with; without them keys fire no signal.
+  const Z_Signals* signals = nullptr;
   // Seconds of a steady clock; al_get_time when empty.
   std::function<double()> clock;
   // The pointer on the display; the window's when empty.
@@ -38,7 +41,7 @@ extern Z_Ui_Services ui_services;
 
 // Sets the window whose scenes the items tell when they die, and points the warp variable's
 // clock reset at its top scene (null clears both).
-void set_ui_window(Z_Window* window);
+void set_ui_window(Z_Ui_Window* window);
 double ui_now();
 Z_Point ui_mouse_position();
 // Moves the pointer; the windowing library reports the move as a warp, never as motion. Nothing
@@ -79,6 +82,8 @@ class Z_Scene {
   virtual bool on_char(Z_Text_Record& rec);
   // The world point under a screen point; the map scales and shifts it by its camera.
   virtual Z_Point screen_to_world(Z_Point p) { return p; }
+  // A loader's progress, from 0 to 1, while the scene is on top; only the loading screen shows it.
+  virtual void update_progress(float /*fraction*/) {}
 
   Z_Ui_Item* add_ui_item(std::unique_ptr<Z_Ui_Item> item);
   template <class T>

@@ -23,7 +23,7 @@ class Menu_Loading_Scene : public Z_Scene {
 
   // Redraws the whole picture with the bar filled to the fraction and shows it, when the
   // fraction grew by at least a tenth since the last redraw.
-  void update_progress(float fraction);
+  void update_progress(float fraction) override;
 
   float last_progress() const { return last_progress_; }
   int redraws() const { return redraws_; }

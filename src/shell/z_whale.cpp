@@ -33,6 +33,7 @@ Z_Whale::Z_Whale(int argc, char** argv) : argc_(argc), argv_(argv) {}
 
 Z_Whale::~Z_Whale() {
   if (console_ && Z_Console::instance_ == console_.get()) Z_Console::instance_ = nullptr;
+  if (signals_ && ui_services.signals == signals_.get()) ui_services.signals = nullptr;
 }
 
 namespace {
@@ -186,6 +187,9 @@ void Z_Whale::set_service_hooks() {
     if (Tile_Scene* map = tscene()) map->game_.employees_pending_ = true;
   };
 
+  // The scenes turn keys into signals through the player's bindings.
+  if (signals_) ui_services.signals = signals_.get();
+
   // The per-frame services every scene update drives; each only once it exists.
   Z_Scene::frame_services_ = [this] {
     if (platform_manager_) platform_manager_->update();
@@ -216,15 +220,6 @@ void Z_Whale::set_service_hooks() {
     save_missions_progress();
   };
   map_hooks.platform_manager = platform_manager_.get();
-  map_hooks.grab_mouse = [](bool grab) {
-    Z_Window* window = ui_services.window;
-    if (!window) return;
-    if (grab)
-      window->grab_mouse();
-    else
-      window->release_mouse();
-  };
-  map_hooks.key_held = [](int code) { return ui_services.window && ui_services.window->is_key_held(code); };
 
   menu_hooks.return_to_bottom = [this] { return_to_bottom_ = true; };
   menu_hooks.loading_wait = [] { return v_loading_wait.int_value_ != 0; };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,6 +28,7 @@ class Mod_Manager;
 class Platform_Manager;
 class Z_Atom;
 class Z_Audio_Player;
+class Z_Scene;
 class Z_Stream;
 class Z_Stream_File;
 class Z_Window;
@@ -63,6 +65,19 @@ enum Menu_Notice : int32_t {
 
 // File devices by type.
 enum Device_Type : int32_t { device_local = 0, device_platform = 1 };
+
+class Z_Whale;
+
+// The menus stand above the application, so the program hands it the way to build their scenes.
+// Each part stays empty until set; a request then builds nothing.
+struct Menu_Builder {
+  // The scene of a menu request (the codes from the main menu on), put into the window.
+  std::function<void(Z_Whale&)> build_menu;
+  // The main menu; under the top scene when there is one.
+  std::function<void(Z_Whale&)> open_main_menu;
+  // The loading screen shown on top while a request is performed.
+  std::function<std::unique_ptr<Z_Scene>(Z_Point size, bool wait_for_key)> loading_screen;
+};
 
 class Z_Whale {
  public:
@@ -143,6 +158,8 @@ class Z_Whale {
   std::unique_ptr<Z_Audio_Player> audio_player_;
   std::unique_ptr<Game_Data> game_data_;
   std::unique_ptr<Mod_Manager> mod_manager_;
+  // Set by the program before start-up.
+  Menu_Builder menu_builder_;
 
   int argc_ = 0;
   char** argv_ = nullptr;

@@ -17,15 +17,6 @@
 #include "defs/a_surface.h"
 #include "game/tile_scene.h"
 #include "media/z_scene.h"
-#include "menus/menu_authors.h"
-#include "menus/menu_cms_scene.h"
-#include "menus/menu_intro.h"
-#include "menus/menu_loading_scene.h"
-#include "menus/menu_ls_scene.h"
-#include "menus/menu_main_scene.h"
-#include "menus/menu_mission_scene.h"
-#include "menus/menu_mod_manager.h"
-#include "menus/menu_settings.h"
 #include "core/z_check.h"
 #include "core/z_var.h"
 #include "shell/z_whale.h"
@@ -86,11 +77,7 @@ void Z_Whale::default_mode_atoms(std::vector<Z_Atom*>& out) {
 // ---- The switch ----
 
 void Z_Whale::open_main_menu() {
-  auto menu = std::make_unique<Menu_Main_Scene>(window_->display_size());
-  if (window_->get_scene())
-    window_->set_bottom_scene(std::move(menu));
-  else
-    window_->set_scene(std::move(menu));
+  if (menu_builder_.open_main_menu) menu_builder_.open_main_menu(*this);
 }
 
 bool Z_Whale::activate_requested_atoms() {
@@ -130,9 +117,8 @@ void Z_Whale::switch_scene() {
       else
         window_->destroy_scene();
     }
-    if (loading_mode_ != loading_none)
-      window_->set_scene(
-          std::make_unique<Menu_Loading_Scene>(window_->display_size(), loading_mode_ == loading_may_wait));
+    if (loading_mode_ != loading_none && menu_builder_.loading_screen)
+      window_->set_scene(menu_builder_.loading_screen(window_->display_size(), loading_mode_ == loading_may_wait));
 
     switch (request_) {
       case code_saved_game:
@@ -194,73 +180,10 @@ void Z_Whale::build_requested_scene() {
       resize_parents_.clear();
       break;
     }
-    case code_main_menu:
-      open_main_menu();
-      break;
-    case code_intro:
-      Z_ASSERT_AS(!window_->get_bottom_scene(), "! window_->get_bottom_scene()");
-      window_->set_scene(std::make_unique<Menu_Intro>(size));
-      break;
-    case code_campaigns: {
-      std::vector<A_Campaign*> campaigns;
-      game_data_->atom_system_.active_atoms_of(campaigns);
-      auto menu = std::make_unique<Menu_Cms_Campaigns>(size, std::move(campaigns));
-      Menu_Cms_Campaigns* built = menu.get();
-      window_->set_scene(std::move(menu));
-      built->init(request_arg_);
-      break;
-    }
-    case code_missions: {
-      auto menu = std::make_unique<Menu_Cms_Missions>(size, atom_cast<A_Campaign>(request_atom_));
-      Menu_Cms_Missions* built = menu.get();
-      window_->set_scene(std::move(menu));
-      built->init(request_arg_);
-      break;
-    }
-    case code_mission: {
-      A_Mission* mission = atom_cast<A_Mission>(request_atom_);
-      window_->set_scene(std::make_unique<Menu_Mission_Scene>(size, mission, mission->description_));
-      break;
-    }
-    case code_epilogue:
-      window_->set_scene(
-          std::make_unique<Menu_Mission_Scene>(size, nullptr, atom_cast<A_Description_Epilogue>(request_atom_)));
-      break;
-    case code_load_screen:
-    case code_save_screen: {
-      std::unique_ptr<Menu_Ls_Scene> menu;
-      if (request_ == code_load_screen)
-        menu = std::make_unique<Menu_Ls_Load>(size);
-      else
-        menu = std::make_unique<Menu_Ls_Save>(size);
-      Menu_Ls_Scene* built = menu.get();
-      window_->set_scene(std::move(menu));
-      built->init();
-      break;
-    }
-    case code_settings: {
-      auto menu = std::make_unique<Menu_Settings>(size);
-      Menu_Settings* built = menu.get();
-      window_->set_scene(std::move(menu));
-      built->init();
-      break;
-    }
-    case code_mod_manager: {
-      auto menu = std::make_unique<Menu_Mod_Manager>(size);
-      Menu_Mod_Manager* built = menu.get();
-      window_->set_scene(std::move(menu));
-      built->init();
-      break;
-    }
-    case code_credits: {
-      auto menu = std::make_unique<Menu_Authors>(size, atom_cast<A_Description_Epilogue>(request_atom_));
-      Menu_Authors* built = menu.get();
-      window_->set_scene(std::move(menu));
-      built->init();
-      break;
-    }
     default:
-      Z_ASSERT_MSG("request_ >= 1 && request_ <= 14");
+      // Every other code is a menu's; the menus check it.
+      if (menu_builder_.build_menu) menu_builder_.build_menu(*this);
+      break;
   }
 }
 

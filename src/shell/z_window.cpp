@@ -20,7 +20,6 @@
 #include "core/z_text_utils.h"
 #include "media/z_audio_player.h"
 #include "media/z_scene.h"
-#include "menus/menu_loading_scene.h"
 #include "core/z_check.h"
 #include "core/z_console.h"
 #include "core/z_quit_signal.h"
@@ -442,7 +441,7 @@ std::unique_ptr<Z_Scene> Z_Window::release_bottom_scene() { return std::move(bot
 
 void Z_Window::set_loading_progress(float fraction) {
   Z_ASSERT(scene_);
-  if (auto* loading = dynamic_cast<Menu_Loading_Scene*>(scene_.get())) loading->update_progress(fraction);
+  scene_->update_progress(fraction);
 }
 
 void Z_Window::drain_events() {

@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "core/z_point.h"
+#include "media/z_ui_window.h"
 
 class Z_Scene;
 
@@ -50,10 +51,10 @@ const std::set<std::string>& name_chars();
 // The UTF-8 form of a code point; empty below 1 and above 0x10FFFF.
 std::string encode_utf8(int code_point);
 
-class Z_Window {
+class Z_Window : public Z_Ui_Window {
  public:
   Z_Window() = default;
-  ~Z_Window();
+  ~Z_Window() override;
   Z_Window(const Z_Window&) = delete;
   Z_Window& operator=(const Z_Window&) = delete;
 
@@ -62,8 +63,8 @@ class Z_Window {
   // Runs the loop until "exit", a quit signal or the display is closed.
   void run();
 
-  Z_Scene* get_scene() const { return scene_.get(); }
-  Z_Scene* get_bottom_scene() const { return bottom_scene_.get(); }
+  Z_Scene* get_scene() const override { return scene_.get(); }
+  Z_Scene* get_bottom_scene() const override { return bottom_scene_.get(); }
   void set_scene(std::unique_ptr<Z_Scene> scene);
   void set_bottom_scene(std::unique_ptr<Z_Scene> scene);
   void destroy_scene();
@@ -72,14 +73,14 @@ class Z_Window {
   std::unique_ptr<Z_Scene> release_scene();
   std::unique_ptr<Z_Scene> release_bottom_scene();
 
-  // Hands the fraction to the loading screen on top.
+  // Hands the fraction to the scene on top (the loading screen shows it).
   void set_loading_progress(float fraction);
   // Empties the queue; only Dear ImGui and the audio player see what was in it.
   void drain_events();
   // Confines the mouse to the display and lets it go again; nothing without a display or where the
   // windowing system refuses.
-  void grab_mouse();
-  void release_mouse();
+  void grab_mouse() override;
+  void release_mouse() override;
 
   // One event through the event table; the loop calls it after the commands, the scene switch and
   // Dear ImGui have had their turn.
@@ -87,14 +88,13 @@ class Z_Window {
   // One frame: Dear ImGui frame, scene update, clear, scene draw, console window, flip.
   void draw_frame();
 
-  bool is_key_held(int code) const { return held_codes_.count(code) != 0; }
   void clear_held_codes() { held_codes_.clear(); }
-  const std::unordered_set<int>& held_codes() const { return held_codes_; }
+  const std::unordered_set<int>& held_codes() const override { return held_codes_; }
 
   // The pointer on the display; the last mouse event's position when no mouse is installed.
-  Z_Point mouse_position() const;
+  Z_Point mouse_position() const override;
   Z_Point display_size() const { return display_size_; }
-  ALLEGRO_DISPLAY* display() const { return display_; }
+  ALLEGRO_DISPLAY* display() const override { return display_; }
   ALLEGRO_EVENT_QUEUE* event_queue() const { return event_queue_; }
   const std::string& imgui_ini_path() const { return imgui_ini_path_; }
 

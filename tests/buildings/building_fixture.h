@@ -7,7 +7,7 @@
 #include "buildings/building.h"
 #include "defs/a_build_all.h"
 #include "defs/a_grid.h"
-#include "game/geometry_test_util.h"
+#include "core/geometry_test_util.h"
 #include "game/map_fixture.h"
 
 class Building_Test : public Map_Test {

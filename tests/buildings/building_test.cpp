@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "defs/a_build_all.h"
-#include "game/geometry_test_util.h"
+#include "core/geometry_test_util.h"
 #include "game/map_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "buildings/shrine_fixture.h"
 #include "data/z_stream_memory.h"
-#include "game/geometry_test_util.h"
+#include "core/geometry_test_util.h"
 
 namespace {
 class Service : public Shrine_Test {

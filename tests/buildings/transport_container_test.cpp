@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/geometry_test_util.h"
+#include "core/geometry_test_util.h"
 
 namespace {
 std::vector<std::pair<int32_t, int32_t>> entries(const Transport_Container& c) {

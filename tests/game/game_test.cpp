@@ -14,7 +14,7 @@
 #include "defs/a_hero_all.h"
 #include "defs/a_map.h"
 #include "defs/a_spread.h"
-#include "geometry_test_util.h"
+#include "core/geometry_test_util.h"
 #include "map_fixture.h"
 #include "core/z_var.h"
 

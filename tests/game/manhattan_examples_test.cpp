@@ -9,7 +9,7 @@
 
 #include "game/tile_examples.h"
 #include "core/tiles_geometry_impl.h"
-#include "geometry_test_util.h"
+#include "core/geometry_test_util.h"
 
 namespace {
 std::string describe(const Manhattan_Pos_Row& row) {

@@ -1,5 +1,5 @@
 // The stage the map's tests stand on, without the application: a console the writers post to, the
-// registered variables, the local files device in a fresh HOME, the mods, a window, and the
+// registered variables, the local files device in a fresh HOME, the mods, a stand-in window, and the
 // content singleton holding a small set of hand-made records.
 #pragma once
 
@@ -25,10 +25,10 @@
 #include "defs/a_surface.h"
 #include "game/map_hooks.h"
 #include "game/tile_scene.h"
+#include "media/ui_window_double.h"
 #include "media/z_scene.h"
 #include "sets/game_data.h"
 #include "sets/mod_manager.h"
-#include "shell/z_window.h"
 #include "support/test_home.h"
 
 using Lines = std::vector<std::string>;
@@ -57,18 +57,9 @@ class Map_Content_Test : public ::testing::Test {
     al_init();
     local_device_ = std::make_unique<Z_File_Device_Local>();
     ASSERT_TRUE(local_device_->init());
-    window_ = std::make_unique<Z_Window>();
+    window_ = std::make_unique<vm_test::Test_Ui_Window>();
     // The map's interface items tell the window's scenes when they die, display or not.
     set_ui_window(window_.get());
-    // The window's held keys and pointer grab, as the application hands them to the map.
-    map_hooks.key_held = [](int code) { return ui_services.window && ui_services.window->is_key_held(code); };
-    map_hooks.grab_mouse = [](bool grab) {
-      if (!ui_services.window) return;
-      if (grab)
-        ui_services.window->grab_mouse();
-      else
-        ui_services.window->release_mouse();
-    };
     mod_manager_ = std::make_unique<Mod_Manager>();
     game_data_ = std::make_unique<Game_Data>();
     game_data_->mod_manager_ = mod_manager_.get();
@@ -150,13 +141,13 @@ class Map_Content_Test : public ::testing::Test {
     return k;
   }
 
-  Z_Window& window() { return *window_; }
+  vm_test::Test_Ui_Window& window() { return *window_; }
 
   vm_test::Fresh_Home home_;
   std::unique_ptr<Z_Console> console_;
   std::unique_ptr<Z_Var_Manager> var_manager_;
   std::unique_ptr<Z_File_Device_Local> local_device_;
-  std::unique_ptr<Z_Window> window_;
+  std::unique_ptr<vm_test::Test_Ui_Window> window_;
   std::unique_ptr<Mod_Manager> mod_manager_;
   std::unique_ptr<Game_Data> game_data_;
   std::string base_folder_;

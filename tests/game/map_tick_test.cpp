@@ -6,7 +6,7 @@
 
 #include "defs/a_event.h"
 #include "defs/a_mission.h"
-#include "geometry_test_util.h"
+#include "core/geometry_test_util.h"
 #include "map_fixture.h"
 
 namespace {

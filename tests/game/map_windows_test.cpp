@@ -12,7 +12,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_event.h"
 #include "defs/a_tutorial.h"
-#include "geometry_test_util.h"
+#include "core/geometry_test_util.h"
 #include "game/popup.h"
 #include "map_fixture.h"
 #include "core/z_signals.h"

@@ -10,7 +10,7 @@
 
 #include "game/tile_examples.h"
 #include "core/tiles_geometry_impl.h"
-#include "geometry_test_util.h"
+#include "core/geometry_test_util.h"
 
 namespace {
 std::string describe(const Scene_Pick_Row& row) { return "scene " + show(row.scene) + " tile " + show(row.tile); }

@@ -10,11 +10,11 @@
 #include "sets/records/economy_fixture.h"
 #include "defs/a_goods_all.h"
 #include "game/game_tooltips.h"
+#include "media/ui_window_double.h"
 #include "media/z_font.h"
 #include "media/z_item_tooltip.h"
 #include "media/z_scene.h"
 #include "media/z_texture.h"
-#include "shell/z_window.h"
 
 using namespace defs_test;
 
@@ -110,7 +110,7 @@ class Supply_Panel : public Economy {
   Z_Font_Cache fonts_;
   Z_Font_Style style_;
   std::vector<std::unique_ptr<Z_Flat_Texture>> pictures_;
-  Z_Window window_;
+  vm_test::Test_Ui_Window window_;
   std::unique_ptr<Z_Ui_Item> source_;
 };
 

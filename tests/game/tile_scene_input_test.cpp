@@ -1,25 +1,14 @@
 // The map's input: right, middle and left clicks, the middle-button drag, the wheel and the bound
 // signals, with a pointer the test moves and no display.
-#include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "game/map_input_fixture.h"
 #include "core/z_var.h"
-#include "shell/z_window.h"
 
 namespace {
 using Map_Input = Map_Input_Test;
-
-ALLEGRO_EVENT button_event(int type, Z_Point at, int button) {
-  ALLEGRO_EVENT event{};
-  event.type = static_cast<ALLEGRO_EVENT_TYPE>(type);
-  event.mouse.x = at.x;
-  event.mouse.y = at.y;
-  event.mouse.button = static_cast<unsigned>(button);
-  return event;
-}
 }  // namespace
 
 TEST_F(Map_Input, a_middle_click_turns_the_tool_and_a_middle_drag_does_not) {
@@ -55,13 +44,13 @@ TEST_F(Map_Input, a_middle_drag_scrolls_by_the_hand_and_the_pointer_travels_half
   new_map({60, 120});
   map_->offset_ = {400, 400};
   mouse_ = {600, 500};
-  window().handle_event(button_event(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, mouse_, 3));
+  window().button(true, mouse_, 0.0, 3);
   Z_Mouse_Record rec{610, 493, 10, -7};
   map_->on_mouse_move(rec);
   EXPECT_EQ(map_->offset_, (Z_Point{390, 407}));
   // Halves are cut toward zero: -7 / 2 is -3.
   EXPECT_EQ(warps_, (std::vector<Z_Point>{{605, 496}}));
-  window().handle_event(button_event(ALLEGRO_EVENT_MOUSE_BUTTON_UP, mouse_, 3));
+  window().button(false, mouse_, 0.1, 3);
   Z_Mouse_Record after{620, 493, 10, 0};
   map_->on_mouse_move(after);
   EXPECT_EQ(map_->offset_, (Z_Point{390, 407})) << "no drag without the button";

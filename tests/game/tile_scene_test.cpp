@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "defs/a_build_all.h"
-#include "geometry_test_util.h"
+#include "core/geometry_test_util.h"
 #include "map_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "game/tile_examples.h"
 #include "core/tiles_geometry_impl.h"
-#include "geometry_test_util.h"
+#include "core/geometry_test_util.h"
 
 namespace {
 // What one step adds to the diagonal coordinates (i, j), by direction.

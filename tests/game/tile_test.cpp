@@ -10,7 +10,7 @@
 #include "defs/a_grass.h"
 #include "defs/a_grid.h"
 #include "defs/a_surface.h"
-#include "geometry_test_util.h"
+#include "core/geometry_test_util.h"
 #include "map_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "game/tile_examples.h"
 #include "core/tiles_geometry_impl.h"
-#include "geometry_test_util.h"
+#include "core/geometry_test_util.h"
 
 namespace {
 const Z_Point manhattan_step[8] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/tile.h"
-#include "geometry_test_util.h"
+#include "core/geometry_test_util.h"
 
 namespace {
 // Builds `made` tiles in a pool of 12 and gives `returned` of them back.

@@ -1,11 +1,13 @@
-// The bottom bar's remove key through the window's event handling on a real display (Xvfb in the
-// test run): it picks the demolish tool and a click removes a road. Skipped without a display.
+// The bottom bar's remove key through the application's window and its event handling on a real
+// display (Xvfb in the test run): it picks the demolish tool and a click removes a road. Skipped
+// without a display.
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "game/map_input_fixture.h"
+#include "shell/map_whale_fixture.h"
 #include "shell/z_window.h"
 #include "support/gl_driver.h"
 
@@ -23,11 +25,12 @@ class Forwarder : public Z_Scene {
   Tile_Scene* map_;
 };
 
-class Map_Input_Display : public Map_Input_Test {
+class Map_Input_Display : public With_Whale<Map_Input_Test> {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    Map_Input_Test::SetUp();
+    With_Whale<Map_Input_Test>::SetUp();
+    if (HasFatalFailure()) return;
     al_set_new_display_flags(ALLEGRO_WINDOWED);
     display_ = al_create_display(1200, 900);
     ASSERT_NE(display_, nullptr);
@@ -40,14 +43,14 @@ class Map_Input_Display : public Map_Input_Test {
     end_map();
     new_map({60, 120}, {1200, 900});
     map_->game_.money_ = 1000000;
-    window().destroy_scene();
-    window().set_scene(std::make_unique<Forwarder>(Z_Point{1200, 900}, map_.get()));
+    app_window().destroy_scene();
+    app_window().set_scene(std::make_unique<Forwarder>(Z_Point{1200, 900}, map_.get()));
   }
   void TearDown() override {
     if (!display_) return;
     if (map_) end_map();
     al_destroy_event_queue(queue_);
-    Map_Input_Test::TearDown();
+    With_Whale<Map_Input_Test>::TearDown();
     al_destroy_display(display_);
   }
 
@@ -60,12 +63,12 @@ class Map_Input_Display : public Map_Input_Test {
     event.mouse.dy = motion.y;
     event.mouse.button = static_cast<unsigned>(button);
     event.mouse.display = display_;
-    window().handle_event(event);
+    app_window().handle_event(event);
   }
   void timer() {
     ALLEGRO_EVENT event{};
     event.type = ALLEGRO_EVENT_TIMER;
-    window().handle_event(event);
+    app_window().handle_event(event);
   }
   // Moves the test's pointer to the tile and tells the window.
   void drag_to(Z_Point tile) {
@@ -80,10 +83,13 @@ class Map_Input_Display : public Map_Input_Test {
     ALLEGRO_EVENT event;
     double wait = 1.0;
     while (al_wait_for_event_timed(queue_, &event, static_cast<float>(wait))) {
-      window().handle_event(event);
+      app_window().handle_event(event);
       wait = 0.05;
     }
   }
+
+  // The application's window, which holds the keys and buttons the map asks about.
+  Z_Window& app_window() { return *whale_->window_; }
 
   ALLEGRO_DISPLAY* display_ = nullptr;
   ALLEGRO_EVENT_QUEUE* queue_ = nullptr;

@@ -9,7 +9,7 @@
 #include "defs/a_grid_nature.h"
 #include "defs/a_surface.h"
 #include "game/z_atom_ref.h"
-#include "game/geometry_test_util.h"
+#include "core/geometry_test_util.h"
 #include "hud/hud_context.h"
 #include "game/map_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "advisers/adviser.h"
 #include "defs/a_event.h"
 #include "defs/a_mission.h"
-#include "game/geometry_test_util.h"
+#include "core/geometry_test_util.h"
 #include "hud/hud_top.h"
 #include "hud/z_item_event.h"
 #include "game/map_fixture.h"

@@ -14,7 +14,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_event.h"
 #include "defs/a_tutorial.h"
-#include "game/geometry_test_util.h"
+#include "core/geometry_test_util.h"
 #include "hud/hud_bottom.h"
 #include "hud/hud_esc.h"
 #include "hud/hud_pause.h"

@@ -5,7 +5,7 @@
 
 #include "advisers/adviser.h"
 #include "defs/a_build_all.h"
-#include "game/geometry_test_util.h"
+#include "core/geometry_test_util.h"
 #include "hud/hud_top.h"
 #include "hud/victory.h"
 #include "game/map_fixture.h"

@@ -14,7 +14,7 @@
 #include "catalogues/a_ui_texture.h"
 #include "media/z_masque_var.h"
 #include "data/z_stream_memory.h"
-#include "game/geometry_test_util.h"
+#include "core/geometry_test_util.h"
 #include "hud/shrine_popup.h"
 #include "media/z_item_scene.h"
 #include "core/z_var.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "../shell/whale_fixture.h"
+#include "../core/core_fixture.h"
 #include "audio_fakes.h"
 #include "media/z_audio_mix.h"
 #include "media/z_audio_player.h"
@@ -15,10 +15,10 @@ namespace {
 constexpr int city_slot = ambient_stream(ambient_city);
 constexpr int port_slot = ambient_stream(ambient_port);
 
-class Audio_Mix_Test : public Whale_Test {
+class Audio_Mix_Test : public Core_Var_Test {
  protected:
   void SetUp() override {
-    Whale_Test::SetUp();
+    Core_Var_Test::SetUp();
     mix_.params_ = Audio_Mix_Params{0.5f, 0.5f, 0.5f, 1.0f, 2.0f, 5.0f};
     mix_.tracks_.menu_track = "menu.ogg";
     mix_.tracks_.music_tracks = {"m1.ogg", "m2.ogg"};
@@ -91,7 +91,7 @@ TEST_F(Audio_Mix_Test, PlayerTakesTheVolumeHookForItsLifetime) {
     Z_Audio_Player player;
     EXPECT_TRUE(static_cast<bool>(var_hooks.apply_volumes));
     // After start-up an accepted change reaches the player, which is silent without a device.
-    whale_->initialized_ = true;
+    started_ = true;
     v_audio_music_volume.set("70");
     EXPECT_EQ(v_audio_music_volume.int_value_, 70);
   }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../shell/whale_fixture.h"
+#include "../core/core_fixture.h"
 #include "../support/test_home.h"
 #include "media/z_audio_player.h"
 
@@ -56,17 +56,17 @@ struct Holder {
   ALLEGRO_SAMPLE* sample_ = nullptr;
 };
 
-class Audio_Player_Test : public Whale_Test {
+class Audio_Player_Test : public Core_Var_Test {
  protected:
   void SetUp() override {
-    Whale_Test::SetUp();
+    Core_Var_Test::SetUp();
     setenv("ALSOFT_DRIVERS", "null", 0);
     ASSERT_TRUE(al_init());
     ASSERT_TRUE(al_init_acodec_addon());
   }
   void TearDown() override {
     if (al_is_audio_installed()) al_uninstall_audio();
-    Whale_Test::TearDown();
+    Core_Var_Test::TearDown();
   }
 };
 
@@ -122,7 +122,7 @@ TEST_F(Audio_Player_Test, PlaysEffectsStreamsAndEndEventsOnTheNullDevice) {
 
     // Volumes: applied at init, and again for an accepted change after start-up.
     EXPECT_FLOAT_EQ(player.mixer_gains().music, 1.0f);
-    whale_->initialized_ = true;
+    started_ = true;
     v_audio_master_volume.set("80");
     v_audio_ambient.set("0");
     EXPECT_FLOAT_EQ(player.mixer_gains().master, 0.8f);

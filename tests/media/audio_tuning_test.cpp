@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "../shell/whale_fixture.h"
+#include "../core/core_fixture.h"
 #include "media/z_audio_player.h"
 
 namespace {
 
-class Audio_Tuning_Test : public Whale_Test {
+class Audio_Tuning_Test : public Core_Var_Test {
  protected:
   void SetUp() override {
-    Whale_Test::SetUp();
+    Core_Var_Test::SetUp();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -26,7 +26,7 @@ class Audio_Tuning_Test : public Whale_Test {
   }
   void TearDown() override {
     ImGui::DestroyContext();
-    Whale_Test::TearDown();
+    Core_Var_Test::TearDown();
   }
 
   void frames(int count) {

@@ -29,27 +29,25 @@ void use_memory_bitmaps() {
   al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ANY_WITH_ALPHA);
 }
 
-Log_Capture::Log_Capture() : whale_(std::make_unique<Z_Whale>(0, nullptr)), previous_(whale_instance) {
-  whale_->console_ = std::make_unique<Z_Console>();
-  Z_Console::instance_ = whale_->console_.get();
-  whale_instance = whale_.get();
+Log_Capture::Log_Capture() : console_(std::make_unique<Z_Console>()), previous_(Z_Console::instance_) {
+  Z_Console::instance_ = console_.get();
 }
 
 Log_Capture::~Log_Capture() {
-  whale_->console_->shutdown();
-  whale_instance = previous_;
+  console_->shutdown();
+  Z_Console::instance_ = previous_;
 }
 
 std::vector<std::string> Log_Capture::errors() const {
   std::vector<std::string> out;
-  for (const auto& e : whale_->console_->logs())
+  for (const auto& e : console_->logs())
     if (e.type == 2) out.push_back(e.text);
   return out;
 }
 
 std::vector<std::string> Log_Capture::lines() const {
   std::vector<std::string> out;
-  for (const auto& e : whale_->console_->logs()) out.push_back(e.text);
+  for (const auto& e : console_->logs()) out.push_back(e.text);
   return out;
 }
 

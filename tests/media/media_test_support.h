@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/z_whale.h"
+#include "core/z_console.h"
 #include "support/gl_driver.h"
 
 namespace vm_test {
@@ -22,17 +22,19 @@ void init_allegro();
 // Makes every new bitmap a memory bitmap (tests that need no display).
 void use_memory_bitmaps();
 
-// An application object whose console collects the log lines of one test.
+// A console that collects the log lines of one test, installed as the one the writers post to.
 class Log_Capture {
  public:
   Log_Capture();
   ~Log_Capture();
+  Log_Capture(const Log_Capture&) = delete;
+  Log_Capture& operator=(const Log_Capture&) = delete;
   std::vector<std::string> errors() const;
   std::vector<std::string> lines() const;
 
  private:
-  std::unique_ptr<Z_Whale> whale_;
-  Z_Whale* previous_ = nullptr;
+  std::unique_ptr<Z_Console> console_;
+  Z_Console* previous_ = nullptr;
 };
 
 using Rgba = std::array<uint8_t, 4>;

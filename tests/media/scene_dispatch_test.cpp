@@ -17,16 +17,8 @@ class Scene_Dispatch : public Ui_Test {
     for (const auto& i : scene_->ui_items()) out.push_back(i.get());
     return out;
   }
-  // A mouse button pressed or released through the window's event table at a time in seconds.
-  void window_button(bool down, int x, int y, double time) {
-    ALLEGRO_EVENT event{};
-    event.type = down ? ALLEGRO_EVENT_MOUSE_BUTTON_DOWN : ALLEGRO_EVENT_MOUSE_BUTTON_UP;
-    event.mouse.x = x;
-    event.mouse.y = y;
-    event.mouse.button = 1;
-    event.mouse.timestamp = time;
-    window_.handle_event(event);
-  }
+  // The left button pressed or released through the window at a time in seconds.
+  void window_button(bool down, int x, int y, double time) { window_.button(down, {x, y}, time); }
   // A button of size 40 x 20 with one state.
   std::unique_ptr<Z_Button> button(Z_Point at) {
     auto b = std::make_unique<Z_Button>(at);
@@ -97,6 +89,23 @@ TEST_F(Scene_Dispatch, the_later_item_of_a_layer_is_on_top) {
   scene().add_ui_item(std::move(second));
   press(30, 30);
   EXPECT_EQ(events_, (std::vector<std::string>{"second enter", "first enter", "second down"}));
+}
+
+TEST_F(Scene_Dispatch, keys_fire_no_signal_without_key_bindings) {
+  EXPECT_EQ(scene().key_signals(ALLEGRO_KEY_ESCAPE), std::make_pair(0, signal(Signal::esc)));
+  // Before the application hands over its bindings a key reaches only the focused item.
+  ui_services.signals = nullptr;
+  EXPECT_EQ(scene().key_signals(ALLEGRO_KEY_ESCAPE), std::make_pair(0, 0));
+  key_down(ALLEGRO_KEY_ESCAPE);
+  key_up(ALLEGRO_KEY_ESCAPE);
+  EXPECT_TRUE(scene().log.empty());
+}
+
+TEST_F(Scene_Dispatch, the_base_scene_ignores_progress_reports) {
+  // The base scene takes a loader's report and does nothing with it.
+  scene().update_progress(0.5f);
+  EXPECT_TRUE(scene().log.empty());
+  EXPECT_EQ(scene().ticks, 0);
 }
 
 TEST_F(Scene_Dispatch, a_window_drags_from_its_background_but_not_from_a_button) {

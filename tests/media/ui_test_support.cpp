@@ -9,16 +9,13 @@ namespace vm_test {
 void Ui_Test::SetUp() {
   init_allegro();
   use_memory_bitmaps();
-  previous_whale_ = whale_instance;
-  whale_.console_ = std::make_unique<Z_Console>();
-  Z_Console::instance_ = whale_.console_.get();
-  whale_.signals_ = std::make_unique<Z_Signals>();
-  whale_.signals_->init(home() + "/no_controls.ini");
-  whale_instance = &whale_;
+  Z_Console::instance_ = &console_;
+  signals_.init(home() + "/no_controls.ini");
   v_warp.set("1.0");
   v_ui_scale.set("1.0");
 
   set_ui_window(&window_);
+  ui_services.signals = &signals_;
   ui_services.clock = [this] { return now_; };
   ui_services.mouse_position = [this] { return mouse_; };
   ui_services.play_sample = [this](const Z_Sample* s, int id) { sounds_.emplace_back(s, id); };
@@ -43,8 +40,8 @@ void Ui_Test::TearDown() {
   ui_services = {};
   ui_assets = {};
   Z_Scene::frame_services_ = nullptr;
-  whale_.console_->shutdown();
-  whale_instance = previous_whale_;
+  console_.shutdown();
+  Z_Console::instance_ = nullptr;
   fonts_.clear();
   v_ui_scale.set("1.0");
   v_warp.set("1.0");
@@ -94,19 +91,9 @@ void Ui_Test::click(int x, int y, int code) {
   release(x, y, code);
 }
 
-void Ui_Test::key_down(int keycode) {
-  ALLEGRO_EVENT event{};
-  event.type = ALLEGRO_EVENT_KEY_DOWN;
-  event.keyboard.keycode = keycode;
-  window_.handle_event(event);
-}
+void Ui_Test::key_down(int keycode) { window_.key_down(keycode); }
 
-void Ui_Test::key_up(int keycode) {
-  ALLEGRO_EVENT event{};
-  event.type = ALLEGRO_EVENT_KEY_UP;
-  event.keyboard.keycode = keycode;
-  window_.handle_event(event);
-}
+void Ui_Test::key_up(int keycode) { window_.key_up(keycode); }
 
 void Ui_Test::frame(double seconds) {
   now_ += seconds;

@@ -1,6 +1,6 @@
-// The stage of the toolkit tests: a window without a display holding one recording scene, a fake
+// The stage of the toolkit tests: a stand-in window holding one recording scene, a console, a fake
 // clock and pointer, a sound log, key bindings, flat-colour interface images and a text style.
-// Input goes in as synthetic records, straight to the scene or through the window's event table.
+// Input goes in as synthetic records, straight to the scene or through the window one event at a time.
 #pragma once
 
 #include <allegro5/allegro.h>
@@ -15,9 +15,10 @@
 #include "media/z_item.h"
 #include "media/z_scene.h"
 #include "media/z_texture.h"
+#include "core/z_console.h"
+#include "core/z_signals.h"
 #include "media_test_support.h"
-#include "shell/z_whale.h"
-#include "shell/z_window.h"
+#include "ui_window_double.h"
 
 namespace vm_test {
 
@@ -93,7 +94,7 @@ class Ui_Test : public ::testing::Test {
   void press(int x, int y, int code = left_button_code);
   void release(int x, int y, int code = left_button_code);
   void click(int x, int y, int code = left_button_code);
-  // A key through the window's event table (it keeps the held codes as the real loop does).
+  // A key through the window (it keeps the held codes as the real loop does).
   void key_down(int keycode);
   void key_up(int keycode);
   // Advances the fake clock and runs one scene update.
@@ -101,9 +102,9 @@ class Ui_Test : public ::testing::Test {
 
   Recording_Scene& scene() { return *scene_; }
 
-  Z_Whale whale_{0, nullptr};
-  Z_Whale* previous_whale_ = nullptr;
-  Z_Window window_;
+  Z_Console console_;
+  Z_Signals signals_;
+  Test_Ui_Window window_;
   Recording_Scene* scene_ = nullptr;
   double now_ = 1000.25;
   Z_Point mouse_{-50, -50};

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "media/z_texture.h"
+#include "menus/menu_scenes.h"
 #include "shell/menu_hooks.h"
 #include "core/z_var.h"
 #include "support/gl_driver.h"
@@ -99,6 +100,7 @@ void Menu_Test::SetUp() {
   menu_hooks.intro_finished = [this] { ++intro_ends_; };
   menu_hooks.queue_command = [this](const std::string& c) { commands_.push_back(c); };
 
+  install_menu_builder(whale());
   whale().window_ = std::make_unique<Z_Window>();
   window_ = whale().window_.get();
   set_ui_window(window_);

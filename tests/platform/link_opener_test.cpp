@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "support/test_home.h"
-#include "support/test_whale.h"
+#include "../core/core_fixture.h"
 
 namespace {
 // A fake xdg-open first on PATH that writes its argument count and arguments to a file.
@@ -27,7 +27,7 @@ class Fake_Opener : public ::testing::Test {
   }
   void TearDown() override { setenv("PATH", old_path_.c_str(), 1); }
 
-  vm_test::Test_Whale whale_;
+  vm_test::Test_Console console_;
   std::string folder_;
   std::string record_;
   std::string old_path_;
@@ -46,7 +46,7 @@ TEST_F(Fake_Opener, the_address_arrives_as_one_argument) {
   ASSERT_GT(pid, 0);
   EXPECT_EQ(wait_for(pid), 0);
   EXPECT_EQ(vm_test::read_file(record_), "1|" + address + "|");
-  EXPECT_TRUE(whale_.lines().empty());
+  EXPECT_TRUE(console_.lines().empty());
 }
 
 TEST_F(Fake_Opener, only_web_addresses_are_handed_over) {
@@ -64,11 +64,11 @@ TEST_F(Fake_Opener, only_web_addresses_are_handed_over) {
   for (const Case& c : cases) EXPECT_EQ(is_web_address(c.address), c.web) << c.address;
 
   for (const char* refused : {"file:///etc/passwd", "javascript:x"}) {
-    whale_.clear();
+    console_.clear();
     EXPECT_EQ(start_link_opener(refused), -1);
     open_link_address(refused);
     const std::string line = std::string("[open_link] Refused to open [") + refused + "]: not a web address.";
-    EXPECT_EQ(whale_.lines(), (std::vector<std::string>{line, line}));
+    EXPECT_EQ(console_.lines(), (std::vector<std::string>{line, line}));
   }
   EXPECT_FALSE(std::filesystem::exists(record_));
 }
@@ -77,6 +77,6 @@ TEST_F(Fake_Opener, a_missing_opener_is_logged) {
   setenv("PATH", folder_.c_str(), 1);
   std::filesystem::remove(folder_ + "/xdg-open");
   EXPECT_EQ(start_link_opener("https://www.example.com/"), -1);
-  ASSERT_EQ(whale_.lines().size(), 1u);
-  EXPECT_EQ(whale_.lines()[0].rfind("[open_link] Cannot start xdg-open for [https://www.example.com/]: ", 0), 0u);
+  ASSERT_EQ(console_.lines().size(), 1u);
+  EXPECT_EQ(console_.lines()[0].rfind("[open_link] Cannot start xdg-open for [https://www.example.com/]: ", 0), 0u);
 }

@@ -13,6 +13,7 @@
 #include "core/z_var_manager.h"
 #include "data/z_file_device_local.h"
 #include "media/z_scene.h"
+#include "menus/menu_scenes.h"
 #include "shell/z_var_commands.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
@@ -24,6 +25,7 @@ class With_Whale : public Base {
     Base::SetUp();
     if (this->IsSkipped() || this->HasFatalFailure()) return;
     whale_ = std::make_unique<Z_Whale>(0, nullptr);
+    install_menu_builder(*whale_);
     whale_->var_manager_ = std::make_unique<Z_Var_Manager>();
     whale_->var_manager_->register_all();
     register_commands(*whale_->var_manager_);

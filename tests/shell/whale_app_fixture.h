@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "menus/menu_scenes.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
 #include "support/gl_driver.h"
@@ -23,6 +24,7 @@ class Whale_App_Test : public ::testing::Test {
                         "v_windowed 1\nv_resolution 800x600\nv_vsync 0\nv_loading_wait 0\n");
     ASSERT_EQ(whale_instance, nullptr);
     whale_instance = new Z_Whale(1, argv_);
+    install_menu_builder(*whale_instance);
     ASSERT_TRUE(whale().init());
     vm_test::keep_gl_driver_loaded();
     ASSERT_TRUE(whale().game_data_->load_mods());

@@ -12,6 +12,7 @@
 #include "shell/z_var_commands.h"
 #include "game/tile_scene.h"
 #include "menus/menu_main_scene.h"
+#include "menus/menu_scenes.h"
 #include "core/z_settings_text.h"
 #include "core/z_var.h"
 #include "core/z_var_manager.h"
@@ -36,6 +37,7 @@ class Whale_Test : public ::testing::Test {
   void SetUp() override {
     reset_all_variables();
     whale_ = std::make_unique<Z_Whale>(0, nullptr);
+    install_menu_builder(*whale_);
     whale_->console_ = std::make_unique<Z_Console>();
     Z_Console::instance_ = whale_->console_.get();
     whale_->var_manager_ = std::make_unique<Z_Var_Manager>();

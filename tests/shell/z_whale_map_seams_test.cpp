@@ -68,9 +68,7 @@ TEST_F(Map_Seams_App, the_application_answers_the_maps_questions_until_it_shuts_
   EXPECT_TRUE(map_hooks.autosave);
   EXPECT_TRUE(map_hooks.quicksave);
   EXPECT_TRUE(map_hooks.quickload);
-  EXPECT_TRUE(map_hooks.grab_mouse);
   EXPECT_EQ(map_hooks.platform_manager, whale_->platform_manager_.get());
-  EXPECT_FALSE(map_hooks.key_held(65));
 
   // A won mission of no campaign writes the progress but joins no finished list.
   ASSERT_TRUE(map_hooks.mission_finished);
@@ -80,7 +78,7 @@ TEST_F(Map_Seams_App, the_application_answers_the_maps_questions_until_it_shuts_
   whale_->clear_service_hooks();
   EXPECT_FALSE(map_hooks.autosave);
   EXPECT_FALSE(map_hooks.mission_finished);
-  EXPECT_FALSE(map_hooks.key_held);
+  EXPECT_FALSE(map_hooks.quickload);
   EXPECT_EQ(map_hooks.platform_manager, nullptr);
 }
 

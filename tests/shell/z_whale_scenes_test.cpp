@@ -157,3 +157,21 @@ TEST_F(Scene_Switch, structural_misuse_is_a_failed_check) {
   EXPECT_THROW(whale_->switch_scene(), std::runtime_error);
   lines();
 }
+
+TEST_F(Scene_Switch, without_the_menus_a_menu_request_builds_nothing) {
+  // An application the program gave no menu builder (a tool, a headless run) still performs the
+  // request and clears it.
+  whale_->menu_builder_ = Menu_Builder();
+  whale_->request_scene(code_main_menu, loading_never_waits);
+  whale_->switch_scene();
+  EXPECT_EQ(window().get_scene(), nullptr);
+  EXPECT_EQ(window().get_bottom_scene(), nullptr);
+  EXPECT_EQ(whale_->request_, code_none);
+
+  // Put back, the same request shows the menu behind the loading screen.
+  install_menu_builder(*whale_);
+  whale_->request_scene(code_main_menu, loading_never_waits);
+  whale_->switch_scene();
+  EXPECT_TRUE(top_is<Menu_Loading_Scene>());
+  EXPECT_TRUE(bottom_is<Menu_Main_Scene>());
+}

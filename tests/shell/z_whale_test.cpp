@@ -11,6 +11,7 @@
 #include "sets/game_data.h"
 #include "media/z_audio_player.h"
 #include "media/z_scene.h"
+#include "menus/menu_scenes.h"
 #include "shell/menu_hooks.h"
 #include "platform/platform_manager.h"
 #include "shell/z_window.h"
@@ -44,6 +45,7 @@ TEST(Whale, start_up_run_and_shut_down) {
   char* argv[] = {program, exit_arg, nullptr};
   ASSERT_EQ(whale_instance, nullptr);
   whale_instance = new Z_Whale(2, argv);
+  install_menu_builder(*whale_instance);
   Z_Whale& whale = *whale_instance;
   ASSERT_TRUE(whale.init());
   vm_test::keep_gl_driver_loaded();

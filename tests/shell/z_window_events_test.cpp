@@ -298,3 +298,25 @@ TEST(Window_Settings, parse_resolution) {
   };
   for (const Case& c : cases) EXPECT_EQ(parse_resolution(c.text), c.size) << c.text;
 }
+
+TEST(Window_Scenes, a_scene_keeps_its_slot_while_it_is_deleted) {
+  // Items a scene owns outside its lists (as the map keeps its windows) find it when they die.
+  struct Slot_Probe : Z_Scene {
+    Slot_Probe(const Z_Window* w, bool* f) : Z_Scene({800, 600}), window(w), filled(f) {}
+    ~Slot_Probe() override { *filled = window->get_scene() == this || window->get_bottom_scene() == this; }
+    const Z_Window* window;
+    bool* filled;
+  };
+  Z_Window window;
+  bool filled = false;
+  window.set_scene(std::make_unique<Slot_Probe>(&window, &filled));
+  window.destroy_scene();
+  EXPECT_TRUE(filled);
+  EXPECT_EQ(window.get_scene(), nullptr);
+
+  filled = false;
+  window.set_bottom_scene(std::make_unique<Slot_Probe>(&window, &filled));
+  window.destroy_bottom_scene();
+  EXPECT_TRUE(filled);
+  EXPECT_EQ(window.get_bottom_scene(), nullptr);
+}

@@ -29,6 +29,11 @@ class Test_Console {
 
   Z_Console& console() { return *console_; }
   const Z_Console& console() const { return *console_; }
+  // Puts a fresh console in place of the first one, as a second run of the program would.
+  void replace() {
+    console_ = std::make_unique<Z_Console>();
+    Z_Console::instance_ = console_.get();
+  }
 
   // The texts of the lines in the console's list, oldest first.
   std::vector<std::string> lines() const {

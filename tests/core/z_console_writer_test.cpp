@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "core/z_console.h"
-#include "shell/z_whale.h"
 
 namespace {
 struct Writer_Case {
@@ -48,8 +47,8 @@ TEST(Console_Writer, blank_rules) {
   for (const auto& c : writer_cases) EXPECT_EQ(c.build(), c.expected) << c.name;
 }
 
-TEST(Console_Writer, without_an_application_object_writes_to_standard_error_only) {
-  ASSERT_EQ(whale_instance, nullptr);
+TEST(Console_Writer, without_a_console_writes_to_standard_error_only) {
+  ASSERT_EQ(Z_Console::instance_, nullptr);
   testing::internal::CaptureStderr();
   z_warning() << "no console" << 1;
   z_error() << "twice";

@@ -6,13 +6,13 @@
 #include <filesystem>
 
 #include "support/test_home.h"
-#include "support/test_whale.h"
+#include "core_fixture.h"
 #include "support/text_lines.h"
 
 TEST(Check, report_and_exception_text) {
   vm_test::Fresh_Home home;
-  vm_test::Test_Whale whale;
-  whale.console().init();
+  vm_test::Test_Console capture;
+  capture.console().init();
   z_message() << "before";
 
   testing::internal::CaptureStderr();
@@ -65,18 +65,17 @@ TEST(Check, report_and_exception_text) {
   EXPECT_NE(log.find("before\n ----- Assertion triggered: 2 < 1\n ----- File: z_check_test.cpp Line: "),
             std::string::npos)
       << log;
-  EXPECT_EQ(whale.lines(), std::vector<std::string>{"before"});
+  EXPECT_EQ(capture.lines(), std::vector<std::string>{"before"});
 }
 
 TEST(Check, failures_in_two_runs_append_two_blocks) {
   vm_test::Fresh_Home home;
-  vm_test::Test_Whale whale;
+  vm_test::Test_Console capture;
   std::filesystem::create_directories(home.config());
   testing::internal::CaptureStderr();
   EXPECT_THROW(Z_ASSERT_MSG("[Z_Whale::get_device] Unknown device type."), std::runtime_error);
   // A second run: a new console, the same crash log.
-  whale.whale().console_ = std::make_unique<Z_Console>();
-  Z_Console::instance_ = whale.whale().console_.get();
+  capture.replace();
   EXPECT_THROW(Z_ASSERT_AS(false, "! whale_instance"), std::runtime_error);
   testing::internal::GetCapturedStderr();
   const std::string crash = vm_test::read_file(home.config() + "vm_crash.log");

@@ -7,16 +7,16 @@
 #include <functional>
 
 #include "support/test_home.h"
-#include "support/test_whale.h"
+#include "core_fixture.h"
 
 TEST(File_Write, replaces_or_keeps_the_old_file) {
-  vm_test::Test_Whale whale;
+  vm_test::Test_Console capture;
   const std::string dir = vm_test::make_temp_dir("write");
   vm_test::write_file(dir + "/vars.ini", "old");
   ASSERT_TRUE(write_file_replacing(dir + "/vars.ini", "new\n", "Z_Var_Manager::save"));
   EXPECT_EQ(vm_test::read_file(dir + "/vars.ini"), "new\n");
   EXPECT_FALSE(vm_test::file_exists(dir + "/vars.ini.tmp"));
-  EXPECT_TRUE(whale.lines().empty());
+  EXPECT_TRUE(capture.lines().empty());
 
   struct Case {
     const char* name;
@@ -43,10 +43,10 @@ TEST(File_Write, replaces_or_keeps_the_old_file) {
   };
   for (const auto& c : cases) {
     c.prepare();
-    whale.clear();
+    capture.clear();
     EXPECT_FALSE(write_file_replacing(c.path, "bytes", "Z_Signals::save")) << c.name;
     EXPECT_EQ(vm_test::read_file(c.keep), "plain") << c.name;
-    const auto lines = whale.lines();
+    const auto lines = capture.lines();
     ASSERT_EQ(lines.size(), 1u) << c.name;
     EXPECT_EQ(lines[0].rfind("[Z_Signals::save] Cannot write file [" + c.path + "]: ", 0), 0u) << lines[0];
   }

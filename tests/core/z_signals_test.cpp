@@ -8,10 +8,10 @@
 #include <stdexcept>
 
 #include "../support/test_home.h"
-#include "whale_fixture.h"
+#include "core_fixture.h"
 
 namespace {
-class Signals_Test : public Whale_Test {
+class Signals_Test : public Core_Var_Test {
  protected:
   // A signal table read from the given controls.ini text (no file when text is null).
   Z_Signals& make(const char* text) {
@@ -21,7 +21,7 @@ class Signals_Test : public Whale_Test {
     EXPECT_TRUE(signals_->init(path_));
     return *signals_;
   }
-  std::string default_file() { return vm_test::read_file(VM_TEST_DATA_DIR "/shell/fixtures/default_controls.ini"); }
+  std::string default_file() { return vm_test::read_file(VM_TEST_DATA_DIR "/core/fixtures/default_controls.ini"); }
 
   std::string path_;
   std::unique_ptr<Z_Signals> signals_;

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "support/test_home.h"
-#include "support/test_whale.h"
+#include "core_fixture.h"
 #include "support/text_lines.h"
 
 namespace {
@@ -18,33 +18,33 @@ std::vector<std::string> history_of(const Z_Console& c) {
 }  // namespace
 
 TEST(Console, list_keeps_250_lines_while_the_log_keeps_all) {
-  vm_test::Test_Whale whale;
+  vm_test::Test_Console capture;
   const std::string log = vm_test::make_temp_dir("log") + "/vm_log.log";
-  whale.console().open_log(log);
+  capture.console().open_log(log);
   for (int i = 1; i <= 251; ++i) z_message() << "line" << i;  // a literal then a number: no blank
-  EXPECT_EQ(whale.console().logs_count(), 250);
-  ASSERT_EQ(whale.console().logs().size(), 250u);
-  EXPECT_EQ(whale.console().logs().front().text, "line2");
-  EXPECT_EQ(whale.console().logs().back().text, "line251");
+  EXPECT_EQ(capture.console().logs_count(), 250);
+  ASSERT_EQ(capture.console().logs().size(), 250u);
+  EXPECT_EQ(capture.console().logs().front().text, "line2");
+  EXPECT_EQ(capture.console().logs().back().text, "line251");
   const std::string text = vm_test::read_file(log);
   EXPECT_NE(text.find("\nline1\nline2\n"), std::string::npos);
   EXPECT_NE(text.find("\nline251\n"), std::string::npos);
-  EXPECT_TRUE(whale.console().scroll_to_bottom());
+  EXPECT_TRUE(capture.console().scroll_to_bottom());
 }
 
 TEST(Console, log_file_on_a_fresh_home) {
   vm_test::Fresh_Home home;
   {
-    vm_test::Test_Whale whale;
+    vm_test::Test_Console capture;
     ASSERT_FALSE(std::filesystem::exists(home.config()));
-    EXPECT_TRUE(whale.console().init());
+    EXPECT_TRUE(capture.console().init());
     z_message() << "plain";
     z_warning() << "careful";
     z_error() << "broken: " << std::string("x") << 3;
     z_message();
     // The list keeps the texts without their prefixes.
-    ASSERT_EQ(whale.lines(), (std::vector<std::string>{"plain", "careful", "broken: x 3", ""}));
-    EXPECT_EQ(whale.console().logs().back().type, 0);
+    ASSERT_EQ(capture.lines(), (std::vector<std::string>{"plain", "careful", "broken: x 3", ""}));
+    EXPECT_EQ(capture.console().logs().back().type, 0);
   }
   const std::string text = vm_test::read_file(home.config() + "vm_log.log");
   const std::string dashes(60, '-');
@@ -64,13 +64,13 @@ TEST(Console, history_file_is_read_newest_first_up_to_32_lines) {
   std::string file;
   for (int i = 1; i <= 40; ++i) file += (i % 5 == 0 ? std::string(" \t") : "cmd  " + std::to_string(i)) + "\n";
   vm_test::write_file(home.config() + "commands.ini", file);
-  vm_test::Test_Whale whale;
-  EXPECT_TRUE(whale.console().init_window({500, 700}, {0, 150}));
-  EXPECT_EQ(whale.console().window_size(), Z_Point(500, 700));
-  EXPECT_EQ(whale.console().window_pos(), Z_Point(0, 150));
-  const auto history = history_of(whale.console());
+  vm_test::Test_Console capture;
+  EXPECT_TRUE(capture.console().init_window({500, 700}, {0, 150}));
+  EXPECT_EQ(capture.console().window_size(), Z_Point(500, 700));
+  EXPECT_EQ(capture.console().window_pos(), Z_Point(0, 150));
+  const auto history = history_of(capture.console());
   ASSERT_EQ(history.size(), 32u);
-  EXPECT_EQ(whale.console().commands_count(), 32);
+  EXPECT_EQ(capture.console().commands_count(), 32);
   // Lines 5, 10, ... hold no word; the 32 lines with words are 1..39 without them.
   EXPECT_EQ(history.front(), "cmd  1");
   EXPECT_EQ(history[3], "cmd  4");
@@ -78,8 +78,8 @@ TEST(Console, history_file_is_read_newest_first_up_to_32_lines) {
   EXPECT_EQ(history.back(), "cmd  39");
 
   // Shut-down writes the list back, newest first, one a line.
-  whale.console().submit_input("newest");
-  whale.console().shutdown();
+  capture.console().submit_input("newest");
+  capture.console().shutdown();
   const std::string written = vm_test::read_file(home.config() + "commands.ini");
   EXPECT_EQ(written.rfind("newest\ncmd  1\ncmd  2\n", 0), 0u) << written;
   EXPECT_FALSE(vm_test::file_exists(home.config() + "commands.ini.tmp"));
@@ -90,8 +90,8 @@ TEST(Console, history_unread_is_not_overwritten) {
   std::filesystem::create_directories(home.config());
   vm_test::write_file(home.config() + "commands.ini", "kept\n");
   {
-    vm_test::Test_Whale whale;  // start-up failed before the console window: nothing was read
-    whale.console().submit_input("lost");
+    vm_test::Test_Console capture;  // start-up failed before the console window: nothing was read
+    capture.console().submit_input("lost");
   }
   EXPECT_EQ(vm_test::read_file(home.config() + "commands.ini"), "kept\n");
 }
@@ -115,13 +115,13 @@ TEST(Console, history_that_cannot_be_read_is_left_alone) {
       std::filesystem::resize_file(path, uint64_t{2} << 30);
     }
     {
-      vm_test::Test_Whale whale;
-      EXPECT_TRUE(whale.console().init_window({500, 700}, {0, 150}));
-      EXPECT_TRUE(whale.console().command_history().empty());
+      vm_test::Test_Console capture;
+      EXPECT_TRUE(capture.console().init_window({500, 700}, {0, 150}));
+      EXPECT_TRUE(capture.console().command_history().empty());
       EXPECT_TRUE(
-          whale.has_line(std::string(c.line) + path + "]" + (c.name[0] == 'h' ? " is too large to read." : "")));
-      whale.console().submit_input("lost");
-      whale.console().shutdown();
+          capture.has_line(std::string(c.line) + path + "]" + (c.name[0] == 'h' ? " is too large to read." : "")));
+      capture.console().submit_input("lost");
+      capture.console().shutdown();
     }
     struct stat st {};
     ASSERT_EQ(lstat(path.c_str(), &st), 0);
@@ -135,8 +135,8 @@ TEST(Console, history_that_cannot_be_read_is_left_alone) {
 
 TEST(Console, enter_rule_and_navigation) {
   vm_test::Fresh_Home home;
-  vm_test::Test_Whale whale;
-  Z_Console& c = whale.console();
+  vm_test::Test_Console capture;
+  Z_Console& c = capture.console();
   std::string input = "typed";
   EXPECT_FALSE(c.navigate_history(true, input));  // empty history: nothing happens
   EXPECT_EQ(input, "typed");
