@@ -14,55 +14,21 @@
 #include "defs/a_tutorial.h"
 #include "game/map_hooks.h"
 #include "map_fixture.h"
+#include "mission_play_fixture.h"
 #include "platform/platform_sdk.h"
 #include "platform/platform_gog_manager.h"
 
 namespace {
-class Mission_Play : public Map_Test {
+class Mission_Victory : public Mission_Victory_Fixture {
  protected:
-  // A mission in play (not the editor) of the mission given, its first tick not yet run.
-  Tile_Scene& play(A_Mission* mission) {
-    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission, false, 0.0f);
-    map_->init_empty({10, 10}, {}, {}, {});
-    map_->game_.employees_pending_ = false;
-    return *map_;
+  void SetUp() override {
+    Mission_Victory_Fixture::SetUp();
+    if (HasFatalFailure()) return;
+    map_hooks.mission_finished = [this](const A_Mission& mission) { finished_.push_back(mission.name()); };
   }
-  Tile_Scene& play() { return play(mission_); }
 
   bool victory_shown() const { return map_->victory_shown_; }
 
-  // A fresh mission with no objective, under the name given.
-  A_Mission* mission(const std::string& name) {
-    A_Mission* m = add<A_Mission>(name);
-    m->base_mods_ = {"base"};
-    return m;
-  }
-};
-
-// The platform client stands in for the platform; unlocks wait until its statistics arrived.
-class Mission_Victory : public Mission_Play {
- protected:
-  void SetUp() override {
-    Mission_Play::SetUp();
-    platform_sdk::init({"", "", vm_test::make_temp_dir("platform")});
-    auto platform = std::make_unique<Platform_Gog_Manager>();
-    ASSERT_TRUE(platform->init());
-    platform->update();
-    platform->update();
-    platform_ = std::move(platform);
-    map_hooks.platform_manager = platform_.get();
-    map_hooks.mission_finished = [this](const A_Mission& mission) { finished_.push_back(mission.name()); };
-  }
-  void TearDown() override {
-    if (map_) end_map();
-    map_hooks.platform_manager = nullptr;
-    if (platform_) platform_->shutdown();
-    platform_.reset();
-    platform_sdk::shutdown();
-    Mission_Play::TearDown();
-  }
-
-  std::unique_ptr<Platform_Gog_Manager> platform_;
   // The missions the map told the application it won, in order.
   std::vector<std::string> finished_;
 };
@@ -121,24 +87,7 @@ TEST_F(Mission_Victory, a_mission_of_no_campaign_is_told_to_the_application_too)
 
 // ---- Tutorials ----
 
-namespace {
-class Tutorials : public Mission_Play {
- protected:
-  A_Tutorial* page(const std::string& name, int32_t first, const std::string& condition) {
-    A_Tutorial* t = add<A_Tutorial>(name);
-    t->first_appearance_ = first;
-    t->appearance_condition_ = condition;
-    t->title_ = name;
-    game_data_->tutorials_.push_back(t);
-    return t;
-  }
-  void TearDown() override {
-    game_data_->tutorials_.clear();
-    Mission_Play::TearDown();
-  }
-  using List = std::vector<A_Tutorial*>;
-};
-}  // namespace
+using Tutorials = Tutorials_Fixture;
 
 TEST_F(Tutorials, a_page_brought_up_before_a_save_is_shown_at_once_after_it) {
   A_Tutorial* farmer = page("base::t.farmer", 5, "farmer");

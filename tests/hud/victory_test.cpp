@@ -19,54 +19,14 @@
 #include "hud/z_item_event.h"
 #include "game/map_fixture.h"
 #include "game/map_hooks.h"
+#include "game/mission_play_fixture.h"
 #include "platform/platform_sdk.h"
 #include "platform/platform_gog_manager.h"
 
 namespace {
-class Mission_Play : public Map_Test {
+class Mission_Victory : public Mission_Victory_Fixture {
  protected:
-  // A mission in play (not the editor) of the mission given, its first tick not yet run.
-  Tile_Scene& play(A_Mission* mission) {
-    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission, false, 0.0f);
-    map_->init_empty({10, 10}, {}, {}, {});
-    map_->game_.employees_pending_ = false;
-    return *map_;
-  }
-  Tile_Scene& play() { return play(mission_); }
-
   bool victory_shown() const { return !Tile_Scene::parked(map_->victory_); }
-
-  // A fresh mission with no objective, under the name given.
-  A_Mission* mission(const std::string& name) {
-    A_Mission* m = add<A_Mission>(name);
-    m->base_mods_ = {"base"};
-    return m;
-  }
-};
-
-// The platform client stands in for the platform; unlocks wait until its statistics arrived.
-class Mission_Victory : public Mission_Play {
- protected:
-  void SetUp() override {
-    Mission_Play::SetUp();
-    platform_sdk::init({"", "", vm_test::make_temp_dir("platform")});
-    auto platform = std::make_unique<Platform_Gog_Manager>();
-    ASSERT_TRUE(platform->init());
-    platform->update();
-    platform->update();
-    platform_ = std::move(platform);
-    map_hooks.platform_manager = platform_.get();
-  }
-  void TearDown() override {
-    if (map_) end_map();
-    map_hooks.platform_manager = nullptr;
-    if (platform_) platform_->shutdown();
-    platform_.reset();
-    platform_sdk::shutdown();
-    Mission_Play::TearDown();
-  }
-
-  std::unique_ptr<Platform_Gog_Manager> platform_;
 };
 }  // namespace
 
@@ -135,26 +95,13 @@ TEST_F(Mission_Victory, a_victory_saved_with_the_game_is_not_shown_again) {
 // ---- Tutorials ----
 
 namespace {
-class Tutorials : public Mission_Play {
+class Tutorials : public Tutorials_Fixture {
  protected:
-  A_Tutorial* page(const std::string& name, int32_t first, const std::string& condition) {
-    A_Tutorial* t = add<A_Tutorial>(name);
-    t->first_appearance_ = first;
-    t->appearance_condition_ = condition;
-    t->title_ = name;
-    game_data_->tutorials_.push_back(t);
-    return t;
-  }
-  void TearDown() override {
-    game_data_->tutorials_.clear();
-    Mission_Play::TearDown();
-  }
   std::vector<A_Tutorial*> row_atoms() const {
     std::vector<A_Tutorial*> out;
     for (Z_Ui_Item* row : map_->tutorial_rows_) out.push_back(static_cast<Tutorial*>(row)->atom_);
     return out;
   }
-  using List = std::vector<A_Tutorial*>;
 };
 }  // namespace
 
