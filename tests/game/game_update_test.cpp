@@ -9,6 +9,7 @@
 #include "game/map_hooks.h"
 #include "map_fixture.h"
 #include "core/z_var.h"
+#include "game_update_fixture.h"
 
 namespace {
 // A game that records its month and year changes.
@@ -23,30 +24,6 @@ class Recording_Game : public Game {
     Game::new_year();
   }
   std::vector<std::pair<int32_t, int32_t>> calls_;
-};
-
-class Game_Update : public Map_Test {
- protected:
-  void SetUp() override {
-    Map_Test::SetUp();
-    ui_services.clock = [this] { return now_; };
-    map_hooks.autosave = [this] { ++autosaves_; };
-  }
-  void TearDown() override {
-    map_hooks.autosave = nullptr;
-    ui_services.clock = nullptr;
-    Map_Test::TearDown();
-  }
-
-  // A mission map, not the editor's.
-  Tile_Scene& mission_map() {
-    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, false, 0.0f);
-    map_->init_empty({10, 10}, {}, {}, {});
-    return *map_;
-  }
-
-  double now_ = 100.0;
-  int autosaves_ = 0;
 };
 }  // namespace
 

@@ -8,18 +8,7 @@
 #include "defs/a_mission.h"
 #include "core/geometry_test_util.h"
 #include "map_fixture.h"
-
-namespace {
-class Map_Tick : public Map_Test {
- protected:
-  Tile_Scene& mission_map(float difficulty) {
-    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, false, difficulty);
-    map_->init_empty({10, 10}, {}, {}, {});
-    map_->game_.employees_pending_ = false;
-    return *map_;
-  }
-};
-}  // namespace
+#include "map_tick_fixture.h"
 
 TEST_F(Map_Tick, a_difficulty_changed_before_the_first_tick_is_a_failed_check) {
   Tile_Scene& map = mission_map(0.2f);

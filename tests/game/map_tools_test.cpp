@@ -3,21 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "game/map_input_fixture.h"
+#include "game/picking_popup.h"
 #include "game/popup.h"
 
 namespace {
 using Map_Tools = Map_Input_Test;
-
-// A window that shows a building and remembers the tiles picked for it.
-class Picking_Popup : public Popup {
- public:
-  explicit Picking_Popup(Building* source) : Popup({0, 0}), source_(source) {}
-  Building* source() const override { return source_; }
-  void on_tile_picked(Tile* tile) override { picked_.push_back(tile->pos_); }
-
-  Building* source_;
-  std::vector<Z_Point> picked_;
-};
 }  // namespace
 
 TEST_F(Map_Tools, holding_the_button_places_a_building_on_every_allowed_footprint_passed) {

@@ -19,6 +19,7 @@
 #include "media/z_png.h"
 #include "core/z_signals.h"
 #include "support/test_home.h"
+#include "screenshot_fixture.h"
 
 namespace {
 std::string file_bytes(const std::string& path) {
@@ -26,32 +27,6 @@ std::string file_bytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class Screenshot_Display : public Map_Display_Test {
- protected:
-  void SetUp() override {
-    Map_Display_Test::SetUp();
-    if (set_up_stopped()) return;
-    activate({grid_, surface_});
-    folder_ = vm_test::make_temp_dir("screens") + "/";
-    Tile_Scene::screenshot_setup_ = {};
-    Tile_Scene::screenshot_setup_.folder = folder_;
-    Tile_Scene::screenshot_setup_.clock = [] { return std::time_t{1700000000}; };
-  }
-  void TearDown() override {
-    Tile_Scene::screenshot_setup_ = {};
-    Map_Display_Test::TearDown();
-  }
-  // A 100 x 100 map, played or edited.
-  Tile_Scene& map_100(bool editor) {
-    Tile_Scene& map = new_map({100, 98}, screen_);
-    map.editor_ = editor;
-    map.clamp_offset_x();
-    map.clamp_offset_y();
-    return map;
-  }
-
-  std::string folder_;
-};
 }  // namespace
 
 TEST_F(Screenshot_Display, the_picture_is_the_map_frame_and_the_same_for_any_chunk_size) {

@@ -5,29 +5,7 @@
 #include "map_fixture.h"
 #include "media/z_item_scene.h"
 #include "core/z_var.h"
-
-namespace {
-class Camera : public Map_Test {
- protected:
-  void SetUp() override {
-    Map_Test::SetUp();
-    ui_services.mouse_position = [this] { return mouse_; };
-  }
-  void TearDown() override {
-    ui_services.mouse_position = nullptr;
-    Map_Test::TearDown();
-  }
-
-  // A played map (not the editor's) at rotation 0.
-  Tile_Scene& played(Z_Point size) {
-    Tile_Scene& map = new_map(size);
-    map.editor_ = false;
-    return map;
-  }
-
-  Z_Point mouse_{500, 400};
-};
-}  // namespace
+#include "camera_fixture.h"
 
 TEST_F(Camera, the_frame_follows_the_rotation_and_the_editor) {
   struct Row {

@@ -7,22 +7,10 @@
 #include "defs/a_build_all.h"
 #include "core/geometry_test_util.h"
 #include "map_fixture.h"
+#include "watched_scene.h"
 
 namespace {
 class Map_Scene : public Map_Test {};
-
-// Records whether the map still counted as loading when play began.
-class Watched_Scene : public Tile_Scene {
- public:
-  using Tile_Scene::Tile_Scene;
-  void begin_play(bool restored) override {
-    loading_before_ = is_loading();
-    Tile_Scene::begin_play(restored);
-    loading_after_ = is_loading();
-  }
-  bool loading_before_ = false;
-  bool loading_after_ = true;
-};
 }  // namespace
 
 TEST_F(Map_Scene, a_new_map_is_rounded_up_to_even_with_a_border_row_above_and_below) {

@@ -12,6 +12,7 @@
 #include "hud/hud_top.h"
 #include "hud/z_item_event.h"
 #include "game/map_fixture.h"
+#include "game/map_tick_fixture.h"
 
 namespace {
 // A top bar that notes the game's day at each of its updates.
@@ -27,16 +28,6 @@ class Counting_Page : public Adviser_Page {
   Counting_Page() : Adviser_Page({0, 0}) {}
   void update() override { ++updates_; }
   int updates_ = 0;
-};
-
-class Map_Tick : public Map_Test {
- protected:
-  Tile_Scene& mission_map(float difficulty) {
-    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, false, difficulty);
-    map_->init_empty({10, 10}, {}, {}, {});
-    map_->game_.employees_pending_ = false;
-    return *map_;
-  }
 };
 }  // namespace
 

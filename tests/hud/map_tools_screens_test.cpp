@@ -6,21 +6,11 @@
 #include "game/map_input_fixture.h"
 #include "hud/hud_bottom.h"
 #include "hud/hud_context.h"
+#include "game/picking_popup.h"
 #include "game/popup.h"
 
 namespace {
 using Map_Tools = Map_Input_Test;
-
-// A window that shows a building and remembers the tiles picked for it.
-class Picking_Popup : public Popup {
- public:
-  explicit Picking_Popup(Building* source) : Popup({0, 0}), source_(source) {}
-  Building* source() const override { return source_; }
-  void on_tile_picked(Tile* tile) override { picked_.push_back(tile->pos_); }
-
-  Building* source_;
-  std::vector<Z_Point> picked_;
-};
 }  // namespace
 
 TEST_F(Map_Tools, service_checkpoints_reach_22_tiles_beyond_the_footprint_and_only_onto_roads) {

@@ -9,22 +9,10 @@
 #include "hud/hud_top.h"
 #include "hud/victory.h"
 #include "game/map_fixture.h"
+#include "game/watched_scene.h"
 
 namespace {
 class Map_Scene : public Map_Test {};
-
-// Records whether the map still counted as loading when play began.
-class Watched_Scene : public Tile_Scene {
- public:
-  using Tile_Scene::Tile_Scene;
-  void begin_play(bool restored) override {
-    loading_before_ = is_loading();
-    Tile_Scene::begin_play(restored);
-    loading_after_ = is_loading();
-  }
-  bool loading_before_ = false;
-  bool loading_after_ = true;
-};
 }  // namespace
 
 TEST_F(Map_Scene, the_map_counts_as_loading_until_play_makes_the_minimap) {

@@ -15,15 +15,6 @@
 #include "core/z_var.h"
 
 namespace {
-// A world rectangle with a tooltip.
-class Tip_Item : public Z_Scene_Item {
- public:
-  explicit Tip_Item(Z_Bounds rect) : Z_Scene_Item({rect.left, rect.top}), rect_(rect) {}
-  Z_Bounds bounds() const override { return rect_; }
-  bool has_tooltip() const override { return true; }
-  Z_Bounds rect_;
-};
-
 using Map_Seams = With_Whale<Map_Test>;
 }  // namespace
 

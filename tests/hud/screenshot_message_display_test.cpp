@@ -19,44 +19,7 @@
 #include "media/z_png.h"
 #include "core/z_signals.h"
 #include "support/test_home.h"
-
-namespace {
-
-class Screenshot_Display : public Map_Display_Test {
- protected:
-  void SetUp() override {
-    Map_Display_Test::SetUp();
-    if (set_up_stopped()) return;
-    activate({grid_, surface_});
-    folder_ = vm_test::make_temp_dir("screens") + "/";
-    Tile_Scene::screenshot_setup_ = {};
-    Tile_Scene::screenshot_setup_.folder = folder_;
-    Tile_Scene::screenshot_setup_.clock = [] { return std::time_t{1700000000}; };
-  }
-  void TearDown() override {
-    Tile_Scene::screenshot_setup_ = {};
-    Map_Display_Test::TearDown();
-  }
-  // A 100 x 100 map, played or edited.
-  Tile_Scene& map_100(bool editor) {
-    Tile_Scene& map = new_map({100, 98}, screen_);
-    map.editor_ = editor;
-    map.clamp_offset_x();
-    map.clamp_offset_y();
-    return map;
-  }
-
-  std::string folder_;
-};
-}  // namespace
-
-namespace {
-class Shot_Walker : public Walker {
- public:
-  Shot_Walker(int32_t id, A_Walker* atom) : Walker(id, atom, WC_service_man) {}
-  bool can_be_freed() const override { return true; }
-};
-}  // namespace
+#include "game/screenshot_fixture.h"
 
 TEST_F(Screenshot_Display, the_screenshot_key_tells_the_player_how_it_went) {
   Tile_Scene& map = new_map({20, 20}, screen_);

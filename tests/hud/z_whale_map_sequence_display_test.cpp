@@ -17,20 +17,6 @@
 #include "core/tiles_geometry_impl.h"
 #include "support/test_home.h"
 
-namespace {
-class Map_Sequence_Display : public Base_Set_Display_Test {
- protected:
-  struct Rgb {
-    int r, g, b;
-  };
-  Rgb pixel(Z_Point at) {
-    unsigned char r = 0, g = 0, b = 0;
-    al_unmap_rgb(al_get_pixel(al_get_backbuffer(display_), at.x, at.y), &r, &g, &b);
-    return {r, g, b};
-  }
-};
-}  // namespace
-
 TEST_F(Map_Sequence_Display, a_previewed_mission_shows_its_ground_and_goes_through_saves_and_the_editor) {
   ASSERT_NE(display_, nullptr);
   Lines logged = step({"preview_map base::mission.vl.1 city"});

@@ -53,3 +53,16 @@ class Base_Set_Display_Test : public Base_Set_Test {
   ALLEGRO_DISPLAY* display_ = nullptr;
   bool started_ = false;
 };
+
+// The same application, with the colour of a pixel of the last frame.
+class Map_Sequence_Display : public Base_Set_Display_Test {
+ protected:
+  struct Rgb {
+    int r, g, b;
+  };
+  Rgb pixel(Z_Point at) {
+    unsigned char r = 0, g = 0, b = 0;
+    al_unmap_rgb(al_get_pixel(al_get_backbuffer(display_), at.x, at.y), &r, &g, &b);
+    return {r, g, b};
+  }
+};

@@ -16,20 +16,6 @@
 #include "core/tiles_geometry_impl.h"
 #include "support/test_home.h"
 
-namespace {
-class Map_Sequence_Display : public Base_Set_Display_Test {
- protected:
-  struct Rgb {
-    int r, g, b;
-  };
-  Rgb pixel(Z_Point at) {
-    unsigned char r = 0, g = 0, b = 0;
-    al_unmap_rgb(al_get_pixel(al_get_backbuffer(display_), at.x, at.y), &r, &g, &b);
-    return {r, g, b};
-  }
-};
-}  // namespace
-
 // The channel pictures drawn by the content tool: a dry piece's centre in the channel colour, a
 // flowing one's in a bluer or darker shade of it.
 TEST_F(Map_Sequence_Display, after_a_spread_a_watered_channel_draws_a_flowing_frame_and_a_lone_one_a_dry_frame) {
