@@ -109,13 +109,7 @@ TEST_F(Building_Records, base_keys_sprites_subsoil_and_icon) {
 }
 
 TEST_F(Building_Records, base_reports) {
-  struct Case {
-    const char* name;
-    const char* file;
-    std::string body;
-    std::string line;
-  };
-  const Case cases[] = {
+  const std::vector<Refused_Record> cases = {
       {"narrow sprite", "build_passive.lua",
        "name = '@x', size = { 2, 3 }, masque = { { 'b208.png' } }, masque_SE = { { 'b260.png' } }",
        "Wrong width of masque [masque] in the atom [base::x]."},
@@ -153,14 +147,7 @@ TEST_F(Building_Records, base_reports) {
       {"decoration blocking with a menu", "build_decor.lua", building(1, 1, ", pollution_block = 'menu.roads'"),
        "Cannot link wrong type atom [pollution_block -> base::menu.roads] in the atom [base::x]."},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    reset();
-    neighbours();
-    def(c.file, atom("x", c.body));
-    EXPECT_FALSE(load());
-    EXPECT_TRUE(logged(c.line)) << error_list();
-  }
+  expect_refused(cases, [&] { neighbours(); });
 }
 
 TEST_F(Building_Records, footprints_larger_than_any_map_are_refused_at_load) {
@@ -257,13 +244,7 @@ TEST_F(Building_Records, bridges) {
   EXPECT_EQ(bridge->center_, center);
   EXPECT_EQ(find<A_Build_Bridge>("low")->center_, nullptr);
 
-  struct Case {
-    const char* name;
-    const char* file;
-    std::string body;
-    std::string line;
-  };
-  const Case cases[] = {
+  const std::vector<Refused_Record> cases = {
       {"wide centre", "build_bridge_center.lua",
        building(2, 4, ", masque_SE = { { 'b312.png' } }, heights = { 1 }, sail_free_tiles = {}"),
        "Size of the property [size] in the atom [base::x] must be {1, N}."},
@@ -286,17 +267,12 @@ TEST_F(Building_Records, bridges) {
        "'path.dirt'",
        "Cannot link wrong type atom [irrig -> base::path.dirt] in the atom [base::x]."},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    reset();
+  expect_refused(cases, [&] {
     neighbours();
     def("build_path.lua", atom("path.dirt", "name = '@x', size = { 1, 1 }, masque = { { 'road_?.png' } }"));
     def("build_bridge_edge.lua", atom("edge", building(1, 1)));
     def("build_bridge_fill.lua", atom("fill", building(1, 1)));
-    def(c.file, atom("x", c.body));
-    EXPECT_FALSE(load());
-    EXPECT_TRUE(logged(c.line)) << error_list();
-  }
+  });
 }
 
 TEST_F(Building_Records, fingerprints) {

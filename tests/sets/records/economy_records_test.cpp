@@ -231,13 +231,7 @@ TEST_F(Economy_Records, workers) {
 
 TEST_F(Economy_Records, worker_reports) {
   const std::string base = "employees = 3, resident = 'people', portrait = 'i.png'";
-  struct Case {
-    const char* name;
-    const char* file;
-    std::string body;
-    std::string line;
-  };
-  const Case cases[] = {
+  const std::vector<Refused_Record> cases = {
       {"nobody employed", "hero_transport.lua", "employees = 0, resident = 'people', portrait = 'i.png'",
        "Wrong range of property [employees] in the atom [base::x]."},
       {"goods handed out from nowhere", "hero_service.lua", base + ", walker = 'walker.a', provide = 'goods.grain'",
@@ -256,17 +250,12 @@ TEST_F(Economy_Records, worker_reports) {
       {"caravan carrying nothing", "hero_caravan.lua", base + ", goods = {}, walkers = {}",
        "Wrong format of property [goods] in the atom [base::x]."},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    reset();
+  expect_refused(cases, [&] {
     walker();
     def("goods_goods.lua", atom("goods.grain", goods_body()) + atom("goods.bread", goods_body()));
     def("goods_service.lua", atom("service.water", service_body));
     def("resident.lua", atom("people", resident_body));
-    def(c.file, atom("x", c.body));
-    EXPECT_FALSE(load());
-    EXPECT_TRUE(logged(c.line)) << error_list();
-  }
+  });
   // A resident that is a walker fails every kind's link.
   const std::string wrong = "employees = 1, resident = 'walker.a', portrait = 'i.png'";
   const std::pair<const char*, std::string> kinds[] = {

@@ -24,6 +24,11 @@
 
 namespace defs_test {
 
+// The text of one record: atom 'name' { body }.
+inline std::string atom(const std::string& name, const std::string& body) {
+  return "atom '" + name + "' { " + body + " }\n";
+}
+
 class Record_Set : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -85,6 +90,25 @@ class Record_Set : public ::testing::Test {
   }
   std::string error_list() const { return ::testing::PrintToString(log_.errors()); }
 
+  // A record "x" of the file that the load refuses with the line.
+  struct Refused_Record {
+    const char* name;
+    const char* file;
+    std::string body;
+    std::string line;
+  };
+  // Each case loads alone, on the records `prepare` writes into a fresh registry.
+  void expect_refused(const std::vector<Refused_Record>& cases, const std::function<void()>& prepare) {
+    for (const Refused_Record& c : cases) {
+      SCOPED_TRACE(c.name);
+      reset();
+      prepare();
+      def(c.file, atom("x", c.body));
+      EXPECT_FALSE(load());
+      EXPECT_TRUE(logged(c.line)) << error_list();
+    }
+  }
+
   // Makes records the active content as a scene switch does: the tables of the old content are
   // dropped, the mode pictures built, then every record activated in load order.
   bool activate(const std::vector<Z_Atom*>& records) {
@@ -102,10 +126,5 @@ class Record_Set : public ::testing::Test {
   std::string folder_;
   std::map<std::string, std::string> files_;
 };
-
-// The text of one record: atom 'name' { body }.
-inline std::string atom(const std::string& name, const std::string& body) {
-  return "atom '" + name + "' { " + body + " }\n";
-}
 
 }  // namespace defs_test

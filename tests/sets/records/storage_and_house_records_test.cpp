@@ -99,13 +99,7 @@ TEST_F(Storage_And_House_Records, warehouses) {
 }
 
 TEST_F(Storage_And_House_Records, warehouse_reports) {
-  struct Case {
-    const char* name;
-    const char* file;
-    std::string body;
-    std::string line;
-  };
-  const Case cases[] = {
+  const std::vector<Refused_Record> cases = {
       {"capacity beyond the pictures", "build_warehouse.lua",
        building(1, 1, ", positions = { {0, 0} }, storage_goods = { 'grain' }, storage_capacity = { 4 }"),
        "Missing goods storage texture for such capacity in the atom [base::x]."},
@@ -135,17 +129,12 @@ TEST_F(Storage_And_House_Records, warehouse_reports) {
       {"site store without capacities", "build_mn_warehouse.lua", building(1, 1, ", storage_goods = { 'grain' }"),
        "Missing compulsory property [storage_capacity] in the atom [base::x]."},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    reset();
+  expect_refused(cases, [&] {
     SetUp();
     def("menu.lua", atom("menu.m", "name = '@m', icon_default = 'i.png', icon_hover = 'i.png', icon_active = 'i.png'"));
     def("goods_goods.lua", atom("grain", goods("'s.png', 's.png', 's.png'")));
     def("goods_service.lua", atom("water", service_body));
-    def(c.file, atom("x", c.body));
-    EXPECT_FALSE(load());
-    EXPECT_TRUE(logged(c.line)) << error_list();
-  }
+  });
   // Exactly as many pictures as the capacity is enough.
   reset();
   SetUp();
