@@ -22,6 +22,7 @@
 #include "defs/a_mission.h"
 #include "defs/a_resident.h"
 #include "defs/a_surface.h"
+#include "game/hand_made_records.h"
 #include "game/tile_scene.h"
 #include "shell/z_window.h"
 #include "support/test_home.h"
@@ -78,7 +79,7 @@ inline std::string le_int(int32_t v) {
 inline std::string le_string(const std::string& s) { return le_int(static_cast<int32_t>(s.size())) + s; }
 inline std::string le_bool(bool b) { return std::string(1, b ? '\1' : '\0'); }
 
-class Content_Test : public Whale_Test {
+class Content_Test : public Whale_Test, public Hand_Made_Records {
  protected:
   void SetUp() override {
     Whale_Test::SetUp();
@@ -96,27 +97,7 @@ class Content_Test : public Whale_Test {
       return std::make_unique<Fake_Tile_Scene>(size, mission, editor, difficulty, &map_calls_);
     };
 
-    Game_Data& data = *whale_->game_data_;
-    base_folder_ = vm_test::make_temp_dir("base_set") + "/";
-    data.mode_path_mapping_["base"] = base_folder_;
-    data.red_grid_ = add<A_Grid>("_red_grid");
-    data.empty_surface_ = add<A_Surface>("__empty_surface");
-    data.red_surface_ = add<A_Surface>("__red_surface");
-    grid_ = add<A_Grid>("base::grass");
-    other_grid_ = add<A_Grid>("other::sand");
-    surface_ = add<A_Surface>("base::meadow");
-    // Tiles show their ground's sprite: each surface gets a one-picture masque.
-    for (A_Surface* s : {data.empty_surface_, data.red_surface_, surface_})
-      s->masque_ = data.make_built_in_surface_masque("fixture/" + s->name()).masque;
-    surface_->grid_ = grid_;
-    description_ = add<A_Description_Mission>("base::m1.text");
-    mission_ = add<A_Mission>("base::m1");
-    mission_->base_mods_ = {"base"};
-    mission_->description_ = description_;
-    wheat_ = add<A_Goods>("base::wheat");
-    people_ = add<A_Resident>("base::people");
-    for (Z_Atom* linked : std::initializer_list<Z_Atom*>{description_, wheat_, people_})
-      mission_->links_.insert(linked);
+    add_hand_made_records();
     lines();
   }
 
@@ -134,23 +115,7 @@ class Content_Test : public Whale_Test {
     Whale_Test::TearDown();
   }
 
-  template <class T>
-  T* add(const std::string& name) {
-    Z_Atom_System& system = whale_->game_data_->atom_system_;
-    EXPECT_TRUE(system.add_atom<T>(name)) << name;
-    return static_cast<T*>(system.find_atom(name));
-  }
-
-  // A building kind that stands on the fixture's grass and shows the meadow's picture.
-  template <class T>
-  T* building_kind(const std::string& name, Z_Point size = {1, 1}, int32_t price = 0) {
-    T* k = add<T>(name);
-    k->size_ = size;
-    k->price_ = price;
-    k->masques_ = {surface_->masque_, surface_->masque_, surface_->masque_, surface_->masque_};
-    k->subsoil_.assign(static_cast<size_t>((size.x + 1) * (size.y + 1)), 'g');
-    return k;
-  }
+  Game_Data& records_data() override { return *whale_->game_data_; }
   // A 20 x 20 editor map of m1, made by the real scene (no factory installed).
   Tile_Scene& editor_map() {
     run({"new_map base::m1 20 20 -f"});
@@ -243,13 +208,5 @@ class Content_Test : public Whale_Test {
   }
 
   vm_test::Fresh_Home home_;
-  std::string base_folder_;
   std::vector<std::string> map_calls_;
-  A_Grid* grid_ = nullptr;
-  A_Grid* other_grid_ = nullptr;
-  A_Surface* surface_ = nullptr;
-  A_Description_Mission* description_ = nullptr;
-  A_Mission* mission_ = nullptr;
-  A_Goods* wheat_ = nullptr;
-  A_Resident* people_ = nullptr;
 };

@@ -11,6 +11,7 @@
 
 #include "shell/z_var_commands.h"
 #include "game/tile_scene.h"
+#include "core/core_fixture.h"
 #include "menus/menu_main_scene.h"
 #include "menus/menu_scenes.h"
 #include "core/z_settings_text.h"
@@ -20,22 +21,10 @@
 #include "shell/z_window.h"
 #include "support/test_home.h"
 
-inline void reset_all_variables() {
-  std::vector<Z_Var*> vars = registered_variables();
-  vars.push_back(&v_ui_scale);
-  for (Z_Var* v : vars) {
-    v->value_ = v->default_value_;
-    v->int_value_ = 0;
-    v->float_value_ = 0.0f;
-    if (v->type_ == Z_Var::type_int) settings_text::read_int(v->value_, v->int_value_);
-    if (v->type_ == Z_Var::type_float) settings_text::read_float(v->value_, v->float_value_);
-  }
-}
-
 class Whale_Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_all_variables();
+    vm_test::reset_core_variables();
     whale_ = std::make_unique<Z_Whale>(0, nullptr);
     install_menu_builder(*whale_);
     whale_->console_ = std::make_unique<Z_Console>();
@@ -53,7 +42,7 @@ class Whale_Test : public ::testing::Test {
     whale_->console_->shutdown();
     whale_instance = nullptr;
     whale_.reset();
-    reset_all_variables();
+    vm_test::reset_core_variables();
   }
 
   // The lines logged since the last call (the console keeps at most 250).
