@@ -108,12 +108,16 @@ bool Hero_Caravan::checkpoint_refuses(Z_Point checkpoint) const {
   return !store->gives_to_caravan(goods) && !store->takes_from_caravan(goods);
 }
 
+// The route follows the walker: the first leg leaves from the shrine's anchor, every later one from
+// the last point of the leg before, where the walker stands when it sets out again (the road beside
+// the store, not the store's own anchor, from which no way leads). The walker turns back where a leg
+// has no way, so the route ends there too, and a cut road shows as a changed route.
 std::vector<Z_Point> Hero_Caravan::compute_route() const {
   std::vector<Z_Point> route;
   if (checkpoints_.empty()) return route;
   Path_Cache& cache = tscene()->path_cache_;
   const size_t n = checkpoints_.size();
-  const Building* previous = shrine_;
+  Z_Point from = shrine_->pos_;
   for (size_t k = 0; k <= n; ++k) {
     const Building* next = k == n ? shrine_ : caravan_store_at(checkpoints_[k]);
     // A stop without its store ends the route there; removal keeps the stops to existing stores.
@@ -122,9 +126,10 @@ std::vector<Z_Point> Hero_Caravan::compute_route() const {
     const int32_t user_a = k == 0 || k == n ? shrine_->id_ : next->id_;
     const int32_t user_b = k == 0 ? next->id_ : -1;
     std::vector<Z_Point> leg;
-    cache.find_path(previous->pos_, next->pos_, user_a, user_b, &leg, nullptr, 0);
+    cache.find_path(from, next->pos_, user_a, user_b, &leg, nullptr, 0);
+    if (leg.empty()) break;
     route.insert(route.end(), leg.begin(), leg.end());
-    previous = next;
+    from = leg.back();
   }
   return route;
 }

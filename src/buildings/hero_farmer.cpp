@@ -94,6 +94,7 @@ bool Hero_Farmer::update() {
           // Two harvested fields make one unit; a unit without room is lost.
           if (shrine_->available_storage_store(crop)) {
             shrine_->store(crop, 0);
+            game.count_flow(Game::GF_made, crop);
             if (static_cast<size_t>(crop) < game.stats_production_.size())
               game.stats_production_[static_cast<size_t>(crop)] += 1;
           }

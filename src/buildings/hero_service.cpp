@@ -41,6 +41,7 @@ bool Hero_Production::update() {
     if (!inputs_available()) return false;
     for (const A_Goods* input : kind.consumption_) {
       shrine_->take(input->id(), 0);
+      game.count_flow(Game::GF_used, input->id());
       count(game.stats_consumption_, input->id());
     }
   }
@@ -51,6 +52,7 @@ bool Hero_Production::update() {
   const int32_t product = kind.product_->id();
   if (!shrine_->available_storage_store(product)) return false;
   shrine_->store(product, 0);
+  game.count_flow(Game::GF_made, product);
   progress_ = 0.0f;
   count(game.stats_production_, product);
   return true;

@@ -103,6 +103,7 @@ bool Hero_Shepherd::update() {
     if (entry.progress_ >= 1.0f) {
       if (!shrine_->available_storage_store(entry.goods_)) continue;
       shrine_->store(entry.goods_, 0);
+      game.count_flow(Game::GF_made, entry.goods_);
       entry.progress_ = 0.0f;
       if (static_cast<size_t>(entry.goods_) < game.stats_production_.size())
         game.stats_production_[static_cast<size_t>(entry.goods_)] += 1;

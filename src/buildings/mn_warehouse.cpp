@@ -53,6 +53,7 @@ void Mn_Warehouse::on_add() { tscene()->game_.notify_transport(TET_building_adde
 void Mn_Warehouse::on_remove() {
   Game& game = tscene()->game_;
   if (game.clearing_) return;
+  for (size_t g = 0; g < storage_.size(); ++g) game.count_flow(Game::GF_removed, static_cast<int32_t>(g), storage_[g]);
   game.notify_transport(TET_building_removed, transport_id_, nullptr);
   game.free_transport_id(transport_id_);
   transport_id_ = -1;

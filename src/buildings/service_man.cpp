@@ -58,6 +58,7 @@ void Service_Man::step() {
       // An empty store ends the serving of this tile; the walker tries again on the next one.
       if (!shrine->available_storage_take(c)) return;
       shrine->take(c, 0);
+      scene.game_.count_flow(Game::GF_used, c);
     }
     stock += 100.0f;
     if (c != -1 && goods_is_service(g)) {

@@ -86,6 +86,7 @@ bool Ship_Trade::export_unit(Port& port, City& city) {
         if (!store->can_take(goods)) continue;
         store->alloc_reserve_out(goods);
         store->take(goods, store->free_reserve_out(goods));
+        game.count_flow(Game::GF_sold, goods);
         game.add_money(city.export_price(i));
         money_changed();
         city.export_one(i);
@@ -108,6 +109,7 @@ bool Ship_Trade::import_unit(Port& port, City& city) {
         if (!store->can_store(goods)) continue;
         store->alloc_reserve_in(goods);
         store->store(goods, store->free_reserve_in(goods));
+        game.count_flow(Game::GF_bought, goods);
         game.add_money(-city.import_price(i));
         money_changed();
         city.import_one(i);

@@ -227,6 +227,12 @@ void Shrine::set_hero(int32_t slot, Hero* job) {
     Z_ASSERT_AS(!job, "! hero");
     if (!stopped_) release(old);
     old->release();
+    // A caravan's load goes with its job.
+    if (old->get_atom()->atom_type() == AT_hero_caravan && !tscene()->game_.clearing_) {
+      const auto* caravan = static_cast<const Hero_Caravan*>(old);
+      if (caravan->goods_in_hand_ > 0 && not_nil(caravan->goods_atom_))
+        tscene()->game_.count_flow(Game::GF_removed, caravan->goods_atom(), caravan->goods_in_hand_);
+    }
     delete old;
   } else {
     Z_ASSERT_AS(job, "hero");
@@ -523,6 +529,9 @@ void Shrine::on_remove() {
     fields_.clear();
     pastures_.clear();
   } else {
+    // The jobs went first, so a unit a porter had in hand for this shrine is counted here too.
+    for (size_t g = 0; g < storage_.size(); ++g)
+      game.count_flow(Game::GF_removed, static_cast<int32_t>(g), storage_[g]);
     // Each field or pasture leaves the lists as it is removed, so the walk goes over copies.
     const std::vector<Agro_Entry> fields = fields_;
     const std::vector<Agro_Entry> pastures = pastures_;

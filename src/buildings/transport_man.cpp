@@ -109,19 +109,10 @@ void Transport_Man::step_phase() {
   }
 }
 
-// The unit goes into the consumer while it still wants the goods; a warehouse takes it only while
-// local transport may bring it. Otherwise the unit is lost.
+// The room was promised when the walker set out, so the unit goes in whatever the player changed
+// on the way (a lower quota, local transport turned off): turning it away would lose it.
 void Transport_Man::deliver() {
-  const int32_t place = cons_->free_reserve_in(goods_);
-  if (cons_->below_target(goods_)) {
-    bool wanted = true;
-    if (cons_->atom_->atom_inherits(AT_build_warehouse)) {
-      const auto* store = static_cast<const Warehouse*>(cons_);
-      wanted = goods_ >= 0 && static_cast<size_t>(goods_) < store->local_.size() &&
-               store->local_[static_cast<size_t>(goods_)] == 0;
-    }
-    if (wanted) cons_->store(goods_, place);
-  }
+  cons_->store(goods_, cons_->free_reserve_in(goods_));
   cons_ = nullptr;
 }
 
@@ -160,8 +151,18 @@ bool Transport_Man::arrive() {
   return true;
 }
 
+// A unit in hand is never dropped: the consumer holds room for it, so a walker whose job ends or
+// whose way is cut on the way there hands it in at once. Without a unit, the promises are given back.
 void Transport_Man::cancel() {
   const Game& game = tscene()->game_;
+  if (!prod_ && cons_ && phase_ >= 1) {
+    if (game.exists_trans(cons_id_)) {
+      deliver();
+      return;
+    }
+    // The consumer was removed under the walker: the unit goes with it.
+    tscene()->game_.count_flow(Game::GF_removed, goods_);
+  }
   if (prod_ && game.exists_trans(prod_id_)) {
     prod_->after_take(goods_, prod_->free_reserve_out(goods_));
   }
@@ -255,6 +256,9 @@ bool Transport_Man::read_record(Z_Stream& stream) {
   };
   if (!end_of(prod, prod_) || (prod_ && prod != prod_id_)) return refuse_field(reader, "prod_");
   if (!end_of(cons, cons_) || (cons_ && cons != cons_id_)) return refuse_field(reader, "cons_");
+  // A site store keeps no record of the room it promised, so a unit on its way there has nowhere
+  // to go once read back.
+  if (cons_ && cons_->atom_->atom_type() == AT_build_mn_warehouse) return refuse_field(reader, "cons_");
   // What is still held follows from the task and the phase: an export has taken its unit at the
   // start and holds the consumer until it delivers; an import holds the producer until the pickup
   // and the shrine until it is home.

@@ -30,7 +30,8 @@ class Transport_Man : public Walker {
 
   // Starts the next leg: out to the partner, or home.
   void step_phase();
-  // Gives back what is still reserved on buildings that still stand.
+  // Hands a carried unit in at the consumer, or gives back what is still reserved on buildings that
+  // still stand.
   void cancel();
   // The job's status while the walker is out, and the goods it shows (-1 for none).
   catalogue::Locale_Text status_key(int32_t& goods) const;

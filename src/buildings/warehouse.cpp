@@ -187,7 +187,14 @@ bool Warehouse::can_store(int32_t goods) {
   return below_target(goods) && local != 2 && local != 3 && available_storage_store(goods);
 }
 
-bool Warehouse::below_target(int32_t goods) { return setting(goods_count_, goods) < setting(quota_, goods); }
+// Units on their way in count against the quota: otherwise every porter sent while one unit short
+// would find the quota met on arrival.
+bool Warehouse::below_target(int32_t goods) {
+  int32_t coming = 0;
+  for (const Place& in : storage_reserve_in_)
+    if (in.first == goods) coming += in.second;
+  return setting(goods_count_, goods) + coming < setting(quota_, goods);
+}
 
 void Warehouse::alloc_reserve_in(int32_t goods) {
   Z_ASSERT_AS(max_storage(goods) > 0, "atom_ware->max_storage_[goods] > 0");
@@ -304,8 +311,11 @@ void Warehouse::on_add() {
 void Warehouse::on_remove() {
   Game& game = tscene()->game_;
   if (game.clearing_) return;
-  for (const Place& place : storage_)
-    if (place.second > 0) game.add_warehouse_goods(place.first, -place.second);
+  for (const Place& place : storage_) {
+    if (place.second <= 0) continue;
+    game.add_warehouse_goods(place.first, -place.second);
+    game.count_flow(Game::GF_removed, place.first, place.second);
+  }
   for (const auto& [id, shrine] : game.caravan_shrines_) shrine->update_status_flags(SAK_imex);
   for (const auto& [id, port] : game.ports_) port->unlink_warehouse(this);
   notify(TET_building_removed);

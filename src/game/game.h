@@ -254,6 +254,13 @@ class Game {
   std::vector<int32_t> stats_last_max_export_;
   std::vector<int32_t> service_inputs_;
 
+  // Units that entered or left the goods ledger (what the stores hold and walkers and caravans
+  // carry), by the rule that moved them, since this map was made or read. Not saved: the ledger is
+  // what is saved; these only let a check tell a rule's move from a lost unit.
+  enum Goods_Flow { GF_made, GF_used, GF_bought, GF_sold, GF_removed, GF_count };
+  std::vector<int64_t> goods_flows_[GF_count];
+  void count_flow(int32_t flow, int32_t goods, int32_t n = 1);
+
   // Registries in id order. buildings_, walkers_, ships_ and monuments_ own their objects.
   Registry<Building> buildings_;
   Registry<House> houses_;

@@ -110,6 +110,13 @@ void Game::add_warehouse_goods(int32_t goods, int32_t n) {
   Z_ASSERT_AS(total >= 0, "warehouses_goods_[goods] >= 0");
 }
 
+void Game::count_flow(int32_t flow, int32_t goods, int32_t n) {
+  if (flow < 0 || flow >= GF_count || goods < 0 || n == 0) return;
+  std::vector<int64_t>& table = goods_flows_[flow];
+  if (static_cast<size_t>(goods) >= table.size()) table.resize(static_cast<size_t>(goods) + 1, 0);
+  table[static_cast<size_t>(goods)] += n;
+}
+
 void Game::take_from_warehouses(int32_t goods, int32_t n) {
   for (const auto& [id, warehouse] : warehouses_) {
     if (n <= 0) return;
@@ -117,6 +124,7 @@ void Game::take_from_warehouses(int32_t goods, int32_t n) {
       warehouse->alloc_reserve_out(goods);
       const int32_t place = warehouse->free_reserve_out(goods);
       warehouse->take(goods, place);
+      count_flow(GF_sold, goods);
       n -= 1;
     }
   }

@@ -429,3 +429,25 @@ TEST_F(Caravans, the_goods_ledger_counting_loads_in_hand_holds_over_a_long_run_w
   EXPECT_EQ(to->goods_count_[0], 16);
   EXPECT_EQ(to->goods_count_[1], 11);
 }
+
+TEST_F(Caravans, a_road_cut_on_the_route_ends_it_there_and_shows_the_changed_route_after_the_next_tick) {
+  // Cut between the shrine and the first stop, and between the two stops.
+  for (const int32_t i : {3, 7}) {
+    SCOPED_TRACE(i);
+    Route r = route();
+    const std::vector<Z_Point> whole = r.job->route_;
+    EXPECT_TRUE(r.job->route_up_to_date());
+    EXPECT_EQ(r.shrine->alert_route_changed_, nullptr);
+    unbuild(at(i, 2));
+    tick();
+    EXPECT_FALSE(r.job->route_up_to_date());
+    EXPECT_NE(r.shrine->alert_route_changed_, nullptr);
+    // What is left is the way up to the leg that has none, and nothing after it.
+    const std::vector<Z_Point> left = r.job->compute_route();
+    ASSERT_LT(left.size(), whole.size());
+    EXPECT_TRUE(std::equal(left.begin(), left.end(), whole.begin()));
+    if (i == 3) EXPECT_TRUE(left.empty());
+    end_map();
+    new_map({20, 30});
+  }
+}

@@ -593,3 +593,127 @@ TEST_F(Transport, walker_records_that_cannot_be_right_are_refused) {
   }
   (void)w;
 }
+
+namespace {
+// Units of a goods in the shrines, the warehouses and the hands of walkers that took them.
+int32_t units_everywhere(Game& game, int32_t goods) {
+  const size_t g = static_cast<size_t>(goods);
+  int32_t units = 0;
+  for (auto& [id, s] : game.shrines_) units += s->storage_[g];
+  for (auto& [id, w] : game.warehouses_) units += w->goods_count_[g];
+  for (auto& [id, walker] : game.walkers_) {
+    if (walker->walker_class() != WC_transport_man || walker->delete_flag_) continue;
+    const auto* man = static_cast<const Transport_Man*>(walker);
+    if (man->goods_ == goods && !man->prod_ && man->cons_) units += 1;
+  }
+  return units;
+}
+}  // namespace
+
+TEST_F(Transport, a_quota_below_the_capacity_sends_one_porter_per_unit_of_room) {
+  Shrine* s = mill();
+  install<Hero_Transport>(s, 2, porter_);
+  install<Hero_Transport>(s, 3, porter_);
+  roads(at(-1, 1), 2, 10);
+  Warehouse* w = warehouse(at(8, 0));
+  w->quota_[flour] = 4;
+  s->storage_[flour] = 8;
+  for (int32_t i = 0; i < 800 && !HasFailure(); ++i) {
+    run_ticks(1);
+    int32_t coming = 0;
+    for (const Warehouse::Place& in : w->storage_reserve_in_) coming += in.first == flour ? in.second : 0;
+    ASSERT_LE(w->goods_count_[flour] + coming, 4) << i;
+    ASSERT_EQ(units_everywhere(game(), flour), 8) << i;
+  }
+  EXPECT_EQ(w->goods_count_[flour], 4);
+  EXPECT_EQ(s->storage_[flour], 4);
+}
+
+TEST_F(Transport, a_quota_lowered_under_a_porter_on_its_way_still_takes_its_unit) {
+  Shrine* s = mill();
+  roads(at(-1, 1), 2, 10);
+  Warehouse* w = warehouse(at(8, 0));
+  s->storage_[flour] = 1;
+  run_ticks(1);
+  ASSERT_EQ(transport_men().size(), 1u);
+  w->quota_[flour] = 0;
+  w->local_[flour] = 2;
+  for (int32_t guard = 0; porter(s)->transport_man_ && guard < 2000 && !HasFailure(); ++guard) run_ticks(1);
+  EXPECT_EQ(w->goods_count_[flour], 1);
+  EXPECT_EQ(s->storage_[flour], 0);
+}
+
+// However the job ends under a walker with a unit in hand, the unit reaches the room promised to it.
+TEST_F(Transport, a_unit_in_hand_reaches_its_consumer_however_the_job_ends) {
+  auto workers_gone = [this](Shrine*) {
+    people(0);
+    game().redistribute_employees();
+  };
+  struct Row {
+    const char* name;
+    int32_t task;
+    std::function<void(Shrine*)> end_job;
+  };
+  const Row rows[] = {
+      {"export, shrine stopped", TTT_export, [](Shrine* s) { s->set_stopped(true); }},
+      {"export, workers gone", TTT_export, workers_gone},
+      {"export, job removed", TTT_export, [](Shrine* s) { s->set_hero(1, nullptr); }},
+      {"import, workers gone", TTT_import, workers_gone},
+      {"import, job removed", TTT_import, [](Shrine* s) { s->set_hero(1, nullptr); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    people(1000);
+    Shrine* s = mill();
+    roads(at(-1, 1), 2, 10);
+    Warehouse* w = warehouse(at(8, 0));
+    const bool out = row.task == TTT_export;
+    const int32_t goods = out ? flour : wheat;
+    if (out) s->storage_[flour] = 3;
+    if (!out) fill(*w, wheat, 3);
+    // Out with the unit: an export from its first step, an import once it turned home.
+    Transport_Man* man = nullptr;
+    for (int32_t guard = 0; guard < 2000 && !man && !HasFailure(); ++guard) {
+      run_ticks(1);
+      for (Transport_Man* m : transport_men())
+        if (!m->prod_ && m->cons_) man = m;
+    }
+    ASSERT_NE(man, nullptr);
+    ASSERT_EQ(man->task_type_, row.task);
+    EXPECT_EQ(man->cons_, out ? static_cast<Building*>(w) : static_cast<Building*>(s));
+    const int32_t before = units_everywhere(game(), goods);
+    const int32_t held = out ? w->goods_count_[flour] : s->storage_[wheat];
+    row.end_job(s);
+    EXPECT_EQ(units_everywhere(game(), goods), before);
+    EXPECT_EQ(out ? w->goods_count_[flour] : s->storage_[wheat], held + 1);
+    EXPECT_FALSE(porter(s) && porter(s)->transport_man_);
+    expect_reservations_held();
+    end_map();
+    new_map({40, 44});
+  }
+}
+
+TEST_F(Transport, a_walker_read_back_on_its_way_to_a_site_store_is_refused) {
+  auto* site = add<A_Build_Mn_Warehouse>("base::site");
+  site->size_ = {2, 2};
+  site->masques_ = {surface_->masque_, surface_->masque_, surface_->masque_, surface_->masque_};
+  site->subsoil_.assign(9, 'g');
+  site->capacity_by_goods_ = {5, 5, 5};
+  Shrine* s = mill();
+  roads(at(-1, 1), 2, 10);
+  put(site, at(8, 0));
+  s->storage_[flour] = 2;
+  run_ticks(1);
+  ASSERT_EQ(transport_men().size(), 1u);
+  Transport_Man* man = transport_men()[0];
+  ASSERT_EQ(man->cons_->atom_->atom_type(), AT_build_mn_warehouse);
+  Z_Stream_Memory stream;
+  stream.open_write();
+  man->save(stream);
+  stream.close();
+  stream.open_read();
+  Transport_Man reread(game().max_walker_id_, walker_);
+  lines();
+  EXPECT_FALSE(reread.load(stream));
+  EXPECT_EQ(lines(), (Lines{"[Transport_Man::load] Bad record field: cons_."}));
+}
