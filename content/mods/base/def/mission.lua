@@ -41,7 +41,6 @@ end
 
 mission("vl.1", {
   allowed_buildings = first, target_population = 60,
-  target_goods_atoms = { "goods.wheat" }, target_goods_counts = { 40 },
 })
 mission("vl.2", {
   allowed_buildings = join(first, second), target_population = 150,
@@ -56,7 +55,7 @@ mission("vl.3", {
   target_prestige = 200,
 })
 -- A short one: houses on a road from the edge, and enough people to fill them.
-mission("vl.6", { allowed_buildings = first, target_population = 24 })
+mission("vl.6", { allowed_buildings = first, target_population = 48 })
 mission("scenario", {
   allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
   allowed_templates = { "mnt.garden" }, requests = { "request.harbour_bread", "request.saltmarsh_stone" },
