@@ -3,6 +3,7 @@
 // build tool uses; each mission must be won within its years, and none is won by waiting alone.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,10 @@ struct Walkthrough {
 Walkthrough valley_1() {
   Walkthrough w{"base::mission.vl.1", 2, {}};
   w.plan.push_back({0, Act::leave_guide, "", 0, 0, 0});
-  for (const int32_t y : {21, 22, 23}) w.plan.push_back(build(0, "base::path.road", 12, y));
-  build_row(w.plan, 0, "base::house.peasant", 1, 19, 2, 18);
-  build_row(w.plan, 0, "base::house.peasant", 1, 9, 2, 23);
-  build_row(w.plan, 0, "base::house.peasant", 15, 19, 2, 23);
+  for (const int32_t y : {22, 23}) w.plan.push_back(build(0, "base::path.road", 12, y));
+  build_row(w.plan, 0, "base::house.peasant", 0, 18, 2, 19);
+  build_row(w.plan, 0, "base::house.peasant", 1, 11, 2, 24);
+  build_row(w.plan, 0, "base::house.peasant", 15, 19, 2, 24);
   return w;
 }
 
@@ -67,7 +68,32 @@ Walkthrough valley_6() {
   return w;
 }
 
-std::vector<Walkthrough> walkthroughs() { return {valley_1(), valley_6()}; }
+// The third mission: a street of huts on each side of the western road.
+Walkthrough valley_3() {
+  Walkthrough w{"base::mission.vl.3", 2, {}};
+  w.plan.push_back({0, Act::leave_guide, "", 0, 0, 0});
+  build_row(w.plan, 0, "base::house.peasant", 1, 27, 2, 18);
+  build_row(w.plan, 0, "base::house.peasant", 1, 27, 2, 23);
+  return w;
+}
+
+std::vector<Walkthrough> walkthroughs() { return {valley_1(), valley_3(), valley_6()}; }
+
+// Every mission with goals, and the years the table below plays it without an action.
+struct Waiting {
+  const char* mission;
+  int32_t years;
+};
+const Waiting every_mission[] = {
+    {"base::mission.vl.1", 2},
+    {"base::mission.vl.2", 2},
+    {"base::mission.vl.3", 2},
+    {"base::mission.vl.6", 2},
+    {"base::mission.scenario.depot", 2},
+    {"base::mission.scenario.caravan", 2},
+    {"base::mission.scenario.irrigation", 2},
+    {"base::mission.scenario.harbour", 2},
+};
 
 class Campaign_Walkthrough : public Base_Set_Test {
  protected:
@@ -147,13 +173,14 @@ TEST_F(Campaign_Walkthrough, every_mission_is_won_by_its_walkthrough_within_its_
     if (!scene) continue;
     const int32_t ticks = play(*scene, w.plan, w.years);
     EXPECT_GE(ticks, 0) << "not won in " << w.years << " years: " << state(*scene);
+    std::printf("%s won at tick %d: %s\n", w.mission, ticks, state(*scene).c_str());
   }
 }
 
 // Waiting alone wins nothing: each mission is played as long as its walkthrough may take, without
 // an action.
 TEST_F(Campaign_Walkthrough, no_mission_is_won_without_the_player) {
-  for (const Walkthrough& w : walkthroughs()) {
+  for (const Waiting& w : every_mission) {
     SCOPED_TRACE(w.mission);
     Tile_Scene* scene = start(w.mission);
     if (!scene) continue;

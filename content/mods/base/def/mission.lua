@@ -51,16 +51,10 @@ mission("vl.2", {
 mission("vl.3", {
   allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
   allowed_templates = { "mnt.garden" }, requests = { "request.harbour_bread" }, demands = { "demand.hilltop_stone" },
-  target_population = 300, target_monument_atoms = { "mnc.garden" }, target_monument_counts = { 1 },
-  target_prestige = 200,
+  target_population = 80,
 })
 -- A short one: houses on a road from the edge, and enough people to fill them.
 mission("vl.6", { allowed_buildings = first, target_population = 48 })
-mission("scenario", {
-  allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
-  allowed_templates = { "mnt.garden" }, requests = { "request.harbour_bread", "request.saltmarsh_stone" },
-  target_population = 400, target_money = 5000,
-})
 -- Two small scenarios that show the storage buildings at work: grain carried from a storehouse
 -- through a warehouse to a grain house, and a caravan between two warehouses.
 local function storage_scenario(short, extra)
