@@ -3,7 +3,6 @@
 // build tool uses; each mission must be won within its years, and none is won by waiting alone.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -77,7 +76,53 @@ Walkthrough valley_3() {
   return w;
 }
 
-std::vector<Walkthrough> walkthroughs() { return {valley_1(), valley_3(), valley_6()}; }
+// The two storage scenarios share their road from the west: it is carried on east, with huts along
+// both sides.
+Walkthrough storage_street(const char* mission) {
+  Walkthrough w{mission, 2, {}};
+  for (int32_t x = 13; x <= 24; ++x) {
+    w.plan.push_back(build(0, "base::path.road", x, 20));
+    w.plan.push_back(build(0, "base::path.road", x, 19));
+  }
+  build_row(w.plan, 0, "base::house.peasant", 1, 23, 2, 18);
+  build_row(w.plan, 0, "base::house.peasant", 1, 9, 2, 23);
+  build_row(w.plan, 0, "base::house.peasant", 15, 23, 2, 23);
+  return w;
+}
+
+// The water meadow: a street of huts east from the foot of the road by the quarry.
+Walkthrough water_meadow() {
+  Walkthrough w{"base::mission.scenario.irrigation", 2, {}};
+  for (int32_t x = 13; x <= 30; ++x) {
+    w.plan.push_back(build(0, "base::path.road", x, 24));
+    w.plan.push_back(build(0, "base::path.road", x, 23));
+  }
+  build_row(w.plan, 0, "base::house.peasant", 15, 29, 2, 22);
+  build_row(w.plan, 0, "base::house.peasant", 13, 29, 2, 27);
+  return w;
+}
+
+// The harbour: a road from the western edge, with huts along both sides.
+Walkthrough harbour() {
+  Walkthrough w{"base::mission.scenario.harbour", 2, {}};
+  for (int32_t x = 0; x <= 20; ++x) {
+    w.plan.push_back(build(0, "base::path.road", x, 20));
+    w.plan.push_back(build(0, "base::path.road", x, 19));
+  }
+  build_row(w.plan, 0, "base::house.peasant", 1, 19, 2, 18);
+  build_row(w.plan, 0, "base::house.peasant", 1, 19, 2, 23);
+  return w;
+}
+
+std::vector<Walkthrough> walkthroughs() {
+  return {valley_1(),
+          valley_3(),
+          valley_6(),
+          storage_street("base::mission.scenario.depot"),
+          storage_street("base::mission.scenario.caravan"),
+          water_meadow(),
+          harbour()};
+}
 
 // Every mission with goals, and the years the table below plays it without an action.
 struct Waiting {
@@ -173,7 +218,6 @@ TEST_F(Campaign_Walkthrough, every_mission_is_won_by_its_walkthrough_within_its_
     if (!scene) continue;
     const int32_t ticks = play(*scene, w.plan, w.years);
     EXPECT_GE(ticks, 0) << "not won in " << w.years << " years: " << state(*scene);
-    std::printf("%s won at tick %d: %s\n", w.mission, ticks, state(*scene).c_str());
   }
 }
 

@@ -58,7 +58,7 @@ mission("vl.6", { allowed_buildings = first, target_population = 48 })
 -- Two small scenarios that show the storage buildings at work: grain carried from a storehouse
 -- through a warehouse to a grain house, and a caravan between two warehouses.
 local function storage_scenario(short, extra)
-  mission(short, { allowed_buildings = join(first, second, third, extra), target_population = 200 })
+  mission(short, { allowed_buildings = join(first, second, third, extra), target_population = 60 })
 end
 storage_scenario("scenario.depot", { "shrine.storehouse", "shrine.grainhouse" })
 storage_scenario("scenario.caravan", {})
