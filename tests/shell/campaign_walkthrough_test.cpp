@@ -232,4 +232,16 @@ TEST_F(Campaign_Walkthrough, no_mission_is_won_without_the_player) {
   }
 }
 
+// The first mission's guide asks for the wheel's zoom on its second page. At the default settings
+// zooming out is refused once the view would pass the map's frame, so on a full-HD screen the frame
+// must hold the view zoomed out by one step at least, both ways.
+TEST_F(Campaign_Walkthrough, the_first_missions_map_leaves_room_for_the_guides_zoom) {
+  Tile_Scene* scene = start("base::mission.vl.1");
+  ASSERT_NE(scene, nullptr);
+  const float zoomed_out = 1.0f + v_zoom_speed.float_value();
+  const Z_Bounds frame = scene->map_frame(false);
+  EXPECT_GE(static_cast<float>(frame.right - frame.left), 1920.0f * zoomed_out);
+  EXPECT_GE(static_cast<float>(frame.bottom - frame.top), 1080.0f * zoomed_out);
+}
+
 }  // namespace
