@@ -42,8 +42,9 @@ end
 mission("vl.1", {
   allowed_buildings = first, target_population = 60,
 })
+-- Its houses ask for faith, so the temple comes with this mission.
 mission("vl.2", {
-  allowed_buildings = join(first, second), target_population = 150,
+  allowed_buildings = join(first, second, { "shrine.temple" }), target_population = 150,
   target_level_atoms = { "level.house" }, target_level_counts = { 4 },
   target_goods_atoms = { "goods.bread" }, target_goods_counts = { 30 },
   money_events = { "ev.money" },
