@@ -232,6 +232,23 @@ TEST_F(Campaign_Walkthrough, no_mission_is_won_without_the_player) {
   }
 }
 
+// Where two grounds meet the content has a transition for them: no tile of a baked map falls back
+// to the built-in empty surface (the map's red border is another matter).
+TEST_F(Campaign_Walkthrough, every_missions_ground_has_surfaces_of_its_own) {
+  for (const Waiting& w : every_mission) {
+    SCOPED_TRACE(w.mission);
+    Tile_Scene* scene = start(w.mission);
+    if (!scene) continue;
+    int32_t empty = 0;
+    for (int32_t y = 0; y < scene->tile_y_; ++y)
+      for (int32_t x = 0; x < scene->tile_x_; ++x) {
+        const Tile* tile = scene->tile_at({x, y});
+        if (tile && tile->atom_ == whale_->game_data_->empty_surface_) ++empty;
+      }
+    EXPECT_EQ(empty, 0);
+  }
+}
+
 // The first mission's guide asks for the wheel's zoom on its second page. At the default settings
 // zooming out is refused once the view would pass the map's frame, so on a full-HD screen the frame
 // must hold the view zoomed out by one step at least, both ways.
