@@ -1,7 +1,8 @@
 // The hamlet mission with the real binary on its own X server, played as a person would: its baked
-// map is started in preview at a high speed, every notice that stops the game (the mission's
-// opening words, the first residents) is closed with a click on its button, the immigrants fill
-// the houses, the victory panel comes up and the missions progress file names the mission.
+// map is started in preview at a high speed, and every notice that stops the game (the mission's
+// opening words, the first residents) is closed with a click on its button as the immigrants walk
+// in. The baked huts alone do not win it: that takes the player's huts, which the headless
+// walkthroughs build.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -39,7 +40,7 @@ bool shows(const Picture& shot, int x, int y, Rgb colour) {
 }
 }  // namespace
 
-TEST(Population_Mission, the_hamlet_fills_with_immigrants_and_is_won) {
+TEST(Population_Mission, the_first_immigrants_reach_the_hamlet_and_waiting_wins_nothing) {
   Own_X_Server server({}, "1920x1080x24");
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
   Screen_Driver screen(server.display());
@@ -49,10 +50,12 @@ TEST(Population_Mission, the_hamlet_fills_with_immigrants_and_is_won) {
   ASSERT_GE(run.wait_for_line_starting("<WARNING> Loading time: "), 0) << run.errors();
   ASSERT_TRUE(screen.park());
 
+  // The opening words and the first residents' notice.
+  constexpr int notices = 2;
   int closed = 0;
   bool won = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(play_deadline);
-  while (!won && std::chrono::steady_clock::now() < deadline && run.running()) {
+  while (!won && closed < notices && std::chrono::steady_clock::now() < deadline && run.running()) {
     const Picture shot = screen.screenshot();
     if (!shot.valid()) continue;
     if (shows(shot, victory_x, victory_y, victory_colour)) {
@@ -66,13 +69,12 @@ TEST(Population_Mission, the_hamlet_fills_with_immigrants_and_is_won) {
       screen.poll(2.0, [](const Picture& s) { return !shows(s, notice_x, notice_y, notice_colour); });
     }
   }
-  EXPECT_TRUE(won) << screen.keep();
-  // The opening words and the first residents at least.
-  EXPECT_GE(closed, 2);
+  EXPECT_FALSE(won) << screen.keep();
+  EXPECT_EQ(closed, notices) << screen.keep();
 
   run.send_signal(SIGTERM);
   ASSERT_EQ(run.finish(), 0) << run.errors();
   EXPECT_EQ(run.errors().find("Assertion triggered"), std::string::npos) << run.errors();
   const std::string progress = vm_test::read_file(home.config() + "save/progress/missions.zpf");
-  EXPECT_NE(progress.find("base::mission.vl.6"), std::string::npos);
+  EXPECT_EQ(progress.find("base::mission.vl.6"), std::string::npos);
 }

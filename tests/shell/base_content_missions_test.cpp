@@ -60,7 +60,7 @@ TEST_F(Base_Content_Missions, every_mission_activates_its_records) {
     v_ui_scale.set(scale);
     load();
     for (const char* name :
-         {"base::mission.vl.1", "base::mission.vl.2", "base::mission.vl.3", "base::mission.scenario"}) {
+         {"base::mission.vl.1", "base::mission.vl.2", "base::mission.vl.3", "base::mission.vl.6"}) {
       SCOPED_TRACE(name);
       auto* mission = find<A_Mission>(name);
       ASSERT_NE(mission, nullptr);

@@ -75,21 +75,23 @@ const Glyph* glyph_of(char c) {
 
 int text_width(const std::string& s) { return s.empty() ? 0 : static_cast<int>(s.size()) * advance - 1; }
 
-// Greedy line breaking after underscores; an empty result when a single piece is too wide.
+// Greedy line breaking between words; an underscore in a label stands for the space between two
+// words, since the picture list splits its lines at spaces. An empty result when a single word is
+// too wide.
 std::vector<std::string> break_label(const std::string& label, int max_width) {
   std::vector<std::string> pieces;
   size_t start = 0;
   for (size_t i = 0; i < label.size(); ++i) {
     if (label[i] == '_') {
-      pieces.push_back(label.substr(start, i - start + 1));
+      if (i > start) pieces.push_back(label.substr(start, i - start));
       start = i + 1;
     }
   }
   if (start < label.size()) pieces.push_back(label.substr(start));
   std::vector<std::string> lines;
   for (const auto& p : pieces) {
-    if (!lines.empty() && text_width(lines.back() + p) <= max_width) {
-      lines.back() += p;
+    if (!lines.empty() && text_width(lines.back() + " " + p) <= max_width) {
+      lines.back() += " " + p;
     } else {
       if (text_width(p) > max_width) return {};
       lines.push_back(p);

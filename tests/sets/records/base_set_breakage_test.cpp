@@ -116,12 +116,12 @@ TEST(Base_Set_Breakage, each_broken_snippet_is_reported_and_the_clean_copy_loads
        [](const Base_Copy&) { return "Wrong range of property [directions] in the atom [base::city.harbourtown]."; }},
       {"unequal target lists",
        [](Base_Copy& c) {
-         ASSERT_TRUE(c.replace("mission.lua", "target_goods_atoms = { \"goods.wheat\" }",
-                               "target_goods_atoms = { \"goods.wheat\", \"goods.bread\" }"));
+         ASSERT_TRUE(c.replace("mission.lua", "target_goods_atoms = { \"goods.bread\" }",
+                               "target_goods_atoms = { \"goods.bread\", \"goods.wheat\" }"));
        },
        [](const Base_Copy&) {
          return "Arrays [target_goods_types] and [target_goods_counts] must have the same size int the atom "
-                "[base::mission.vl.1].";
+                "[base::mission.vl.2].";
        }},
       {"a missing plan file", [](Base_Copy& c) { fs::remove(c.folder() + "mn_templates/mn.garden/garden2.zmf"); },
        [](const Base_Copy&) { return "Cannot open data file referenced by monument template [base::mnt.garden]."; }},

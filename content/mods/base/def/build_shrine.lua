@@ -38,8 +38,11 @@ shrine("quarry", 2, {
   storage_goods = { "goods.stone" }, storage_capacity = { 12 }, pollution = "spread.pollution",
   no_work_masque = { { "gfx/build/quarry_idle.png" } },
 })
+-- A depot's carriers take the goods it keeps to the warehouses and fetch them back, so it keeps
+-- what the fields and workshops around it make.
 shrine("depot", 2, {
   menu_parent = "menu.storage", price = 40, max_heroes = 3, allowed_heroes = { "hero.transport.carrier" },
+  storage_goods = { "goods.wheat", "goods.milk", "goods.stone" }, storage_capacity = { 8, 8, 8 },
 })
 shrine("caravanserai", 2, {
   menu_parent = "menu.storage", price = 90, max_heroes = 1, allowed_heroes = { "hero.caravan" },
@@ -55,13 +58,13 @@ shrine("mill", 2, {
 -- fetches grain from them for its own carrier of grain to the huts. Together they chain two
 -- shrines through a warehouse.
 atom "shrine.storehouse" {
-  name = "@shrine.depot", size = { 2, 2 }, masque = { { "gfx/build/depot.png" } }, shield = "gfx/ui/shield_depot.png",
+  name = "@shrine.storehouse", size = { 2, 2 }, masque = { { "gfx/build/depot.png" } }, shield = "gfx/ui/shield_depot.png",
   menu_parent = "menu.storage", price = 50, max_heroes = 2, employment_index = 5,
   allowed_heroes = { "hero.transport.carrier" }, initial_heroes = { "hero.transport.carrier" },
   storage_goods = { "goods.wheat" }, storage_capacity = { 16 },
 }
 atom "shrine.grainhouse" {
-  name = "@shrine.mill", size = { 2, 2 }, masque = { { "gfx/build/mill.png" } }, shield = "gfx/ui/shield_mill.png",
+  name = "@shrine.grainhouse", size = { 2, 2 }, masque = { { "gfx/build/mill.png" } }, shield = "gfx/ui/shield_mill.png",
   menu_parent = "menu.food", price = 70, max_heroes = 2, employment_index = 2,
   allowed_heroes = { "hero.service.grain", "hero.transport.carrier" },
   initial_heroes = { "hero.service.grain", "hero.transport.carrier" },

@@ -41,10 +41,10 @@ end
 
 mission("vl.1", {
   allowed_buildings = first, target_population = 60,
-  target_goods_atoms = { "goods.wheat" }, target_goods_counts = { 40 },
 })
+-- Its houses ask for faith, so the temple comes with this mission.
 mission("vl.2", {
-  allowed_buildings = join(first, second), target_population = 150,
+  allowed_buildings = join(first, second, { "shrine.temple" }), target_population = 150,
   target_level_atoms = { "level.house" }, target_level_counts = { 4 },
   target_goods_atoms = { "goods.bread" }, target_goods_counts = { 30 },
   money_events = { "ev.money" },
@@ -52,20 +52,14 @@ mission("vl.2", {
 mission("vl.3", {
   allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
   allowed_templates = { "mnt.garden" }, requests = { "request.harbour_bread" }, demands = { "demand.hilltop_stone" },
-  target_population = 300, target_monument_atoms = { "mnc.garden" }, target_monument_counts = { 1 },
-  target_prestige = 200,
+  target_population = 80,
 })
 -- A short one: houses on a road from the edge, and enough people to fill them.
-mission("vl.6", { allowed_buildings = first, target_population = 24 })
-mission("scenario", {
-  allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
-  allowed_templates = { "mnt.garden" }, requests = { "request.harbour_bread", "request.saltmarsh_stone" },
-  target_population = 400, target_money = 5000,
-})
+mission("vl.6", { allowed_buildings = first, target_population = 48 })
 -- Two small scenarios that show the storage buildings at work: grain carried from a storehouse
 -- through a warehouse to a grain house, and a caravan between two warehouses.
 local function storage_scenario(short, extra)
-  mission(short, { allowed_buildings = join(first, second, third, extra), target_population = 200 })
+  mission(short, { allowed_buildings = join(first, second, third, extra), target_population = 60 })
 end
 storage_scenario("scenario.depot", { "shrine.storehouse", "shrine.grainhouse" })
 storage_scenario("scenario.caravan", {})

@@ -1,0 +1,264 @@
+// Every mission of the base set played as a player would, headless and at top speed: the player's
+// actions are data, one row each, replayed through the checks and the placing and removing the
+// build tool uses; each mission must be won within its years, and none is won by waiting alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base_set_fixture.h"
+#include "buildings/building.h"
+#include "buildings/warehouse.h"
+#include "game/tile.h"
+#include "game/transport_event.h"
+
+namespace {
+
+constexpr int32_t ticks_per_year = 3600;
+
+enum class Act { build, remove, quota, leave_guide };
+
+// One thing the player does at a tick: builds a kind at a tile with a rotation, removes what stands
+// at a tile, sets a warehouse's quota of a goods (the kind names the goods, `rotation` the units),
+// or leaves the tutorial guide with its exit button.
+struct Action {
+  int32_t tick;
+  Act act;
+  const char* kind;
+  int32_t x;
+  int32_t y;
+  int32_t rotation;
+};
+
+Action build(int32_t tick, const char* kind, int32_t x, int32_t y, int32_t rotation = 0) {
+  return {tick, Act::build, kind, x, y, rotation};
+}
+
+// A row of the same kind every `step` tiles along a map row, from x0 to x1 included.
+void build_row(std::vector<Action>& plan, int32_t tick, const char* kind, int32_t x0, int32_t x1, int32_t step,
+               int32_t y) {
+  for (int32_t x = x0; x <= x1; x += step) plan.push_back(build(tick, kind, x, y));
+}
+
+struct Walkthrough {
+  const char* mission;
+  int32_t years;
+  std::vector<Action> plan;
+};
+
+// The first mission: the southern hamlet joined to the road from the west, and huts on both sides
+// of that road.
+Walkthrough valley_1() {
+  Walkthrough w{"base::mission.vl.1", 2, {}};
+  w.plan.push_back({0, Act::leave_guide, "", 0, 0, 0});
+  for (const int32_t y : {22, 23}) w.plan.push_back(build(0, "base::path.road", 12, y));
+  build_row(w.plan, 0, "base::house.peasant", 0, 18, 2, 19);
+  build_row(w.plan, 0, "base::house.peasant", 1, 11, 2, 24);
+  build_row(w.plan, 0, "base::house.peasant", 15, 19, 2, 24);
+  return w;
+}
+
+// The hamlet on the northern road: a hut on every free plot down both sides of the road.
+Walkthrough valley_6() {
+  Walkthrough w{"base::mission.vl.6", 2, {}};
+  for (const auto& [x, y] :
+       std::vector<std::pair<int32_t, int32_t>>{{15, 19}, {14, 22}, {17, 23}, {16, 26}, {19, 27}, {18, 30}, {21, 31}})
+    w.plan.push_back(build(0, "base::house.peasant", x, y));
+  return w;
+}
+
+// The third mission: a street of huts on each side of the western road.
+Walkthrough valley_3() {
+  Walkthrough w{"base::mission.vl.3", 2, {}};
+  w.plan.push_back({0, Act::leave_guide, "", 0, 0, 0});
+  build_row(w.plan, 0, "base::house.peasant", 1, 27, 2, 18);
+  build_row(w.plan, 0, "base::house.peasant", 1, 27, 2, 23);
+  return w;
+}
+
+// The two storage scenarios share their road from the west: it is carried on east, with huts along
+// both sides.
+Walkthrough storage_street(const char* mission) {
+  Walkthrough w{mission, 2, {}};
+  for (int32_t x = 13; x <= 24; ++x) {
+    w.plan.push_back(build(0, "base::path.road", x, 20));
+    w.plan.push_back(build(0, "base::path.road", x, 19));
+  }
+  build_row(w.plan, 0, "base::house.peasant", 1, 23, 2, 18);
+  build_row(w.plan, 0, "base::house.peasant", 1, 9, 2, 23);
+  build_row(w.plan, 0, "base::house.peasant", 15, 23, 2, 23);
+  return w;
+}
+
+// The water meadow: a street of huts east from the foot of the road by the quarry.
+Walkthrough water_meadow() {
+  Walkthrough w{"base::mission.scenario.irrigation", 2, {}};
+  for (int32_t x = 13; x <= 30; ++x) {
+    w.plan.push_back(build(0, "base::path.road", x, 24));
+    w.plan.push_back(build(0, "base::path.road", x, 23));
+  }
+  build_row(w.plan, 0, "base::house.peasant", 15, 29, 2, 22);
+  build_row(w.plan, 0, "base::house.peasant", 13, 29, 2, 27);
+  return w;
+}
+
+// The harbour: a road from the western edge, with huts along both sides.
+Walkthrough harbour() {
+  Walkthrough w{"base::mission.scenario.harbour", 2, {}};
+  for (int32_t x = 0; x <= 20; ++x) {
+    w.plan.push_back(build(0, "base::path.road", x, 20));
+    w.plan.push_back(build(0, "base::path.road", x, 19));
+  }
+  build_row(w.plan, 0, "base::house.peasant", 1, 19, 2, 18);
+  build_row(w.plan, 0, "base::house.peasant", 1, 19, 2, 23);
+  return w;
+}
+
+std::vector<Walkthrough> walkthroughs() {
+  return {valley_1(),
+          valley_3(),
+          valley_6(),
+          storage_street("base::mission.scenario.depot"),
+          storage_street("base::mission.scenario.caravan"),
+          water_meadow(),
+          harbour()};
+}
+
+// Every mission with goals, and the years the table below plays it without an action.
+struct Waiting {
+  const char* mission;
+  int32_t years;
+};
+const Waiting every_mission[] = {
+    {"base::mission.vl.1", 2},
+    {"base::mission.vl.2", 2},
+    {"base::mission.vl.3", 2},
+    {"base::mission.vl.6", 2},
+    {"base::mission.scenario.depot", 2},
+    {"base::mission.scenario.caravan", 2},
+    {"base::mission.scenario.irrigation", 2},
+    {"base::mission.scenario.harbour", 2},
+};
+
+class Campaign_Walkthrough : public Base_Set_Test {
+ protected:
+  // The mission's city as the player gets it, running; null when no map opened.
+  Tile_Scene* start(const std::string& mission) {
+    const Lines logged = step({"preview_map " + mission + " city"});
+    EXPECT_FALSE(has_error(logged)) << ::testing::PrintToString(logged);
+    Tile_Scene* scene = map();
+    EXPECT_NE(scene, nullptr) << mission;
+    if (scene) scene->game_.set_paused(false);
+    return scene;
+  }
+  // Does what the row says as the build tool and the warehouse window would; a refusal fails.
+  void apply(Tile_Scene& scene, const Action& a) {
+    const Z_Point pos{a.x, a.y};
+    const std::string where = std::string(a.kind) + " at " + std::to_string(a.x) + " " + std::to_string(a.y);
+    switch (a.act) {
+      case Act::build: {
+        auto* kind = atom(a.kind);
+        if (!kind) return;
+        if (scene.free2build(kind, pos, a.rotation) == 0) {
+          ADD_FAILURE() << "refused: " << where;
+          return;
+        }
+        scene.build(kind, pos, a.rotation, -1);
+        return;
+      }
+      case Act::remove: {
+        Tile* tile = scene.tile_at(pos);
+        Building* building = tile ? tile->building_ : nullptr;
+        if (!building || !scene.can_remove(building)) {
+          ADD_FAILURE() << "nothing to remove: " << where;
+          return;
+        }
+        scene.remove_building(building, false);
+        return;
+      }
+      case Act::quota: {
+        Tile* tile = scene.tile_at(pos);
+        auto* store = tile ? dynamic_cast<Warehouse*>(tile->building_) : nullptr;
+        const int32_t goods = goods_id(a.kind);
+        if (!store || goods < 0) {
+          ADD_FAILURE() << "no warehouse or goods: " << where;
+          return;
+        }
+        store->quota_.at(static_cast<size_t>(goods)) = a.rotation;
+        scene.game_.notify_transport(TET_goods_consumed, store->transport_id(), nullptr);
+        return;
+      }
+      case Act::leave_guide:
+        scene.guide_manager_.exit();
+        return;
+    }
+  }
+  // Plays the plan with the notices left open, as a player who plays on with them would, until the
+  // mission is won or the years run out; the ticks played, or -1 when it was not won.
+  int32_t play(Tile_Scene& scene, const std::vector<Action>& plan, int32_t years) {
+    size_t next = 0;
+    for (int32_t t = 0; t < years * ticks_per_year; ++t) {
+      while (next < plan.size() && plan[next].tick <= t) apply(scene, plan[next++]);
+      if (scene.game_.victory_reached()) return t;
+      scene.tick();
+      if (scene.game_.paused_) scene.game_.set_paused(false);
+    }
+    return -1;
+  }
+  std::string state(const Tile_Scene& scene) const {
+    return "population " + std::to_string(scene.game_.total_population_) + ", money " +
+           std::to_string(scene.game_.money_);
+  }
+};
+
+TEST_F(Campaign_Walkthrough, every_mission_is_won_by_its_walkthrough_within_its_years) {
+  for (const Walkthrough& w : walkthroughs()) {
+    SCOPED_TRACE(w.mission);
+    Tile_Scene* scene = start(w.mission);
+    if (!scene) continue;
+    const int32_t ticks = play(*scene, w.plan, w.years);
+    EXPECT_GE(ticks, 0) << "not won in " << w.years << " years: " << state(*scene);
+  }
+}
+
+// Waiting alone wins nothing: each mission is played as long as its walkthrough may take, without
+// an action.
+TEST_F(Campaign_Walkthrough, no_mission_is_won_without_the_player) {
+  for (const Waiting& w : every_mission) {
+    SCOPED_TRACE(w.mission);
+    Tile_Scene* scene = start(w.mission);
+    if (!scene) continue;
+    EXPECT_EQ(play(*scene, {}, w.years), -1) << state(*scene);
+  }
+}
+
+// Where two grounds meet the content has a transition for them: no tile of a baked map falls back
+// to the built-in empty surface (the map's red border is another matter).
+TEST_F(Campaign_Walkthrough, every_missions_ground_has_surfaces_of_its_own) {
+  for (const Waiting& w : every_mission) {
+    SCOPED_TRACE(w.mission);
+    Tile_Scene* scene = start(w.mission);
+    if (!scene) continue;
+    int32_t empty = 0;
+    for (int32_t y = 0; y < scene->tile_y_; ++y)
+      for (int32_t x = 0; x < scene->tile_x_; ++x) {
+        const Tile* tile = scene->tile_at({x, y});
+        if (tile && tile->atom_ == whale_->game_data_->empty_surface_) ++empty;
+      }
+    EXPECT_EQ(empty, 0);
+  }
+}
+
+// The first mission's guide asks for the wheel's zoom on its second page. At the default settings
+// zooming out is refused once the view would pass the map's frame, so on a full-HD screen the frame
+// must hold the view zoomed out by one step at least, both ways.
+TEST_F(Campaign_Walkthrough, the_first_missions_map_leaves_room_for_the_guides_zoom) {
+  Tile_Scene* scene = start("base::mission.vl.1");
+  ASSERT_NE(scene, nullptr);
+  const float zoomed_out = 1.0f + v_zoom_speed.float_value();
+  const Z_Bounds frame = scene->map_frame(false);
+  EXPECT_GE(static_cast<float>(frame.right - frame.left), 1920.0f * zoomed_out);
+  EXPECT_GE(static_cast<float>(frame.bottom - frame.top), 1080.0f * zoomed_out);
+}
+
+}  // namespace
