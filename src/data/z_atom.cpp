@@ -256,6 +256,13 @@ bool Z_Atom::register_masque(const std::vector<Lua_Masque_Layer>& layers, int32_
     system_->error_wrong_format(name_, key);
     return false;
   }
+  const bool too_many_rects = std::any_of(layers.begin(), layers.end(), [](const Lua_Masque_Layer& layer) {
+    return layer.rects.size() > max_masque_rects;
+  });
+  if (layers.size() > max_masque_layers || too_many_rects) {
+    system_->error_wrong_range(name_, key);
+    return false;
+  }
   for (size_t i = 0; i < layers.size(); ++i) {
     std::string set;
     if (!writing_set(key, i, set)) return false;

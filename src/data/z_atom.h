@@ -147,7 +147,12 @@ class Z_Atom {
   // A list of such sprites, one masque id per element in order.
   bool read_masque_list(Z_Lua& lua, const std::string& key, std::vector<int32_t>& out, int32_t kind,
                         bool compulsory = true);
-  // Registers already read layers as one masque under the key: false after the report.
+  // Registers already read layers as one masque under the key: false after the report. Each layer,
+  // and each rectangle of a layer, registers every frame of the sprite again, while a file can name
+  // one layer or rectangle table from any number of places; both counts are held far above any real
+  // sprite's one or two (a wrong range past them).
+  static constexpr size_t max_masque_layers = 16;
+  static constexpr size_t max_masque_rects = 16;
   bool register_masque(const std::vector<Lua_Masque_Layer>& layers, int32_t kind, const std::string& key, int32_t& out);
 
   // An interface picture of the set that last wrote the key: the mode flat texture id, also added

@@ -5,8 +5,9 @@
 #include "core/z_console.h"
 
 void Z_Atom_System::report_error(const std::string& text) {
-  z_error() << text;
   load_errors_ = true;
+  if (reading_ && reading_->copies_exceeded()) return;
+  z_error() << text;
 }
 
 void Z_Atom_System::error_duplicate_atom(const std::string& name) {

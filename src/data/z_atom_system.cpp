@@ -110,7 +110,18 @@ bool Z_Atom_System::create_atom(Z_Lua& lua, const std::string& name, int32_t typ
     error_duplicate_atom(name);
     return false;
   }
-  if (!atom->load(lua) || atom->load_failed_) {
+  bool loaded = false;
+  {
+    // Set back however the load ends: a failed internal check throws.
+    reading_ = &lua;
+    struct Reset {
+      const Z_Lua*& slot;
+      ~Reset() { slot = nullptr; }
+    } reset{reading_};
+    loaded = atom->load(lua) && !atom->load_failed_;
+  }
+  if (lua.copies_exceeded()) return false;
+  if (!loaded) {
     error_load_atom(name);
     return false;
   }
@@ -118,10 +129,20 @@ bool Z_Atom_System::create_atom(Z_Lua& lua, const std::string& name, int32_t typ
   return true;
 }
 
+bool Z_Atom_System::copies_refused(const Z_Lua& lua) {
+  if (!lua.copies_exceeded()) return false;
+  report_error(lua.copy_bound_error());
+  return true;
+}
+
 bool Z_Atom_System::create_atoms(Z_Lua& lua, const std::vector<std::string>& names, int32_t type,
                                  Atom_Factory factory) {
+  if (copies_refused(lua)) return false;
   for (const auto& name : names)
-    if (!create_atom(lua, name, type, factory)) return false;
+    if (!create_atom(lua, name, type, factory)) {
+      copies_refused(lua);
+      return false;
+    }
   return true;
 }
 
@@ -139,12 +160,15 @@ bool Z_Atom_System::load_atom_with(const std::string& path, int32_t type, Atom_F
   Z_Lua lua;
   if (!lua.load_file(path, *this)) return false;
   std::vector<std::string> names = lua.get_string_table("atom_names");
+  if (copies_refused(lua)) return false;
   if (names.empty()) return false;
   if (names.size() > 1) {
     z_error() << "[Z_Atom_System::load_atom] Multiple atoms in single atom file [" + path + "].";
     return false;
   }
-  return create_atom(lua, names.front(), type, factory);
+  if (create_atom(lua, names.front(), type, factory)) return true;
+  copies_refused(lua);
+  return false;
 }
 
 bool Z_Atom_System::load_file_atoms_with(const std::string& path, int32_t type, Atom_Factory factory) {

@@ -148,4 +148,10 @@ class Z_Atom_System {
   // Creates, loads and registers the records named by a file; stops at the first failure.
   bool create_atoms(Z_Lua& lua, const std::vector<std::string>& names, int32_t type, Atom_Factory factory);
   bool create_atom(Z_Lua& lua, const std::string& name, int32_t type, Atom_Factory factory);
+  // True, after the file's one error line, when the reader's copies passed their ceiling.
+  bool copies_refused(const Z_Lua& lua);
+
+  // The reader whose records are loading. Once its copies pass their ceiling every read fails, and
+  // the records' own reports of those reads would only hide the file's bound line: they stay silent.
+  const Z_Lua* reading_ = nullptr;
 };

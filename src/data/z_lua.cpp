@@ -40,6 +40,10 @@ struct Lua_Bounds {
   std::chrono::steady_clock::duration ran{};
   std::chrono::steady_clock::time_point started{};
   bool timed_out = false;
+  // Bytes copied out of the file's values by the reads after it ran; past the copy ceiling every
+  // further read fails.
+  size_t copied = 0;
+  bool copies_over = false;
 
   void enter() {
     if (running++ == 0) started = std::chrono::steady_clock::now();
@@ -459,6 +463,43 @@ Z_Lua::Z_Lua(lua_State* state)
 
 void Z_Lua::charge_instructions(lua_State* L, long long count) { spend(L, count); }
 
+bool Z_Lua::charge_copy(lua_State* L, size_t bytes) {
+  Lua_Bounds* bounds = bounds_of(L);
+  if (!bounds) return true;
+  if (bounds->copies_over) return false;
+  if (bytes > copy_ceiling - bounds->copied) {
+    bounds->copies_over = true;
+    return false;
+  }
+  bounds->copied += bytes;
+  return true;
+}
+
+bool Z_Lua::copy_text(lua_State* L, int idx, std::string& out) {
+  // Converted on a copy, so that a key being walked is never converted in place.
+  lua_pushvalue(L, idx);
+  size_t length = 0;
+  const char* s = lua_tolstring(L, -1, &length);
+  // Charged at Lua's length, before any byte is touched: the copy ends at the first NUL, but
+  // finding it would already read the whole text.
+  if (!charge_copy(L, length + sizeof(std::string))) {
+    lua_pop(L, 1);
+    return false;
+  }
+  out.assign(s ? s : "");
+  lua_pop(L, 1);
+  return true;
+}
+
+bool Z_Lua::copies_exceeded() const { return bounds_->copies_over; }
+
+std::string Z_Lua::copy_bound_error() const {
+  return "LUA error: " + last_file_ + ": memory ceiling of " + std::to_string(copy_ceiling >> 20) +
+         " MiB exceeded by the values read out of it";
+}
+
+size_t Z_Lua::bytes_copied() const { return bounds_->copied; }
+
 long long Z_Lua::instructions_used() const {
   const long long used = instruction_budget - bounds_->left;
   return used > instruction_budget ? instruction_budget : used;
@@ -710,6 +751,7 @@ bool Z_Lua::open_sandbox(Z_Atom_System& registry) {
 }
 
 bool Z_Lua::run_file(const std::string& path, Z_Atom_System& registry, bool shared) {
+  if (!shared) last_file_ = path;
   if (load_text_file(path, shared) != LUA_OK) return fail(registry);
   if (shared) lua_rawgeti(state_, LUA_REGISTRYINDEX, env_ref_);
   if (bounded_call(shared ? 1 : 0, LUA_MULTRET, path) != LUA_OK) return fail(registry);
@@ -781,7 +823,9 @@ bool Z_Lua::load_file(const std::string& path, Z_Atom_System& registry) {
 
 std::vector<std::string> Z_Lua::get_string_table(const std::string& global) {
   if (!state_ || env_ref_ == LUA_NOREF) return {""};
+  if (bounds_->copies_over) return {};
   lua_State* L = state_;
+  host_->current = bounds_.get();
   lua_settop(L, 0);
   // Read raw, without any metamethod the file set on its globals.
   lua_rawgeti(L, LUA_REGISTRYINDEX, env_ref_);
@@ -797,21 +841,24 @@ std::vector<std::string> Z_Lua::get_string_table(const std::string& global) {
   if (ok) {
     lua_pushnil(L);
     while (lua_next(L, 1)) {
-      if (!lua_isstring(L, -1)) {
+      std::string text;
+      if (!lua_isstring(L, -1) || !copy_text(L, -1, text)) {
         ok = false;
         break;
       }
-      out.push_back(text_copy(L, -1));
+      out.push_back(std::move(text));
       lua_pop(L, 1);
     }
   }
   lua_settop(L, 0);
+  // The caller asks the reader whether the copies passed their ceiling.
+  if (bounds_->copies_over) return {};
   if (!ok) return {"", ""};
   return out;
 }
 
 bool Z_Lua::push_value(const std::string& atom, const std::string& suffix) {
-  if (!state_ || env_ref_ == LUA_NOREF) return false;
+  if (!state_ || env_ref_ == LUA_NOREF || bounds_->copies_over) return false;
   lua_State* L = state_;
   lua_settop(L, 0);
   // Only the suffix, written in our own code, is source text; the record name is an argument.
@@ -837,9 +884,10 @@ bool Z_Lua::push_value(const std::string& atom, const std::string& suffix) {
   return true;
 }
 
+// A read that passed the copy ceiling got nothing usable, whatever it had read before.
 Prop_Status Z_Lua::done(Prop_Status status) {
   if (state_) lua_settop(state_, 0);
-  return status;
+  return bounds_->copies_over ? PS_missing : status;
 }
 
 Prop_Status Z_Lua::get_keys(const std::string& atom, std::vector<std::string>& out) {
@@ -850,11 +898,12 @@ Prop_Status Z_Lua::get_keys(const std::string& atom, std::vector<std::string>& o
   lua_pushnil(L);
   while (lua_next(L, 1)) {
     // A key that is not a text cannot name a property; the whole list is unusable then.
-    if (!lua_isstring(L, -2)) {
+    std::string key;
+    if (!lua_isstring(L, -2) || !copy_text(L, -2, key)) {
       out.clear();
       return done(PS_missing);
     }
-    out.push_back(text_copy(L, -2));
+    out.push_back(std::move(key));
     lua_pop(L, 1);
   }
   return done(PS_ok);
@@ -868,7 +917,9 @@ Prop_Status Z_Lua::get_last(const std::string& atom, std::vector<std::pair<std::
   lua_pushnil(L);
   while (lua_next(L, 1)) {
     if (!lua_isstring(L, -2) || !lua_isstring(L, -1)) return done(PS_wrong_format);
-    out.emplace_back(text_copy(L, -2), text_copy(L, -1));
+    std::pair<std::string, std::string> entry;
+    if (!copy_text(L, -2, entry.first) || !copy_text(L, -1, entry.second)) return done(PS_missing);
+    out.push_back(std::move(entry));
     lua_pop(L, 1);
   }
   return done(PS_ok);
@@ -883,12 +934,16 @@ Prop_Status Z_Lua::get_last_array(const std::string& atom,
   lua_pushnil(L);
   while (lua_next(L, 1)) {
     if (!lua_isstring(L, -2) || !lua_istable(L, -1)) return done(PS_wrong_format);
-    out.emplace_back(text_copy(L, -2), std::vector<std::string>{});
+    std::string key;
+    if (!copy_text(L, -2, key) || !charge_copy(L, sizeof(out.back().second))) return done(PS_missing);
+    out.emplace_back(std::move(key), std::vector<std::string>{});
     int inner = lua_gettop(L);
     lua_pushnil(L);
     while (lua_next(L, inner)) {
       if (!lua_isstring(L, -1)) return done(PS_wrong_format);
-      out.back().second.push_back(text_copy(L, -1));
+      std::string mode;
+      if (!copy_text(L, -1, mode)) return done(PS_missing);
+      out.back().second.push_back(std::move(mode));
       lua_pop(L, 1);
     }
     lua_pop(L, 1);

@@ -81,6 +81,10 @@ class Z_Lua {
   // under a tenth of each.
   static constexpr long long instruction_budget = 50'000'000;
   static constexpr size_t memory_ceiling = size_t{64} << 20;
+  // The values a reader copies out of a file count against a ceiling of the same size: Lua keeps
+  // one string (or table) however many places name it, while every copy here is one of its own, so
+  // a list of thousands of references to one long text would otherwise fill memory.
+  static constexpr size_t copy_ceiling = memory_ceiling;
   // Running time over everything the state runs, for the work that no instruction count sees.
   // Tests shorten it.
   static inline long long time_ceiling_ms = 10'000;
@@ -158,6 +162,18 @@ class Z_Lua {
   // running it. Past the budget, or on a quit signal, it raises the error the instruction hook
   // raises; that unwinds with longjmp, so call it only where no C++ object waits for its destructor.
   static void charge_instructions(lua_State* L, long long count);
+  // Takes bytes about to be copied out of the running file's values from its copy ceiling; false
+  // once the copies pass it, and from then on every read of the file fails as missing.
+  static bool charge_copy(lua_State* L, size_t bytes);
+  // The text of the value at idx (ending at its first NUL byte), charged as above before it is
+  // copied; false, with out untouched, when the ceiling refuses it.
+  static bool copy_text(lua_State* L, int idx, std::string& out);
+  // Whether this reader's copies passed the ceiling, and the error line naming the file and the
+  // bound, as a file that goes beyond its memory ceiling while it runs gets.
+  bool copies_exceeded() const;
+  std::string copy_bound_error() const;
+  // Bytes copied out so far (measurements and tests).
+  size_t bytes_copied() const;
   // Instructions run and bytes held so far (measurements and tests).
   long long instructions_used() const;
   size_t memory_used() const;
@@ -213,4 +229,6 @@ class Z_Lua {
   std::string module_bytes_;
   // The running content set's folder, held here so that nothing a file does to `package` moves it.
   std::string active_set_folder_;
+  // The definition or plain file run last, named by the copy ceiling's error line.
+  std::string last_file_;
 };

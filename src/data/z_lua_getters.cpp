@@ -2,19 +2,18 @@
 // converts it. They are the rules of the definition-file format for values; they never report, the
 // record's load turns a status into a definition error. Reads of tables use lua_next (raw), and a
 // number's text is taken from a copy so that a key being walked is never converted in place.
+// Every element copied out is charged to the file's copy ceiling first: a file can name one table
+// or text from thousands of places for the price of one, and each of those becomes a copy here.
 #include <cmath>
 #include <lua.hpp>
 
 #include "data/z_lua.h"
 
 namespace {
-std::string text_at(lua_State* L, int idx) {
-  lua_pushvalue(L, idx);
-  const char* s = lua_tostring(L, -1);
-  std::string text = s ? s : "";
-  lua_pop(L, 1);
-  return text;
-}
+bool text_at(lua_State* L, int idx, std::string& out) { return Z_Lua::copy_text(L, idx, out); }
+
+// Room for one more element of the given size in an output list.
+bool room(lua_State* L, size_t bytes) { return Z_Lua::charge_copy(L, bytes); }
 
 // Integer conversion: a value without an exact integer reading gives 0; the result keeps the low
 // 32 bits.
@@ -55,7 +54,7 @@ bool walk(lua_State* L, int table, F f) {
 template <class T, class Read>
 bool read_nested(lua_State* L, std::vector<std::vector<T>>& out, Read read) {
   return walk(L, 1, [&](int, int element) {
-    if (!lua_istable(L, element)) return false;
+    if (!lua_istable(L, element) || !room(L, sizeof(std::vector<T>))) return false;
     out.emplace_back();
     return read(L, element, out.back());
   });
@@ -95,8 +94,15 @@ bool parse_colour(const std::string& s, int& r, int& g, int& b, int& a) {
 
 bool colour_at(lua_State* L, int idx, bool premultiply, ALLEGRO_COLOR& out) {
   if (!lua_isstring(L, idx)) return false;
+  // Only a text of colour length is worth copying.
+  if (lua_type(L, idx) == LUA_TSTRING) {
+    const size_t length = lua_rawlen(L, idx);
+    if (length != 7 && length != 9) return false;
+  }
+  std::string text;
+  if (!text_at(L, idx, text)) return false;
   int r, g, b, a;
-  if (!parse_colour(text_at(L, idx), r, g, b, a)) return false;
+  if (!parse_colour(text, r, g, b, a)) return false;
   if (premultiply) {
     float factor = static_cast<float>(a) / 255.0f;
     r = static_cast<int>(static_cast<float>(r) * factor);
@@ -120,6 +126,7 @@ bool read_ints(lua_State* L, int table, std::vector<int32_t>& out, bool positive
       status = PS_wrong_range;
       return false;
     }
+    if (!room(L, sizeof(int32_t))) return false;
     out.push_back(v);
     return true;
   });
@@ -127,7 +134,7 @@ bool read_ints(lua_State* L, int table, std::vector<int32_t>& out, bool positive
 
 bool read_bools(lua_State* L, int table, std::vector<bool>& out) {
   return walk(L, table, [&](int key, int value) {
-    if (!lua_isnumber(L, key) || lua_type(L, value) != LUA_TBOOLEAN) return false;
+    if (!lua_isnumber(L, key) || lua_type(L, value) != LUA_TBOOLEAN || !room(L, 1)) return false;
     out.push_back(lua_toboolean(L, value) != 0);
     return true;
   });
@@ -135,8 +142,9 @@ bool read_bools(lua_State* L, int table, std::vector<bool>& out) {
 
 bool read_texts(lua_State* L, int table, std::vector<std::string>& out, bool number_keys) {
   return walk(L, table, [&](int key, int value) {
-    if ((number_keys && !lua_isnumber(L, key)) || !lua_isstring(L, value)) return false;
-    out.push_back(text_at(L, value));
+    std::string text;
+    if ((number_keys && !lua_isnumber(L, key)) || !lua_isstring(L, value) || !text_at(L, value, text)) return false;
+    out.push_back(std::move(text));
     return true;
   });
 }
@@ -152,7 +160,7 @@ bool read_int_pairs(lua_State* L, int table, std::vector<Z_Point>& out) {
       ++count;
       return true;
     });
-    if (!ok || count != 2) return false;
+    if (!ok || count != 2 || !room(L, sizeof(Z_Point))) return false;
     out.push_back(Z_Point(v[0], v[1]));
     return true;
   });
@@ -164,8 +172,8 @@ bool read_string_pairs(lua_State* L, int table, std::vector<std::pair<std::strin
     std::string v[2];
     int count = 0;
     bool ok = walk(L, element, [&](int, int value) {
-      if (!lua_isstring(L, value) || count >= 2) return false;
-      v[count++] = text_at(L, value);
+      if (!lua_isstring(L, value) || count >= 2 || !text_at(L, value, v[count])) return false;
+      ++count;
       return true;
     });
     if (!ok || count != 2) return false;
@@ -183,8 +191,7 @@ bool read_layer(lua_State* L, int table, Lua_Masque_Layer& out) {
   bool ok = walk(L, table, [&](int, int value) {
     ++position;
     if (position == 1) {
-      if (!lua_isstring(L, value)) return false;
-      out.filename = text_at(L, value);
+      if (!lua_isstring(L, value) || !text_at(L, value, out.filename)) return false;
       return !out.filename.empty();
     }
     if (lua_isnumber(L, value)) {
@@ -199,7 +206,7 @@ bool read_layer(lua_State* L, int table, Lua_Masque_Layer& out) {
         rect.push_back(integer_at(L, v));
         return true;
       });
-      if (!rect_ok || rect.size() != 4) return false;
+      if (!rect_ok || rect.size() != 4 || !room(L, sizeof(rect) + 4 * sizeof(int32_t))) return false;
       out.rects.push_back(std::move(rect));
       return true;
     }
@@ -225,7 +232,7 @@ bool read_layers(lua_State* L, int table, std::vector<Lua_Masque_Layer>& out) {
   bool any = false;
   bool ok = walk(L, table, [&](int, int element) {
     any = true;
-    if (!lua_istable(L, element)) return false;
+    if (!lua_istable(L, element) || !room(L, sizeof(Lua_Masque_Layer))) return false;
     Lua_Masque_Layer layer;
     if (!read_layer(L, element, layer)) return false;
     out.push_back(std::move(layer));
@@ -272,7 +279,9 @@ Prop_Status Z_Lua::get_float(const std::string& atom, const std::string& path, f
 Prop_Status Z_Lua::get_string(const std::string& atom, const std::string& path, std::string& out) {
   if (!push_property(atom, path)) return done(PS_missing);
   if (!lua_isstring(state_, 1)) return done(PS_wrong_format);
-  out = text_at(state_, 1);
+  std::string text;
+  if (!text_at(state_, 1, text)) return done(PS_missing);
+  out = std::move(text);
   return done(PS_ok);
 }
 
@@ -328,7 +337,7 @@ Prop_Status Z_Lua::get_float_list(const std::string& atom, const std::string& pa
   lua_State* L = state_;
   if (!lua_istable(L, 1)) return done(PS_wrong_format);
   bool ok = walk(L, 1, [&](int key, int value) {
-    if (!lua_isnumber(L, key) || !lua_isnumber(L, value)) return false;
+    if (!lua_isnumber(L, key) || !lua_isnumber(L, value) || !room(L, sizeof(float))) return false;
     out.push_back(float_at(L, value));
     return true;
   });
@@ -421,7 +430,7 @@ Prop_Status Z_Lua::get_record_lists(const std::string& atom, const std::string& 
   bool any = false;
   bool ok = walk(L, 1, [&](int, int element) {
     any = true;
-    if (!lua_istable(L, element)) return false;
+    if (!lua_istable(L, element) || !room(L, sizeof(out.back()))) return false;
     out.emplace_back();
     return read_layers(L, element, out.back());
   });
@@ -439,8 +448,7 @@ Prop_Status Z_Lua::get_pattern_range(const std::string& atom, const std::string&
     ++position;
     switch (position) {
       case 1:
-        if (!lua_isstring(L, value)) return false;
-        range.filename = text_at(L, value);
+        if (!lua_isstring(L, value) || !text_at(L, value, range.filename)) return false;
         return !range.filename.empty();
       case 2:
         if (!lua_isnumber(L, value)) return false;
@@ -478,11 +486,7 @@ Prop_Status Z_Lua::get_font_record(const std::string& atom, const std::string& p
   bool ok = walk(L, 1, [&](int key, int value) {
     ++position;
     if (!lua_isnumber(L, key) || position > 5) return false;
-    if (position == 1) {
-      if (!lua_isstring(L, value)) return false;
-      out.file = text_at(L, value);
-      return true;
-    }
+    if (position == 1) return lua_isstring(L, value) && text_at(L, value, out.file);
     if (position == 2) {
       if (!lua_isnumber(L, value)) return false;
       int32_t size = integer_at(L, value);
@@ -514,7 +518,7 @@ Prop_Status Z_Lua::get_colour_list(const std::string& atom, const std::string& p
   if (!lua_istable(L, 1)) return done(PS_wrong_format);
   bool ok = walk(L, 1, [&](int, int value) {
     ALLEGRO_COLOR c;
-    if (!colour_at(L, value, true, c)) return false;
+    if (!colour_at(L, value, true, c) || !room(L, sizeof(c))) return false;
     out.push_back(c);
     return true;
   });

@@ -211,6 +211,9 @@ class A_Build_Shrine : public A_Build_All {
   // The idle sprite of a rotation 0 NE, 1 SE, 2 SW, 3 NW; another is a failed check.
   int32_t no_work_masque(int32_t rotation) const;
 
+  // Each slot is made when the shrine is placed, so a count from a file is held far above any real
+  // shrine's few workers rather than allowed to ask for gigabytes.
+  static constexpr int32_t max_hero_slots = 100;
   int32_t max_heroes_ = 0;
   std::vector<A_Hero_All*> allowed_heroes_;
   std::vector<std::string> allowed_heroes_names_;

@@ -3,6 +3,7 @@
 // and directions, and the port's reach and the fishing shrine's ship kind.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "data/z_atom_system.h"
 #include "defs/a_build_all.h"
@@ -21,6 +22,17 @@ Z_Point walk_steps(Z_Point tile, Z_Point steps) {
 // Berth steps reach no further than a map is wide; larger ones would only make the walk long.
 bool steps_in_range(const Z_Point& p) {
   return std::abs(int64_t{p.x}) <= max_map_side && std::abs(int64_t{p.y}) <= max_map_side;
+}
+
+// A ship's direction is one of the eight tile directions 0-7; any other has no sprite and would
+// stop the game the first time a ship takes it. Reports the key when one is out of range.
+bool directions_in_range(Z_Atom& atom, const std::string& key, const std::vector<int32_t>& directions) {
+  for (const int32_t d : directions)
+    if (d < 0 || d > 7) {
+      atom.system_->error_wrong_range(atom.name(), key);
+      return false;
+    }
+  return true;
 }
 
 }  // namespace
@@ -71,20 +83,20 @@ bool AI_Anchorage::load_anchorage(Z_Atom& atom, Z_Lua& lua) {
     if (!atom.read_unhashed(lua, Z_Atom::rotation_prefix_key(r, "anchor_tiles_offset"), set.anchor_tiles_offset_,
                             &Z_Lua::get_int_pair_list, false))
       return false;
-    if (!atom.read_unhashed(lua, Z_Atom::rotation_prefix_key(r, "anchor_rotations"), set.anchor_rotations_,
-                            &Z_Lua::get_int_list, false))
-      return false;
+    const std::string berth_key = Z_Atom::rotation_prefix_key(r, "anchor_rotations");
+    if (!atom.read_unhashed(lua, berth_key, set.anchor_rotations_, &Z_Lua::get_int_list, false)) return false;
+    if (!directions_in_range(atom, berth_key, set.anchor_rotations_)) return false;
     if (!atom.read(lua, enter_key, set.enter_tile_, &Z_Lua::get_int_pair, false)) return false;
     if (!steps_in_range(set.enter_tile_)) {
       atom.system_->error_wrong_range(atom.name(), enter_key);
       return false;
     }
-    if (!atom.read_unhashed(lua, Z_Atom::rotation_prefix_key(r, "enter_rotation"), set.enter_rotation_, &Z_Lua::get_int,
-                            false))
-      return false;
-    if (!atom.read_unhashed(lua, Z_Atom::rotation_prefix_key(r, "approach_rotations"), set.approach_rotations_,
-                            &Z_Lua::get_int_list, false))
-      return false;
+    const std::string waiting_key = Z_Atom::rotation_prefix_key(r, "enter_rotation");
+    if (!atom.read_unhashed(lua, waiting_key, set.enter_rotation_, &Z_Lua::get_int, false)) return false;
+    if (!directions_in_range(atom, waiting_key, {set.enter_rotation_})) return false;
+    const std::string approach_key = Z_Atom::rotation_prefix_key(r, "approach_rotations");
+    if (!atom.read_unhashed(lua, approach_key, set.approach_rotations_, &Z_Lua::get_int_list, false)) return false;
+    if (!directions_in_range(atom, approach_key, set.approach_rotations_)) return false;
   }
   return true;
 }

@@ -36,6 +36,10 @@ A_Build_Shrine::~A_Build_Shrine() = default;
 bool A_Build_Shrine::load(Z_Lua& lua) {
   if (!A_Build_All::load(lua)) return false;
   if (!read(lua, "max_heroes", max_heroes_, &Z_Lua::get_positive_int)) return false;
+  if (max_heroes_ > max_hero_slots) {
+    system_->error_wrong_range(name_, "max_heroes");
+    return false;
+  }
   if (!read_reference_list(lua, "allowed_heroes", allowed_heroes_names_)) return false;
   if (!read_reference_list_unhashed(lua, "initial_heroes", initial_heroes_names_)) return false;
   if (!read_mode_flat_texture(lua, "shield", shield_)) return false;

@@ -105,7 +105,12 @@ bool A_Ship_Fishing::load(Z_Lua& lua) {
   if (!read_reference_unhashed(lua, "skin_fishing", skin_fishing_name_)) return false;
   if (!read_unhashed(lua, "sea_time", sea_time_, &Z_Lua::get_positive_int)) return false;
   if (!read_unhashed(lua, "anchorage_time", anchorage_time_, &Z_Lua::get_positive_int)) return false;
-  return read_unhashed(lua, "fishing_range", fishing_range_, &Z_Lua::get_positive_int);
+  if (!read_unhashed(lua, "fishing_range", fishing_range_, &Z_Lua::get_positive_int)) return false;
+  if (fishing_range_ > max_fishing_range) {
+    system_->error_wrong_range(name_, "fishing_range");
+    return false;
+  }
+  return true;
 }
 
 bool A_Ship_Fishing::link() {

@@ -8,6 +8,7 @@
 
 #include "data/z_atom.h"
 #include "core/z_point.h"
+#include "core/z_types.h"
 
 class A_Ship_Skin : public Z_Atom {
  public:
@@ -79,6 +80,8 @@ class A_Ship_Fishing : public A_Ship_All {
   // Ticks spent fishing at the spot, and at the berth.
   int32_t sea_time_ = 0;
   int32_t anchorage_time_ = 0;
-  // Single-tile steps of the random walk over open water that picks the fishing spot.
+  // Single-tile steps of the random walk over open water that picks the fishing spot. It never
+  // needs to be longer than the widest map is across.
+  static constexpr int32_t max_fishing_range = static_cast<int32_t>(max_map_side);
   int32_t fishing_range_ = 0;
 };

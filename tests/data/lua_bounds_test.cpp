@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <lua.hpp>
 
 #include "../support/test_home.h"
@@ -181,4 +182,125 @@ TEST(Lua_Bounds, a_quit_signal_ends_a_run) {
   reset_quit_signal();
   ASSERT_EQ(log.errors().size(), 1u);
   EXPECT_NE(log.errors()[0].find("stopped by a quit signal"), std::string::npos) << log.errors()[0];
+}
+
+// Lua keeps one text however many places name it, but every copy the readers make is a text of
+// its own: a file that names one long text thousands of times fails at the copy ceiling with its
+// one bound line, and the next file of the same start still loads.
+TEST(Lua_Bounds, texts_named_from_thousands_of_places_fail_at_the_copy_ceiling) {
+  const std::string many =
+      "local s = string.rep('x', 8 * 2^20)\n"
+      "local many = {}\n"
+      "for i = 1, 2000 do many[i] = s end\n";
+  struct Case {
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"a list of references", "atom 'x' { name = 'x', refs = many }\n"},
+      {"one name for thousands of records", "for i = 1, 2000 do atom('x' .. i) { name = s } end\n"},
+      {"the writers of thousands of properties",
+       "atom 'x' { name = 'x' }\nfor i = 1, 2000 do atom_data['set::x'].__last['k' .. i] = s end\n"},
+      {"the writers of a list's elements", "atom 'x' { name = 'x' }\natom_data['set::x'].__last_array.refs = many\n"},
+      {"the names of the records", "atom_names = many\n"},
+      {"one long key in thousands of records",
+       "local rec = { name = 'x', [s] = 1, __last = { name = 'set' }, __last_array = {} }\n"
+       "for i = 1, 2000 do atom_names[i] = 'set::x' .. i; atom_data['set::x' .. i] = rec end\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Hostile_Set set = make_set(std::string("copies_") + c.name, many + c.text);
+    Log_Capture log;
+    Registry reg;
+    EXPECT_FALSE(reg.load_atoms<T_Thing>("def/things.lua", {"set"}, sources_of(set.folder)));
+    ASSERT_EQ(log.errors().size(), 1u) << ::testing::PrintToString(log.errors());
+    const std::string line = log.errors()[0];
+    EXPECT_EQ(line.rfind("LUA error: ", 0), 0u) << line;
+    EXPECT_NE(line.find(set.folder + "def/things.lua"), std::string::npos) << line;
+    EXPECT_NE(line.find("memory ceiling of 64 MiB exceeded"), std::string::npos) << line;
+    EXPECT_TRUE(reg.has_load_errors());
+    EXPECT_EQ(reg.find_atom("set::x"), nullptr);
+    // What was read out stays within the ceiling.
+    size_t held = 0;
+    for (const auto& atom : reg.atoms_) held += static_cast<const T_Thing*>(atom.get())->text_.size();
+    EXPECT_LE(held, Z_Lua::copy_ceiling);
+
+    log.clear();
+    EXPECT_TRUE(reg.load_atoms<T_Thing>("def/things.lua", {"base"}, fixture_sources({"base"})));
+    EXPECT_NE(reg.find_atom("base::wheat"), nullptr);
+    EXPECT_TRUE(log.errors().empty());
+  }
+}
+
+// Every list getter charges what it copies, so lists of lists built from one shared table stop at
+// the ceiling too; from then on the reader's reads all come back missing.
+TEST(Lua_Bounds, every_list_getter_stops_at_the_copy_ceiling) {
+  const std::string dir = vm_test::make_temp_dir("copy_getters");
+  const std::string file = dir + "/shared.lua";
+  vm_test::write_file(file,
+                      "local s = string.rep('y', 2^20)\n"
+                      "local function many(v) local t = {} for i = 1, 200 do t[i] = v end return t end\n"
+                      "local texts, pair, layer = many(s), { s, s }, { s, { 0, 0, 1, 1 } }\n"
+                      "atom 'g' { text = s, texts = texts, lists = many(texts), pairs = many(pair),\n"
+                      "  pair_lists = many(many(pair)), layers = many(layer), layer_lists = many(many(layer)),\n"
+                      "  short = 'short' }\n");
+  using Read = std::function<Prop_Status(Z_Lua&)>;
+  struct Case {
+    const char* name;
+    Read read;
+  } cases[] = {
+      {"text list",
+       [](Z_Lua& l) {
+         std::vector<std::string> v;
+         return l.get_string_list("::g", "texts", v);
+       }},
+      {"list of text lists",
+       [](Z_Lua& l) {
+         std::vector<std::vector<std::string>> v;
+         return l.get_string_lists("::g", "lists", v);
+       }},
+      {"pair list",
+       [](Z_Lua& l) {
+         std::vector<std::pair<std::string, std::string>> v;
+         return l.get_string_pair_list("::g", "pairs", v);
+       }},
+      {"list of pair lists",
+       [](Z_Lua& l) {
+         std::vector<std::vector<std::pair<std::string, std::string>>> v;
+         return l.get_string_pair_lists("::g", "pair_lists", v);
+       }},
+      {"sprite layers",
+       [](Z_Lua& l) {
+         std::vector<Lua_Masque_Layer> v;
+         return l.get_record_list("::g", "layers", v);
+       }},
+      {"list of sprites",
+       [](Z_Lua& l) {
+         std::vector<std::vector<Lua_Masque_Layer>> v;
+         return l.get_record_lists("::g", "layer_lists", v);
+       }},
+      {"one text read again and again",
+       [](Z_Lua& l) {
+         std::string v;
+         for (int i = 0; i < 200; ++i)
+           if (Prop_Status status = l.get_string("::g", "text", v); status != PS_ok) return status;
+         return PS_ok;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Registry reg;
+    Z_Lua lua;
+    ASSERT_TRUE(lua.load_file(file, reg));
+    std::string short_text;
+    ASSERT_EQ(lua.get_string("::g", "short", short_text), PS_ok);
+    EXPECT_FALSE(lua.copies_exceeded());
+    EXPECT_EQ(c.read(lua), PS_missing);
+    EXPECT_TRUE(lua.copies_exceeded());
+    EXPECT_LE(lua.bytes_copied(), Z_Lua::copy_ceiling);
+    EXPECT_EQ(lua_gettop(lua.state()), 0);
+    // Sticky: even a short text is no longer read.
+    EXPECT_EQ(lua.get_string("::g", "short", short_text), PS_missing);
+    EXPECT_EQ(lua.get_string_table("atom_names"), std::vector<std::string>{});
+    EXPECT_NE(lua.copy_bound_error().find(file + ": memory ceiling of 64 MiB exceeded"), std::string::npos);
+  }
 }

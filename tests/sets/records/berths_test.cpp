@@ -134,6 +134,38 @@ TEST_F(Economy, berth_refusals_name_the_rotations_keys) {
             " NE_anchor_rotations = { 1 }, NE_approach_rotations = { 1 }"),
        false,
        {"Wrong range of property [NE_anchor_tiles] in the atom [base::p].", "Cannot load atom [base::p]."}},
+      {"a berth facing direction 8",
+       AT_build_port,
+       "build_port.lua",
+       port("p",
+            "NE_anchor_tiles = { { 1, 0 } }, NE_anchor_tiles_offset = { { 0, 0 } }, NE_anchor_rotations = { 8 },"
+            " NE_approach_rotations = { 1 }"),
+       false,
+       {"Wrong range of property [NE_anchor_rotations] in the atom [base::p].", "Cannot load atom [base::p]."}},
+      {"a waiting direction of 9",
+       AT_build_port,
+       "build_port.lua",
+       port("p", "SW_enter_rotation = 9"),
+       false,
+       {"Wrong range of property [SW_enter_rotation] in the atom [base::p].", "Cannot load atom [base::p]."}},
+      {"a waiting direction of -1",
+       AT_build_port,
+       "build_port.lua",
+       port("p", "NW_enter_rotation = -1"),
+       false,
+       {"Wrong range of property [NW_enter_rotation] in the atom [base::p].", "Cannot load atom [base::p]."}},
+      {"an approach from direction -1",
+       AT_build_shrine_anchorage,
+       "build_shrine_anchorage.lua",
+       anchorage("a", berths_everywhere() + "ship = 'ship.fish', SE_approach_rotations = { -1 }"),
+       false,
+       {"Wrong range of property [SE_approach_rotations] in the atom [base::a].", "Cannot load atom [base::a]."}},
+      {"an approach from direction 2147483647",
+       AT_build_shrine_anchorage,
+       "build_shrine_anchorage.lua",
+       anchorage("a", berths_everywhere() + "ship = 'ship.fish', NE_approach_rotations = { 2147483647 }"),
+       false,
+       {"Wrong range of property [NE_approach_rotations] in the atom [base::a].", "Cannot load atom [base::a]."}},
       {"an enter tile beyond any map",
        AT_build_port,
        "build_port.lua",
@@ -146,7 +178,23 @@ TEST_F(Economy, berth_refusals_name_the_rotations_keys) {
     reset();
     load_economy();
     expect_refused(row);
+    // The records read before stay.
+    EXPECT_NE(atom<A_Ship_Fishing>("ship.fish"), nullptr);
   }
+}
+
+TEST_F(Economy, berths_take_every_direction_from_0_to_7) {
+  ASSERT_TRUE(load(AT_build_port, "build_port.lua",
+                   port("p",
+                        "NE_anchor_tiles = { { 1, 0 }, { 2, 0 }, { 3, 0 }, { 4, 0 } },"
+                        " NE_anchor_tiles_offset = { { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0, 0 } },"
+                        " NE_anchor_rotations = { 0, 7, 3, 4 }, NE_approach_rotations = { 7, 0, 5, 6 },"
+                        " SE_enter_rotation = 7")));
+  ASSERT_TRUE(link()) << ::testing::PrintToString(errors());
+  const A_Build_Port* p = atom<A_Build_Port>("p");
+  EXPECT_EQ(p->anchor_set(0).anchor_rotations_, (std::vector<int32_t>{0, 7, 3, 4}));
+  EXPECT_EQ(p->approach_rotation(0, 0), 7);
+  EXPECT_EQ(p->anchor_set(1).enter_rotation_, 7);
 }
 
 TEST_F(Economy, a_fishing_shrine_with_berths_everywhere_links_its_ship) {

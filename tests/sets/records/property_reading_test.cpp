@@ -384,6 +384,20 @@ TEST_F(Property_Reading, sprites_register_their_frames_and_variants) {
   EXPECT_EQ(probe("base::r")->mode_zoom_ranges_, (std::vector<std::pair<int32_t, int32_t>>{{5, 20}}));
 }
 
+TEST_F(Property_Reading, a_sprite_may_have_16_layers_of_16_rectangles) {
+  picture("base", "w.png");
+  T_Probe::reader = masque(0);
+  def("base", "probe.lua",
+      "local rect, layer, layers = { 0, 0, 1, 1 }, { 'w.png' }, {}\n"
+      "for i = 2, 17 do layer[i] = rect end\n"
+      "for i = 1, 16 do layers[i] = layer end\n"
+      "atom 'x' { masque = layers }\n");
+  ASSERT_TRUE(load_probes("probe.lua")) << ::testing::PrintToString(log_.errors());
+  // Each layer: its base part and one part per rectangle.
+  EXPECT_EQ(data().mode_zoom_meta_.size(), 16u * 17u);
+  EXPECT_EQ(data().masques_[static_cast<size_t>(probe("base::x")->id)].vars.size(), 16u);
+}
+
 TEST_F(Property_Reading, a_list_of_sprites_finds_the_writer_of_every_layer) {
   picture("base", "a_1.png");
   picture("base", "b.png");
@@ -431,6 +445,26 @@ TEST_F(Property_Reading, bad_sprites_are_reported_and_the_next_file_is_still_rea
        "atom 'x' { masque = { { 'w_#.png', 20000 } } }",
        {"Wrong range of property [masque] in the atom [base::x].", no_masque, x_failed}},
       {"a third number", masque(0), "atom 'x' { masque = { { 'w_#.png', 1, 2, 3 } } }", {masque_format, x_failed}},
+      // One layer table named from many places registers its frames once per place.
+      {"17 layers",
+       masque(0),
+       "local layer, layers = { 'w.png' }, {}\nfor i = 1, 17 do layers[i] = layer end\natom 'x' { masque = layers }",
+       {"Wrong range of property [masque] in the atom [base::x].", x_failed}},
+      {"a hundred thousand layers",
+       masque(0),
+       "local layer, layers = { 'w.png' }, {}\nfor i = 1, 100000 do layers[i] = layer end\n"
+       "atom 'x' { masque = layers }",
+       {"Wrong range of property [masque] in the atom [base::x].", x_failed}},
+      {"a layer of 17 rectangles",
+       masque(0),
+       "local rect, layer = { 0, 0, 1, 1 }, { 'w.png' }\nfor i = 2, 18 do layer[i] = rect end\n"
+       "atom 'x' { masque = { layer } }",
+       {"Wrong range of property [masque] in the atom [base::x].", x_failed}},
+      {"17 layers in a list of sprites",
+       masque_list(0),
+       "local layer, layers = { 'w.png' }, {}\nfor i = 1, 17 do layers[i] = layer end\n"
+       "atom 'x' { masques = { { layer }, layers } }",
+       {"Wrong range of property [masques] in the atom [base::x].", x_failed}},
       {"a five-number rectangle",
        masque(0),
        "atom 'x' { masque = { { 'w.png', { 0, 0, 1, 1, 1 } } } }",

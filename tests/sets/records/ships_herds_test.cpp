@@ -148,6 +148,18 @@ TEST_F(Ships_Herds, ship_refusals_name_the_key_and_the_record) {
        fish + "sea_time = 1, anchorage_time = 1 }",
        false,
        {"Missing compulsory property [fishing_range] in the atom [base::ship.f].", "Cannot load atom [base::ship.f]."}},
+      {"a fishing walk longer than any map is wide",
+       AT_ship_fishing,
+       "ship_fishing.lua",
+       fish + "sea_time = 1, anchorage_time = 1, fishing_range = 1001 }",
+       false,
+       {"Wrong range of property [fishing_range] in the atom [base::ship.f].", "Cannot load atom [base::ship.f]."}},
+      {"a fishing walk of 2^31 - 1 steps",
+       AT_ship_fishing,
+       "ship_fishing.lua",
+       fish + "sea_time = 1, anchorage_time = 1, fishing_range = 2147483647 }",
+       false,
+       {"Wrong range of property [fishing_range] in the atom [base::ship.f].", "Cannot load atom [base::ship.f]."}},
       {"sea skin that is a ship",
        AT_ship_trade,
        "ship_trade.lua",
@@ -168,7 +180,18 @@ TEST_F(Ships_Herds, ship_refusals_name_the_key_and_the_record) {
     reset();
     ASSERT_TRUE(load_skins(skin_text("skin.a", offsets(8))));
     expect_refused(row);
+    // The records read before stay.
+    EXPECT_NE(atom<A_Ship_Skin>("skin.a"), nullptr);
   }
+}
+
+TEST_F(Ships_Herds, a_fishing_walk_may_cross_the_widest_map) {
+  ASSERT_TRUE(load_skins(skin_text("skin.a", offsets(8))));
+  ASSERT_TRUE(load(AT_ship_fishing, "ship_fishing.lua",
+                   "atom 'ship.f' { skin_sea = 'skin.a', skin_anchorage = 'skin.a', skin_fishing = 'skin.a',"
+                   " sea_time = 1, anchorage_time = 1, fishing_range = 1000 }\n"));
+  ASSERT_TRUE(link()) << ::testing::PrintToString(errors());
+  EXPECT_EQ(atom<A_Ship_Fishing>("ship.f")->fishing_range_, A_Ship_Fishing::max_fishing_range);
 }
 
 TEST_F(Ships_Herds, animals_and_herds_keep_their_keys) {

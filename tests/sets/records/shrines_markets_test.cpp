@@ -75,6 +75,46 @@ TEST_F(Economy, shrine_refusals_name_the_record) {
   }
 }
 
+// Every slot is made when the shrine is placed: a count far above any real shrine is refused at
+// load, and the records read before stay.
+TEST_F(Economy, shrine_slot_counts_are_bounded) {
+  using Row = Refusal;
+  const std::string refused = "Wrong range of property [max_heroes] in the atom [base::s].";
+  const std::vector<Row> rows = {
+      {"one slot too many",
+       AT_build_shrine,
+       "build_shrine.lua",
+       shrine("s", "{ 'hero.priest' }", "max_heroes = 101"),
+       false,
+       {refused, "Cannot load atom [base::s]."}},
+      {"the largest int",
+       AT_build_shrine,
+       "build_shrine.lua",
+       shrine("s", "{ 'hero.priest' }", "max_heroes = 2147483647"),
+       false,
+       {refused, "Cannot load atom [base::s]."}},
+      {"a market of the largest int",
+       AT_build_market,
+       "build_market.lua",
+       shrine("s", "{ 'hero.priest' }", "max_heroes = 2147483647"),
+       false,
+       {refused, "Cannot load atom [base::s]."}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    reset();
+    load_economy();
+    expect_refused(row);
+    EXPECT_EQ(atom<A_Build_Shrine>("s"), nullptr);
+    EXPECT_NE(atom<A_Hero_All>("hero.priest"), nullptr);
+  }
+  reset();
+  load_economy();
+  ASSERT_TRUE(load(AT_build_shrine, "build_shrine.lua", shrine("s", "{ 'hero.priest' }", "max_heroes = 100")));
+  ASSERT_TRUE(link()) << ::testing::PrintToString(errors());
+  EXPECT_EQ(atom<A_Build_Shrine>("s")->max_heroes_, A_Build_Shrine::max_hero_slots);
+}
+
 TEST_F(Economy, shrines_that_pass_their_checks) {
   ASSERT_TRUE(load(AT_build_field, "build_field.lua", field("f", "sowning = {}, growing = {}, harvesting = {}")));
   ASSERT_TRUE(load(AT_build_pasture, "build_pasture.lua", pasture("p")));
