@@ -35,8 +35,10 @@ Monument::Monument(int32_t id, A_Mn* atom, Z_Point position, int32_t rotation)
 }
 
 Monument::~Monument() {
-  // A map dropped while it loads (a refused record) has no spreads to take back.
-  if (finished_ && tscene() && !tscene()->is_loading()) apply_amenity(-1);
+  // A map dropped while it loads (a refused record) or torn down whole (its buildings already
+  // gone) has no spreads to take back.
+  Tile_Scene* map = tscene();
+  if (finished_ && map && !map->is_loading() && !map->game_.clearing_) apply_amenity(-1);
   delete_mn_template(tmpl_);
   tmpl_ = nullptr;
   unlink_tiles();
