@@ -1,6 +1,7 @@
 // What every job has: its record, comparison, checkpoints and route, and its status text.
 #include "buildings/hero.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "buildings/shrine.h"
@@ -9,6 +10,7 @@
 #include "data/z_stream.h"
 #include "defs/a_hero_all.h"
 #include "game/record_io.h"
+#include "game/tile_scene.h"
 #include "core/z_check.h"
 #include "core/z_console.h"
 
@@ -65,9 +67,13 @@ void Hero::save(Z_Stream& stream) const {
 }
 
 bool Hero::load(Z_Stream& stream, std::vector<Load_Ref>&, int32_t) {
-  if (!read_points(stream, checkpoints_)) return refuse_field(reader, "checkpoints_");
+  // Every point is a tile of the map: a turn of the map looks each one up.
+  auto on_map = [](const std::vector<Z_Point>& points) {
+    return std::all_of(points.begin(), points.end(), [](Z_Point p) { return tscene()->tile_at(p) != nullptr; });
+  };
+  if (!read_points(stream, checkpoints_) || !on_map(checkpoints_)) return refuse_field(reader, "checkpoints_");
   working_ = stream.read_bool();
-  if (!read_points(stream, route_)) return refuse_field(reader, "route_");
+  if (!read_points(stream, route_) || !on_map(route_)) return refuse_field(reader, "route_");
   return true;
 }
 

@@ -21,10 +21,12 @@
 namespace {
 constexpr const char* reader = "Hero_Shepherd::load";
 
+// A herd yields goods, never a service: the store takes goods ids only.
 bool goods_id_known(int32_t goods) {
   if (goods == -1) return true;
   const Game_Data* data = Game_Data::instance_;
-  return data && goods >= 0 && static_cast<size_t>(goods) < data->all_goods_.size();
+  return data && goods >= 0 && goods < data->goods_only_count_ &&
+         static_cast<size_t>(goods) < data->all_goods_.size();
 }
 
 std::string production_text(const std::array<Hero_Shepherd::Production, 2>& entries) {

@@ -450,6 +450,9 @@ bool Walker::load_fields(Z_Stream& stream) {
 
   const int32_t count = stream.read_count(4);
   if (stream.failed()) return refuse_field(reader, "slaves_");
+  // Followers are those of the walker's kind, all of them or none yet: a change of look relies on it.
+  const std::vector<A_Walker*>* kinds = atom_ ? &atom_->slave_walkers_ : nullptr;
+  if (count != 0 && (!kinds || static_cast<size_t>(count) != kinds->size())) return refuse_field(reader, "slaves_");
   delete_slaves();
   for (int32_t i = 0; i < count; ++i) {
     const std::string name = stream.read_string();
@@ -459,6 +462,7 @@ bool Walker::load_fields(Z_Stream& stream) {
       z_error() << "[" << reader << "] Unknown follower walker: \"" << name.c_str() << "\".";
       return false;
     }
+    if (found != (*kinds)[static_cast<size_t>(i)]) return refuse_field(reader, "slaves_");
     auto* slave = new Walker_Slave({-1, -1}, static_cast<A_Walker*>(found), -1);
     slave->master_ = this;
     slave->rank_ = i + 1;

@@ -2,6 +2,8 @@
 // them, so the fingerprint covers the name and type only and weights can be tuned under old saves.
 #include "defs/a_prestige.h"
 
+#include <algorithm>
+
 #include "data/z_atom_system.h"
 #include "defs/a_mn_category.h"
 #include "defs/a_resident.h"
@@ -33,6 +35,20 @@ bool A_Prestige::post_link() {
   }
   if (residents_.size() != population_atoms_weights_.size()) {
     system_->error_arrays_size_mismatch(name_, "population_atoms", "population_atoms_weights");
+    return false;
+  }
+  // Prestige only ever adds: a weight below zero would push the cities' moods below their range.
+  auto negative = [](float weight) { return !(weight >= 0.0f); };
+  if (std::any_of(monuments_atoms_weights_.begin(), monuments_atoms_weights_.end(), negative)) {
+    system_->error_wrong_range(name_, "monuments_atoms_weights");
+    return false;
+  }
+  if (std::any_of(population_atoms_weights_.begin(), population_atoms_weights_.end(), negative)) {
+    system_->error_wrong_range(name_, "population_atoms_weights");
+    return false;
+  }
+  if (negative(revenue_weight_)) {
+    system_->error_wrong_range(name_, "revenue_weight");
     return false;
   }
   return true;

@@ -281,7 +281,9 @@ bool City_Store::load(Z_Stream& stream, int32_t goods_count) {
     request.goods_ = stream.read_int();
     request.amount_ = stream.read_int();
     request.end_year_ = stream.read_int();
-    if (stream.failed()) return refuse_field(city_reader, "requests_");
+    // A request for less than nothing would give its mood away.
+    if (stream.failed() || request.amount_ < 0 || request.end_year_ < -1000000 || request.end_year_ > 1000000)
+      return refuse_field(city_reader, "requests_");
     Z_Atom* atom = atoms ? atoms->find_active_atom(name) : nullptr;
     // A request whose definition or goods is gone can no longer be met; it is dropped.
     if (!atom || !atom->atom_inherits(AT_request)) continue;

@@ -1,5 +1,6 @@
 // The city's prestige and what follows from it: the three prestige terms, the foreign cities'
 // prestige moods and announcements, and the trade ship visits they are due.
+#include <algorithm>
 #include <set>
 
 #include "buildings/ship_fishing.h"
@@ -76,7 +77,8 @@ void Game::update_city_prestige() {
       city.prestige_mood_ = 0.0f;
     } else {
       const float c = prestige / static_cast<float>(city.atom_->max_prestige_);
-      city.prestige_mood_ = (c < 1.0f ? c : 1.0f) * 30.0f;
+      // A year of losses makes the revenue term negative; the mood stays within its range.
+      city.prestige_mood_ = std::clamp(c, 0.0f, 1.0f) * 30.0f;
     }
     city.recompute_prices();
   }

@@ -1,6 +1,7 @@
 // The game's record in a saved map: writing it, reading it back with the fix-ups that let an older
 // save follow the current content, and the member-by-member comparison the clone check relies on.
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -26,6 +27,14 @@ constexpr size_t min_house_record_bytes = 20;
 // index, end year, demand name count.
 constexpr size_t min_demand_bytes = 12;
 constexpr int32_t ticks_per_year = 3600;
+// Far beyond any game played, and far enough below the int limit that counting on never wraps.
+constexpr int32_t max_record_id = 1 << 30;
+constexpr int32_t max_record_frame = 1 << 30;
+constexpr int32_t max_record_year = 1000000;
+constexpr int64_t max_record_people = 1 << 24;
+
+bool year_within(int32_t year) { return year >= -max_record_year && year <= max_record_year; }
+bool frame_within(int32_t frame) { return frame >= -1 && frame <= max_record_frame; }
 
 const Z_Atom_System* atoms() { return Game_Data::instance_ ? &Game_Data::instance_->atom_system_ : nullptr; }
 int32_t goods_count() { return Game_Data::instance_ ? std::max(0, Game_Data::instance_->goods_only_count_) : 0; }
@@ -184,32 +193,51 @@ bool capacities_match(const std::vector<City>& cities, bool exports, const std::
 
 bool Game::load(Z_Stream& stream) {
   if (!read_int_vector(stream, population_)) return refuse_field(reader, "population_");
+  // Summed in 64 bits: a sum that wrapped could meet a population goal with no one housed.
+  int64_t people = 0;
+  for (int32_t count : population_) {
+    if (count < 0) return refuse_field(reader, "population_");
+    people += count;
+  }
+  if (people > max_record_people) return refuse_field(reader, "population_");
   if (!read_int_vector(stream, employees_)) return refuse_field(reader, "employees_");
   if (!read_int_vector(stream, need_employees_)) return refuse_field(reader, "need_employees_");
 
   day_ = stream.read_int();
   if (stream.failed() || day_ < 0 || day_ >= ticks_per_year) return refuse_field(reader, "day_");
   year_ = stream.read_int();
+  if (stream.failed() || !year_within(year_)) return refuse_field(reader, "year_");
   money_ = stream.read_int();
-  max_building_id_ = stream.read_int();
-  max_walker_id_ = stream.read_int();
-  max_monument_id_ = stream.read_int();
-  max_piece_id_ = stream.read_int();
-  max_ship_id_ = stream.read_int();
+  // Each counter is the next id to give: an id below 1 is none, and one near the int limit would
+  // wrap and give two objects one id. The readers of the objects refuse a stored id not below it.
+  const std::pair<int32_t*, const char*> counters[] = {{&max_building_id_, "max_building_id_"},
+                                                       {&max_walker_id_, "max_walker_id_"},
+                                                       {&max_monument_id_, "max_monument_id_"},
+                                                       {&max_piece_id_, "max_piece_id_"},
+                                                       {&max_ship_id_, "max_ship_id_"}};
+  for (const auto& [counter, field] : counters) {
+    *counter = stream.read_int();
+    if (stream.failed() || *counter < 1 || *counter > max_record_id) return refuse_field(reader, field);
+  }
   running_frame_counter_ = stream.read_int();
+  if (stream.failed() || running_frame_counter_ < 0 || running_frame_counter_ > max_record_frame)
+    return refuse_field(reader, "running_frame_counter_");
   victory_noted_ = stream.read_bool();
   if (stream.failed()) return refuse_field(reader, "victory_noted_");
   house_iterator_offset_ = stream.read_int();
   if (stream.failed() || house_iterator_offset_ < 0) return refuse_field(reader, "house_iterator_offset_");
   house_last_nomads_ = stream.read_int();
+  if (stream.failed() || !frame_within(house_last_nomads_)) return refuse_field(reader, "house_last_nomads_");
   first_residents_tick_ = stream.read_int();
+  if (stream.failed() || !frame_within(first_residents_tick_)) return refuse_field(reader, "first_residents_tick_");
   last_leaving_tick_ = stream.read_int();
+  if (stream.failed() || !frame_within(last_leaving_tick_)) return refuse_field(reader, "last_leaving_tick_");
   max_population_ = stream.read_int();
   no_path_noticed_ = stream.read_int();
   money_event_index_ = stream.read_int();
   start_pending_ = stream.read_bool();
   start_year_ = stream.read_int();
-  if (stream.failed()) return refuse_field(reader, "start_year_");
+  if (stream.failed() || !year_within(start_year_)) return refuse_field(reader, "start_year_");
   // Prices divide by 1 - difficulty, and the first tick expects the normal difficulty.
   difficulty_ = stream.read_float();
   if (stream.failed() || !std::isfinite(difficulty_) || difficulty_ >= 1.0f ||
@@ -261,7 +289,9 @@ bool Game::load(Z_Stream& stream) {
   next_request_year_ = stream.read_int();
   next_request_tick_ = stream.read_int();
   const std::string next = stream.read_string();
-  if (stream.failed()) return refuse_field(reader, "next_request_");
+  if (stream.failed() || !year_within(next_request_year_) || next_request_tick_ < -1 ||
+      next_request_tick_ >= ticks_per_year)
+    return refuse_field(reader, "next_request_");
   next_request_ = static_cast<A_Request*>(active_of_type(next, AT_request));
   if (!next_request_) {
     next_request_year_ = -1;
@@ -276,7 +306,7 @@ bool Game::load(Z_Stream& stream) {
     Demand_Entry entry;
     entry.end_year_ = stream.read_int();
     const std::string name = stream.read_string();
-    if (stream.failed()) return refuse_field(reader, "demands_");
+    if (stream.failed() || !year_within(entry.end_year_)) return refuse_field(reader, "demands_");
     entry.atom_.atom_ = static_cast<A_Demand*>(active_of_type(name, AT_demand));
     if (entry.atom_.atom_) demands_[index] = entry;
   }

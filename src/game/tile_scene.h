@@ -462,7 +462,8 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   // 5. Deferred window requests.
   bool close_popup_requested_ = false;
   bool reopen_popup_requested_ = false;
-  // 6. Store window widths in goods columns.
+  // 6. Store window widths in goods columns, at most `max_store_columns` (wider than any screen).
+  static constexpr int32_t max_store_columns = 16;
   int32_t warehouse_columns_ = -1;
   int32_t port_columns_ = -1;
   int32_t mn_warehouse_columns_ = -1;
@@ -521,6 +522,7 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   A_Build_All* last_build_atom_ = nullptr;
   // 18. The minimap zoom: read from a save or 1 from the start of play; the screens keep it current.
   float minimap_zoom_ = -1.0f;
+  static constexpr float max_minimap_zoom = 16.0f;
   // The top bar's goods, read from a save; the screens keep them current.
   std::vector<int32_t> header_goods_;
   // Reading a map draws from the generator (sprites); play begins with the state the record held.

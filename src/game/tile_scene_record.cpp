@@ -252,9 +252,12 @@ bool Tile_Scene::load(Z_Stream& stream) {
   // Cached ways are kept per rotation; walkers read below plan anew in the map's.
   path_cache_.set_rotation(rotation_);
   warehouse_columns_ = stream.read_int();
-  if (stream.failed() || warehouse_columns_ < 1) return refuse_field(reader, "warehouse_columns_");
+  if (stream.failed() || warehouse_columns_ < 1 || warehouse_columns_ > max_store_columns)
+    return refuse_field(reader, "warehouse_columns_");
+  // A zoom not above zero was never set and leaves the minimap at its own.
   minimap_zoom_ = stream.read_float();
-  if (stream.failed() || !std::isfinite(minimap_zoom_)) return refuse_field(reader, "minimap zoom");
+  if (stream.failed() || !std::isfinite(minimap_zoom_) || minimap_zoom_ > max_minimap_zoom)
+    return refuse_field(reader, "minimap zoom");
   if (!read_int_vector(stream, header_goods_)) return refuse_field(reader, "header goods");
   const int32_t goods = static_cast<int32_t>(Game_Data::instance_->all_goods_.size());
   for (int32_t id : header_goods_)

@@ -103,7 +103,7 @@ void Port_Popup::on_map_rotated(const std::vector<Z_Point>& table, int32_t width
 void Port_Popup::change_columns(bool more) {
   Tile_Scene& scene = *tscene();
   scene.port_columns_ += more ? 1 : -1;
-  if (scene.port_columns_ < 1) scene.port_columns_ = 1;
+  scene.port_columns_ = std::clamp(scene.port_columns_, 1, Tile_Scene::max_store_columns);
   scene.reopen_popup_requested_ = true;
 }
 

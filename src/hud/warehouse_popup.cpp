@@ -3,6 +3,7 @@
 
 #include <allegro5/allegro.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "buildings/shrine.h"
@@ -58,6 +59,6 @@ void Warehouse_Popup::empty_goods(int32_t goods) {
 void Warehouse_Popup::change_columns(bool more) {
   Tile_Scene& scene = *tscene();
   scene.warehouse_columns_ += more ? 1 : -1;
-  if (scene.warehouse_columns_ < 1) scene.warehouse_columns_ = 1;
+  scene.warehouse_columns_ = std::clamp(scene.warehouse_columns_, 1, Tile_Scene::max_store_columns);
   scene.reopen_popup_requested_ = true;
 }

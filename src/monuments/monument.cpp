@@ -35,7 +35,10 @@ Monument::Monument(int32_t id, A_Mn* atom, Z_Point position, int32_t rotation)
 }
 
 Monument::~Monument() {
-  if (finished_) apply_amenity(-1);
+  // A map dropped while it loads (a refused record) or torn down whole (its buildings already
+  // gone) has no spreads to take back.
+  Tile_Scene* map = tscene();
+  if (finished_ && map && !map->is_loading() && !map->game_.clearing_) apply_amenity(-1);
   delete_mn_template(tmpl_);
   tmpl_ = nullptr;
   unlink_tiles();
@@ -104,13 +107,17 @@ bool Monument::load(Z_Stream& stream) {
     tmpl_ = made;
   }
   if (store != -1) {
+    // A site store serves one monument: a second claim would have two spend one stock.
+    for (const auto& [id, other] : tscene()->game_.monuments_)
+      if (other != this && other->warehouse_id_ == store) return refuse_field(reader, "warehouse_");
     warehouse_id_ = store;
     if (!warehouse()) {
       warehouse_id_ = -1;
       return refuse_field(reader, "warehouse_");
     }
   }
-  if (finished) finish();
+  // The tiles' record already holds this monument's amenity, as it holds every other spread.
+  finished_ = finished;
   return true;
 }
 

@@ -144,6 +144,11 @@ TEST_F(Map_Record, hand_made_corruptions_are_refused_with_their_field) {
       {"rotation outside 0-3", [&](std::string& b) { put_int(b, rotation_at, 4); }, "rotation_"},
       {"warehouse columns below 1", [&](std::string& b) { put_int(b, columns_at, 0); }, "warehouse_columns_"},
       {"minimap zoom not finite", [&](std::string& b) { put_float(b, minimap_at, nan); }, "minimap zoom"},
+      {"warehouse columns wider than any window", [&](std::string& b) { put_int(b, columns_at, 17); },
+       "warehouse_columns_"},
+      {"warehouse columns at the int limit",
+       [&](std::string& b) { put_int(b, columns_at, std::numeric_limits<int32_t>::max()); }, "warehouse_columns_"},
+      {"minimap zoom past its range", [&](std::string& b) { put_float(b, minimap_at, 1e30f); }, "minimap zoom"},
       {"header goods outside the table",
        [&](std::string& b) {
          // The new header holds one goods id past the table, replacing the empty list.
@@ -415,6 +420,30 @@ TEST_F(Map_Walkers, a_bad_walker_row_refuses_the_map_with_its_line) {
     EXPECT_FALSE(read_map(bad)) << row.name;
     EXPECT_TRUE(any_line_has(lines(), row.line)) << row.name;
   }
+}
+
+TEST_F(Map_Walkers, followers_the_walkers_kind_does_not_have_refuse_the_map) {
+  const std::string bytes = walker_map();
+  struct Row {
+    const char* name;
+    std::vector<A_Walker*> kinds;
+    std::vector<int32_t> offsets;
+  };
+  const Row rows[] = {
+      {"fewer followers in the kind", {man_}, {0}},
+      {"no followers in the kind", {}, {}},
+      {"followers of another kind", {lone_, man_}, {0, 9}},
+  };
+  for (const Row& row : rows) {
+    leader_->slave_walkers_ = row.kinds;
+    leader_->slave_offsets_ = row.offsets;
+    lines();
+    EXPECT_FALSE(read_map(bytes)) << row.name;
+    EXPECT_TRUE(any_line_has(lines(), "[Walker::load] Bad record field: slaves_.")) << row.name;
+  }
+  leader_->slave_walkers_ = {man_, man_};
+  leader_->slave_offsets_ = {0, 9};
+  EXPECT_TRUE(read_map(bytes));
 }
 
 TEST_F(Map_Walkers, a_walker_row_cut_or_flipped_is_refused_never_a_failed_check) {

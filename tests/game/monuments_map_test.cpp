@@ -7,6 +7,7 @@
 #include "defs/a_mn_category.h"
 #include "defs/a_mn_floor.h"
 #include "defs/a_mn_template.h"
+#include "defs/a_spread.h"
 #include "game/map_input_fixture.h"
 #include "monuments/mn_popup.h"
 #include "monuments/mn_template.h"
@@ -212,4 +213,67 @@ TEST_F(Monuments_Map, a_site_store_placed_from_the_window_joins_its_monument_and
   // Its record names the store; a store taken off the map leaves the monument without one.
   map_->remove_building(at(at_ij(1, 1)), false);
   EXPECT_EQ(monument->warehouse(), nullptr);
+}
+
+TEST_F(Monuments_Map, a_finished_monument_reads_back_with_its_amenity_counted_once_and_plays_on) {
+  auto* garden = add<A_Spread>("base::spread.garden");
+  garden->profile_ = {4.0f, 2.0f};
+  mn_->amenity_ = garden;
+  activate({grid_, other_grid_, surface_, road_, category_, mn_, plan_, floor_, garden});
+  Monument* monument = map_->create_monument(mn_, at_ij(2, 2), 0, -1);
+  monument->finish();
+  const Z_Point inside = monument->pos_;
+  const float amenity = map_->tile_at(inside)->amenity_;
+  ASSERT_GT(amenity, 0.0f);
+  const std::string bytes = save_map();
+
+  ASSERT_TRUE(read_map(bytes)) << ::testing::PrintToString(lines());
+  // Read again from its own save, the map gives the same bytes: nothing was added twice.
+  const std::string in_play = save_map();
+  ASSERT_TRUE(read_map(in_play)) << ::testing::PrintToString(lines());
+  EXPECT_TRUE(save_map() == in_play);
+  ASSERT_EQ(map_->game_.monuments_.size(), 1u);
+  Monument* read = map_->game_.monuments_.begin()->second;
+  EXPECT_TRUE(read->finished_);
+  EXPECT_EQ(map_->tile_at(inside)->amenity_, amenity);
+  map_->game_.paused_ = false;
+  for (int32_t i = 0; i < 50; ++i) map_->game_.update();
+  EXPECT_TRUE(read->finished_);
+  // Taken off the map, the monument takes back what it gave.
+  map_->remove_monument(read, false);
+  EXPECT_EQ(map_->tile_at(inside)->amenity_, 0.0f);
+  mn_->amenity_ = nullptr;
+}
+
+TEST_F(Monuments_Map, a_finished_monument_in_a_refused_record_goes_without_a_failed_check) {
+  auto* garden = add<A_Spread>("base::spread.garden");
+  garden->profile_ = {4.0f, 2.0f};
+  mn_->amenity_ = garden;
+  activate({grid_, other_grid_, surface_, road_, category_, mn_, plan_, floor_, garden});
+  map_->create_monument(mn_, at_ij(2, 2), 0, -1)->finish();
+  std::string bytes = save_map();
+  // Cut inside the camera after the monuments: the monument is made, then the map refused.
+  bytes.resize(bytes.size() - 40);
+  lines();
+  EXPECT_FALSE(read_map(bytes));
+  EXPECT_FALSE(lines().empty());
+  mn_->amenity_ = nullptr;
+}
+
+TEST_F(Monuments_Map, two_monuments_claiming_one_site_store_refuse_the_map) {
+  auto* store = kind<A_Build_Mn_Warehouse>("base::site.store", {1, 1});
+  activate({grid_, other_grid_, surface_, road_, category_, mn_, plan_, floor_, store});
+  Monument* first = map_->create_monument(mn_, at_ij(0, 0), 0, -1);
+  Monument* second = map_->create_monument(mn_, at_ij(8, 8), 0, -1);
+  Building* site = map_->build(store, at_ij(1, 1), 0, -1);
+  ASSERT_NE(site, nullptr);
+  first->set_warehouse(site);
+  const std::string one = save_map();
+  second->set_warehouse(site);
+  const std::string both = save_map();
+  lines();
+  EXPECT_FALSE(read_map(both));
+  EXPECT_TRUE(any_line_has(lines(), "[Monument::load] Bad record field: warehouse_."));
+  // The same map with one claim reads.
+  ASSERT_TRUE(read_map(one)) << ::testing::PrintToString(lines());
 }

@@ -143,6 +143,22 @@ TEST_F(Shrine_Records, bad_shrine_job_and_walker_records_are_refused_and_the_goo
          return bytes;
        },
        "[Service_Man::load] Bad record field: checkpoint_."},
+      {"a job's checkpoint off the map",
+       [&] {
+         priest_job_->checkpoints_.push_back({500, 500});
+         const std::string bytes = save("bad");
+         priest_job_->checkpoints_.pop_back();
+         return bytes;
+       },
+       "[Hero::load] Bad record field: checkpoints_."},
+      {"a job's route through a tile off the map",
+       [&] {
+         priest_job_->route_.push_back({-3, 2});
+         const std::string bytes = save("bad");
+         priest_job_->route_.pop_back();
+         return bytes;
+       },
+       "[Hero::load] Bad record field: route_."},
       {"a walker beyond the job's checkpoints",
        [&] {
          priest_job_->service_man_->checkpoint_ = 2;
