@@ -15,6 +15,7 @@
 #include "media/z_scene.h"
 #include "monuments/mn_template.h"
 #include "monuments/monument.h"
+#include "sets/game_data.h"
 #include "core/z_var.h"
 
 namespace {
@@ -105,6 +106,10 @@ void Game::update() {
   announce_cities();
   spawn_ships();
   update_requests();
+
+  // The sprites and interface images move on with the game, so a pause stills them; a clone's
+  // ticks leave them to the running map.
+  if (map && Game_Data::instance_) Game_Data::instance_->advance_animations();
 
   // One thirtieth of the houses; only the running map's own game has a map to send walkers over.
   if (map) update_houses();

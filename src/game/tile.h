@@ -76,6 +76,10 @@ class Tile {
   float pollution_ = 0.0f;
   float pollution_block_ = 0.0f;
   float amenity_ = 0.0f;
+
+ private:
+  // The building of the layer, or the layer's tint of the bare tile.
+  void draw_info_tint(int32_t layer);
 };
 
 struct Grid {

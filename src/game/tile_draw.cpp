@@ -9,9 +9,12 @@
 
 #include "buildings/building.h"
 #include "buildings/ship.h"
+#include "buildings/walker.h"
 #include "sets/game_data.h"
 #include "defs/a_build_all.h"
+#include "defs/a_goods_all.h"
 #include "defs/a_surface.h"
+#include "defs/a_walker.h"
 #include "catalogues/a_ui_texture.h"
 #include "game/tile.h"
 #include "game/tile_scene.h"
@@ -70,6 +73,38 @@ bool in_ground(const Building* building) {
 }
 
 const ALLEGRO_COLOR opaque_white{1.0f, 1.0f, 1.0f, 1.0f};
+// Walkers that carry other goods than the shown layer's nearly vanish.
+const ALLEGRO_COLOR faint_tint_colour{0.1f, 0.1f, 0.1f, 0.1f};
+
+// Walking towards the viewer (lower right, lower left) a figure passes behind the building on its
+// tile; walking away from the viewer, or up on a bridge deck, in front of it.
+bool in_front(const Walker& walker) { return walker.on_bridge_ || walker.direction_ % 3 == 0; }
+
+// A figure whose picture is not built: a small upright box, so that a walker still reads on screen.
+void draw_walker_placeholder(const Walker& walker, Tile::Span span, ALLEGRO_COLOR tint) {
+  const Z_Point p = walker.masque_form_.position_ - scene_offset;
+  const float x0 = static_cast<float>(std::max(span.first - scene_offset.x, p.x));
+  const float x1 = static_cast<float>(std::min(span.second - scene_offset.x, p.x + 12));
+  if (x0 >= x1) return;
+  const ALLEGRO_COLOR colour{0.8f * tint.r, 0.2f * tint.g, 0.6f * tint.b, tint.a};
+  const bool held = al_is_bitmap_drawing_held();
+  if (held) al_hold_bitmap_drawing(false);
+  al_draw_filled_rectangle(x0, static_cast<float>(p.y), x1, static_cast<float>(p.y + 24), colour);
+  if (held) al_hold_bitmap_drawing(true);
+}
+
+// One walker's slice of its picture held by this tile, in the row of its walking direction.
+void draw_walker(const Tile::Walker_Entry& entry, ALLEGRO_COLOR tint) {
+  const Walker& walker = *entry.walker;
+  if (!draw_form_span_tinted(walker.masque_form_, walker.direction_, entry.span, tint))
+    draw_walker_placeholder(walker, entry.span, tint);
+}
+
+// In the goods layer the figures carrying the shown goods keep their look; the others go faint.
+ALLEGRO_COLOR goods_layer_tint(const Walker& walker, int32_t goods) {
+  const A_Goods_All* carried = walker.atom_ ? walker.atom_->info_goods_ : nullptr;
+  return carried && carried->id() == goods ? opaque_white : faint_tint_colour;
+}
 }  // namespace
 
 void Tile::draw_ground() {
@@ -80,19 +115,36 @@ void Tile::draw_ground() {
 }
 
 void Tile::draw() {
+  for (const Walker_Entry& entry : walkers_)
+    if (!in_front(*entry.walker)) draw_walker(entry, opaque_white);
   if (building_ && building_render_size_.x != -1 && !in_ground(building_))
     building_->draw({building_render_size_.x, building_render_size_.y});
+  for (const Walker_Entry& entry : walkers_)
+    if (in_front(*entry.walker)) draw_walker(entry, opaque_white);
   // The ships this tile holds this tick, in their listed order.
   for (const void* item : scene_items_) static_cast<const Ship*>(item)->draw();
   draw_top();
 }
 
-void Tile::draw_highlight(int32_t) {
+void Tile::draw_highlight(int32_t goods) {
+  // Bridges are no matter here: the layer sorts the figures by their walking direction alone.
+  for (const Walker_Entry& entry : walkers_)
+    if (entry.walker->direction_ % 3 != 0) draw_walker(entry, goods_layer_tint(*entry.walker, goods));
   if (building_ && building_render_size_.x != -1 && !in_ground(building_))
     building_->draw_info({building_render_size_.x, building_render_size_.y});
+  for (const Walker_Entry& entry : walkers_)
+    if (entry.walker->direction_ % 3 == 0) draw_walker(entry, goods_layer_tint(*entry.walker, goods));
 }
 
 void Tile::draw_info_layer(int32_t layer) {
+  for (const Walker_Entry& entry : walkers_)
+    if (!in_front(*entry.walker)) draw_walker(entry, opaque_white);
+  draw_info_tint(layer);
+  for (const Walker_Entry& entry : walkers_)
+    if (in_front(*entry.walker)) draw_walker(entry, opaque_white);
+}
+
+void Tile::draw_info_tint(int32_t layer) {
   if (building_ && building_->has_info_layer(layer)) {
     if (building_render_size_.x != -1 && !in_ground(building_))
       building_->draw({building_render_size_.x, building_render_size_.y});

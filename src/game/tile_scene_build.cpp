@@ -9,6 +9,7 @@
 #include "buildings/building_kinds.h"
 #include "buildings/mn_warehouse.h"
 #include "buildings/hero.h"
+#include "buildings/house.h"
 #include "buildings/shrine.h"
 #include "buildings/warehouse.h"
 #include "catalogues/a_audio.h"
@@ -254,8 +255,12 @@ void refresh_road_neighbours(Tile_Scene& scene, Z_Point pos) {
       store->update_overlay_sprite(&store->alert_, !Tile_Scene::has_road_access(store), false);
     } else if (type == AT_build_shrine || type == AT_build_market || type == AT_build_shrine_anchorage) {
       static_cast<Shrine*>(other)->update_status_flags(SAK_path);
+    } else if (type == AT_build_house && !scene.game_.clearing_) {
+      // The road alert follows the road; the pollution and amenity alert stays as it shows.
+      auto* house = static_cast<House*>(other);
+      house->update_status_icons((Tile_Scene::has_road_access(house) ? 0 : 1) | (house->pollamen_alert_ ? 2 : 0),
+                                 false);
     }
-    // Houses refresh their road alert once they keep it.
   }
 }
 

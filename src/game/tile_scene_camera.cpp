@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "buildings/building.h"
+#include "game/tile.h"
 #include "game/tile_scene.h"
 #include "media/z_item_scene.h"
 #include "core/z_var.h"
@@ -21,7 +23,24 @@ Z_Bounds Tile_Scene::map_frame(bool editor) const {
   frame.right = 104 * tile_x_ + 52 * e;
   frame.top = (odd ? 26 : 52) - 26 * e;
   frame.bottom = (odd ? 26 * tile_y_ : 26 * tile_y_ - 26) + 26 * e;
+  frame.top -= top_sprite_reach(frame.top);
   return frame;
+}
+
+int32_t Tile_Scene::top_sprite_reach(int32_t usual_top) const {
+  if (tiles_.empty()) return 0;
+  // A picture stands on its tile's bottom vertex, so only rows within the tallest picture's height
+  // of the top can reach above it.
+  const int32_t rows = std::min(tile_y_, (sprite_overhang_ + 52 + usual_top) / 26 + 2);
+  int32_t highest = usual_top;
+  for (int32_t y = 0; y < rows; ++y)
+    for (int32_t x = 0; x < tile_x_; ++x) {
+      const Tile* tile = tiles_[static_cast<size_t>(y * tile_x_ + x)];
+      if (!tile || !tile->building_ || tile->building_render_size_.x == -1) continue;
+      const Z_Masque_Form& form = tile->building_->form_;
+      if (form.masque_var_) highest = std::min(highest, form.position_.y);
+    }
+  return usual_top - highest;
 }
 
 void Tile_Scene::set_offset(Z_Point offset, bool clamp) {

@@ -190,6 +190,9 @@ class Game_Data : public Record_Host, public Catalogue_Host {
   const Ui_Masque& table_record(int32_t id) const override;
   const std::vector<Mode_Masque>& masques() const override { return masques_; }
   const std::vector<Z_Masque_Var>& masque_vars() const override { return masque_vars_; }
+  // One game tick of every animation: each sprite alternative, then each interface image, moves
+  // on by one frame.
+  void advance_animations();
   ALLEGRO_BITMAP* mode_zoom_bitmap(int32_t id) const override;
 
   // ---- Atlases ----

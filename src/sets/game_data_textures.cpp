@@ -562,3 +562,8 @@ void Game_Data::print_atlas_pages() {
   mode_flat_atlas_.print_bitmaps("ta_mf");
   mode_zoom_atlas_.print_bitmaps("ta_mz");
 }
+
+void Game_Data::advance_animations() {
+  for (Z_Masque_Var& var : masque_vars_) var.current_frame = (var.current_frame + 1) % std::max(1, var.frame_count);
+  for (Ui_Masque& masque : ui_masques_) masque.current_frame = (masque.current_frame + 1) % std::max(1, masque.count);
+}

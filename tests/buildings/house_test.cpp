@@ -241,6 +241,15 @@ TEST_F(Houses, a_house_away_from_the_road_shows_the_road_alert_and_loses_it_when
   House* h = house(at(0, -1));
   EXPECT_NE(h->path_alert_, nullptr);
   EXPECT_EQ(h->pollamen_alert_, nullptr);
+  // A road laid beside it clears the alert; taking the road away brings it back.
+  Building* lane = map_->build(road_, at(0, 0), 0, -1);
+  ASSERT_NE(lane, nullptr);
+  EXPECT_EQ(h->path_alert_, nullptr);
+  map_->remove_building(lane, false);
+  EXPECT_NE(h->path_alert_, nullptr);
+  // A road at a corner only is no access.
+  map_->build(road_, at(1, 0), 0, -1);
+  EXPECT_NE(h->path_alert_, nullptr);
   // Removing the house takes its alerts with it.
   map_->remove_building(h, false);
   House* next = house(at(0, -1));

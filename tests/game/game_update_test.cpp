@@ -115,3 +115,39 @@ TEST_F(Game_Update, no_autosave_without_positions_or_in_the_editor) {
   }
   EXPECT_EQ(autosaves_, 0);
 }
+
+TEST_F(Game_Update, animations_move_on_one_frame_per_unpaused_tick_of_the_running_map) {
+  Game& game = new_map({10, 10}).game_;
+  game.set_paused(false);
+  Game_Data& data = *game_data_;
+  Z_Masque_Var three;
+  three.frame_count = 3;
+  Z_Masque_Var still;
+  const size_t sprite = data.masque_vars_.size();
+  data.masque_vars_.push_back(three);
+  data.masque_vars_.push_back(still);
+  Ui_Masque two;
+  two.count = 2;
+  data.ui_masques_.push_back(two);
+  const size_t image = data.ui_masques_.size() - 1;
+  struct Step {
+    bool paused;
+    int sprite;
+    int still;
+    int image;
+  };
+  // Each row: one tick, then the counters (a var of one frame stays at 0; each wraps at its count).
+  const Step steps[] = {{false, 1, 0, 1}, {false, 2, 0, 0}, {true, 2, 0, 0}, {false, 0, 0, 1}};
+  for (const Step& step : steps) {
+    game.set_paused(step.paused);
+    game.update();
+    EXPECT_EQ(data.masque_vars_[sprite].current_frame, step.sprite);
+    EXPECT_EQ(data.masque_vars_[sprite + 1].current_frame, step.still);
+    EXPECT_EQ(data.ui_masques_[image].current_frame, step.image);
+  }
+  // A game that is not the running map's own (a clone's) leaves them to the map.
+  Game other;
+  other.set_paused(false);
+  other.update();
+  EXPECT_EQ(data.masque_vars_[sprite].current_frame, 0);
+}

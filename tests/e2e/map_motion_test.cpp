@@ -1,0 +1,177 @@
+// The map seen moving with the real binary on its own X server: the settlers walking in on the
+// hamlet and the boats of the harbour change the picture from one moment to the next, the walkers'
+// own colours show on the road in each of the four turns of the map, and the whole-map picture
+// (F10) holds the buildings of the top rows whole.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game_run.h"
+#include "screen_driver.h"
+#include "support/test_home.h"
+
+namespace {
+using vm_e2e::Box;
+using vm_e2e::Game_Home;
+using vm_e2e::Game_Run;
+using vm_e2e::Own_X_Server;
+using vm_e2e::Picture;
+using vm_e2e::Rgb;
+using vm_e2e::Screen_Driver;
+
+constexpr int screen_w = 1920;
+constexpr int screen_h = 1080;
+// A notice of one button on a 1920 x 1080 screen at scale 1 (its panel and its button).
+constexpr int notice_x = 780;
+constexpr int notice_y = 330;
+constexpr int button_x = 960;
+constexpr int button_y = 530;
+constexpr Rgb notice_colour{150, 110, 60};
+// The map between the top and the bottom bars.
+constexpr Box map_area{0, 80, screen_w - 1, screen_h - 160};
+
+bool shows(const Picture& shot, int x, int y, Rgb colour) {
+  return vm_e2e::near(shot.majority_around(x, y), colour, 2);
+}
+
+// The fill of a generated sprite picture of the base set.
+Rgb sprite_fill(const std::string& file) {
+  const Picture p = vm_e2e::read_png(std::string(VM_SOURCE_DIR) + "/data/mods/base/" + file);
+  return p.majority({p.width / 4, p.height / 4, 3 * p.width / 4, 3 * p.height / 4});
+}
+
+int pixels_near(const Picture& shot, const Box& box, Rgb colour, int tolerance) {
+  int n = 0;
+  for (int y = std::max(box.top, 0); y <= std::min(box.bottom, shot.height - 1); ++y)
+    for (int x = std::max(box.left, 0); x <= std::min(box.right, shot.width - 1); ++x)
+      if (vm_e2e::near(shot.at(x, y), colour, tolerance)) ++n;
+  return n;
+}
+
+int pixels_changed(const Picture& a, const Picture& b, const Box& box) {
+  int n = 0;
+  for (int y = box.top; y <= box.bottom && y < a.height && y < b.height; ++y)
+    for (int x = box.left; x <= box.right && x < a.width && x < b.width; ++x)
+      if (!(a.at(x, y) == b.at(x, y))) ++n;
+  return n;
+}
+
+// A game of one mission map in preview on its own screen, its notices closed as a player would.
+class Map_Run {
+ public:
+  explicit Map_Run(const std::string& mission, const std::string& warp = "2")
+      : server_({}, "1920x1080x24"),
+        screen_(server_.display()),
+        home_({"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_skip_intro 1", "v_loading_wait 0",
+               "v_warp " + warp}),
+        run_(home_, {"-preview_map", mission, "city"}, server_.display()) {}
+
+  bool started() {
+    return !server_.display().empty() && run_.wait_for_line_starting("<WARNING> Loading time: ") >= 0 && screen_.park();
+  }
+  // A screenshot with no notice over the map: each notice met is closed first.
+  Picture clear_shot() {
+    for (int tries = 0; tries < 40 && run_.running(); ++tries) {
+      Picture shot = screen_.screenshot();
+      if (!shot.valid()) continue;
+      if (!shows(shot, notice_x, notice_y, notice_colour)) return shot;
+      screen_.click(button_x, button_y);
+      screen_.park();
+      screen_.poll(2.0, [](const Picture& s) { return !shows(s, notice_x, notice_y, notice_colour); });
+    }
+    return {};
+  }
+  // Polls with every notice closed until the test holds or the time is up.
+  bool wait(double seconds, const std::function<bool(const Picture&)>& test) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline && run_.running()) {
+      const Picture shot = clear_shot();
+      if (shot.valid() && test(shot)) return true;
+    }
+    return false;
+  }
+  bool key(const std::string& name) { return screen_.key(screen_w / 2, screen_h / 2, name) && screen_.park(); }
+  void stop() {
+    run_.send_signal(SIGTERM);
+    EXPECT_EQ(run_.finish(), 0) << run_.errors();
+    EXPECT_EQ(run_.errors().find("Assertion triggered"), std::string::npos) << run_.errors();
+  }
+
+  Own_X_Server server_;
+  Screen_Driver screen_;
+  Game_Home home_;
+  Game_Run run_;
+};
+
+// Two pictures of the map a fraction of a second apart differ where things move.
+bool map_moves(Map_Run& game) {
+  for (int tries = 0; tries < 10; ++tries) {
+    const Picture a = game.clear_shot();
+    const Picture b = game.clear_shot();
+    if (a.valid() && b.valid() && pixels_changed(a, b, map_area) > 20) return true;
+  }
+  return false;
+}
+}  // namespace
+
+TEST(Map_Motion, settlers_walk_into_the_hamlet_in_every_turn_of_the_map) {
+  Map_Run game("base::mission.vl.6");
+  ASSERT_TRUE(game.started()) << game.run_.errors();
+  const Rgb settler = sprite_fill("gfx/walker/peasant_in_1.png");
+  // Walker pixels in the settlers' own colour: nothing else on the map is drawn in it.
+  const auto settlers_seen = [&](const Picture& shot) { return pixels_near(shot, map_area, settler, 1) >= 30; };
+  EXPECT_TRUE(map_moves(game)) << game.screen_.keep();
+  EXPECT_TRUE(game.wait(60.0, settlers_seen)) << "settler colour " << vm_e2e::describe(settler) << " "
+                                              << game.screen_.keep();
+  for (int turn = 1; turn <= 4; ++turn) {
+    ASSERT_TRUE(game.key("g"));
+    EXPECT_TRUE(game.wait(30.0, settlers_seen)) << "turn " << turn << " " << game.screen_.keep();
+    EXPECT_TRUE(map_moves(game)) << "turn " << turn << " " << game.screen_.keep();
+  }
+  game.stop();
+}
+
+TEST(Map_Motion, the_boats_of_the_harbour_sail) {
+  Map_Run game("base::mission.scenario.harbour", "4");
+  ASSERT_TRUE(game.started()) << game.run_.errors();
+  // The sea lies in the map's upper right: the pointer at the right edge scrolls there.
+  ASSERT_TRUE(game.clear_shot().valid());
+  ASSERT_TRUE(game.screen_.move(screen_w - 1, screen_h / 3));
+  game.screen_.poll(5.0, [](const Picture&) { return false; });
+  ASSERT_TRUE(game.screen_.park());
+  EXPECT_TRUE(map_moves(game)) << game.screen_.keep();
+  game.stop();
+}
+
+TEST(Map_Motion, the_whole_map_picture_holds_the_top_hut_whole) {
+  Map_Run game("base::mission.vl.6");
+  ASSERT_TRUE(game.started()) << game.run_.errors();
+  const std::string folder = game.home_.config() + "screenshots/";
+  std::string file;
+  // A notice that comes up meanwhile takes the key: the key again once it is closed.
+  for (int tries = 0; tries < 10 && file.empty(); ++tries) {
+    ASSERT_TRUE(game.clear_shot().valid());
+    ASSERT_TRUE(game.key("F10"));
+    game.screen_.poll(3.0, [&](const Picture&) {
+      if (!std::filesystem::exists(folder)) return false;
+      for (const auto& entry : std::filesystem::directory_iterator(folder)) file = entry.path().string();
+      return !file.empty();
+    });
+  }
+  ASSERT_FALSE(file.empty()) << game.screen_.keep();
+  game.stop();
+  const Picture picture = vm_e2e::read_png(file);
+  ASSERT_TRUE(picture.valid()) << file;
+  // The hut's walls and roof: its fill somewhere in the picture, and never on the top row, which
+  // only the sky above the highest roof reaches.
+  const Rgb hut = sprite_fill("gfx/build/hut.png");
+  const Box whole{0, 0, picture.width - 1, picture.height - 1};
+  const Box hut_ink = picture.ink_box(whole, hut, 1);
+  ASSERT_FALSE(hut_ink.empty()) << vm_e2e::describe(hut);
+  EXPECT_GT(hut_ink.top, 0) << vm_e2e::describe(hut_ink);
+  EXPECT_EQ(pixels_near(picture, {0, 0, picture.width - 1, 0}, hut, 1), 0);
+}
