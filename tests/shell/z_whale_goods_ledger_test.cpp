@@ -20,17 +20,11 @@
 #include "game/transport_event.h"
 
 namespace {
-// Ticks per map: 100,000, or 20,000 on the sanitizer build, which runs many times slower;
-// VM_LEDGER_TICKS sets another length (100000 there for the full run).
+// Ticks per map: 100,000; VM_LEDGER_TICKS sets another length for a quick look or a longer soak.
 int32_t ledger_ticks() {
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr int32_t usual = 20000;
-#else
-  constexpr int32_t usual = 100000;
-#endif
   const char* text = std::getenv("VM_LEDGER_TICKS");
   const int32_t n = text ? std::atoi(text) : 0;
-  return n > 0 ? n : usual;
+  return n > 0 ? n : 100000;
 }
 
 class Goods_Ledger : public Base_Set_Test {
