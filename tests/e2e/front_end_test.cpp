@@ -29,6 +29,7 @@ using vm_e2e::Own_X_Server;
 using vm_e2e::Picture;
 using vm_e2e::Rgb;
 using vm_e2e::Screen_Driver;
+using vm_e2e::shows;
 
 constexpr int screen_w = 1920;
 constexpr int screen_h = 1080;
@@ -41,10 +42,6 @@ constexpr double screen_deadline = 30.0;
 std::vector<std::string> settings(bool skip_intro) {
   return {"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_audio_master_volume 10",
           std::string("v_skip_intro ") + (skip_intro ? "1" : "0")};
-}
-
-bool shows(const Picture& shot, int x, int y, Rgb colour) {
-  return vm_e2e::near(shot.majority_around(x, y), colour, 2);
 }
 
 // The screen ink box of a main-menu row's label: the test draws the English text in the style's

@@ -22,21 +22,17 @@ using vm_e2e::Own_X_Server;
 using vm_e2e::Picture;
 using vm_e2e::Rgb;
 using vm_e2e::Screen_Driver;
+using vm_e2e::button_x;
+using vm_e2e::button_y;
+using vm_e2e::notice_colour;
+using vm_e2e::notice_x;
+using vm_e2e::notice_y;
+using vm_e2e::shows;
 
 constexpr int screen_w = 1920;
 constexpr int screen_h = 1080;
-// A notice of one button on a 1920 x 1080 screen at scale 1 (its panel and its button).
-constexpr int notice_x = 780;
-constexpr int notice_y = 330;
-constexpr int button_x = 960;
-constexpr int button_y = 530;
-constexpr Rgb notice_colour{150, 110, 60};
 // The map between the top and the bottom bars.
 constexpr Box map_area{0, 80, screen_w - 1, screen_h - 160};
-
-bool shows(const Picture& shot, int x, int y, Rgb colour) {
-  return vm_e2e::near(shot.majority_around(x, y), colour, 2);
-}
 
 // The fill of a generated sprite picture of the base set.
 Rgb sprite_fill(const std::string& file) {

@@ -21,23 +21,18 @@ using vm_e2e::Own_X_Server;
 using vm_e2e::Picture;
 using vm_e2e::Rgb;
 using vm_e2e::Screen_Driver;
+using vm_e2e::button_x;
+using vm_e2e::button_y;
+using vm_e2e::notice_colour;
+using vm_e2e::notice_x;
+using vm_e2e::notice_y;
+using vm_e2e::shows;
 
 constexpr double play_deadline = 240.0;
-// A notice of one button on a 1920 x 1080 screen at scale 1: its panel from (760, 310), the button
-// 240 x 40 at 80, 200 inside it.
-constexpr int notice_x = 780;
-constexpr int notice_y = 330;
-constexpr int button_x = 960;
-constexpr int button_y = 530;
-constexpr Rgb notice_colour{150, 110, 60};
 // The victory panel, 600 x 400 in the middle of the screen: a point below the notice's place.
 constexpr int victory_x = 700;
 constexpr int victory_y = 700;
 constexpr Rgb victory_colour{150, 130, 50};
-
-bool shows(const Picture& shot, int x, int y, Rgb colour) {
-  return vm_e2e::near(shot.majority_around(x, y), colour, 2);
-}
 }  // namespace
 
 TEST(Population_Mission, the_first_immigrants_reach_the_hamlet_and_waiting_wins_nothing) {

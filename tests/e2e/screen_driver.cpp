@@ -216,4 +216,6 @@ std::string Screen_Driver::keep() {
   return ec ? shot_path_ + " (not kept: " + ec.message() + ")" : copy;
 }
 
+bool shows(const Picture& shot, int x, int y, Rgb colour) { return near(shot.majority_around(x, y), colour, 2); }
+
 }  // namespace vm_e2e

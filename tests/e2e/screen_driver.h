@@ -60,6 +60,17 @@ Style_Source style_source(const std::string& key);
 // The English interface text of a key, from the language source.
 std::string english_text(const std::string& key);
 
+// A notice of one button on a 1920 x 1080 screen at scale 1: its panel from (760, 310), the button
+// 240 x 40 at 80, 200 inside it; a point of the panel, the button's middle and the panel's colour.
+constexpr int notice_x = 780;
+constexpr int notice_y = 330;
+constexpr int button_x = 960;
+constexpr int button_y = 530;
+constexpr Rgb notice_colour{150, 110, 60};
+
+// Whether the colour holds most of the pixels round (x, y), within 2 per channel.
+bool shows(const Picture& shot, int x, int y, Rgb colour);
+
 class Screen_Driver {
  public:
   explicit Screen_Driver(const std::string& display);
