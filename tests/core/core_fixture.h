@@ -57,12 +57,7 @@ class Core_Var_Test : public ::testing::Test {
   }
 
   // The lines logged since the last call.
-  std::vector<std::string> lines() {
-    std::vector<std::string> out;
-    for (const auto& entry : console_->logs()) out.push_back(entry.text);
-    console_->shutdown();
-    return out;
-  }
+  std::vector<std::string> lines() { return vm_test::take_log_texts(*console_); }
 
   std::unique_ptr<Z_Console> console_;
   std::unique_ptr<Z_Var_Manager> var_manager_;

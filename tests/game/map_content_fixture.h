@@ -32,6 +32,7 @@
 #include "sets/game_data.h"
 #include "sets/mod_manager.h"
 #include "support/test_home.h"
+#include "support/test_console.h"
 
 using Lines = std::vector<std::string>;
 
@@ -80,17 +81,10 @@ class Map_Content_Test : public ::testing::Test, public Hand_Made_Records {
   }
 
   // The lines logged since the last call (the console keeps at most 250).
-  std::vector<std::string> lines() {
-    std::vector<std::string> out;
-    for (const auto& entry : console_->logs()) out.push_back(entry.text);
-    console_->shutdown();
-    return out;
-  }
+  std::vector<std::string> lines() { return vm_test::take_log_texts(*console_); }
   // Whether one of the lines holds `part` anywhere in it.
   static bool any_line_has(const std::vector<std::string>& lines, const std::string& part) {
-    for (const auto& line : lines)
-      if (line.find(part) != std::string::npos) return true;
-    return false;
+    return vm_test::any_line_has(lines, part);
   }
 
   Game_Data& records_data() override { return *game_data_; }

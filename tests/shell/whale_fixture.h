@@ -46,17 +46,10 @@ class Whale_Test : public ::testing::Test {
   }
 
   // The lines logged since the last call (the console keeps at most 250).
-  std::vector<std::string> lines() {
-    std::vector<std::string> out;
-    for (const auto& entry : whale_->console_->logs()) out.push_back(entry.text);
-    whale_->console_->shutdown();
-    return out;
-  }
+  std::vector<std::string> lines() { return vm_test::take_log_texts(*whale_->console_); }
   // Whether one of the lines holds `part` anywhere in it.
   static bool any_line_has(const std::vector<std::string>& lines, const std::string& part) {
-    for (const auto& line : lines)
-      if (line.find(part) != std::string::npos) return true;
-    return false;
+    return vm_test::any_line_has(lines, part);
   }
 
   // Queues the texts and runs them as the window loop would at the next event.

@@ -14,6 +14,26 @@
 
 namespace vm_test {
 
+// The texts of the lines in a console's list, oldest first.
+inline std::vector<std::string> log_texts(const Z_Console& console) {
+  std::vector<std::string> out;
+  for (const auto& e : console.logs()) out.push_back(e.text);
+  return out;
+}
+// Whether one of the lines holds `part` anywhere in it.
+inline bool any_line_has(const std::vector<std::string>& lines, const std::string& part) {
+  for (const auto& line : lines)
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+// The texts as log_texts gives them, and the list is emptied: the next call gives only the lines
+// logged after this one.
+inline std::vector<std::string> take_log_texts(Z_Console& console) {
+  std::vector<std::string> out = log_texts(console);
+  console.shutdown();
+  return out;
+}
+
 class Test_Console {
  public:
   Test_Console() : console_(std::make_unique<Z_Console>()), previous_(Z_Console::instance_) {
@@ -36,11 +56,7 @@ class Test_Console {
   }
 
   // The texts of the lines in the console's list, oldest first.
-  std::vector<std::string> lines() const {
-    std::vector<std::string> out;
-    for (const auto& e : console_->logs()) out.push_back(e.text);
-    return out;
-  }
+  std::vector<std::string> lines() const { return log_texts(*console_); }
   bool has_line(const std::string& text) const {
     const auto all = lines();
     return std::find(all.begin(), all.end(), text) != all.end();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/z_whale.h"
+#include "test_console.h"
 #include "test_home.h"
 
 namespace vm_test {
@@ -36,11 +37,7 @@ class Test_Whale {
   Z_Console& console() { return *whale_.console_; }
 
   // The texts of the lines in the console's list, oldest first.
-  std::vector<std::string> lines() const {
-    std::vector<std::string> out;
-    for (const auto& e : whale_.console_->logs()) out.push_back(e.text);
-    return out;
-  }
+  std::vector<std::string> lines() const { return log_texts(*whale_.console_); }
   bool has_line(const std::string& text) const {
     const auto all = lines();
     return std::find(all.begin(), all.end(), text) != all.end();
