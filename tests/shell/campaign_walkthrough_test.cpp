@@ -3,24 +3,30 @@
 // build tool uses; each mission must be won within its years, and none is won by waiting alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "base_set_fixture.h"
 #include "buildings/building.h"
+#include "buildings/shrine.h"
 #include "buildings/warehouse.h"
+#include "defs/a_build_all.h"
+#include "defs/a_hero_all.h"
 #include "game/tile.h"
 #include "game/transport_event.h"
+#include "hud/shrine_popup.h"
 
 namespace {
 
 constexpr int32_t ticks_per_year = 3600;
 
-enum class Act { build, remove, quota, leave_guide };
+enum class Act { build, remove, quota, leave_guide, hire, route };
 
 // One thing the player does at a tick: builds a kind at a tile with a rotation, removes what stands
 // at a tile, sets a warehouse's quota of a goods (the kind names the goods, `rotation` the units),
-// or leaves the tutorial guide with its exit button.
+// leaves the tutorial guide with its exit button, installs a job of a kind in a shrine's slot (the
+// slot in `rotation`), or adds the tile `to` to the route of the job in that slot.
 struct Action {
   int32_t tick;
   Act act;
@@ -28,10 +34,19 @@ struct Action {
   int32_t x;
   int32_t y;
   int32_t rotation;
+  Z_Point to{0, 0};
 };
 
 Action build(int32_t tick, const char* kind, int32_t x, int32_t y, int32_t rotation = 0) {
   return {tick, Act::build, kind, x, y, rotation};
+}
+
+Action hire(int32_t tick, const char* job, int32_t x, int32_t y, int32_t slot) {
+  return {tick, Act::hire, job, x, y, slot};
+}
+
+Action route(int32_t tick, int32_t x, int32_t y, int32_t slot, Z_Point to) {
+  return {tick, Act::route, "", x, y, slot, to};
 }
 
 // A row of the same kind every `step` tiles along a map row, from x0 to x1 included.
@@ -114,8 +129,45 @@ Walkthrough harbour() {
   return w;
 }
 
+// The second mission: the farm's carrier takes its wheat to granaries by the bakeries, four bakers
+// turn it into bread that their carriers bring back, and the mill's carrier keeps the cottages in
+// grain; a temple staffed from a few townhouses sends its priest past the cottages by the mill, and
+// a market's seller follows him with bread.
+Walkthrough valley_2() {
+  Walkthrough w{"base::mission.vl.2", 5, {}};
+  w.plan.push_back({0, Act::leave_guide, "", 0, 0, 0});
+  // The last tile that joins the bakery's lane to the road edge to edge.
+  w.plan.push_back(build(0, "base::path.road", 23, 18));
+  // And the one that joins the mill's lane to it.
+  w.plan.push_back(build(0, "base::path.road", 22, 21));
+  w.plan.push_back(hire(0, "base::hero.farmer", 17, 18, 1));
+  w.plan.push_back(hire(0, "base::hero.transport.carrier", 17, 18, 2));
+  w.plan.push_back(hire(0, "base::hero.transport.carrier", 23, 23, 1));
+  w.plan.push_back(hire(0, "base::hero.transport.carrier", 21, 11, 1));
+  build_row(w.plan, 0, "base::warehouse.granary", 19, 21, 2, 18);
+  w.plan.push_back(build(0, "base::shrine.bakery", 15, 18));
+  w.plan.push_back(hire(0, "base::hero.transport.carrier", 15, 18, 1));
+  w.plan.push_back(build(0, "base::shrine.bakery", 24, 16));
+  w.plan.push_back(hire(0, "base::hero.transport.carrier", 24, 16, 1));
+  w.plan.push_back(build(0, "base::warehouse.granary", 23, 14));
+  build_row(w.plan, 0, "base::house.peasant", 1, 13, 2, 18);
+  build_row(w.plan, 0, "base::house.peasant", 1, 7, 2, 23);
+  build_row(w.plan, 0, "base::house.citizen", 9, 13, 2, 23);
+  w.plan.push_back(build(0, "base::shrine.bakery", 15, 23));
+  w.plan.push_back(hire(0, "base::hero.transport.carrier", 15, 23, 1));
+  w.plan.push_back(build(0, "base::shrine.temple", 19, 23));
+  w.plan.push_back(build(0, "base::market.bazaar", 17, 23));
+  w.plan.push_back(hire(0, "base::hero.service.priest", 19, 23, 0));
+  w.plan.push_back(route(0, 19, 23, 0, {28, 35}));
+  w.plan.push_back(hire(0, "base::hero.service.bread", 17, 23, 0));
+  w.plan.push_back(hire(0, "base::hero.transport.carrier", 17, 23, 1));
+  w.plan.push_back(route(0, 17, 23, 0, {28, 35}));
+  return w;
+}
+
 std::vector<Walkthrough> walkthroughs() {
   return {valley_1(),
+          valley_2(),
           valley_3(),
           valley_6(),
           storage_street("base::mission.scenario.depot"),
@@ -131,7 +183,7 @@ struct Waiting {
 };
 const Waiting every_mission[] = {
     {"base::mission.vl.1", 2},
-    {"base::mission.vl.2", 2},
+    {"base::mission.vl.2", 5},
     {"base::mission.vl.3", 2},
     {"base::mission.vl.6", 2},
     {"base::mission.scenario.depot", 2},
@@ -191,6 +243,34 @@ class Campaign_Walkthrough : public Base_Set_Test {
       case Act::leave_guide:
         scene.guide_manager_.exit();
         return;
+      case Act::hire:
+      case Act::route: {
+        Tile* tile = scene.tile_at(pos);
+        auto* shrine = tile ? dynamic_cast<Shrine*>(tile->building_) : nullptr;
+        if (!shrine || a.rotation < 0 || static_cast<size_t>(a.rotation) >= shrine->heroes_.size()) {
+          ADD_FAILURE() << "no shrine or slot: " << where;
+          return;
+        }
+        Shrine_Popup window(shrine);
+        if (a.act == Act::hire) {
+          auto* job = atom<A_Hero_All>(a.kind);
+          const std::vector<A_Hero_All*>& allowed = shrine->shrine_atom()->allowed_heroes_;
+          if (!job || shrine->hero(a.rotation) || std::find(allowed.begin(), allowed.end(), job) == allowed.end()) {
+            ADD_FAILURE() << "job not allowed or slot taken: " << where;
+            return;
+          }
+          window.install(a.rotation, job);
+          return;
+        }
+        Hero* job = shrine->hero(a.rotation);
+        if (!job) {
+          ADD_FAILURE() << "no job to route: " << where;
+          return;
+        }
+        window.edit(job);
+        window.on_tile_picked(scene.tile_at(a.to));
+        return;
+      }
     }
   }
   // Plays the plan with the notices left open, as a player who plays on with them would, until the

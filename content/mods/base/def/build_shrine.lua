@@ -12,13 +12,16 @@ local function shrine(short, size, record)
   atom("shrine." .. short)(record)
 end
 
+-- A farm's, a bakery's or a mill's carrier takes what its shrine makes to the warehouses and
+-- fetches what it uses, so a chain of them can run through a granary.
 shrine("bakery", 2, {
-  menu_parent = "menu.food", price = 60, max_heroes = 2, allowed_heroes = { "hero.production.baker" },
+  menu_parent = "menu.food", price = 60, max_heroes = 2,
+  allowed_heroes = { "hero.production.baker", "hero.transport.carrier" },
   initial_heroes = { "hero.production.baker" },
   storage_goods = { "goods.wheat", "goods.bread" }, storage_capacity = { 8, 8 },
 })
 shrine("farm", 3, {
-  menu_parent = "menu.food", price = 80, max_heroes = 3, allowed_heroes = { "hero.farmer" },
+  menu_parent = "menu.food", price = 80, max_heroes = 3, allowed_heroes = { "hero.farmer", "hero.transport.carrier" },
   storage_goods = { "goods.wheat" }, storage_capacity = { 16 }, agros = { "field.wheat" },
 })
 shrine("dairy", 3, {
@@ -50,7 +53,7 @@ shrine("caravanserai", 2, {
 })
 -- A mill hands grain from its store to the huts, so that they become cottages.
 shrine("mill", 2, {
-  menu_parent = "menu.food", price = 60, max_heroes = 1, allowed_heroes = { "hero.service.grain" },
+  menu_parent = "menu.food", price = 60, max_heroes = 2, allowed_heroes = { "hero.service.grain", "hero.transport.carrier" },
   initial_heroes = { "hero.service.grain" },
   storage_goods = { "goods.wheat" }, storage_capacity = { 16 }, employment_index = 2,
 })

@@ -42,9 +42,10 @@ end
 mission("vl.1", {
   allowed_buildings = first, target_population = 60,
 })
--- Its houses ask for faith, so the temple comes with this mission.
+-- Its houses ask for faith, so the temple comes with this mission, and the townhouse with it: the
+-- temple's priest is a citizen.
 mission("vl.2", {
-  allowed_buildings = join(first, second, { "shrine.temple" }), target_population = 150,
+  allowed_buildings = join(first, second, { "shrine.temple", "house.citizen" }), target_population = 150,
   target_level_atoms = { "level.house" }, target_level_counts = { 4 },
   target_goods_atoms = { "goods.bread" }, target_goods_counts = { 30 },
   money_events = { "ev.money" },
