@@ -136,10 +136,6 @@ Walkthrough harbour() {
 Walkthrough valley_2() {
   Walkthrough w{"base::mission.vl.2", 5, {}};
   w.plan.push_back({0, Act::leave_guide, "", 0, 0, 0});
-  // The last tile that joins the bakery's lane to the road edge to edge.
-  w.plan.push_back(build(0, "base::path.road", 23, 18));
-  // And the one that joins the mill's lane to it.
-  w.plan.push_back(build(0, "base::path.road", 22, 21));
   w.plan.push_back(hire(0, "base::hero.farmer", 17, 18, 1));
   w.plan.push_back(hire(0, "base::hero.transport.carrier", 17, 18, 2));
   w.plan.push_back(hire(0, "base::hero.transport.carrier", 23, 23, 1));
