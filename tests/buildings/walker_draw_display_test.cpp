@@ -14,6 +14,7 @@
 #include "buildings/walker.h"
 #include "core/tiles_geometry_impl.h"
 #include "defs/a_walker.h"
+#include "media/z_masque_var.h"
 #include "media/z_texture.h"
 
 namespace {
@@ -44,7 +45,9 @@ class Walker_Drawing : public Building_Display_Test<Building_Test, 1280, 960> {
       data.mode_zoom_textures_[static_cast<size_t>(id)] = std::move(picture);
     }
     figure_->masque_ = made.masque;
-    activate({grid_, surface_, hut_});
+    road_ = kind<A_Build_Path>("base::road");
+    road_->minimap_color_ = al_map_rgb(255, 0, 0);
+    activate({grid_, surface_, hut_, road_});
     map_ = std::make_unique<Tile_Scene>(Z_Point{1280, 960}, mission_, true, 0.0f);
     map_->init_empty({12, 20}, {}, {}, {});
   }
@@ -57,6 +60,7 @@ class Walker_Drawing : public Building_Display_Test<Building_Test, 1280, 960> {
   }
 
   A_Build_Passive* hut_ = nullptr;
+  A_Build_Path* road_ = nullptr;
   A_Walker* figure_ = nullptr;
 };
 }  // namespace
@@ -104,4 +108,57 @@ TEST_F(Walker_Drawing, a_figure_on_a_hut_tile_is_behind_it_walking_down_and_in_f
   // With the figure gone the hut shows there again.
   map_->draw();
   EXPECT_EQ(on_screen(box + Z_Point{52, 20}), hut_colour);
+}
+
+TEST_F(Walker_Drawing, a_figure_on_a_road_shows_in_each_turn_of_the_map_at_the_nearest_and_farthest_zoom) {
+  Building* hut = map_->build(hut_, {5, 8}, 0, -1);
+  Building* road = map_->build(road_, tile_step({5, 8}, 1), 0, -1);
+  ASSERT_NE(hut, nullptr);
+  ASSERT_NE(road, nullptr);
+  // Both show as not built while drawn; a turn places their borrowed pictures anew.
+  const auto unbuilt = [&] {
+    hut->form_.masque_var_ = nullptr;
+    road->form_.masque_var_ = nullptr;
+  };
+  const Z_Masque_Var* const hut_picture = hut->form_.masque_var_;
+  const Z_Masque_Var* const road_picture = road->form_.masque_var_;
+  unbuilt();
+
+  // The hut's left corner and a point high on the figure, which no neighbour covers in any turn.
+  const auto hut_probe = [&] { return grid_to_scene(hut->pos_) + Z_Point{20, 26}; };
+  const auto figure_probe = [&] { return grid_to_scene(road->pos_) + Z_Point{58, -8}; };
+  Z_Point hut_before = hut->pos_;
+  for (int32_t turn = 0; turn < 4; ++turn) {
+    if (turn > 0) {
+      hut->form_.masque_var_ = hut_picture;
+      road->form_.masque_var_ = road_picture;
+      map_->rotate_map(1);
+      unbuilt();
+      ASSERT_EQ(map_->rotation(), turn);
+      // The hut's tile moved with the map, and the old place no longer shows it.
+      EXPECT_NE(hut->pos_, hut_before);
+      map_->zoom_ = 1.0f;
+      map_->center_on(grid_to_scene(hut_before));
+      map_->visible_ = map_->compute_visible();
+      map_->draw();
+      EXPECT_NE(on_screen(grid_to_scene(hut_before) + Z_Point{20, 26}), hut_colour);
+      hut_before = hut->pos_;
+    }
+    for (const float zoom : {0.5f, 2.0f}) {
+      SCOPED_TRACE(testing::Message() << "turn " << turn << ", zoom " << zoom);
+      map_->zoom_ = zoom;
+      map_->center_on(grid_to_scene(road->pos_));
+      map_->visible_ = map_->compute_visible();
+      Walker figure(1, figure_, WC_nomad);
+      figure.pos_ = figure.next_ = road->pos_;
+      figure.direction_ = 0;
+      figure.tile_progress_ = 0.5f;
+      figure.prog_a_ = figure.prog_b_ = figure.prog_c_ = grid_to_scene(road->pos_) + Z_Point{40, -14};
+      figure.register_tiles();
+      map_->draw();
+      EXPECT_EQ(on_screen(figure_probe()), figure_colour);
+      EXPECT_EQ(on_screen(hut_probe()), hut_colour);
+      figure.clear_current_tiles();
+    }
+  }
 }
