@@ -162,3 +162,23 @@ TEST_F(Walker_Drawing, a_figure_on_a_road_shows_in_each_turn_of_the_map_at_the_n
     }
   }
 }
+
+TEST_F(Walker_Drawing, a_figure_without_a_built_picture_shows_its_box_on_the_road) {
+  Building* road = map_->build(road_, {5, 8}, 0, -1);
+  ASSERT_NE(road, nullptr);
+  map_->visible_ = map_->compute_visible();
+  Walker figure(1, figure_, WC_nomad);
+  figure.masque_form_.masque_var_ = nullptr;
+  figure.pos_ = figure.next_ = road->pos_;
+  figure.direction_ = 0;
+  figure.tile_progress_ = 0.5f;
+  const Z_Point box = grid_to_scene(road->pos_);
+  figure.prog_a_ = figure.prog_b_ = figure.prog_c_ = box + Z_Point{40, -14};
+  figure.register_tiles();
+  map_->draw();
+  // The box is drawn in the figure colour of the test's pictures.
+  EXPECT_EQ(on_screen(box + Z_Point{46, -2}), figure_colour);
+  figure.clear_current_tiles();
+  map_->draw();
+  EXPECT_NE(on_screen(box + Z_Point{46, -2}), figure_colour);
+}
