@@ -315,7 +315,8 @@ void Walker::register_tiles() {
   Z_ASSERT_AS(!current_tiles_[2], "! current_tiles_[2]");
   const Z_Point p = draw_point();
   masque_form_.position_ = p;
-  const int32_t width = masque_form_.masque_var_ ? lookup_mode_zoom_size(masque_form_.masque_var_->first).x : 0;
+  const int32_t width =
+      masque_form_.masque_var_ ? lookup_mode_zoom_size(masque_form_.masque_var_->first).x : placeholder_width;
   const int32_t e = p.x + width;
 
   // The picture is cut along the walking diagonal into slices, each drawn with its tile.

@@ -78,6 +78,8 @@ class Walker {
   // followers in their list order.
   int32_t draw_id() const;
   int32_t draw_rank() const { return rank_; }
+  // The width of the box drawn for a figure whose picture is not built, so that it still reads.
+  static constexpr int32_t placeholder_width = 12;
 
   bool delete_flag_ = false;
   bool wait_flag_ = false;

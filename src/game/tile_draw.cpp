@@ -84,7 +84,7 @@ bool in_front(const Walker& walker) { return walker.on_bridge_ || walker.directi
 void draw_walker_placeholder(const Walker& walker, Tile::Span span, ALLEGRO_COLOR tint) {
   const Z_Point p = walker.masque_form_.position_ - scene_offset;
   const float x0 = static_cast<float>(std::max(span.first - scene_offset.x, p.x));
-  const float x1 = static_cast<float>(std::min(span.second - scene_offset.x, p.x + 12));
+  const float x1 = static_cast<float>(std::min(span.second - scene_offset.x, p.x + Walker::placeholder_width));
   if (x0 >= x1) return;
   const ALLEGRO_COLOR colour{0.8f * tint.r, 0.2f * tint.g, 0.6f * tint.b, tint.a};
   const bool held = al_is_bitmap_drawing_held();

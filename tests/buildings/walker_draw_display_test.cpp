@@ -1,0 +1,184 @@
+// Walkers on a real display (Xvfb in the test run): a figure on a building's tile passes behind the
+// building while it walks towards the viewer and in front of it while it walks away or crosses a
+// bridge deck. The hut's picture is not built, so it shows its footprint in its minimap colour.
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_primitives.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "buildings/building_display_fixture.h"
+#include "buildings/building_fixture.h"
+#include "buildings/walker.h"
+#include "core/tiles_geometry_impl.h"
+#include "defs/a_walker.h"
+#include "media/z_masque_var.h"
+#include "media/z_texture.h"
+
+namespace {
+using Rgb = std::array<unsigned char, 3>;
+constexpr Rgb hut_colour{0, 0, 255};
+constexpr Rgb figure_colour{204, 51, 153};
+
+class Walker_Drawing : public Building_Display_Test<Building_Test, 1280, 960> {
+ protected:
+  void SetUp() override {
+    Building_Display_Test::SetUp();
+    if (set_up_stopped()) return;
+    hut_ = kind<A_Build_Passive>("base::hut");
+    hut_->minimap_color_ = al_map_rgb(hut_colour[0], hut_colour[1], hut_colour[2]);
+    figure_ = add<A_Walker>("base::figure");
+    // One picture row per walking direction, each a flat 24 x 40 figure.
+    Game_Data& data = *Game_Data::instance_;
+    const Built_In_Masque made = data.make_built_in_surface_masque("test/figure");
+    for (int32_t row = 0; row < 4; ++row) {
+      const int32_t id =
+          row == 0 ? made.texture : data.add_mode_zoom_texture("test/figure/" + std::to_string(row), {24, 40});
+      ASSERT_EQ(id, made.texture + row);
+      auto picture = std::make_unique<Z_Zoom_Texture>();
+      ASSERT_TRUE(picture->allocate({24, 40}));
+      al_set_target_bitmap(picture->bitmap_);
+      al_clear_to_color(al_map_rgb(figure_colour[0], figure_colour[1], figure_colour[2]));
+      al_set_target_backbuffer(display_);
+      data.mode_zoom_textures_[static_cast<size_t>(id)] = std::move(picture);
+    }
+    figure_->masque_ = made.masque;
+    road_ = kind<A_Build_Path>("base::road");
+    road_->minimap_color_ = al_map_rgb(255, 0, 0);
+    activate({grid_, surface_, hut_, road_});
+    map_ = std::make_unique<Tile_Scene>(Z_Point{1280, 960}, mission_, true, 0.0f);
+    map_->init_empty({12, 20}, {}, {}, {});
+  }
+  std::array<unsigned char, 3> on_screen(Z_Point scene) const {
+    unsigned char r = 0, g = 0, b = 0;
+    al_unmap_rgb(
+        al_get_pixel(al_get_backbuffer(display_), map_->scene_to_screen(scene).x, map_->scene_to_screen(scene).y), &r,
+        &g, &b);
+    return {r, g, b};
+  }
+
+  A_Build_Passive* hut_ = nullptr;
+  A_Build_Path* road_ = nullptr;
+  A_Walker* figure_ = nullptr;
+};
+}  // namespace
+
+TEST_F(Walker_Drawing, a_figure_on_a_hut_tile_is_behind_it_walking_down_and_in_front_walking_up_or_on_a_bridge) {
+  const Z_Point tile{5, 8};
+  Building* hut = map_->build(hut_, tile, 0, -1);
+  ASSERT_NE(hut, nullptr);
+  // The fixture's kinds borrow the ground's one picture; this one shows as not built.
+  hut->form_.masque_var_ = nullptr;
+  map_->visible_ = map_->compute_visible();
+
+  struct Case {
+    const char* name;
+    int32_t direction;
+    bool on_bridge;
+    Rgb seen;
+  };
+  const Case cases[] = {
+      {"upper right", 0, false, figure_colour},
+      {"lower right", 1, false, hut_colour},
+      {"lower left", 2, false, hut_colour},
+      {"upper left", 3, false, figure_colour},
+      {"lower right on a bridge", 1, true, figure_colour},
+      {"lower left on a bridge", 2, true, figure_colour},
+  };
+  const Z_Point box = grid_to_scene(tile);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Walker figure(1, figure_, WC_nomad);
+    figure.pos_ = figure.next_ = tile;
+    figure.direction_ = c.direction;
+    figure.on_bridge_ = c.on_bridge;
+    figure.tile_progress_ = 0.5f;
+    // Standing on the tile's middle, its feet at the diamond's centre line.
+    figure.prog_a_ = figure.prog_b_ = figure.prog_c_ = box + Z_Point{40, -14};
+    figure.register_tiles();
+    map_->draw();
+    // The figure's picture is cut where the walking diagonal crosses the tile's middle column; the
+    // pixel looked at lies in the slice this tile draws, over the hut's footprint.
+    const Z_Point probe = box + Z_Point{c.direction % 2 == 0 ? 58 : 46, 20};
+    EXPECT_EQ(on_screen(probe), c.seen);
+    figure.clear_current_tiles();
+  }
+  // With the figure gone the hut shows there again.
+  map_->draw();
+  EXPECT_EQ(on_screen(box + Z_Point{52, 20}), hut_colour);
+}
+
+TEST_F(Walker_Drawing, a_figure_on_a_road_shows_in_each_turn_of_the_map_at_the_nearest_and_farthest_zoom) {
+  Building* hut = map_->build(hut_, {5, 8}, 0, -1);
+  Building* road = map_->build(road_, tile_step({5, 8}, 1), 0, -1);
+  ASSERT_NE(hut, nullptr);
+  ASSERT_NE(road, nullptr);
+  // Both show as not built while drawn; a turn places their borrowed pictures anew.
+  const auto unbuilt = [&] {
+    hut->form_.masque_var_ = nullptr;
+    road->form_.masque_var_ = nullptr;
+  };
+  const Z_Masque_Var* const hut_picture = hut->form_.masque_var_;
+  const Z_Masque_Var* const road_picture = road->form_.masque_var_;
+  unbuilt();
+
+  // The hut's left corner and a point high on the figure, which no neighbour covers in any turn.
+  const auto hut_probe = [&] { return grid_to_scene(hut->pos_) + Z_Point{20, 26}; };
+  const auto figure_probe = [&] { return grid_to_scene(road->pos_) + Z_Point{58, -8}; };
+  Z_Point hut_before = hut->pos_;
+  for (int32_t turn = 0; turn < 4; ++turn) {
+    if (turn > 0) {
+      hut->form_.masque_var_ = hut_picture;
+      road->form_.masque_var_ = road_picture;
+      map_->rotate_map(1);
+      unbuilt();
+      ASSERT_EQ(map_->rotation(), turn);
+      // The hut's tile moved with the map, and the old place no longer shows it.
+      EXPECT_NE(hut->pos_, hut_before);
+      map_->zoom_ = 1.0f;
+      map_->center_on(grid_to_scene(hut_before));
+      map_->visible_ = map_->compute_visible();
+      map_->draw();
+      EXPECT_NE(on_screen(grid_to_scene(hut_before) + Z_Point{20, 26}), hut_colour);
+      hut_before = hut->pos_;
+    }
+    for (const float zoom : {0.5f, 2.0f}) {
+      SCOPED_TRACE(testing::Message() << "turn " << turn << ", zoom " << zoom);
+      map_->zoom_ = zoom;
+      map_->center_on(grid_to_scene(road->pos_));
+      map_->visible_ = map_->compute_visible();
+      Walker figure(1, figure_, WC_nomad);
+      figure.pos_ = figure.next_ = road->pos_;
+      figure.direction_ = 0;
+      figure.tile_progress_ = 0.5f;
+      figure.prog_a_ = figure.prog_b_ = figure.prog_c_ = grid_to_scene(road->pos_) + Z_Point{40, -14};
+      figure.register_tiles();
+      map_->draw();
+      EXPECT_EQ(on_screen(figure_probe()), figure_colour);
+      EXPECT_EQ(on_screen(hut_probe()), hut_colour);
+      figure.clear_current_tiles();
+    }
+  }
+}
+
+TEST_F(Walker_Drawing, a_figure_without_a_built_picture_shows_its_box_on_the_road) {
+  Building* road = map_->build(road_, {5, 8}, 0, -1);
+  ASSERT_NE(road, nullptr);
+  map_->visible_ = map_->compute_visible();
+  Walker figure(1, figure_, WC_nomad);
+  figure.masque_form_.masque_var_ = nullptr;
+  figure.pos_ = figure.next_ = road->pos_;
+  figure.direction_ = 0;
+  figure.tile_progress_ = 0.5f;
+  const Z_Point box = grid_to_scene(road->pos_);
+  figure.prog_a_ = figure.prog_b_ = figure.prog_c_ = box + Z_Point{40, -14};
+  figure.register_tiles();
+  map_->draw();
+  // The box is drawn in the figure colour of the test's pictures.
+  EXPECT_EQ(on_screen(box + Z_Point{46, -2}), figure_colour);
+  figure.clear_current_tiles();
+  map_->draw();
+  EXPECT_NE(on_screen(box + Z_Point{46, -2}), figure_colour);
+}
