@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -190,6 +191,52 @@ inline Ground add_painted_ground(Game_Data& data, ALLEGRO_DISPLAY* display) {
     data.mode_zoom_textures_[static_cast<size_t>(made.texture)] = std::move(picture);
   }
   return ground;
+}
+
+// The drawing benchmarks' city: a 200 x 200 editor map with 3 x 2 halls wherever one fits,
+// scanning the rows, and a road on every tile left over, seen at zoom 2 from (3000, 1500). The
+// ground, hall and road pictures come from `picture(name, size, colour)`, which installs a
+// picture as a built-in masque and gives the masque.
+struct Hall_City {
+  A_Mission* mission = nullptr;
+  A_Build_Passive* hall = nullptr;
+  A_Build_Path* road = nullptr;
+  std::unique_ptr<Tile_Scene> map;
+};
+
+template <class Picture>
+Hall_City lay_hall_city(Game_Data& data, Z_Point screen, Picture picture) {
+  Hall_City city;
+  Z_Atom_System& atoms = data.atom_system_;
+  const auto [grass, meadow] = add_ground(data);
+  grass->supported_subsoils_ = "g";
+  for (A_Surface* s : {data.empty_surface_, data.red_surface_, meadow})
+    s->masque_ = picture("bench/" + s->name(), Z_Point{104, 52}, al_map_rgb(90, 150, 70));
+
+  const int32_t hall_picture = picture("bench/hall", Z_Point{260, 160}, al_map_rgb(150, 90, 60));
+  const int32_t road_picture = picture("bench/road", Z_Point{104, 52}, al_map_rgb(120, 120, 120));
+  city.hall = add_atom<A_Build_Passive>(atoms, "base::hall");
+  city.hall->size_ = {3, 2};
+  city.hall->masques_ = {hall_picture, hall_picture, hall_picture, hall_picture};
+  city.hall->subsoil_.assign(12, 'g');
+  city.road = add_atom<A_Build_Path>(atoms, "base::road");
+  city.road->size_ = {1, 1};
+  city.road->masques_ = {road_picture, road_picture, road_picture, road_picture};
+  city.road->subsoil_.assign(4, 'g');
+  city.mission = add_atom<A_Mission>(atoms, "base::m1");
+  atoms.set_active_atoms({data.red_grid_, data.empty_surface_, data.red_surface_, grass, meadow, city.hall, city.road});
+  atoms.index_active_atoms();
+
+  Tile_Scene& map = *(city.map = std::make_unique<Tile_Scene>(screen, city.mission, true, 0.0f));
+  map.init_empty({200, 200}, {}, {}, {});
+  for (A_Build_All* kind : std::initializer_list<A_Build_All*>{city.hall, city.road})
+    for (int32_t y = 0; y < map.tile_y_; ++y)
+      for (int32_t x = 0; x < map.tile_x_; ++x)
+        if (map.free2build(kind, {x, y}, 0) == 1) map.build(kind, {x, y}, 0, -1);
+  map.zoom_ = 2.0f;
+  map.set_offset({3000, 1500}, true);
+  map.update();
+  return city;
 }
 
 // Two berths beside an anchorage kind, the ships coming in at the tile past them, in every

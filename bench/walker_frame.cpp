@@ -72,37 +72,14 @@ struct Walker_Stage {
     auto add = [&atoms](auto* type_tag, const std::string& name) {
       return bench::add_atom<std::remove_pointer_t<decltype(type_tag)>>(atoms, name);
     };
-    const auto [grass, meadow] = bench::add_ground(data);
-    grass->supported_subsoils_ = "g";
-    for (A_Surface* s : {data.empty_surface_, data.red_surface_, meadow})
-      s->masque_ = picture_masque(data, "bench/" + s->name(), {104, 52}, al_map_rgb(90, 150, 70), display);
-
-    const int32_t hall_picture = picture_masque(data, "bench/hall", {260, 160}, al_map_rgb(150, 90, 60), display);
-    const int32_t road_picture = picture_masque(data, "bench/road", {104, 52}, al_map_rgb(120, 120, 120), display);
-    hall = add(static_cast<A_Build_Passive*>(nullptr), "base::hall");
-    hall->size_ = {3, 2};
-    hall->masques_ = {hall_picture, hall_picture, hall_picture, hall_picture};
-    hall->subsoil_.assign(12, 'g');
-    road = add(static_cast<A_Build_Path*>(nullptr), "base::road");
-    road->size_ = {1, 1};
-    road->masques_ = {road_picture, road_picture, road_picture, road_picture};
-    road->subsoil_.assign(4, 'g');
-    mission = add(static_cast<A_Mission*>(nullptr), "base::m1");
-    atoms.set_active_atoms({data.red_grid_, data.empty_surface_, data.red_surface_, grass, meadow, hall, road});
-    atoms.index_active_atoms();
-
-    map = std::make_unique<Tile_Scene>(screen, mission, true, 0.0f);
-    map->init_empty({200, 200}, {}, {}, {});
-    // Halls wherever one fits, scanning the rows; a road on every tile left over.
-    for (int32_t y = 0; y < map->tile_y_; ++y)
-      for (int32_t x = 0; x < map->tile_x_; ++x)
-        if (map->free2build(hall, {x, y}, 0) == 1) map->build(hall, {x, y}, 0, -1);
-    for (int32_t y = 0; y < map->tile_y_; ++y)
-      for (int32_t x = 0; x < map->tile_x_; ++x)
-        if (map->free2build(road, {x, y}, 0) == 1) map->build(road, {x, y}, 0, -1);
-    map->zoom_ = 2.0f;
-    map->set_offset({3000, 1500}, true);
-    map->update();
+    auto picture = [&](const std::string& name, Z_Point size, ALLEGRO_COLOR colour) {
+      return picture_masque(data, name, size, colour, display);
+    };
+    bench::Hall_City city = bench::lay_hall_city(data, screen, picture);
+    mission = city.mission;
+    hall = city.hall;
+    road = city.road;
+    map = std::move(city.map);
 
     // A walker standing on every visible tile (the halls leave no tile to roads), walking up and
     // to the right (its picture's only row), each in the tiles its picture crosses.
