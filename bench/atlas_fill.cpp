@@ -20,10 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "media/z_texture.h"
 #include "media/z_texture_atlas.h"
 
 namespace {
+using bench::median;
+using bench::seconds_since;
 struct Picture {
   std::string path;
   Z_Point size;
@@ -53,10 +56,6 @@ struct Content {
 const Content& content() {
   static Content c;
   return c;
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void fill(const std::vector<Picture>& flat, const std::vector<Picture>& zoom) {
@@ -106,11 +105,6 @@ size_t decode_with_libpng(const std::vector<Picture>& pictures, std::vector<uint
     bytes += buffer.size();
   }
   return bytes;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 void BM_atlas_fill_against_libpng(benchmark::State& state) {

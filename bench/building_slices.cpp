@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "bench_timing.h"
 #include "bench_stage.h"
 #include "buildings/building.h"
 #include "sets/game_data.h"
@@ -36,6 +37,8 @@
 #include "shell/z_window.h"
 
 namespace {
+using bench::median;
+using bench::seconds_since;
 constexpr Z_Point screen{1920, 1080};
 
 // A picture of the size in one colour, installed as the only texture of a built-in masque.
@@ -91,15 +94,6 @@ struct Target {
   }
   Z_Flat_Texture texture;
 };
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // This thread's processor time: what handing the pictures to the renderer costs, without the
 // renderer's own threads.

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "bench_stage.h"
 #include "sets/game_data.h"
 #include "sets/mod_manager.h"
@@ -34,6 +35,8 @@
 #include "shell/z_window.h"
 
 namespace {
+using bench::median;
+using bench::seconds_since;
 constexpr Z_Point screen{1920, 1080};
 
 struct Record_Stage {
@@ -55,15 +58,6 @@ struct Record_Stage {
 Record_Stage& stage() {
   static Record_Stage s;
   return s;
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 // Times of the map's way and of the raw block way, taken in turn within each iteration so that the

@@ -12,17 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "data/z_atom_system.h"
 #include "data/z_def_files.h"
 #include "data/z_lua.h"
 
 namespace {
+using bench::median;
+using bench::seconds_since;
 constexpr const char* base_set = "base";
 constexpr const char* base_folder = "../../data/mods/base/";
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The definition reader as the content load runs it: one environment per file in the shared
 // state, every record name read.
@@ -60,11 +59,6 @@ size_t read_with_lua(const std::vector<std::string>& files) {
   const size_t names = lua_istable(L, -1) ? lua_rawlen(L, -1) : 0;
   lua_close(L);
   return names;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 void BM_rules_content_against_lua(benchmark::State& state) {

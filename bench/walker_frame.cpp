@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "bench_timing.h"
 #include "bench_stage.h"
 #include "buildings/building.h"
 #include "buildings/walker.h"
@@ -37,6 +38,8 @@
 #include "shell/z_window.h"
 
 namespace {
+using bench::median;
+using bench::seconds_since;
 constexpr Z_Point screen{1920, 1080};
 
 // The pictures share one page, as the atlas pages of the game hold its sprites, so that held drawing
@@ -137,15 +140,6 @@ struct Target {
   }
   Z_Flat_Texture texture;
 };
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Waits until the drawing into the target is done: reading one pixel back makes the renderer
 // finish, so the times include the pixels and not only the queued commands.

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "bench_timing.h"
 #include "bench_stage.h"
 #include "buildings/shrine.h"
 #include "sets/game_data.h"
@@ -28,6 +29,8 @@
 #include "shell/z_window.h"
 
 namespace {
+using bench::median;
+using bench::seconds_since;
 constexpr Z_Point screen{1920, 1080};
 
 struct Stage {
@@ -88,15 +91,6 @@ struct Stage {
 Stage& stage() {
   static Stage s;
   return s;
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 // Runs the map's way and the raw way in turn within each iteration, so that the machine's load
