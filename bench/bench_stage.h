@@ -193,6 +193,19 @@ inline Ground add_painted_ground(Game_Data& data, ALLEGRO_DISPLAY* display) {
   return ground;
 }
 
+// Paints the picture in one colour and installs it as the only texture of a new built-in masque
+// under the name; the masque.
+inline int32_t install_painted_picture(Game_Data& data, const std::string& name,
+                                       std::unique_ptr<Z_Zoom_Texture> picture, ALLEGRO_COLOR colour,
+                                       ALLEGRO_DISPLAY* display) {
+  const Built_In_Masque made = data.make_built_in_surface_masque(name);
+  al_set_target_bitmap(picture->bitmap_);
+  al_clear_to_color(colour);
+  al_set_target_backbuffer(display);
+  data.mode_zoom_textures_[static_cast<size_t>(made.texture)] = std::move(picture);
+  return made.masque;
+}
+
 // The drawing benchmarks' city: a 200 x 200 editor map with 3 x 2 halls wherever one fits,
 // scanning the rows, and a road on every tile left over, seen at zoom 2 from (3000, 1500). The
 // ground, hall and road pictures come from `picture(name, size, colour)`, which installs a

@@ -44,14 +44,9 @@ constexpr Z_Point screen{1920, 1080};
 // A picture of the size in one colour, installed as the only texture of a built-in masque.
 int32_t picture_masque(Game_Data& data, const std::string& name, Z_Point size, ALLEGRO_COLOR colour,
                        ALLEGRO_DISPLAY* display) {
-  const Built_In_Masque made = data.make_built_in_surface_masque(name);
   auto picture = std::make_unique<Z_Zoom_Texture>();
   if (!picture->allocate(size)) std::exit(1);
-  al_set_target_bitmap(picture->bitmap_);
-  al_clear_to_color(colour);
-  al_set_target_backbuffer(display);
-  data.mode_zoom_textures_[static_cast<size_t>(made.texture)] = std::move(picture);
-  return made.masque;
+  return bench::install_painted_picture(data, name, std::move(picture), colour, display);
 }
 
 struct Building_Stage {

@@ -53,16 +53,11 @@ int32_t picture_masque(Game_Data& data, const std::string& name, Z_Point size, A
                        ALLEGRO_DISPLAY* display) {
   if (!page) page = al_create_bitmap(1024, 1024);
   if (!page) std::exit(1);
-  const Built_In_Masque made = data.make_built_in_surface_masque(name);
   auto picture = std::make_unique<Z_Zoom_Texture>();
   picture->bitmap_ = al_create_sub_bitmap(page, page_x, 0, size.x, size.y);
   if (!picture->bitmap_) std::exit(1);
   page_x += size.x + 2;
-  al_set_target_bitmap(picture->bitmap_);
-  al_clear_to_color(colour);
-  al_set_target_backbuffer(display);
-  data.mode_zoom_textures_[static_cast<size_t>(made.texture)] = std::move(picture);
-  return made.masque;
+  return bench::install_painted_picture(data, name, std::move(picture), colour, display);
 }
 
 struct Walker_Stage {
