@@ -1,39 +1,40 @@
-// Walkers on a 200 x 200 map covered with 3 x 2 buildings, a walker on every visible tile,
-// at 1920 x 1080 and zoom 2.0: the object pass of the visible tiles with every walker drawn in its
-// slices behind or in front of the buildings, against the same pass with no walker registered, and
-// against drawing each visible walker's picture whole once; all with held drawing into a target
-// twice the screen and waited for until the pixels are drawn. Needs an X display (run it under
-// Xvfb); the goal is the walkers' share of the pass at most 1.3 x their whole pictures.
+// The busiest baked map of the base set (the second valley mission, its city as the map baker
+// wrote it) at 1920 x 1080 and zoom 2.0, drawn with the content tool's pictures: walkers of the
+// base set's kinds stand on every road tile in view, two on the way to each road neighbour. One
+// map frame with every walker drawn in its slices behind or in front of the buildings, against the
+// same frame with no walker registered, and against the raw held drawing of the same pictures at
+// the same scale, whole and cut in the same slices; each waited for until the pixels are drawn.
+// Needs an X display (run it under Xvfb) and the built data; the goal is the walkers' share of the
+// frame at most 1.3 x their whole pictures.
 #include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_image.h>
 #include <allegro5/allegro_primitives.h>
+#include <allegro5/allegro_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
-#include <type_traits>
+#include <string>
 #include <vector>
 
-#include "bench_timing.h"
 #include "bench_stage.h"
+#include "bench_timing.h"
 #include "buildings/building.h"
 #include "buildings/walker.h"
 #include "core/tiles_geometry_impl.h"
-#include "core/z_console.h"
-#include "core/z_var_manager.h"
+#include "data/z_file_device_local.h"
 #include "defs/a_build_all.h"
-#include "defs/a_grid.h"
-#include "defs/a_mission.h"
-#include "defs/a_surface.h"
 #include "defs/a_walker.h"
+#include "game/tile.h"
 #include "game/tile_scene.h"
 #include "media/z_item_scene.h"
+#include "media/z_masque_var.h"
 #include "media/z_texture.h"
 #include "sets/game_data.h"
-#include "sets/mod_manager.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
 
@@ -41,62 +42,77 @@ namespace {
 using bench::median;
 using bench::seconds_since;
 constexpr Z_Point screen{1920, 1080};
+constexpr float zoom = 2.0f;
+constexpr const char* mission_name = "base::mission.vl.2";
 
-// The pictures share one page, as the atlas pages of the game hold its sprites, so that held drawing
-// batches a pass whatever the order of the pictures in it.
-ALLEGRO_BITMAP* page = nullptr;
-int32_t page_x = 0;
-
-// A picture of the size in one colour, cut from the page and installed as the only texture of a
-// built-in masque.
-int32_t picture_masque(Game_Data& data, const std::string& name, Z_Point size, ALLEGRO_COLOR colour,
-                       ALLEGRO_DISPLAY* display) {
-  if (!page) page = al_create_bitmap(1024, 1024);
-  if (!page) std::exit(1);
-  auto picture = std::make_unique<Z_Zoom_Texture>();
-  picture->bitmap_ = al_create_sub_bitmap(page, page_x, 0, size.x, size.y);
-  if (!picture->bitmap_) std::exit(1);
-  page_x += size.x + 2;
-  return bench::install_painted_picture(data, name, std::move(picture), colour, display);
+bool is_road(const Tile* tile) {
+  return tile && tile->building_ && tile->building_->atom_ && tile->building_->atom_->atom_type() == AT_build_path;
 }
 
 struct Walker_Stage {
   Walker_Stage() {
-    display = bench::open_display(screen, "walker frame");
-    whale = bench::make_whale(screen);
+    if (!std::getenv("DISPLAY") || !al_init() || !al_init_font_addon() || !al_init_ttf_addon()) {
+      std::fprintf(stderr, "The walker frame benchmark needs an X display.\n");
+      std::exit(1);
+    }
+    whale = bench::make_whale(screen, true);
+    // The application's own window, opened as the game opens it, with the pictures in video memory.
+    Window_Settings settings;
+    settings.windowed = 1;
+    settings.vsync = 0;
+    settings.resolution = std::to_string(screen.x) + "x" + std::to_string(screen.y);
+    settings.config_path = Z_File_Device_Local::config_directory_path();
+    if (!whale->window_->init(settings)) std::exit(1);
+    display = whale->window_->display();
+    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+    // A plain scene stands on top while the map is built beneath it, as the loading screen does.
+    whale->menu_builder_.loading_screen = [](Z_Point size, bool) { return std::make_unique<Z_Scene>(size); };
+    whale->game_data_->init();
+    whale->game_data_->load_mods();
+    auto* mission = dynamic_cast<A_Mission*>(whale->game_data_->atom_system_.find_atom(mission_name));
+    if (!mission || !whale->start_mission(mission, true, false, normal_difficulty)) {
+      std::fprintf(stderr, "The walker frame benchmark needs the built data (%s).\n", mission_name);
+      std::exit(1);
+    }
+    whale->switch_scene();
+    map = tscene();
+    if (!map) std::exit(1);
+    map->game_.set_paused(true);
+    map->ui_hidden_ = true;
+    map->zoom_ = zoom;
+    map->center_on({52 * map->tile_x_, 13 * map->tile_y_});
+    map->visible_ = map->compute_visible();
 
-    Game_Data& data = *whale->game_data_;
-    Z_Atom_System& atoms = data.atom_system_;
-    auto add = [&atoms](auto* type_tag, const std::string& name) {
-      return bench::add_atom<std::remove_pointer_t<decltype(type_tag)>>(atoms, name);
-    };
-    auto picture = [&](const std::string& name, Z_Point size, ALLEGRO_COLOR colour) {
-      return picture_masque(data, name, size, colour, display);
-    };
-    bench::Hall_City city = bench::lay_hall_city(data, screen, picture);
-    mission = city.mission;
-    hall = city.hall;
-    road = city.road;
-    map = std::move(city.map);
+    std::vector<A_Walker*> kinds;
+    for (const auto& atom : whale->game_data_->atom_system_.atoms_)
+      if (atom->atom_type() == AT_walker)
+        if (auto* active = dynamic_cast<A_Walker*>(whale->game_data_->atom_system_.find_active_atom(atom->name())))
+          if (std::find(kinds.begin(), kinds.end(), active) == kinds.end()) kinds.push_back(active);
+    if (kinds.empty()) std::exit(1);
 
-    // A walker standing on every visible tile (the halls leave no tile to roads), walking up and
-    // to the right (its picture's only row), each in the tiles its picture crosses.
-    const int32_t figure = picture_masque(data, "bench/figure", {24, 40}, al_map_rgb(200, 60, 160), display);
-    figure_kind = add(static_cast<A_Walker*>(nullptr), "base::figure");
-    figure_kind->masque_ = figure;
-    figure_kind->speed_ = 0.1f;
-    const Visible_Range v = map->compute_visible();
+    const Visible_Range& v = map->visible_;
+    int32_t roads = 0;
     for (int32_t y = v.top; y <= v.bottom; ++y)
       for (int32_t x = v.left; x <= v.right; ++x) {
-        auto* w = new Walker(static_cast<int32_t>(walkers.size()), figure_kind, WC_nomad);
-        w->pos_ = w->next_ = {x, y};
-        w->direction_ = 0;
-        w->tile_progress_ = 0.5f;
-        const Z_Point centre = grid_to_scene({x, y}) + Z_Point{52 - 12, 26 - 40};
-        w->prog_a_ = w->prog_b_ = w->prog_c_ = centre;
-        walkers.push_back(w);
+        if (!is_road(map->tile_at({x, y}))) continue;
+        ++roads;
+        for (int32_t d = 0; d < 8; d += 2) {
+          const Z_Point next = tile_step({x, y}, d);
+          if (!is_road(map->tile_at(next))) continue;
+          for (const float progress : {0.0f, 0.5f}) {
+            A_Walker* kind = kinds[walkers.size() % kinds.size()];
+            auto* w = new Walker(map->game_.max_walker_id_, kind, WC_nomad);
+            w->path_ = {{x, y}, next};
+            w->start_path();
+            w->clear_current_tiles();
+            w->tile_progress_ = progress;
+            walkers.push_back(w);
+          }
+        }
       }
     register_walkers();
+    std::printf("Map %s: %d x %d tiles, %d road tiles in view, %zu walkers of %zu kinds\n", mission_name, map->tile_x_,
+                map->tile_y_, roads, walkers.size(), kinds.size());
   }
 
   void register_walkers() {
@@ -109,19 +125,23 @@ struct Walker_Stage {
   ~Walker_Stage() {
     clear_walkers();
     for (Walker* w : walkers) delete w;
-    bench::close_whale(whale, map);
-    if (page) al_destroy_bitmap(page);
-    al_destroy_display(display);
+    Z_Window& window = *whale->window_;
+    if (window.get_scene()) window.destroy_scene();
+    if (window.get_bottom_scene()) window.destroy_bottom_scene();
+    set_ui_window(nullptr);
+    whale->clear_service_hooks();
+    whale->game_data_->clear();
+    whale->game_data_.reset();
+    whale->mod_manager_.reset();
+    window.shutdown();
+    whale->console_->shutdown();
+    whale_instance = nullptr;
   }
 
   ALLEGRO_DISPLAY* display = nullptr;
   std::unique_ptr<Z_Whale> whale;
-  A_Mission* mission = nullptr;
-  A_Build_Passive* hall = nullptr;
-  A_Build_Path* road = nullptr;
-  A_Walker* figure_kind = nullptr;
+  Tile_Scene* map = nullptr;
   std::vector<Walker*> walkers;
-  std::unique_ptr<Tile_Scene> map;
 };
 
 Walker_Stage& stage() {
@@ -129,76 +149,103 @@ Walker_Stage& stage() {
   return s;
 }
 
-struct Target {
-  Target() {
-    if (!texture.create({2 * screen.x, 2 * screen.y})) std::exit(1);
-  }
-  Z_Flat_Texture texture;
-};
-
-// Waits until the drawing into the target is done: reading one pixel back makes the renderer
-// finish, so the times include the pixels and not only the queued commands.
-void finish(const Target& target) {
-  if (al_lock_bitmap_region(target.texture.bitmap_, 0, 0, 1, 1, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY))
-    al_unlock_bitmap(target.texture.bitmap_);
+// Waits until the drawing is done: reading one pixel back makes the renderer finish, so the times
+// include the pixels and not only the queued commands.
+void finish(ALLEGRO_DISPLAY* display) {
+  ALLEGRO_BITMAP* back = al_get_backbuffer(display);
+  if (al_lock_bitmap_region(back, 0, 0, 1, 1, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY)) al_unlock_bitmap(back);
 }
 
-void draw_pass(Tile_Scene& map, const Visible_Range& v) {
-  al_hold_bitmap_drawing(true);
-  for (int32_t y = v.top; y <= v.bottom_ex; ++y)
-    for (int32_t x = v.left; x <= v.right; ++x) map.tiles_[static_cast<size_t>(y * map.tile_x_ + x)]->draw();
-  al_hold_bitmap_drawing(false);
+// The frame as the window loop draws it, the ground cache valid.
+void map_frame(Walker_Stage& s) {
+  al_set_target_backbuffer(s.display);
+  al_clear_to_color(al_map_rgb(0, 0, 0));
+  s.map->draw();
+  finish(s.display);
 }
 
-// Each iteration times, in turn, the pass with the walkers, the pass without them and the raw
-// drawing of every walker's picture whole, so that the machine's load falls on all three alike.
-// Goal: (with - without) / raw at most 1.3.
-void BM_walkers_in_the_frame_against_raw(benchmark::State& state) {
-  Walker_Stage& s = stage();
-  Tile_Scene& map = *s.map;
-  const Visible_Range v = map.compute_visible();
-  Target target;
-  scene_offset = map.offset_;
+// Each walker's picture of its walking direction drawn at the map's scale, held: whole, or in the
+// column slices its tiles list (the cuts that put its parts in front of or behind buildings).
+void raw_walkers(Walker_Stage& s, size_t count, bool sliced) {
+  al_set_target_backbuffer(s.display);
   const Game_Data& data = *Game_Data::instance_;
-  std::vector<double> with, without, raw;
-  for (auto _ : state) {
-    al_set_target_bitmap(target.texture.bitmap_);
-    auto start = std::chrono::steady_clock::now();
-    draw_pass(map, v);
-    finish(target);
-    with.push_back(seconds_since(start));
-
-    s.clear_walkers();
-    start = std::chrono::steady_clock::now();
-    draw_pass(map, v);
-    finish(target);
-    without.push_back(seconds_since(start));
-    s.register_walkers();
-
-    start = std::chrono::steady_clock::now();
-    al_hold_bitmap_drawing(true);
-    for (const Walker* w : s.walkers) {
-      const Z_Masque_Form& form = w->masque_form_;
-      const int id = form.masque_var_->texture_id(w->direction_, form.shown_frame());
-      const Z_Point p = form.position_ - map.offset_;
-      al_draw_bitmap(data.mode_zoom_textures_[static_cast<size_t>(id)]->bitmap_, static_cast<float>(p.x),
-                     static_cast<float>(p.y), 0);
+  ALLEGRO_TRANSFORM previous, scale;
+  al_copy_transform(&previous, al_get_current_transform());
+  al_identity_transform(&scale);
+  al_scale_transform(&scale, 1.0f / zoom, 1.0f / zoom);
+  al_use_transform(&scale);
+  al_hold_bitmap_drawing(true);
+  for (size_t i = 0; i < count; ++i) {
+    const Walker* w = s.walkers[i];
+    const Z_Masque_Form& form = w->masque_form_;
+    const int id = form.masque_var_->texture_id(w->direction_, form.shown_frame());
+    ALLEGRO_BITMAP* picture = data.mode_zoom_textures_[static_cast<size_t>(id)]->bitmap_;
+    const Z_Point p = form.position_ - s.map->offset_;
+    if (!sliced) {
+      al_draw_bitmap(picture, static_cast<float>(p.x), static_cast<float>(p.y), 0);
+      continue;
     }
-    al_hold_bitmap_drawing(false);
-    finish(target);
-    raw.push_back(seconds_since(start));
-    al_set_target_backbuffer(s.display);
+    const float height = static_cast<float>(al_get_bitmap_height(picture));
+    for (const Tile* tile : w->current_tiles_) {
+      if (!tile) continue;
+      for (const Tile::Walker_Entry& entry : tile->walkers_) {
+        if (entry.walker != w) continue;
+        const int32_t c0 = entry.span.first - form.position_.x, c1 = entry.span.second - form.position_.x;
+        al_draw_bitmap_region(picture, static_cast<float>(c0), 0.0f, static_cast<float>(c1 - c0), height,
+                              static_cast<float>(p.x + c0), static_cast<float>(p.y), 0);
+      }
+    }
+  }
+  al_hold_bitmap_drawing(false);
+  al_use_transform(&previous);
+  finish(s.display);
+}
+
+// Each iteration times, in turn, the frame with the walkers, the frame without them, the raw
+// drawing of every walker's picture whole and in its slices, and that of one picture, so that the
+// machine's load falls on all alike. Goal: (with - without) / (whole - one) at most 1.3.
+void BM_walkers_in_the_map_frame_against_raw(benchmark::State& state) {
+  Walker_Stage& s = stage();
+  // The first frame fills the ground cache; the timed ones copy it.
+  map_frame(s);
+  std::vector<double> with, without, whole, sliced, one;
+  const auto timed = [](std::vector<double>& into, auto&& draw) {
+    const auto start = std::chrono::steady_clock::now();
+    draw();
+    into.push_back(seconds_since(start));
+  };
+  for (auto _ : state) {
+    timed(with, [&] { map_frame(s); });
+    s.clear_walkers();
+    timed(without, [&] { map_frame(s); });
+    s.register_walkers();
+    timed(whole, [&] { raw_walkers(s, s.walkers.size(), false); });
+    timed(sliced, [&] { raw_walkers(s, s.walkers.size(), true); });
+    timed(one, [&] { raw_walkers(s, 1, false); });
     state.SetIterationTime(with.back());
   }
-  const double share = std::max(median(with) - median(without), 0.0);
+  // Every timed drawing waits for the renderer once; that wait is in both frames, so their
+  // difference is the walkers' drawing alone, and the raw drawings are counted without it too. The
+  // differences are taken within each iteration, so that a change of the machine's load between
+  // iterations cancels out.
+  std::vector<double> share, whole_net, sliced_net;
+  for (size_t i = 0; i < with.size(); ++i) {
+    share.push_back(with[i] - without[i]);
+    whole_net.push_back(whole[i] - one[i]);
+    sliced_net.push_back(sliced[i] - one[i]);
+  }
   state.counters["walkers"] = static_cast<double>(s.walkers.size());
-  state.counters["with_us_median"] = median(with) * 1e6;
-  state.counters["without_us_median"] = median(without) * 1e6;
-  state.counters["raw_us_median"] = median(raw) * 1e6;
-  state.counters["ratio_median"] = share / median(raw);
+  state.counters["with_us"] = median(with) * 1e6;
+  state.counters["without_us"] = median(without) * 1e6;
+  state.counters["one_us"] = median(one) * 1e6;
+  state.counters["share_us"] = median(share) * 1e6;
+  state.counters["whole_us"] = median(whole_net) * 1e6;
+  state.counters["sliced_us"] = median(sliced_net) * 1e6;
+  state.counters["ratio"] = median(share) / std::max(median(whole_net), 1e-9);
+  state.counters["ratio_sliced"] = median(share) / std::max(median(sliced_net), 1e-9);
 }
 
-BENCHMARK(BM_walkers_in_the_frame_against_raw)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_walkers_in_the_map_frame_against_raw)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 }  // namespace
 
 BENCHMARK_MAIN();
