@@ -274,3 +274,49 @@ TEST_F(Walkers_On_Screen, a_caravan_s_donkey_trails_it_along_the_road_and_both_a
   frame_at(1.0f, donkey_at);
   EXPECT_EQ(share_of(donkey_at, donkey_box, looks.at("donkey")), 0.0);
 }
+
+TEST_F(Walkers_On_Screen, a_walker_on_a_hut_tile_is_behind_it_walking_down_and_in_front_walking_up) {
+  ASSERT_NE(display_, nullptr);
+  ASSERT_NE(open_map(), nullptr);
+  Tile_Scene& m = *map();
+  const std::map<std::string, Figure_Look> looks = base_figure_looks();
+  auto* settler = dynamic_cast<A_Walker*>(whale_->game_data_->atom_system_.find_active_atom("base::walker.peasant_in"));
+  ASSERT_NE(settler, nullptr);
+  const Figure_Look& look = looks.at("peasant_in");
+
+  struct Case {
+    const char* name;
+    int32_t direction;
+    bool in_front;
+  };
+  const Case cases[] = {
+      {"upper right", 0, true},
+      {"lower right", 1, false},
+      {"lower left", 2, false},
+      {"upper left", 3, true},
+  };
+  // The figure is cut at its tile's middle column; the pixel looked at lies in the half that the
+  // tile itself draws, with its building: right of the middle walking along the rows' diagonal
+  // (up right or down left), left of it walking across.
+  const auto probe = [&](const Walker& w, int32_t direction) {
+    const Z_Point tile_middle = grid_to_scene(w.pos_) + Z_Point{52, 0};
+    const Z_Point body = body_of(w, look);
+    return Z_Point{tile_middle.x + (direction % 2 == 0 ? 2 : -2), body.y};
+  };
+  // On open land every figure shows; on the front tile of a hut the ones walking towards the
+  // viewer pass behind it.
+  const Z_Point at{24, 26};
+  for (const bool hut : {false, true}) {
+    if (hut) ASSERT_NE(m.build(atom("base::house.peasant"), at, 0, -1), nullptr);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (hut ? " on the hut" : " on open land"));
+      walk(settler, at, tile_step(at, 2 * c.direction));
+      register_walkers();
+      ASSERT_EQ(walkers_.back()->direction_, c.direction);
+      const Z_Point p = probe(*walkers_.back(), c.direction);
+      frame_at(1.0f, p);
+      EXPECT_EQ(shows(p, look), !hut || c.in_front);
+      drop_walkers();
+    }
+  }
+}
