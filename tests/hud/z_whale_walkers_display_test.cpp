@@ -1,6 +1,8 @@
-// Every walker of the base set on the third valley mission's road, drawn with the content tool's
-// pictures on a real display (Xvfb in the test run): each figure's own colour shows on its tile in
-// every turn of the map and at the nearest and farthest zoom. Skipped without a display.
+// The base set's walkers on its mission maps, drawn with the content tool's pictures on a real
+// display (Xvfb in the test run): each figure's own colour shows on its road tile in every turn of
+// the map and at the nearest and farthest zoom, a caravan's donkey trails it, and a figure passes
+// behind a hut walking down but in front of it walking up or on a bridge deck. Skipped without a
+// display.
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
@@ -319,4 +321,60 @@ TEST_F(Walkers_On_Screen, a_walker_on_a_hut_tile_is_behind_it_walking_down_and_i
       drop_walkers();
     }
   }
+}
+
+TEST_F(Walkers_On_Screen, a_walker_on_a_bridge_deck_walking_down_is_drawn_in_front_of_the_bridge) {
+  ASSERT_NE(display_, nullptr);
+  step({"preview_map base::mission.scenario.harbour city"});
+  ASSERT_NE(map(), nullptr);
+  Tile_Scene& m = *map();
+  m.game_.set_paused(true);
+  m.ui_hidden_ = true;
+  const std::map<std::string, Figure_Look> looks = base_figure_looks();
+  auto* settler = dynamic_cast<A_Walker*>(whale_->game_data_->atom_system_.find_active_atom("base::walker.peasant_in"));
+  ASSERT_NE(settler, nullptr);
+  const Figure_Look& look = looks.at("peasant_in");
+
+  // The tiles of the high bridge that draw its picture, each with the ways down from it whose
+  // figure half drawn with that tile lies within the bridge's strip there.
+  struct Way {
+    Z_Point deck;
+    int32_t down;
+  };
+  std::vector<Way> ways;
+  for (int32_t y = 0; y < m.tile_y_; ++y)
+    for (int32_t x = 0; x < m.tile_x_; ++x) {
+      const Tile* tile = m.tile_at({x, y});
+      if (!tile->building_ || tile->building_->atom_->name().rfind("base::bridge.", 0) != 0 ||
+          tile->building_render_size_.x == -1)
+        continue;
+      for (const int32_t d : {1, 2}) {
+        const int32_t column = grid_to_scene({x, y}).x + 52 + (d % 2 == 0 ? 2 : -2);
+        if (column >= tile->building_render_size_.x && column < tile->building_render_size_.y)
+          ways.push_back({{x, y}, d});
+      }
+    }
+  ASSERT_FALSE(ways.empty()) << "no tile of the bridge draws it";
+
+  // Where a figure walking down off the deck would pass behind the bridge's picture, the same
+  // figure on the deck is drawn in front of it.
+  int32_t covered = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(testing::Message() << way.deck.x << "," << way.deck.y << " direction " << way.down);
+    walk(settler, way.deck, tile_step(way.deck, 2 * way.down));
+    register_walkers();
+    Walker& w = *walkers_.back();
+    ASSERT_TRUE(w.on_bridge_);
+    const Z_Point p{grid_to_scene(way.deck).x + 52 + (way.down % 2 == 0 ? 2 : -2), body_of(w, look).y};
+    w.on_bridge_ = false;
+    frame_at(1.0f, p);
+    if (!shows(p, look)) {
+      ++covered;
+      w.on_bridge_ = true;
+      frame_at(1.0f, p);
+      EXPECT_TRUE(shows(p, look));
+    }
+    drop_walkers();
+  }
+  EXPECT_GT(covered, 0) << "the bridge's picture covers no figure walking down";
 }
