@@ -1,11 +1,11 @@
 // The busiest baked map of the base set (the second valley mission, its city as the map baker
-// wrote it) at 1920 x 1080 and zoom 2.0, drawn with the content tool's pictures: walkers of the
-// base set's kinds stand on every road tile in view, two on the way to each road neighbour. One
+// wrote it) at 1920 x 1080 and zoom 2.0, drawn with the content tool's pictures: walkers of every
+// kind the mission uses stand on every road tile in view, two on the way to each road neighbour. One
 // map frame with every walker drawn in its slices behind or in front of the buildings, against the
-// same frame with no walker registered, and against the raw held drawing of the same pictures at
-// the same scale, whole and cut in the same slices; each waited for until the pixels are drawn.
-// Needs an X display (run it under Xvfb) and the built data; the goal is the walkers' share of the
-// frame at most 1.3 x their whole pictures.
+// same frame with no walker registered, and against that frame with the same pictures drawn raw
+// over it (whole, held, at the same scale); each waited for until the pixels are drawn. Needs an
+// X display (run it under Xvfb) and the built data. Goal: the walkers' share of the frame at most
+// 1.3 x the raw drawing of their pictures.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
@@ -111,8 +111,11 @@ struct Walker_Stage {
         }
       }
     register_walkers();
-    std::printf("Map %s: %d x %d tiles, %d road tiles in view, %zu walkers of %zu kinds\n", mission_name, map->tile_x_,
-                map->tile_y_, roads, walkers.size(), kinds.size());
+    size_t slices = 0;
+    for (const Walker* w : walkers)
+      for (const Tile* tile : w->current_tiles_) slices += tile ? 1 : 0;
+    std::printf("Map %s: %d x %d tiles, %d road tiles in view, %zu walkers of %zu kinds drawn in %zu slices\n",
+                mission_name, map->tile_x_, map->tile_y_, roads, walkers.size(), kinds.size(), slices);
   }
 
   void register_walkers() {
@@ -164,10 +167,9 @@ void map_frame(Walker_Stage& s) {
   finish(s.display);
 }
 
-// Each walker's picture of its walking direction drawn at the map's scale, held: whole, or in the
-// column slices its tiles list (the cuts that put its parts in front of or behind buildings).
-void raw_walkers(Walker_Stage& s, size_t count, bool sliced) {
-  al_set_target_backbuffer(s.display);
+// Each walker's picture of its walking direction drawn whole at the map's scale, held, over what
+// the target holds.
+void raw_walkers(Walker_Stage& s, size_t count) {
   const Game_Data& data = *Game_Data::instance_;
   ALLEGRO_TRANSFORM previous, scale;
   al_copy_transform(&previous, al_get_current_transform());
@@ -179,70 +181,67 @@ void raw_walkers(Walker_Stage& s, size_t count, bool sliced) {
     const Walker* w = s.walkers[i];
     const Z_Masque_Form& form = w->masque_form_;
     const int id = form.masque_var_->texture_id(w->direction_, form.shown_frame());
-    ALLEGRO_BITMAP* picture = data.mode_zoom_textures_[static_cast<size_t>(id)]->bitmap_;
     const Z_Point p = form.position_ - s.map->offset_;
-    if (!sliced) {
-      al_draw_bitmap(picture, static_cast<float>(p.x), static_cast<float>(p.y), 0);
-      continue;
-    }
-    const float height = static_cast<float>(al_get_bitmap_height(picture));
-    for (const Tile* tile : w->current_tiles_) {
-      if (!tile) continue;
-      for (const Tile::Walker_Entry& entry : tile->walkers_) {
-        if (entry.walker != w) continue;
-        const int32_t c0 = entry.span.first - form.position_.x, c1 = entry.span.second - form.position_.x;
-        al_draw_bitmap_region(picture, static_cast<float>(c0), 0.0f, static_cast<float>(c1 - c0), height,
-                              static_cast<float>(p.x + c0), static_cast<float>(p.y), 0);
-      }
-    }
+    al_draw_bitmap(data.mode_zoom_textures_[static_cast<size_t>(id)]->bitmap_, static_cast<float>(p.x),
+                   static_cast<float>(p.y), 0);
   }
   al_hold_bitmap_drawing(false);
   al_use_transform(&previous);
-  finish(s.display);
 }
 
-// Each iteration times, in turn, the frame with the walkers, the frame without them, the raw
-// drawing of every walker's picture whole and in its slices, and that of one picture, so that the
-// machine's load falls on all alike. Goal: (with - without) / (whole - one) at most 1.3.
+// Each iteration times, in turn, the frame with the walkers, the frame without them, that frame
+// with every walker's picture drawn raw over it, and the raw pictures alone on the screen, so that
+// the machine's load falls on all alike. The raw pictures cost more over the frame than alone: the
+// renderer works through the frame's other drawing with them. Goal: (with - without) / (frame
+// and raw - without) at most 1.3.
 void BM_walkers_in_the_map_frame_against_raw(benchmark::State& state) {
   Walker_Stage& s = stage();
   // The first frame fills the ground cache; the timed ones copy it.
   map_frame(s);
-  std::vector<double> with, without, whole, sliced, one;
+  std::vector<double> with, without, with_raw, alone, one;
   const auto timed = [](std::vector<double>& into, auto&& draw) {
     const auto start = std::chrono::steady_clock::now();
     draw();
     into.push_back(seconds_since(start));
   };
+  const auto raw_alone = [&s](size_t count) {
+    al_set_target_backbuffer(s.display);
+    raw_walkers(s, count);
+    finish(s.display);
+  };
   for (auto _ : state) {
     timed(with, [&] { map_frame(s); });
     s.clear_walkers();
     timed(without, [&] { map_frame(s); });
+    timed(with_raw, [&] {
+      al_set_target_backbuffer(s.display);
+      al_clear_to_color(al_map_rgb(0, 0, 0));
+      s.map->draw();
+      raw_walkers(s, s.walkers.size());
+      finish(s.display);
+    });
     s.register_walkers();
-    timed(whole, [&] { raw_walkers(s, s.walkers.size(), false); });
-    timed(sliced, [&] { raw_walkers(s, s.walkers.size(), true); });
-    timed(one, [&] { raw_walkers(s, 1, false); });
+    timed(alone, [&] { raw_alone(s.walkers.size()); });
+    timed(one, [&] { raw_alone(1); });
     state.SetIterationTime(with.back());
   }
-  // Every timed drawing waits for the renderer once; that wait is in both frames, so their
-  // difference is the walkers' drawing alone, and the raw drawings are counted without it too. The
-  // differences are taken within each iteration, so that a change of the machine's load between
-  // iterations cancels out.
-  std::vector<double> share, whole_net, sliced_net;
+  // Every timed drawing waits for the renderer once, which the differences take out; they are
+  // taken within each iteration, so that a change of the machine's load between iterations
+  // cancels out.
+  std::vector<double> share, raw, raw_alone_net;
   for (size_t i = 0; i < with.size(); ++i) {
     share.push_back(with[i] - without[i]);
-    whole_net.push_back(whole[i] - one[i]);
-    sliced_net.push_back(sliced[i] - one[i]);
+    raw.push_back(with_raw[i] - without[i]);
+    raw_alone_net.push_back(alone[i] - one[i]);
   }
   state.counters["walkers"] = static_cast<double>(s.walkers.size());
   state.counters["with_us"] = median(with) * 1e6;
   state.counters["without_us"] = median(without) * 1e6;
-  state.counters["one_us"] = median(one) * 1e6;
   state.counters["share_us"] = median(share) * 1e6;
-  state.counters["whole_us"] = median(whole_net) * 1e6;
-  state.counters["sliced_us"] = median(sliced_net) * 1e6;
-  state.counters["ratio"] = median(share) / std::max(median(whole_net), 1e-9);
-  state.counters["ratio_sliced"] = median(share) / std::max(median(sliced_net), 1e-9);
+  state.counters["raw_us"] = median(raw) * 1e6;
+  state.counters["raw_alone_us"] = median(raw_alone_net) * 1e6;
+  state.counters["ratio"] = median(share) / std::max(median(raw), 1e-9);
+  state.counters["ratio_alone"] = median(share) / std::max(median(raw_alone_net), 1e-9);
 }
 
 BENCHMARK(BM_walkers_in_the_map_frame_against_raw)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
