@@ -115,7 +115,9 @@ bool map_moves(Map_Run& game) {
 }  // namespace
 
 TEST(Map_Motion, settlers_walk_into_the_hamlet_in_every_turn_of_the_map) {
-  Map_Run game("base::mission.vl.6");
+  // At the normal speed the hamlet's huts stay open to settlers long enough for all four turns to
+  // be seen, also on a busy machine whose screenshots come slowly.
+  Map_Run game("base::mission.vl.6", "1");
   ASSERT_TRUE(game.started()) << game.run_.errors();
   const Rgb settler = sprite_fill("gfx/walker/peasant_in_1.png");
   // Walker pixels in the settlers' own colour: nothing else on the map is drawn in it.
