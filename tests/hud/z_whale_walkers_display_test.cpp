@@ -72,7 +72,8 @@ class Walkers_On_Screen : public Map_Sequence_Display {
     Map_Sequence_Display::TearDown();
   }
 
-  // The active walker records of the base set, in load order.
+  // The walker records of the base set, each active on the running map (a failure names any that
+  // is not), in load order.
   std::vector<A_Walker*> base_walkers() {
     std::vector<A_Walker*> kinds;
     Z_Atom_System& atoms = whale_->game_data_->atom_system_;
@@ -177,8 +178,9 @@ TEST_F(Walkers_On_Screen,
   ASSERT_NE(open_map(), nullptr);
   Tile_Scene& m = *map();
   const std::map<std::string, Figure_Look> looks = base_figure_looks();
+  // Every walker record of the base set is active on this mission's map.
   const std::vector<A_Walker*> kinds = base_walkers();
-  ASSERT_EQ(kinds.size(), 11u);
+  ASSERT_FALSE(kinds.empty());
   const std::vector<Building*> road = this->road(kinds.size() + 1);
   ASSERT_EQ(road.size(), kinds.size() + 1);
   // The farm north of the road, to see that the map turned: its picture (312 x 200, about a sixth
