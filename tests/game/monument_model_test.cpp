@@ -557,3 +557,97 @@ TEST_F(Monument_Model, a_cut_or_corrupt_record_is_refused_with_a_line_and_never_
   }
 }
 }  // namespace
+
+namespace {
+// A map whose garden has a plan, a step price and a site store, and where its record lies in the
+// map's bytes.
+class Monument_Map_Record : public Monument_Model {
+ protected:
+  void SetUp() override {
+    Monument_Model::SetUp();
+    store_kind_ = kind<A_Build_Mn_Warehouse>("base::site.store", {1, 1});
+    std::vector<Z_Atom*> atoms = active_kit();
+    atoms.push_back(store_kind_);
+    activate(atoms);
+    Monument* m = make();
+    for (Z_Point c : {corner_ij(-2, -1), corner_ij(-3, -1)}) m->place_floor_tool(floor_, c, 0);
+    m->part_above(grid_corner_tile(corner_ij(-2, -1), 2), 0)->set_detail(0, flag_, 1);
+    m->set_warehouse(map_->build(store_kind_, at_ij(2, 2), 0, -1));
+    m->tmpl_ = make_mn_template(plan_, 0);
+    m->tmpl_->set_position(m->pos_);
+    m->tmpl_->restore_progress(18, 40, 2, 1, 3);
+    m->tmpl_->price_ = {5, 6, 7};
+    m->tool_price_ = {{game_data_->all_goods_[1], 4}};
+    EXPECT_TRUE(read_map(save_map()));
+    bytes_ = save_map();
+    const std::string own = record(*map_->game_.monuments_.begin()->second);
+    at_ = bytes_.find(own);
+    ASSERT_NE(at_, std::string::npos);
+    ASSERT_EQ(bytes_.find(own, at_ + 1), std::string::npos);
+    end_ = at_ + own.size();
+  }
+  // The map with an int of the record replaced, counted back from the record's end.
+  std::string patched(size_t back, int32_t value) const {
+    std::string b = bytes_;
+    for (size_t k = 0; k < 4; ++k)
+      b[end_ - back + k] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * k)) & 0xffu);
+    return b;
+  }
+
+  A_Build_Mn_Warehouse* store_kind_ = nullptr;
+  std::string bytes_;
+  size_t at_ = 0;
+  size_t end_ = 0;
+};
+}  // namespace
+
+TEST_F(Monument_Map_Record, a_map_cut_anywhere_in_its_monument_row_is_refused_with_a_line) {
+  for (size_t cut = at_; cut < end_; ++cut) {
+    lines();
+    bool read = true;
+    EXPECT_NO_THROW(read = read_map(bytes_.substr(0, cut))) << cut;
+    EXPECT_FALSE(read) << cut;
+    // The map's count check or the monument's reader names the field.
+    EXPECT_TRUE(any_line_has(lines(), "] Bad record field: ")) << cut;
+  }
+}
+
+TEST_F(Monument_Map_Record, plan_states_no_plan_reaches_and_foreign_ids_are_refused) {
+  // From the record's end: finished (1), three remaining prices (12), one step price (8), its
+  // count (4), the three queues (12), timer, height, rotation.
+  const size_t price_goods = 1 + 12 + 8;
+  const size_t count = price_goods + 4;
+  const size_t parts_left = count + 4;
+  const size_t timer = count + 16;
+  const size_t height = count + 20;
+  const size_t rotation = count + 24;
+  const size_t store = rotation + 4 + plan_->name().size() + 4;
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* field;
+  } rows[] = {
+      {"timer below -1", patched(timer, -2), "tmpl_ timer"},
+      {"timer at its period", patched(timer, 150), "tmpl_ timer"},
+      {"no level with the timer at 0",
+       [&] {
+         std::string b = patched(height, -1);
+         for (size_t k = 0; k < 4; ++k) b[end_ - timer + k] = 0;
+         return b;
+       }(),
+       "tmpl_ timer"},
+      {"negative queue", patched(parts_left, -1), "tmpl_ queues"},
+      {"plan rotation 4", patched(rotation, 4), "tmpl_ rotation"},
+      {"goods id beyond the table", patched(price_goods, 3), "tool_price_"},
+      {"a store id of no site store", patched(store, 999), "warehouse_"},
+  };
+  for (const auto& row : rows) {
+    lines();
+    bool read = true;
+    EXPECT_NO_THROW(read = read_map(row.bytes)) << row.name;
+    EXPECT_FALSE(read) << row.name;
+    EXPECT_TRUE(any_line_has(lines(), std::string("[Monument::load] Bad record field: ") + row.field)) << row.name;
+  }
+  // The record as saved reads.
+  EXPECT_TRUE(read_map(bytes_)) << ::testing::PrintToString(lines());
+}
