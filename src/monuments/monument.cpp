@@ -62,6 +62,10 @@ Monument::Monument(int32_t id, A_Mn* atom, Z_Point position, int32_t rotation) :
 Monument::~Monument() {
   Tile_Scene* map = tscene();
   const bool clearing = !map || map->game_.clearing_;
+  // Each tile looks its tool preview up again at its next draw: this monument's entries go.
+  if (map)
+    for (Z_Point p : area_)
+      if (Tile* tile = map->tile_at(p)) tile->mn_mark_stale_ = true;
   if (map && finished_ && !clearing && !map->is_loading()) apply_amenity(-1);
   if (map)
     for (Z_Point p : area_)
