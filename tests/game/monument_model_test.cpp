@@ -651,3 +651,57 @@ TEST_F(Monument_Map_Record, plan_states_no_plan_reaches_and_foreign_ids_are_refu
   // The record as saved reads.
   EXPECT_TRUE(read_map(bytes_)) << ::testing::PrintToString(lines());
 }
+
+TEST_F(Monument_Model, the_snap_search_takes_the_first_offset_and_rotation_that_fits) {
+  big_->snap_side_ = size1_;
+  const Z_Point picked = at_ij(-3, -3);
+  const struct {
+    const char* name;
+    int32_t direction;  // along which the floor edge runs from the picked tile
+    int32_t corner_a, corner_b;
+    int32_t rotation;
+    int32_t offset;
+  } rows[] = {
+      // The edge under rotation 0's raw row 0 runs from the picked tile in direction 2: the search
+      // meets it at the third offset.
+      {"rotation 0, offset 2", 2, 0, 1, 0, 2},
+      // Under rotation 1 the raw row 0 runs along the tiles' right corners, back from the
+      // candidate in direction 0: rotation 0 finds nothing, and rotation 1 meets the edge at its
+      // third offset in direction 4.
+      {"rotation 1, offset 2", 4, 1, 2, 1, 2},
+  };
+  for (const auto& row : rows) {
+    Monument* m = make();
+    for (int32_t t = 0; t < 3; ++t) {
+      const Z_Point tile = tile_walk(picked, row.direction, t);
+      for (int k : {row.corner_a, row.corner_b})
+        m->floors(tile_grid_corner(tile, k), m->floors_).push_back({floor_, 18});
+    }
+    m->relink_parts(0, nullptr, &m->parts_, &m->floors_);
+    Z_Point pos = picked;
+    int32_t rotation = -1;
+    EXPECT_TRUE(m->can_place_piece(big_, pos, rotation, 0)) << row.name;
+    EXPECT_EQ(rotation, row.rotation) << row.name;
+    EXPECT_EQ(pos, tile_walk(picked, row.rotation % 2 == 0 ? 2 : 4, row.offset)) << row.name;
+    map_->remove_monument(m, false);
+  }
+  big_->snap_side_ = nullptr;
+}
+
+TEST_F(Monument_Model, a_detail_its_slot_no_longer_takes_is_skipped_and_the_rest_reads) {
+  Monument* m = make();
+  ASSERT_TRUE(m->place_floor_tool(floor_, corner_ij(-2, -1), 0));
+  const Z_Point t = grid_corner_tile(corner_ij(-2, -1), 2);
+  Mn_Piece* part = m->part_above(t, 0);
+  part->set_detail(0, flag_, 1);
+  const std::string bytes = record(*m);
+  A_Mn_Piece_Part* atom = part->get_atom();
+  const auto slots = atom->detail_atoms_;
+  atom->detail_atoms_ = {{lamp_}};
+  bool ok = false;
+  Monument* read = reread(m, bytes, &ok);
+  atom->detail_atoms_ = slots;
+  ASSERT_TRUE(ok) << ::testing::PrintToString(lines());
+  EXPECT_TRUE(read->part_above(t, 0)->details_.empty());
+  EXPECT_EQ(read->heights_, (std::set<int32_t>{0, 18}));
+}
