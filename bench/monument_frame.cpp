@@ -59,7 +59,7 @@ struct Monument_Stage {
     bench::Hall_City city = bench::lay_hall_city(data, screen, picture);
     map = std::move(city.map);
 
-    // One storey piece: a part 104 x 70 with a colour overlay of its own.
+    // One storey piece: a 104 x 70 picture with a colour overlay of its own.
     const int32_t storey = picture("bench/storey", {104, 70}, al_map_rgb(180, 170, 140));
     const int32_t overlay = picture("bench/storey_colour", {104, 70}, al_map_rgb(255, 255, 255));
     auto* part = bench::add_atom<A_Mn_Piece_Part>(atoms, "base::mnpp.storey");

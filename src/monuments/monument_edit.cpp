@@ -142,8 +142,14 @@ void Monument::remove_piece(Z_Point pos, int32_t height, Parts_Grid* new_parts, 
   const int32_t id = record->id;
   const Z_Point raw = record->atom->size(0);
   if (raw.x == 1 && raw.y == 1 && &parts(pos, *new_parts).back().first != part) return;
-  for (Z_Point t : piece_tiles(record->atom, record->rotation, record->pos))
-    remove_part(t, height, new_parts, new_floors);
+  // A larger piece with something standing on any of its tiles stays too: taking it away would
+  // pull a part out from under another (a floor laid beside it reaches only some of its tiles).
+  const std::vector<Z_Point> tiles = piece_tiles(record->atom, record->rotation, record->pos);
+  for (Z_Point t : tiles) {
+    const Mn_Piece* there = in_monument_range(t) ? part_above(t, height, *new_parts) : nullptr;
+    if (!there || there->piece() != record || &parts(t, *new_parts).back().first != there) return;
+  }
+  for (Z_Point t : tiles) remove_part(t, height, new_parts, new_floors);
   cur_pieces_->erase(id);
 }
 
@@ -262,6 +268,11 @@ bool Monument::can_place_piece(A_Mn_Piece* piece, Z_Point& pos, int32_t& rotatio
       if (!piece->snap_side_) {
         if (part_above(t, height, parts_)) return false;
       } else if (raw.y == 0) {
+        // The edge part the piece replaces is a floor's one-tile part, free on top.
+        if (const Mn_Piece* edge = part_above(t, height, parts_)) {
+          const Z_Point one = edge->piece()->atom->size(0);
+          if (one.x != 1 || one.y != 1 || &parts(t, parts_).back().first != edge) return false;
+        }
         const A_Mn_Floor* a = floor_at(0);
         const A_Mn_Floor* b = floor_at(1);
         if (!a || !b || a->group_size_ != piece->snap_side_ || b->group_size_ != piece->snap_side_) return false;

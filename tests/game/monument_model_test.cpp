@@ -705,3 +705,22 @@ TEST_F(Monument_Model, a_detail_its_slot_no_longer_takes_is_skipped_and_the_rest
   EXPECT_TRUE(read->part_above(t, 0)->details_.empty());
   EXPECT_EQ(read->heights_, (std::set<int32_t>{0, 18}));
 }
+
+TEST_F(Monument_Model, a_floor_laid_beside_a_covered_special_piece_leaves_the_piece_standing) {
+  Monument* m = make();
+  const Z_Point anchor = at_ij(-1, -1);
+  Z_Point pos = anchor;
+  int32_t rotation = 0;
+  ASSERT_TRUE(m->can_place_piece(big_, pos, rotation, 0));
+  ASSERT_TRUE(m->place_piece_tool(big_, pos, rotation, 0));
+  // Something stands on the piece's anchor tile.
+  m->add_piece(floor_->pieces_[4], anchor, 0, 10, &m->parts_, &m->floors_);
+  // A floor on a corner of another of its tiles reaches the piece there, but not what covers it.
+  const Z_Point far = tile_walk(anchor, 6, 2);
+  const Z_Point corner = tile_grid_corner(far, 0);
+  ASSERT_TRUE(m->can_place_floor(floor_, corner, 0));
+  EXPECT_NO_THROW(m->place_floor_tool(floor_, corner, 0));
+  EXPECT_EQ(m->part_above(far, 0)->piece()->atom, big_);
+  EXPECT_EQ(m->part_above(anchor, 0)->piece()->atom, big_);
+  EXPECT_EQ(m->group_counts_, std::vector<int32_t>{1});
+}
