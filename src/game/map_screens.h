@@ -72,6 +72,11 @@ class Map_Screens {
   virtual void tutorial_opened(A_Tutorial* tutorial) { (void)tutorial; }
   // The ground of these tiles changed.
   virtual void tiles_changed(const std::vector<Z_Point>& tiles) { (void)tiles; }
+  // A monument's tiles changed their look: the minimap redraws them in a while, or at once.
+  virtual void monument_tiles_changed(const std::vector<Z_Point>& tiles, bool at_once) {
+    (void)tiles;
+    (void)at_once;
+  }
   // The ground of the whole map changed; reshaped when its size or orientation did.
   virtual void map_changed(bool reshaped) { (void)reshaped; }
   virtual void view_moved() {}

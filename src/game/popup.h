@@ -34,6 +34,12 @@ class Popup : public Z_Ui_Item {
   // The height in scene pixels of the monument level the window shows.
   virtual int32_t shown_level() const { return 0; }
   virtual bool wants_tile_marks() const { return false; }
+  // Whether the window marks a detail slot of a monument part (its pin is then drawn).
+  virtual bool is_marked(const void* part, int32_t slot) const {
+    (void)part;
+    (void)slot;
+    return false;
+  }
   virtual void on_part_picked(A_Mn_Group*, std::pair<int32_t, int32_t>) {}
   virtual void on_tile_picked(Tile*) {}
   virtual void on_tool_changed(int32_t, int32_t) {}

@@ -78,6 +78,8 @@ class Tile {
   float amenity_ = 0.0f;
 
  private:
+  // The open monument window's marks on this tile at the level it shows.
+  void draw_monument_marks(const Monument* shown, int32_t level);
   // The building of the layer, or the layer's tint of the bare tile.
   void draw_info_tint(int32_t layer);
 };

@@ -197,13 +197,33 @@ void Tile::draw_top() {
         al_draw_bitmap(ground, static_cast<float>(at.x), static_cast<float>(at.y), 0);
       }
     }
-  // Parts at or below the window's level, then its marks, then the parts above: the monuments
-  // hold no parts yet, so only the marks of free tiles in the monument's range show.
-  if (!shown || !window->wants_tile_marks() || !shown->in_monument_range(pos_)) return;
-  if (building_ && !building_->is_build_free()) return;
-  if (shown->part_middle(pos_, level)) return;
+  // The parts at or below the window's level, then its marks, then the parts above, so that the
+  // marks of the level shown lie over what is under it and under what stands on it.
+  const bool detail_tool = shown == monument_ && map->tool_.type_ == 10;
+  const int32_t split = shown == monument_ ? level : std::numeric_limits<int32_t>::max();
+  if (monument_) monument_->draw_tile_parts(*this, false, split, detail_tool);
+  draw_monument_marks(shown, level);
+  if (monument_) monument_->draw_tile_parts(*this, true, split, detail_tool);
+}
+
+void Tile::draw_monument_marks(const Monument* shown, int32_t level) {
+  const Tile_Scene* map = tscene();
+  const Popup* window = map ? map->popup() : nullptr;
+  if (!shown || !window || !window->wants_tile_marks() || !shown->in_monument_range(pos_)) return;
   const Game_Data* data = Game_Data::instance_;
   if (!data || !data->ui_texture_atom_) return;
+  const Z_Point origin = grid_to_scene(pos_);
+  // The floor tool's corner markers, where the chosen floor can go.
+  const int32_t index = shown->tile_index(pos_);
+  if (const Z_Texture* floor_mark = lookup_zoom_texture(data->ui_texture_atom_->mn_scene_floor);
+      floor_mark && floor_mark->bitmap_ && index >= 0 && static_cast<size_t>(index) < shown->floor_marks_.size())
+    for (int32_t k = 0; k < 4; ++k) {
+      if (shown->floor_marks_[static_cast<size_t>(index)][static_cast<size_t>(k)] != 0) continue;
+      const Z_Point at = corner_to_scene(tile_grid_corner(pos_, k), {0, -level}) - scene_offset;
+      al_draw_bitmap(floor_mark->bitmap_, static_cast<float>(at.x), static_cast<float>(at.y), 0);
+    }
+  if (building_ && !building_->is_build_free()) return;
+  if (shown->part_middle(pos_, level)) return;
   const Z_Texture* picture = lookup_zoom_texture(data->ui_texture_atom_->mn_scene_info);
   ALLEGRO_BITMAP* mark = picture ? picture->bitmap_ : nullptr;
   if (!mark) return;

@@ -188,7 +188,7 @@ bool Tile_Scene::test_equal(const Tile_Scene& other) const {
       z_error() << "Cannot find Monument with id: " << id;
       same = false;
     } else {
-      same = monument->compare(*it->second) && same;
+      same = monument->test_equal(*it->second) && same;
     }
   }
 

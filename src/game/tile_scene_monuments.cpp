@@ -139,8 +139,11 @@ bool area_allowed(const Tile_Scene& map, const Cells& cells) {
   const A_Surface* red_surface = Game_Data::instance_ ? Game_Data::instance_->red_surface_ : nullptr;
   for (const Mn_Template::Cell& cell : cells) {
     const Tile* tile = map.tile_at(cell.pos);
-    // A cell on another monument would link one tile to two.
+    // Footprints stay apart, linked or not: a floor on a shared bare border would link one tile
+    // to two monuments.
     if (!tile || tile->monument_) return false;
+    for (const auto& [id, other] : map.game_.monuments_)
+      if (other->in_monument_range(cell.pos)) return false;
     for (int32_t d = 0; d < 8; ++d) {
       const Tile* next = map.tile_at(tile_step(cell.pos, d));
       if (!next || (red_surface && next->atom_ == red_surface)) return false;
@@ -202,7 +205,7 @@ bool Tile_Scene::choose_monument_tool() {
     Z_ASSERT_AS(tool_.atom_, "tool_.atom_");
     Z_ASSERT_AS(popup_, "popup_");
     Z_ASSERT_AS(popup_->monument(), "popup_->monument()");
-    popup_->monument()->refresh_popup_levels();
+    popup_->monument()->refresh_floor_marks();
   }
   if (type == 10) {
     Z_ASSERT_AS(popup_, "popup_");
@@ -317,7 +320,7 @@ bool Tile_Scene::monument_tool_moved(Z_Point screen) {
       allowed = can_place_template(t, tool_.rotation_, atom);
     } else {
       Z_ASSERT_AS(tool_.tmpl_, "tool_.tmpl_");
-      tool_.tmpl_->area_pos(t);
+      tool_.tmpl_->set_position(t);
       cells = tool_.tmpl_->cells();
       allowed = check_template();
     }
@@ -360,27 +363,28 @@ bool Tile_Scene::monument_tool_moved(Z_Point screen) {
   if (type == 7) {
     monument->clear_step_cost();
     auto* floor = static_cast<A_Mn_Floor*>(tool_.atom_);
-    if (monument->place_part(floor, c, h)) monument->preview_floor_cost(floor, c, h);
+    if (monument->can_place_floor(floor, c, h)) monument->preview_floor_cost(floor, c, h);
     if (!monument->shows_step_cost()) kind = floor_marker;
     at = grid_corner_tile(c, 2);
   } else if (type == 8) {
     auto* group = static_cast<A_Mn_Group*>(tool_.atom_);
     A_Mn_Piece* piece = nullptr;
+    Z_Point pos = t;
     int32_t rotation = tool_.rotation_;
-    if (monument->find_part_for_piece(group, t, h, piece, rotation)) {
+    if (monument->find_part_for_piece(group, t, h, piece, pos, rotation)) {
       Z_ASSERT_AS(rotation >= 0, "check_rotation >= 0");
       Z_ASSERT_AS(rotation < 4, "check_rotation < 4");
       Z_ASSERT_AS(piece, "piece");
-      monument->preview_piece_cost(piece, t, rotation, h);
+      monument->preview_piece_cost(piece, pos, rotation, h);
     } else if (!monument->shows_step_cost()) {
       kind = piece_marker;
     }
   } else if (type == 9) {
     monument->clear_step_cost();
-    if (monument->can_place_floor(c, h))
-      monument->preview_remove_cost(c, h);
-    else if (monument->can_place_piece(t, h))
-      monument->preview_remove_floor_cost(t, h);
+    if (monument->can_remove_floor(c, h))
+      monument->preview_remove_floor_cost(c, h);
+    else if (monument->can_remove_piece(t, h))
+      monument->preview_remove_piece_cost(t, h);
     if (!monument->shows_step_cost()) kind = removal_marker;
   } else if (type == 11) {
     kind = monument->detail_at(t, h) ? picker_found : picker_none;
@@ -414,7 +418,7 @@ bool Tile_Scene::monument_tool_held(Z_Point screen) {
       if (c == tool_.monument_.floor_corner_) return true;
       tool_.monument_.floor_corner_ = c;
       auto* floor = static_cast<A_Mn_Floor*>(tool_.atom_);
-      if (monument->place_part(floor, c, h)) {
+      if (monument->can_place_floor(floor, c, h)) {
         monument->preview_floor_cost(floor, c, h);
         if (monument->place_floor_tool(floor, c, h)) {
           monument->changed_ = true;
@@ -434,12 +438,14 @@ bool Tile_Scene::monument_tool_held(Z_Point screen) {
       if (monument->atom_)
         for (A_Mn_Piece* piece : monument->atom_->specials_) {
           if (!piece || piece->group_special_ != group) continue;
-          int32_t rotation = tool_.rotation_;
-          if (!monument->fit_part(piece, t, rotation, h)) continue;
+          // A snapping piece looks for the rotation and offset that puts its edge on the floor.
+          int32_t rotation = piece->snap_side_ ? -1 : tool_.rotation_;
+          Z_Point pos = t;
+          if (!monument->can_place_piece(piece, pos, rotation, h)) continue;
           Z_ASSERT_AS(rotation >= 0, "check_rotation >= 0");
           Z_ASSERT_AS(rotation < 4, "check_rotation < 4");
-          monument->preview_piece_cost(piece, t, rotation, h);
-          if (monument->place_piece_tool(piece, t, rotation, h)) {
+          monument->preview_piece_cost(piece, pos, rotation, h);
+          if (monument->place_piece_tool(piece, pos, rotation, h)) {
             monument->changed_ = true;
             monument->clear_step_cost();
             monument->mark_range_tiles();
@@ -455,26 +461,7 @@ bool Tile_Scene::monument_tool_held(Z_Point screen) {
       return true;
     }
     case 9: {
-      bool floor = false;
-      bool piece = false;
-      if (monument->can_place_floor(c, h)) {
-        monument->preview_remove_cost(c, h);
-        floor = true;
-      } else if (monument->can_place_piece(t, h)) {
-        monument->preview_remove_floor_cost(t, h);
-        piece = true;
-      }
-      if ((floor || piece) && (monument->tmpl_ || monument->pay_step_cost())) {
-        if (floor)
-          monument->remove_floor(c, h);
-        else
-          monument->remove_piece(t, h);
-        monument->relink_parts();
-        if (h == 0) monument->update_range_tiles();
-        monument->refresh_popup_levels();
-        monument->rebuild_heights();
-        monument->changed_ = true;
-      }
+      monument->remove_tool(c, t, h);
       tool_.hover_ = {-1, -1};
       replay_mouse_move();
       return true;
@@ -500,7 +487,7 @@ bool Tile_Scene::monument_tool_released(Z_Point screen) {
   }
   if (type == 13) {
     Z_ASSERT_AS(tool_.tmpl_, "tool_.tmpl_");
-    tool_.tmpl_->area_pos(t);
+    tool_.tmpl_->set_position(t);
     if (!tile_at(t) || !check_template()) return true;
     Monument* monument = create_monument(tool_.tmpl_->monument_atom_, t, tool_.tmpl_->rotation_, -1);
     Z_ASSERT_AS(monument, "monument");

@@ -58,8 +58,9 @@ constexpr size_t tile_bytes = 16;
 constexpr size_t building_header_bytes = 20;
 // The smallest walker entry: id, class code, an empty name and a record holding only its flag.
 constexpr size_t walker_header_bytes = 13;
-// The smallest monument entry: id, an empty name, x, y, rotation and the smallest own record.
-constexpr size_t monument_entry_bytes = 29;
+// The smallest monument entry: id, an empty name, x, y, rotation and the smallest own record (one
+// tile's four corners, no piece, an empty stack, one level, no store, no plan, the finished flag).
+constexpr size_t monument_entry_bytes = 20 + 41;
 // The smallest ship entry: id, an empty name and a record holding only its flag.
 constexpr size_t ship_entry_bytes = 9;
 
@@ -472,12 +473,14 @@ bool Tile_Scene::load_monuments(Z_Stream& stream) {
       return false;
     }
     if (!valid_rotation(rotation)) return refuse_field(reader, "monument rotation");
-    // Every tile of the area must exist and belong to no other monument: the frame and the tile
-    // links rely on both.
+    // Every tile of the area must exist and lie in no other monument's footprint, linked or not:
+    // the frame and the tile links rely on both.
     auto* mn_atom = static_cast<A_Mn*>(atom);
     for (Z_Point p : footprint_tiles(Monument::area_of(mn_atom, rotation), pos)) {
       const Tile* tile = tile_at(p);
       if (!tile || tile->monument_) return refuse_field(reader, "monument position");
+      for (const auto& [other_id, other] : game_.monuments_)
+        if (other->in_monument_range(p)) return refuse_field(reader, "monument position");
     }
     Monument* monument = create_monument(mn_atom, pos, rotation, id);
     if (!monument->load(stream)) return false;

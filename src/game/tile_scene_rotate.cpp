@@ -124,7 +124,7 @@ void Tile_Scene::rotate_map(int32_t turn) {
   // all (a transport walker that found no way), so it is left as it is.
   for (auto& [id, walker] : game_.walkers_)
     if (!walker->delete_flag_) walker->remap(table, W, turn);
-  for (auto& [id, monument] : game_.monuments_) monument->rebuild_drawing(table, W, turn);
+  for (auto& [id, monument] : game_.monuments_) monument->rotate(table, W, turn);
   update_monument_areas();
   clamp_offset_x();
   clamp_offset_y();

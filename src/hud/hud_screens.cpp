@@ -149,6 +149,20 @@ void HUD_Screens::tiles_changed(const std::vector<Z_Point>& tiles) {
   minimap->redraw_ = true;
 }
 
+void HUD_Screens::monument_tiles_changed(const std::vector<Z_Point>& tiles, bool at_once) {
+  Minimap* minimap = map_.minimap_;
+  if (!minimap) return;
+  for (Z_Point p : tiles)
+    if (const Tile* tile = map_.tile_at(p)) minimap->tiles_to_redraw_.insert(tile->index_);
+  if (at_once) {
+    minimap->draw_tile();
+    minimap->redraw_countdown_ = -1;
+  } else if (minimap->redraw_countdown_ == -1) {
+    // A burst of edits is drawn once, two seconds after it began.
+    minimap->redraw_countdown_ = 120;
+  }
+}
+
 void HUD_Screens::map_changed(bool reshaped) {
   Minimap* minimap = map_.minimap_;
   if (!minimap) return;

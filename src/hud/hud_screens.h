@@ -31,6 +31,7 @@ class HUD_Screens : public Map_Screens {
   void moods_changed() override;
   void tutorial_opened(A_Tutorial* tutorial) override;
   void tiles_changed(const std::vector<Z_Point>& tiles) override;
+  void monument_tiles_changed(const std::vector<Z_Point>& tiles, bool at_once) override;
   void map_changed(bool reshaped) override;
   void view_moved() override;
 

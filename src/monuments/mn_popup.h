@@ -32,8 +32,19 @@ class Monument_Popup : public Popup {
   // The first tool tab: the removal tool, the only one the stand-in offers.
   void press_first_tab();
 
+  // The window marks no detail slot until its detail marks are built.
+  bool is_marked(const void* part, int32_t slot) const override {
+    (void)part;
+    (void)slot;
+    return false;
+  }
+
   Monument* monument_ = nullptr;
   int32_t level_ = 0;
+  // The two colours the window gives the parts it places, and the part slot under the mouse.
+  int32_t colors_[2] = {0, 0};
+  const void* hover_part_ = nullptr;
+  int32_t hover_slot_ = -1;
   // The undo history: one entry per recorded step (the stand-in keeps only the count).
   int32_t history_ = 0;
   int32_t part_mark_refreshes_ = 0;

@@ -1,4 +1,5 @@
-// A monument's identity, area, tile links, record and its answers to the map's tools.
+// A monument's footprint, its grids and the lookups by height on which editing, checking and
+// drawing rest; its making and taking down, its levels and objective counters.
 #include "monuments/monument.h"
 
 #include <algorithm>
@@ -6,76 +7,226 @@
 
 #include "buildings/amenity_spread.h"
 #include "buildings/mn_warehouse.h"
-#include "sets/game_data.h"
+#include "core/tiles_geometry_impl.h"
+#include "core/z_check.h"
 #include "data/z_atom_types.h"
-#include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "defs/a_mn.h"
 #include "defs/a_mn_category.h"
-#include "defs/a_mn_template.h"
+#include "defs/a_mn_floor.h"
+#include "defs/a_mn_piece.h"
 #include "defs/a_spread.h"
-#include "game/record_io.h"
+#include "game/map_screens.h"
+#include "game/tile.h"
 #include "game/tile_scene.h"
-#include "core/tiles_geometry_impl.h"
 #include "monuments/mn_template.h"
-#include "core/z_check.h"
-#include "core/z_console.h"
+#include "sets/game_data.h"
 
-namespace {
-constexpr const char* reader = "Monument::load";
-}  // namespace
+Z_Point corner_manhattan(Z_Point grid_pos) {
+  // An odd grid row is shifted half a tile: its corner x names the tile to its right.
+  const bool odd = (grid_pos.y % 2) != 0;
+  return to_manhattan_pos({odd ? grid_pos.x - 1 : grid_pos.x, grid_pos.y});
+}
 
-Monument::Monument(int32_t id, A_Mn* atom, Z_Point position, int32_t rotation)
-    : pos_(position), rotation_(rotation), atom_(atom) {
+Monument::Monument(int32_t id, A_Mn* atom, Z_Point position, int32_t rotation) : atom_(atom) {
+  Z_ASSERT_AS(atom_, "atom_");
   Z_ASSERT_AS(tscene(), "tscene()");
   Game& game = tscene()->game_;
-  id_ = id == -1 ? game.max_monument_id_ : id;
-  game.max_monument_id_ = std::max(game.max_monument_id_, id_ + 1);
-  link_tiles();
+  if (id == -1) {
+    id_ = game.max_monument_id_++;
+  } else {
+    id_ = id;
+  }
+  const Game_Data* data = Game_Data::instance_;
+  used_goods_.assign(data ? data->all_goods_.size() : 0, 0);
+  rotation_ = rotation;
+  size_ = area_of(atom_, rotation_);
+  pos_ = position;
+  origin_ = to_manhattan_pos(tile_walk(tile_walk(pos_, 6, size_.x - 1), 0, size_.y - 1));
+  parts_.resize(static_cast<size_t>(size_.x * size_.y));
+  floors_.resize(static_cast<size_t>((size_.x + 1) * (size_.y + 1)));
+  cur_pieces_ = &pieces_;
+  floor_marks_.assign(parts_.size(), {1, 1, 1, 1});
+  if (data) data->atom_system_.active_atoms_of(floor_atoms_);
+  changed_ = true;
+  rebuild_area();
+  rebuild_heights();
+  height_step_ = 0;
+  for (const A_Mn_Floor* floor : atom_->floors_)
+    if (floor)
+      for (const A_Mn_Piece* piece : floor->pieces_)
+        if (piece && (height_step_ == 0 || piece->height_ < height_step_)) height_step_ = piece->height_;
+  if (height_step_ <= 0) height_step_ = 1;
 }
 
 Monument::~Monument() {
-  // A map dropped while it loads (a refused record) or torn down whole (its buildings already
-  // gone) has no spreads to take back.
   Tile_Scene* map = tscene();
-  if (finished_ && map && !map->is_loading() && !map->game_.clearing_) apply_amenity(-1);
+  const bool clearing = !map || map->game_.clearing_;
+  // Each tile looks its tool preview up again at its next draw: this monument's entries go.
+  if (map)
+    for (Z_Point p : area_)
+      if (Tile* tile = map->tile_at(p)) tile->mn_mark_stale_ = true;
+  if (map && finished_ && !clearing && !map->is_loading()) apply_amenity(-1);
+  if (map)
+    for (Z_Point p : area_)
+      if (Tile* tile = map->tile_at(p); tile && tile->monument_ == this) tile->reset_monument();
+  if (map && warehouse_id_ >= 0)
+    if (Mn_Warehouse* store = warehouse()) map->remove_building(store, true);
+  warehouse_id_ = -1;
+  // The parts refer to the records: they go first.
+  parts_.clear();
+  pieces_.clear();
+  if (map && !clearing && map->screens_) map->screens_->monument_tiles_changed(area_, true);
   delete_mn_template(tmpl_);
   tmpl_ = nullptr;
-  unlink_tiles();
 }
 
 Z_Point Monument::area_of(const A_Mn* atom, int32_t rotation) {
   if (!atom || !atom->category_) return {1, 1};
-  const Z_Point size = atom->category_->max_size_;
+  // A footprint is at least one tile: the grids and the walks to the back tile rely on it.
+  const Z_Point size{std::max(atom->category_->max_size_.x, 1), std::max(atom->category_->max_size_.y, 1)};
   return rotation % 2 != 0 ? Z_Point{size.y, size.x} : size;
 }
 
-Z_Point Monument::area() const { return area_of(atom_, rotation_); }
-
-bool Monument::in_area(Z_Point tile) const {
-  const Z_Point a = to_manhattan_pos(pos_);
-  const Z_Point t = to_manhattan_pos(tile);
-  const Z_Point size = area();
-  return a.x - t.x >= 0 && a.x - t.x < size.x && a.y - t.y >= 0 && a.y - t.y < size.y;
+int32_t Monument::tile_index(Z_Point tile) const {
+  const Z_Point m = to_manhattan_pos(tile);
+  const int32_t di = m.x - origin_.x, dj = m.y - origin_.y;
+  if (di < 0 || dj < 0 || di >= size_.x || dj >= size_.y) return -1;
+  return dj * size_.x + di;
 }
 
-void Monument::link_tiles() {
-  Tile_Scene* map = tscene();
-  if (!map) return;
-  for (Z_Point p : footprint_tiles(area(), pos_))
-    if (Tile* tile = map->tile_at(p)) tile->set_monument(this);
+int32_t Monument::corner_index(Z_Point grid_pos) const {
+  const Z_Point m = corner_manhattan(grid_pos);
+  const int32_t di = m.x - origin_.x, dj = m.y - origin_.y;
+  if (di < 0 || dj < 0 || di > size_.x || dj > size_.y) return -1;
+  return dj * (size_.x + 1) + di;
 }
 
-void Monument::unlink_tiles() {
-  Tile_Scene* map = tscene();
-  if (!map) return;
-  for (Z_Point p : footprint_tiles(area(), pos_))
-    if (Tile* tile = map->tile_at(p); tile && tile->monument_ == this) tile->reset_monument();
+bool Monument::in_monument_range(Z_Point tile) const { return tile_index(tile) >= 0; }
+bool Monument::in_monument_range_grid(Z_Point grid_pos) const { return corner_index(grid_pos) >= 0; }
+
+Monument::Part_Stack& Monument::parts(Z_Point tile, Parts_Grid& grid) const {
+  Z_ASSERT_AS(in_monument_range(tile), "in_monument_range(pos)");
+  return grid[static_cast<size_t>(tile_index(tile))];
+}
+
+const Monument::Part_Stack& Monument::parts(Z_Point tile, const Parts_Grid& grid) const {
+  Z_ASSERT_AS(in_monument_range(tile), "in_monument_range(pos)");
+  return grid[static_cast<size_t>(tile_index(tile))];
+}
+
+const Monument::Part_Stack& Monument::parts(const Tile* tile) const {
+  static const Part_Stack none;
+  const int32_t index = tile ? tile_index(tile->pos_) : -1;
+  return index < 0 ? none : parts_[static_cast<size_t>(index)];
+}
+
+Monument::Floor_Stack& Monument::floors(Z_Point grid_pos, Floors_Grid& grid) const {
+  Z_ASSERT_AS(in_monument_range_grid(grid_pos), "in_monument_range_grid(grid_pos)");
+  return grid[static_cast<size_t>(corner_index(grid_pos))];
+}
+
+const Monument::Floor_Stack& Monument::floors(Z_Point grid_pos, const Floors_Grid& grid) const {
+  Z_ASSERT_AS(in_monument_range_grid(grid_pos), "in_monument_range_grid(grid_pos)");
+  return grid[static_cast<size_t>(corner_index(grid_pos))];
+}
+
+int32_t Monument::part_bottom(const Part_Entry& entry) {
+  const Mn_Piece_Record* record = entry.first.piece();
+  return entry.second - (record && record->atom ? record->atom->height_ : 0);
+}
+
+int32_t Monument::floor_bottom(const Floor_Entry& entry) {
+  const A_Mn_Floor* floor = entry.first;
+  const int32_t h = floor && !floor->pieces_.empty() && floor->pieces_[0] ? floor->pieces_[0]->height_ : 0;
+  return entry.second - h;
+}
+
+void Monument::pop(Part_Stack& stack) {
+  Z_ASSERT_AS(stack.size() > 0, "size() > 0");
+  stack.pop_back();
+}
+
+void Monument::pop(Floor_Stack& stack) {
+  Z_ASSERT_AS(stack.size() > 0, "size() > 0");
+  stack.pop_back();
+}
+
+A_Mn_Floor* Monument::floor_above(Z_Point grid_pos, int32_t height, const Floors_Grid& grid) const {
+  for (const Floor_Entry& e : floors(grid_pos, grid))
+    if (floor_bottom(e) == height) return e.first;
+  return nullptr;
+}
+
+A_Mn_Floor* Monument::floor_middle(Z_Point grid_pos, int32_t height, const Floors_Grid& grid) const {
+  for (const Floor_Entry& e : floors(grid_pos, grid))
+    if (floor_bottom(e) < height && height < e.second) return e.first;
+  return nullptr;
+}
+
+Mn_Piece* Monument::part_above(int32_t index, int32_t height, const Parts_Grid& grid) const {
+  for (const Part_Entry& e : grid[static_cast<size_t>(index)])
+    if (part_bottom(e) == height) return const_cast<Mn_Piece*>(&e.first);
+  return nullptr;
+}
+
+Mn_Piece* Monument::part_above(Z_Point tile, int32_t height, const Parts_Grid& grid) const {
+  for (const Part_Entry& e : parts(tile, grid))
+    if (part_bottom(e) == height) return const_cast<Mn_Piece*>(&e.first);
+  return nullptr;
+}
+
+Mn_Piece* Monument::part_middle(Z_Point tile, int32_t height, const Parts_Grid& grid) const {
+  for (const Part_Entry& e : parts(tile, grid))
+    if (part_bottom(e) < height && height < e.second) return const_cast<Mn_Piece*>(&e.first);
+  return nullptr;
+}
+
+void Monument::rebuild_area() {
+  area_.clear();
+  Z_Point row = from_manhattan_pos(origin_);
+  for (int32_t r = 0; r < size_.y; ++r) {
+    Z_Point pos = row;
+    for (int32_t c = 0; c < size_.x; ++c) {
+      Z_ASSERT_AS(pos == from_manhattan_pos({origin_.x + c, origin_.y + r}), "pos == from_manhattan_pos({i, j})");
+      area_.push_back(pos);
+      pos = tile_step(pos, 2);
+    }
+    row = tile_step(row, 4);
+  }
+}
+
+bool Monument::in_inner_area(Z_Point tile) const { return template_inner_contains(pos_, rotation_, atom_, tile); }
+
+void Monument::rebuild_heights() {
+  heights_ = {0};
+  inner_tiles_ = 0;
+  parts_count_ = 0;
+  const A_Mn_Category* category = atom_ ? atom_->category_ : nullptr;
+  group_counts_.assign(category ? category->objective_piece_groups_.size() : 0, 0);
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    for (const Part_Entry& e : parts_[i]) heights_.insert(e.second);
+    parts_count_ += static_cast<int32_t>(parts_[i].size());
+    if (!parts_[i].empty() && i < area_.size() && in_inner_area(area_[i])) ++inner_tiles_;
+  }
+  for (size_t k = 0; k < group_counts_.size(); ++k)
+    for (const auto& [id, record] : pieces_)
+      if (record->atom && record->atom->group_special_ == category->objective_piece_groups_[k]) ++group_counts_[k];
+}
+
+int32_t Monument::next_height(int32_t height) const {
+  const auto it = heights_.find(height);
+  if (it == heights_.end()) return 0;
+  const auto next = std::next(it);
+  return next == heights_.end() ? height : *next;
 }
 
 void Monument::apply_amenity(int32_t sign) {
-  if (!atom_ || !atom_->amenity_ || !tscene()) return;
-  for (Z_Point p : footprint_tiles(area(), pos_)) spread_amenity(p, sign, &atom_->amenity_->profile_);
+  Tile_Scene* map = tscene();
+  if (!atom_ || !atom_->amenity_ || !map) return;
+  for (Z_Point p : area_)
+    if (const Tile* tile = map->tile_at(p); tile && tile->monument_ == this)
+      spread_amenity(p, sign, &atom_->amenity_->profile_);
 }
 
 Mn_Warehouse* Monument::warehouse() const {
@@ -85,96 +236,11 @@ Mn_Warehouse* Monument::warehouse() const {
   return it == stores.end() ? nullptr : it->second;
 }
 
-void Monument::save(Z_Stream& stream) const {
-  stream.write_bool(finished_);
-  stream.write_string(tmpl_ && tmpl_->atom_ ? tmpl_->atom_->name() : std::string());
-  stream.write_int(warehouse() ? warehouse_id_ : -1);
-}
-
-bool Monument::load(Z_Stream& stream) {
-  const bool finished = stream.read_bool();
-  const std::string plan = stream.read_string();
-  const int32_t store = stream.read_int();
-  if (stream.failed()) return refuse_field(reader, "record");
-  if (!plan.empty()) {
-    Z_Atom* atom = Game_Data::instance_ ? Game_Data::instance_->atom_system_.find_active_atom(plan) : nullptr;
-    if (!atom || !atom->atom_inherits(AT_mn_template) || static_cast<A_Mn_Template*>(atom)->monument_ != atom_)
-      return refuse_field(reader, "tmpl_");
-    Mn_Template* made = make_mn_template(static_cast<A_Mn_Template*>(atom), rotation_);
-    if (!made) return refuse_field(reader, "tmpl_");
-    made->area_pos(pos_);
-    delete_mn_template(tmpl_);
-    tmpl_ = made;
-  }
-  if (store != -1) {
-    // A site store serves one monument: a second claim would have two spend one stock.
-    for (const auto& [id, other] : tscene()->game_.monuments_)
-      if (other != this && other->warehouse_id_ == store) return refuse_field(reader, "warehouse_");
-    warehouse_id_ = store;
-    if (!warehouse()) {
-      warehouse_id_ = -1;
-      return refuse_field(reader, "warehouse_");
-    }
-  }
-  // The tiles' record already holds this monument's amenity, as it holds every other spread.
-  finished_ = finished;
-  return true;
-}
-
-bool Monument::compare(const Monument& other) const {
-  bool same = true;
-  auto ints = [&same](const char* member, int32_t a, int32_t b) {
-    if (a == b) return;
-    z_error() << "TE: Monument::" << member << " " << a << " " << b;
-    same = false;
-  };
-  ints("id_", id_, other.id_);
-  ints("pos_.x", pos_.x, other.pos_.x);
-  ints("pos_.y", pos_.y, other.pos_.y);
-  ints("rotation_", rotation_, other.rotation_);
-  ints("finished_", finished_, other.finished_);
-  ints("warehouse_", warehouse_id_, other.warehouse_id_);
-  ints("heights_.size()", static_cast<int32_t>(heights_.size()), static_cast<int32_t>(other.heights_.size()));
-  if (atom_ != other.atom_) {
-    z_error() << "TE: Monument::atom_ " << (atom_ ? atom_->name() : "nullptr") << " "
-              << (other.atom_ ? other.atom_->name() : "nullptr");
-    same = false;
-  }
-  const std::string plan = tmpl_ && tmpl_->atom_ ? tmpl_->atom_->name() : "nullptr";
-  const std::string other_plan = other.tmpl_ && other.tmpl_->atom_ ? other.tmpl_->atom_->name() : "nullptr";
-  if (plan != other_plan) {
-    z_error() << "TE: Monument::tmpl_ " << plan << " " << other_plan;
-    same = false;
-  }
-  return same;
-}
-
-void Monument::rebuild_drawing(const std::vector<Z_Point>& table, int32_t old_width, int32_t turn) {
-  const size_t index = static_cast<size_t>(old_width) * static_cast<size_t>(pos_.y) + static_cast<size_t>(pos_.x);
-  Z_ASSERT_AS(index < table.size(), "index < table.size()");
-  // The tiles carry their links through the turn; only the anchor and the rotation move.
-  const Z_Point turned = table[index];
-  rotation_ = (rotation_ + turn + 4) % 4;
-  const Z_Point size = area();
-  // The area keeps its tiles; its anchor becomes the corner the turn brings nearest.
-  pos_ = turn > 0 ? tile_walk(turned, 2, size.x - 1) : tile_walk(turned, 4, size.y - 1);
-  if (tmpl_) {
-    Mn_Template* turned_plan = make_mn_template(tmpl_->atom_, rotation_);
-    if (turned_plan) {
-      turned_plan->area_pos(pos_);
-      delete_mn_template(tmpl_);
-      tmpl_ = turned_plan;
-    }
-  }
-  // A tile the turn left unlinked (none should be) is linked again.
-  Tile_Scene* map = tscene();
-  for (Z_Point p : footprint_tiles(area(), pos_))
-    if (Tile* tile = map->tile_at(p); tile && !tile->monument_) tile->set_monument(this);
-}
-
 void Monument::drop_template() {
   delete_mn_template(tmpl_);
   tmpl_ = nullptr;
+  for (Part_Stack& stack : parts_)
+    for (Part_Entry& e : stack) e.first.build_start_ = -1;
 }
 
 void Monument::finish() {
@@ -195,40 +261,24 @@ void Monument::set_warehouse(Building* building) {
   warehouse_id_ = building->id_;
 }
 
-// An empty monument: no part stands anywhere, nothing can be removed, nothing fits.
-std::vector<Mn_Piece*> Monument::parts(const Tile*) const { return {}; }
-bool Monument::part_middle(Z_Point, int32_t) const { return false; }
-Mn_Piece* Monument::part_above(Z_Point, int32_t) const { return nullptr; }
-bool Monument::place_part(A_Mn_Floor*, Z_Point, int32_t) { return false; }
-bool Monument::place_floor_tool(A_Mn_Floor*, Z_Point, int32_t) { return false; }
-void Monument::preview_floor_cost(A_Mn_Floor*, Z_Point, int32_t) {}
-bool Monument::fit_part(A_Mn_Piece*, Z_Point, int32_t&, int32_t) { return false; }
-void Monument::preview_piece_cost(A_Mn_Piece*, Z_Point, int32_t, int32_t) {}
-bool Monument::place_piece_tool(A_Mn_Piece*, Z_Point, int32_t, int32_t) { return false; }
-bool Monument::can_place_floor(Z_Point, int32_t) { return false; }
-bool Monument::can_place_piece(Z_Point, int32_t) { return false; }
-void Monument::preview_remove_cost(Z_Point, int32_t) {}
-void Monument::preview_remove_floor_cost(Z_Point, int32_t) {}
-bool Monument::pay_step_cost() { return true; }
-void Monument::remove_floor(Z_Point, int32_t) {}
-void Monument::remove_piece(Z_Point, int32_t) {}
-void Monument::relink_parts() {}
-void Monument::rebuild_heights() { heights_ = {0}; }
-void Monument::update_range_tiles() {}
-void Monument::mark_range_tiles() {}
-void Monument::clear_step_cost() { step_cost_.clear(); }
-void Monument::refresh_popup_levels() {}
-void Monument::set_detail(Mn_Piece*, int32_t, A_Mn_Group*, int32_t) { changed_ = true; }
-void Monument::remove_detail(Mn_Piece*, int32_t) { changed_ = true; }
-bool Monument::find_part_for_piece(A_Mn_Group*, Z_Point, int32_t, A_Mn_Piece*& piece, int32_t& rotation) {
-  piece = nullptr;
-  rotation = 0;
-  return false;
+void Monument::set_color(int32_t slot, int32_t colour) {
+  if (slot < 0 || slot > 1 || !atom_) return;
+  if (colour < 0 || static_cast<size_t>(colour) >= atom_->colors_real_.size()) colour = 0;
+  colors_[slot] = colour;
 }
-A_Mn_Piece* Monument::find_detail_for_piece(A_Mn_Group*, int32_t& rotation) {
-  rotation = 0;
-  return nullptr;
+
+void Monument::draw_tile_parts(const Tile& tile, bool upper_pass, int32_t level, bool detail_tool) const {
+  const int32_t index = tile_index(tile.pos_);
+  if (index < 0) return;
+  for (const Part_Entry& e : parts_[static_cast<size_t>(index)]) {
+    if ((e.second > level) != upper_pass) continue;
+    const Mn_Piece& part = e.first;
+    part.draw_build();
+    if (detail_tool && part_bottom(e) == level)
+      part.apply_detail_tool();
+    else if (part.build_start_ == -1)
+      part.draw_details();
+    else
+      part.draw_dust();
+  }
 }
-A_Mn_Piece* Monument::find_plain_part(A_Mn_Group*, int32_t) { return nullptr; }
-Mn_Piece* Monument::detail_at(Z_Point, int32_t) const { return nullptr; }
-bool Monument::in_monument_range(Z_Point tile) const { return in_area(tile); }

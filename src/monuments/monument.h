@@ -1,23 +1,26 @@
-// A monument on the map: its kind, anchor, rotation, its construction plan and site store, and
-// the operations the map's monument tools call. It holds no floors, pieces or details yet: every
-// tool operation answers as an empty monument does, and the map's side (placing, removing,
-// picking, saving, turning) works on it in full. The operations are virtual so that the map's
-// tools can be driven against monuments that do hold parts.
+// A monument on the map: its footprint, the floor stacks on its grid corners, the part stacks on
+// its tiles, the pieces placed on it, its levels and objective counters, site store and plan.
+// Editing lives in monument_edit.cpp, the record and comparison in monument_record.cpp.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/z_point.h"
+#include "monuments/mn_piece.h"
 
+class A_Goods_All;
 class A_Mn;
 class A_Mn_Floor;
 class A_Mn_Group;
 class A_Mn_Piece;
 class Building;
-class Mn_Piece;
 class Mn_Template;
 class Mn_Warehouse;
 class Tile;
@@ -25,97 +28,166 @@ class Z_Stream;
 
 class Monument {
  public:
-  // Id -1 takes the game's next monument id. The monument links itself to the tiles of its area,
-  // which must lie on the map and hold no monument; the map enters it in the game's registry.
+  using Part_Entry = std::pair<Mn_Piece, int32_t>;
+  using Part_Stack = std::vector<Part_Entry>;
+  using Parts_Grid = std::vector<Part_Stack>;
+  using Floor_Entry = std::pair<A_Mn_Floor*, int32_t>;
+  using Floor_Stack = std::vector<Floor_Entry>;
+  using Floors_Grid = std::vector<Floor_Stack>;
+  // Ordered by piece id, so the record and every walk over it come out the same in every run.
+  using Piece_Map = std::map<int32_t, std::unique_ptr<Mn_Piece_Record>>;
+
+  static constexpr const char* garden_atom_name = "base::mn.garden";
+  static constexpr const char* temple_atom_name = "base::mn.temple.13";
+
+  // Id -1 takes the game's next monument id. Links no tile: reading a record or the range-tile
+  // update does, and the map enters the monument in the game's registry.
   Monument(int32_t id, A_Mn* atom, Z_Point position, int32_t rotation);
-  // Unlinks its tiles and withdraws its amenity when it was finished.
   virtual ~Monument();
   Monument(const Monument&) = delete;
   Monument& operator=(const Monument&) = delete;
 
-  // The area in tiles at the current rotation: the category's largest size, turned.
-  Z_Point area() const;
+  // The footprint in tiles of a kind at a rotation: the category's largest size, turned.
   static Z_Point area_of(const A_Mn* atom, int32_t rotation);
-  // Whether the tile lies in the monument's area.
-  bool in_area(Z_Point tile) const;
+  Z_Point area() const { return size_; }
 
-  // The monument's own record after the fields the map writes for it: finished flag, the
-  // construction plan's name ("" for none) and the site store's building id (-1 for none).
+  // ---- Footprint and grids ----
+  bool in_monument_range(Z_Point tile) const;
+  bool in_monument_range_grid(Z_Point grid_pos) const;
+  // Tile and corner indices; -1 outside.
+  int32_t tile_index(Z_Point tile) const;
+  int32_t corner_index(Z_Point grid_pos) const;
+  Part_Stack& parts(Z_Point tile, Parts_Grid& grid) const;
+  const Part_Stack& parts(Z_Point tile, const Parts_Grid& grid) const;
+  // The own parts of a tile; empty for a tile outside the footprint.
+  const Part_Stack& parts(const Tile* tile) const;
+  Floor_Stack& floors(Z_Point grid_pos, Floors_Grid& grid) const;
+  const Floor_Stack& floors(Z_Point grid_pos, const Floors_Grid& grid) const;
+
+  // Lookups by height: the first entry whose bottom is the height (above), or that the height runs
+  // strictly through (middle).
+  A_Mn_Floor* floor_above(Z_Point grid_pos, int32_t height, const Floors_Grid& grid) const;
+  A_Mn_Floor* floor_middle(Z_Point grid_pos, int32_t height, const Floors_Grid& grid) const;
+  Mn_Piece* part_above(Z_Point tile, int32_t height, const Parts_Grid& grid) const;
+  Mn_Piece* part_above(int32_t index, int32_t height, const Parts_Grid& grid) const;
+  Mn_Piece* part_middle(Z_Point tile, int32_t height, const Parts_Grid& grid) const;
+  // On the monument's own grids.
+  Mn_Piece* part_above(Z_Point tile, int32_t height) const { return part_above(tile, height, parts_); }
+  Mn_Piece* part_middle(Z_Point tile, int32_t height) const { return part_middle(tile, height, parts_); }
+  static int32_t part_bottom(const Part_Entry& entry);
+  static int32_t floor_bottom(const Floor_Entry& entry);
+  static void pop(Part_Stack& stack);
+  static void pop(Floor_Stack& stack);
+
+  void rebuild_area();
+  void rebuild_heights();
+  int32_t next_height(int32_t height) const;
+  // Whether the tile lies in the category's inner area of this footprint.
+  bool in_inner_area(Z_Point tile) const;
+
+  // ---- Structure editing (monument_edit.cpp) ----
+  void add_floor(A_Mn_Floor* floor, Z_Point grid_pos, int32_t height, Parts_Grid* new_parts, Floors_Grid* new_floors);
+  void remove_floor(Z_Point grid_pos, int32_t height, Parts_Grid* new_parts, Floors_Grid* new_floors);
+  void add_piece(A_Mn_Piece* piece, Z_Point area_pos, int32_t rotation, int32_t height, Parts_Grid* new_parts,
+                 Floors_Grid* new_floors);
+  void remove_piece(Z_Point pos, int32_t height, Parts_Grid* new_parts, Floors_Grid* new_floors);
+  void remove_part(Z_Point pos, int32_t height, Parts_Grid* new_parts, Floors_Grid* new_floors);
+  void relink_parts(int32_t height, A_Mn_Floor* floor, Parts_Grid* new_parts, Floors_Grid* new_floors);
+  bool can_place_floor(A_Mn_Floor* floor, Z_Point grid_pos, int32_t height) const;
+  // Rotation -1 searches rotations and offsets; pos and rotation come back as the fit found.
+  bool can_place_piece(A_Mn_Piece* piece, Z_Point& pos, int32_t& rotation, int32_t height) const;
+  void update_range_tiles();
+  void swap_floor_variant(const std::vector<A_Mn_Floor*>& floors, A_Mn_Floor* floor, int32_t height);
+  void rotate(const std::vector<Z_Point>& table, int32_t width, int32_t direction);
+
+  // ---- The tools, without costs until the site store pays them ----
+  bool can_remove_floor(Z_Point grid_pos, int32_t height) const;
+  bool can_remove_piece(Z_Point tile, int32_t height) const;
+  bool place_floor_tool(A_Mn_Floor* floor, Z_Point grid_pos, int32_t height);
+  bool place_piece_tool(A_Mn_Piece* piece, Z_Point pos, int32_t rotation, int32_t height);
+  // The removal tool on the own grids: the floor at the corner, else the piece on the tile.
+  bool remove_tool(Z_Point grid_pos, Z_Point tile, int32_t height);
+  void preview_floor_cost(A_Mn_Floor*, Z_Point, int32_t) {}
+  void preview_piece_cost(A_Mn_Piece*, Z_Point, int32_t, int32_t) {}
+  void preview_remove_floor_cost(Z_Point, int32_t) {}
+  void preview_remove_piece_cost(Z_Point, int32_t) {}
+  bool pay_step_cost() { return true; }
+  void clear_step_cost() { tool_price_.clear(); }
+  bool shows_step_cost() const { return !tool_price_.empty(); }
+  void refresh_floor_marks() {}
+  void mark_range_tiles() {}
+  // A piece of the group that fits at the tile, with where and how it fits; false when none.
+  bool find_part_for_piece(A_Mn_Group* group, Z_Point tile, int32_t height, A_Mn_Piece*& piece, Z_Point& pos,
+                           int32_t& rotation) const;
+  Mn_Piece* detail_at(Z_Point tile, int32_t height) const;
+  // A detail into a part's slot, its rotation relative to the piece.
+  void set_detail(Mn_Piece* part, int32_t slot, A_Mn_Detail* detail, int32_t rotation);
+  void set_color(int32_t slot, int32_t colour);
+
+  // ---- Record (monument_record.cpp) ----
   void save(Z_Stream& stream) const;
-  // False, with a line naming the field, for a record that cannot be this monument's.
+  // False, with a refusal line naming the field, for a record that cannot be this monument's.
   bool load(Z_Stream& stream);
-  // Logs a "TE:" line per difference.
-  bool compare(const Monument& other) const;
+  bool test_equal(const Monument& other) const;
+  // The construction-plan file: its header, then this record.
+  void write_plan_file(Z_Stream& stream) const;
+  struct Plan_Header {
+    std::string monument;
+    Z_Point pos;
+    int32_t rotation = 0;
+  };
+  // Reads only the header; false when the stream ends first.
+  static bool read_plan_header(Z_Stream& stream, Plan_Header& header);
 
-  // Turns the monument with the map: the anchor through the position table, the rotation, the
-  // area, then the tile links.
-  virtual void rebuild_drawing(const std::vector<Z_Point>& table, int32_t old_width, int32_t turn);
-
-  // Construction plan and completion.
+  // ---- Plan and completion ----
   void drop_template();
   void finish();
   void start_rebuild();
   void set_warehouse(Building* building);
+  // The site store, looked up by id: the game removes buildings before monuments when cleared.
+  Mn_Warehouse* warehouse() const;
 
-  // ---- Parts on the tiles; none yet ----
-  virtual std::vector<Mn_Piece*> parts(const Tile* tile) const;
-  virtual bool part_middle(Z_Point tile, int32_t height) const;
-  virtual Mn_Piece* part_above(Z_Point tile, int32_t height) const;
+  // ---- Drawing ----
+  // The parts of a tile below or at the level (first pass) or above it (second pass).
+  void draw_tile_parts(const Tile& tile, bool upper_pass, int32_t level, bool detail_tool) const;
 
-  // ---- What the map's tools call ----
-  virtual bool place_part(A_Mn_Floor* floor, Z_Point corner, int32_t height);
-  virtual bool place_floor_tool(A_Mn_Floor* floor, Z_Point corner, int32_t height);
-  virtual void preview_floor_cost(A_Mn_Floor* floor, Z_Point corner, int32_t height);
-  // Rotation in: -1 for any; out: the rotation the piece fits at.
-  virtual bool fit_part(A_Mn_Piece* piece, Z_Point tile, int32_t& rotation, int32_t height);
-  virtual void preview_piece_cost(A_Mn_Piece* piece, Z_Point tile, int32_t rotation, int32_t height);
-  virtual bool place_piece_tool(A_Mn_Piece* piece, Z_Point tile, int32_t rotation, int32_t height);
-  // Whether the floor at the corner and height, or the piece at the tile and height, may go.
-  virtual bool can_place_floor(Z_Point corner, int32_t height);
-  virtual bool can_place_piece(Z_Point tile, int32_t height);
-  virtual void preview_remove_cost(Z_Point corner, int32_t height);
-  virtual void preview_remove_floor_cost(Z_Point tile, int32_t height);
-  virtual bool pay_step_cost();
-  virtual void remove_floor(Z_Point corner, int32_t height);
-  virtual void remove_piece(Z_Point tile, int32_t height);
-  virtual void relink_parts();
-  virtual void rebuild_heights();
-  virtual void update_range_tiles();
-  virtual void mark_range_tiles();
-  virtual void clear_step_cost();
-  virtual void refresh_popup_levels();
-  virtual void set_detail(Mn_Piece* part, int32_t slot, A_Mn_Group* group, int32_t rotation);
-  virtual void remove_detail(Mn_Piece* part, int32_t slot);
-  // A piece of the group that fits at the tile, and its rotation; false when none.
-  virtual bool find_part_for_piece(A_Mn_Group* group, Z_Point tile, int32_t height, A_Mn_Piece*& piece,
-                                   int32_t& rotation);
-  virtual A_Mn_Piece* find_detail_for_piece(A_Mn_Group* group, int32_t& rotation);
-  virtual A_Mn_Piece* find_plain_part(A_Mn_Group* group, int32_t rotation);
-  virtual Mn_Piece* detail_at(Z_Point tile, int32_t height) const;
-  virtual bool in_monument_range(Z_Point tile) const;
-
-  bool shows_step_cost() const { return !step_cost_.empty(); }
-
-  Z_Point pos_;
-  int32_t rotation_ = 0;
   A_Mn* atom_ = nullptr;
   int32_t id_ = 0;
-  // The construction plan it is built from, owned; none for a monument built by hand.
-  Mn_Template* tmpl_ = nullptr;
-  // The site store's building id, -1 for none; looked up in the game's site-store registry, so
-  // that a store taken off the map leaves no dangling link.
+  // The site store's building id, -1 for none.
   int32_t warehouse_id_ = -1;
-  Mn_Warehouse* warehouse() const;
-  bool finished_ = false;
-  // The levels its floors reach; the ground level alone for a monument without floors.
+  std::vector<int32_t> used_goods_;
+  int32_t rotation_ = 0;
+  Z_Point size_{1, 1};
+  Z_Point pos_;
+  Z_Point origin_;
+  Mn_Template* tmpl_ = nullptr;
+  std::vector<std::array<int32_t, 4>> floor_marks_;
+  Parts_Grid parts_;
+  Floors_Grid floors_;
+  Piece_Map pieces_;
+  Piece_Map* cur_pieces_ = nullptr;
+  std::vector<Z_Point> area_;
+  int32_t colors_[2] = {0, 0};
   std::set<int32_t> heights_{0};
-  // Goods amounts of the step the tools preview; empty when no cost shows.
-  std::vector<int32_t> step_cost_;
-  // Set by an edit of the tools, cleared when the window records its undo step.
-  bool changed_ = false;
+  int32_t inner_tiles_ = 0;
+  int32_t parts_count_ = 0;
+  std::vector<int32_t> group_counts_;
+  bool finished_ = false;
+  int32_t height_step_ = 1;
+  bool changed_ = true;
+  std::vector<std::pair<A_Goods_All*, int32_t>> tool_price_;
+  std::vector<A_Mn_Floor*> floor_atoms_;
 
  private:
-  void link_tiles();
-  void unlink_tiles();
   void apply_amenity(int32_t sign);
+  // Links the tile to this monument and clears a building off it; true when it changed.
+  bool link_tile(Z_Point tile);
+  Mn_Piece_Record* new_record(A_Mn_Piece* piece, Z_Point pos, int32_t rotation);
 };
+
+// The tile of a snapping piece's anchor, from the tile of its snap edge.
+Z_Point snap_origin(const A_Mn_Piece* piece, Z_Point pos, int32_t rotation);
+// "S(2){ 0, 3, }\S": the form of a set in the comparison lines.
+std::string set_text(const std::set<int32_t>& values);
+// The diagonal coordinates of a grid corner.
+Z_Point corner_manhattan(Z_Point grid_pos);

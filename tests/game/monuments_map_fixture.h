@@ -1,5 +1,6 @@
-// A map with one monument kind, its category, plan and floor, and counting stand-ins for a monument
-// and its window, for the monuments' tests on the map and the dialog that removes one.
+// A map with one monument kind, its category, plan, a construction kit (two floors of two sizes
+// with pieces of their own, a 3 x 2 special piece, a detail) and a counting window, for the
+// monuments' tests on the map and the dialog that removes one.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,24 +10,16 @@
 
 #include "defs/a_mn.h"
 #include "defs/a_mn_category.h"
+#include "defs/a_mn_detail.h"
 #include "defs/a_mn_floor.h"
+#include "defs/a_mn_group.h"
+#include "defs/a_mn_piece.h"
+#include "defs/a_mn_piece_part.h"
 #include "defs/a_mn_template.h"
 #include "game/map_input_fixture.h"
 #include "monuments/mn_popup.h"
 #include "monuments/mn_template.h"
 #include "monuments/monument.h"
-
-// A monument that stands for one holding parts: it lets every floor go down and counts the calls.
-class Counting_Monument : public Monument {
- public:
-  using Monument::Monument;
-  bool place_part(A_Mn_Floor*, Z_Point, int32_t) override { return true; }
-  bool place_floor_tool(A_Mn_Floor*, Z_Point corner, int32_t) override {
-    placed_.push_back(corner);
-    return true;
-  }
-  std::vector<Z_Point> placed_;
-};
 
 // The window's history calls, counted.
 class Counting_Window : public Monument_Popup {
@@ -52,8 +45,65 @@ class Monuments_Map : public Map_Input_Test {
     plan_ = add<A_Mn_Template>("base::mn.template.obelisk");
     plan_->monument_ = mn_;
     floor_ = add<A_Mn_Floor>("base::mn.floor.stone");
-    activate({grid_, other_grid_, surface_, road_, house_, hall_, altar_, rock_, edge_, fill_, center_, bridge_,
-              category_, mn_, plan_, floor_});
+    size1_ = add<A_Mn_Group>("base::mng.size1");
+    size2_ = add<A_Mn_Group>("base::mng.size2");
+    special_ = add<A_Mn_Group>("base::mng.special");
+    flag_ = add<A_Mn_Detail>("base::mnd.flag");
+    flag_->masque_ = flag_->masque_SE_ = flag_->masque_SW_ = flag_->masque_NW_ = masque("flag");
+    flag_->origin_ = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
+    lamp_ = add<A_Mn_Detail>("base::mnd.lamp");
+    lamp_->masque_ = lamp_->masque_SE_ = lamp_->masque_SW_ = lamp_->masque_NW_ = masque("lamp");
+    lamp_->origin_ = {{0, 0}, {0, 1}, {0, 2}, {0, 3}};
+    lamp_->fixed_rotation_ = true;
+    floor_->group_size_ = size1_;
+    floor_->pieces_ = floor_pieces("stone", 18);
+    floor2_ = add<A_Mn_Floor>("base::mn.floor.marble");
+    floor2_->group_size_ = size2_;
+    floor2_->pieces_ = floor_pieces("marble", 18);
+    big_ = add<A_Mn_Piece>("base::mnp.big");
+    big_->height_ = 10;
+    big_->group_special_ = special_;
+    big_->parts_ = {{part("big0"), part("big1"), part("big2")}, {part("big3"), part("big4"), part("big5")}};
+    mn_->floors_ = {floor_, floor2_};
+    mn_->specials_ = {big_};
+    mn_->colors_real_ = {{0, 0, 0, 0}, {1, 0, 0, 1}, {0, 1, 0, 1}};
+    category_->objective_piece_groups_ = {special_};
+    activate(active_kit());
+  }
+  std::vector<Z_Atom*> active_kit() {
+    std::vector<Z_Atom*> atoms{grid_, other_grid_, surface_, road_, house_, hall_, altar_, rock_, edge_, fill_,
+                               center_, bridge_, category_, mn_, plan_, floor_, floor2_, size1_, size2_, special_,
+                               flag_, lamp_, big_};
+    for (A_Mn_Floor* f : {floor_, floor2_})
+      for (A_Mn_Piece* p : f->pieces_) {
+        atoms.push_back(p);
+        atoms.push_back(p->parts_[0][0]);
+      }
+    for (const auto& row : big_->parts_) atoms.insert(atoms.end(), row.begin(), row.end());
+    return atoms;
+  }
+  int32_t masque(const std::string& name) { return game_data_->make_built_in_surface_masque("mn/" + name).masque; }
+  // A part with its own picture on every rotation and one detail slot taking the flag and the lamp.
+  A_Mn_Piece_Part* part(const std::string& name) {
+    auto* p = add<A_Mn_Piece_Part>("base::mnpp." + name);
+    const int32_t m = masque(name);
+    p->masques_ = {m, m, m, m};
+    p->color_a_masques_ = {m, m, -1, -1};
+    p->detail_atoms_ = {{flag_, lamp_}};
+    p->detail_slots_ = {{{0, 1}, {2, 3}, {4, 5}, {6, 7}}};
+    p->detail_uppers_ = {true};
+    p->detail_pins_hidden_ = {{false, false, false, false}};
+    return p;
+  }
+  std::vector<A_Mn_Piece*> floor_pieces(const std::string& floor, int32_t height) {
+    std::vector<A_Mn_Piece*> pieces;
+    for (int i = 0; i < 5; ++i) {
+      auto* piece = add<A_Mn_Piece>("base::mnp." + floor + std::to_string(i));
+      piece->parts_ = {{part(floor + std::to_string(i))}};
+      piece->height_ = height;
+      pieces.push_back(piece);
+    }
+    return pieces;
   }
   // Every cell of the area at the anchor, in footprint order.
   std::vector<Z_Point> area(Z_Point anchor, int32_t rotation = 0) {
@@ -64,4 +114,11 @@ class Monuments_Map : public Map_Input_Test {
   A_Mn* mn_ = nullptr;
   A_Mn_Template* plan_ = nullptr;
   A_Mn_Floor* floor_ = nullptr;
+  A_Mn_Floor* floor2_ = nullptr;
+  A_Mn_Group* size1_ = nullptr;
+  A_Mn_Group* size2_ = nullptr;
+  A_Mn_Group* special_ = nullptr;
+  A_Mn_Detail* flag_ = nullptr;
+  A_Mn_Detail* lamp_ = nullptr;
+  A_Mn_Piece* big_ = nullptr;
 };

@@ -67,7 +67,11 @@ TEST_F(Monuments_Map, monuments_widen_the_rows_and_removing_the_last_one_clears_
   Monument* second = map_->create_monument(mn_, at_ij(6, 6), 1, -1);
   EXPECT_EQ(first->id_, 1);
   EXPECT_EQ(second->id_, 2);
-  for (Z_Point p : area(at_ij(0, 0))) EXPECT_EQ(tile(p).monument_, first);
+  // Made, a monument links nothing; the range update links its inner area.
+  for (Z_Point p : area(at_ij(0, 0))) EXPECT_EQ(tile(p).monument_, nullptr);
+  first->update_range_tiles();
+  for (Z_Point p : area(at_ij(0, 0)))
+    EXPECT_EQ(tile(p).monument_, template_inner_contains(at_ij(0, 0), 0, mn_, p) ? first : nullptr);
   int32_t low = 1 << 30, high = -1;
   for (Monument* m : {first, second})
     for (Z_Point p : footprint_tiles(m->area(), m->pos_)) {
@@ -150,21 +154,24 @@ TEST_F(Monuments_Map, the_template_mark_follows_the_rotation) {
 }
 
 TEST_F(Monuments_Map, the_floor_tool_places_once_per_corner_entered_and_records_one_undo_step) {
-  auto* monument = new Counting_Monument(-1, mn_, at_ij(0, 0), 0);
-  map_->game_.monuments_[monument->id_] = monument;
-  map_->update_monument_areas();
+  Monument* monument = map_->create_monument(mn_, at_ij(0, 0), 0, -1);
   auto* window = map_->add_ui_item_as(std::make_unique<Counting_Window>(monument, Z_Point{1500, 600}));
   map_->popup_ = window;
   map_->set_tool(7, floor_);
+  auto floors = [&] {
+    size_t n = 0;
+    for (const auto& stack : monument->floors_) n += stack.size();
+    return n;
+  };
   move_to(at_ij(-1, -1));
   press(228);
   const Z_Point first = map_->screen_to_grid(map_->screen_to_scene(mouse_));
   for (int i = 0; i < 5; ++i) hold_left(at_ij(-1, -1));
-  ASSERT_EQ(monument->placed_.size(), 1u) << "holding still places nothing more";
-  EXPECT_EQ(monument->placed_[0], first);
+  ASSERT_EQ(floors(), 1u) << "holding still places nothing more";
+  EXPECT_EQ(monument->floors(first, monument->floors_).size(), 1u);
   hold_left(at_ij(-2, -1));
   hold_left(at_ij(-2, -1));
-  EXPECT_EQ(monument->placed_.size(), 2u);
+  EXPECT_EQ(floors(), 2u);
   release(228);
   EXPECT_EQ(window->pushes_, std::vector<bool>{false});
   EXPECT_EQ(window->history_, 1);
@@ -183,19 +190,18 @@ TEST_F(Monuments_Map, a_monument_is_saved_read_compared_and_turned) {
   copy_source.id_ = monument->id_;
   copy_source.pos_ = monument->pos_;
   lines();
-  EXPECT_TRUE(monument->compare(copy_source));
-  copy_source.finished_ = true;
-  EXPECT_FALSE(monument->compare(copy_source));
-  EXPECT_TRUE(any_line_has(lines(), "TE: Monument::finished_ "));
-  copy_source.finished_ = false;
+  EXPECT_TRUE(monument->test_equal(copy_source));
+  copy_source.rotation_ = 3;
+  EXPECT_FALSE(monument->test_equal(copy_source));
+  EXPECT_TRUE(any_line_has(lines(), "TE: Monument::rotation_ 1 3"));
+  copy_source.rotation_ = 1;
 
-  // A turn moves the anchor through the table to the corner nearest after the turn; every area
-  // tile stays one of the turned area's.
+  // A turn moves the anchor through the table to the corner nearest after the turn.
   std::vector<Z_Point> table(static_cast<size_t>(map_->tile_x_ * map_->tile_y_));
   for (size_t i = 0; i < table.size(); ++i)
     table[i] = {static_cast<int32_t>(i) % map_->tile_x_, static_cast<int32_t>(i) / map_->tile_x_};
   const Z_Point before = monument->pos_;
-  monument->rebuild_drawing(table, map_->tile_x_, 1);
+  monument->rotate(table, map_->tile_x_, 1);
   EXPECT_EQ(monument->rotation_, 2);
   EXPECT_EQ(monument->pos_, tile_walk(before, 2, monument->area().x - 1));
 }
@@ -221,8 +227,11 @@ TEST_F(Monuments_Map, a_finished_monument_reads_back_with_its_amenity_counted_on
   mn_->amenity_ = garden;
   activate({grid_, other_grid_, surface_, road_, category_, mn_, plan_, floor_, garden});
   Monument* monument = map_->create_monument(mn_, at_ij(2, 2), 0, -1);
+  monument->update_range_tiles();
   monument->finish();
-  const Z_Point inside = monument->pos_;
+  // The amenity spreads from the linked tiles: the inner area of a monument without parts.
+  const Z_Point inside = tile_walk(tile_walk(monument->pos_, 6, 2), 0, 1);
+  ASSERT_EQ(map_->tile_at(inside)->monument_, monument);
   const float amenity = map_->tile_at(inside)->amenity_;
   ASSERT_GT(amenity, 0.0f);
   const std::string bytes = save_map();

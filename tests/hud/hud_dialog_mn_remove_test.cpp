@@ -16,6 +16,7 @@
 
 TEST_F(Monuments_Map, a_demolish_click_on_a_monument_asks_and_yes_removes_it) {
   Monument* monument = map_->create_monument(mn_, at_ij(0, 0), 0, -1);
+  monument->update_range_tiles();
   map_->open_monument_popup(monument);
   map_->set_tool(2, nullptr);
   hold_left(at_ij(-1, -1));

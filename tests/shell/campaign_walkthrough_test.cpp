@@ -91,8 +91,8 @@ Walkthrough valley_3() {
   return w;
 }
 
-// The two storage scenarios share their road from the west: it is carried on east, with huts along
-// both sides.
+// The two storage scenarios and the garden share their road from the west: it is carried on east,
+// with huts along both sides.
 Walkthrough storage_street(const char* mission) {
   Walkthrough w{mission, 2, {}};
   for (int32_t x = 13; x <= 24; ++x) {
@@ -169,7 +169,8 @@ std::vector<Walkthrough> walkthroughs() {
           storage_street("base::mission.scenario.depot"),
           storage_street("base::mission.scenario.caravan"),
           water_meadow(),
-          harbour()};
+          harbour(),
+          storage_street("base::mission.scenario.garden")};
 }
 
 // Every mission with goals, and the years the table below plays it without an action.
@@ -186,6 +187,7 @@ const Waiting every_mission[] = {
     {"base::mission.scenario.caravan", 2},
     {"base::mission.scenario.irrigation", 2},
     {"base::mission.scenario.harbour", 2},
+    {"base::mission.scenario.garden", 2},
 };
 
 class Campaign_Walkthrough : public Base_Set_Test {

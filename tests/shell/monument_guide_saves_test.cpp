@@ -45,7 +45,7 @@ class Monument_Guide_Saves : public Content_Test {
     EXPECT_NE(map, nullptr);
     anchor_ = {8, 12};
     EXPECT_TRUE(map->can_place_template(anchor_, 0, mn_));
-    map->create_monument(mn_, anchor_, 0, -1);
+    map->create_monument(mn_, anchor_, 0, -1)->update_range_tiles();
     Guide_Manager& guide = map->guide_manager_;
     guide.atom_ = guide_;
     guide.step_ = 1;
@@ -84,7 +84,9 @@ TEST_F(Monument_Guide_Saves, the_monument_and_the_guide_read_back_and_save_the_s
   const Monument& monument = *map->game_.monuments_.begin()->second;
   EXPECT_EQ(monument.pos_, anchor_);
   EXPECT_EQ(monument.atom_, mn_);
-  EXPECT_EQ(map->tile_at(anchor_)->monument_, &monument);
+  // The inner area is linked; the front tile is a bare border.
+  for (Z_Point p : monument.area_)
+    EXPECT_EQ(map->tile_at(p)->monument_, monument.in_inner_area(p) ? &monument : nullptr) << p.x << " " << p.y;
   EXPECT_NE(map->monument_rows_, Z_Point(-1, -1));
   EXPECT_EQ(map->guide_manager_.atom(), guide_);
   EXPECT_EQ(map->guide_manager_.step_, 1);

@@ -28,6 +28,17 @@
 //   trade <port x> <port y> <full goods name> on|off  a port's trade switch of the goods
 //   limit <full city name> export|import <full goods name> <units>  the player's yearly limit of
 //                                             the city's trade in that goods, as set in its window
+//   monument <full name> <x> <y> <rotation>   a monument whose front tile is at x, y, placed as the
+//                                             monument tool places one; the statements below
+//                                             build on the last one named
+//   mn_colors <a> <b>                         the colour pair given to the parts placed after it
+//   mn_floor <full floor name> <grid x> <grid y> <level>  a floor on a grid corner
+//   mn_piece <full piece name> <x> <y> <rotation> <level>  a special piece picked at a tile;
+//                                             rotation -1 lets a snapping piece find its fit
+//   mn_detail <x> <y> <level> <slot> <full detail name> <rotation>  a detail in a slot of the
+//                                             part that starts at the level on the tile
+// The monument statements run in their order, with the editing operations the monument tools run,
+// nothing paid; one the monument refuses stops the bake with its line.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
@@ -50,6 +61,12 @@
 #include "buildings/hero.h"
 #include "buildings/shrine.h"
 #include "game/tile.h"
+#include "defs/a_mn.h"
+#include "defs/a_mn_detail.h"
+#include "defs/a_mn_floor.h"
+#include "defs/a_mn_piece.h"
+#include "defs/a_mn_piece_part.h"
+#include "monuments/monument.h"
 #include "sets/game_data.h"
 #include "sets/mod_manager.h"
 #include "data/z_atom_system.h"
@@ -139,6 +156,14 @@ struct Description {
     int32_t units = 0;
   };
   std::vector<Limit> limits;
+  // Monument statements, kept in their order with their lines.
+  struct Mn_Step {
+    int line = 0;
+    std::string what;
+    std::string name;
+    std::vector<int32_t> numbers;
+  };
+  std::vector<Mn_Step> mn_steps;
 };
 
 bool fail(const std::string& file, int line, const std::string& text) {
@@ -236,6 +261,25 @@ bool read_description(const std::string& file, Description& out) {
            (way == "export" || way == "import") && limit.units >= 0;
       limit.exports = way == "export";
       out.limits.push_back(limit);
+    } else if (what == "monument" || what == "mn_floor" || what == "mn_piece") {
+      Description::Mn_Step step{line, what, {}, {}};
+      const size_t count = what == "mn_piece" ? 4 : 3;
+      ok = static_cast<bool>(words >> step.name);
+      for (size_t k = 0; ok && k < count; ++k) {
+        int32_t n = 0;
+        ok = static_cast<bool>(words >> n);
+        step.numbers.push_back(n);
+      }
+      out.mn_steps.push_back(step);
+    } else if (what == "mn_colors") {
+      Description::Mn_Step step{line, what, {}, {0, 0}};
+      ok = static_cast<bool>(words >> step.numbers[0] >> step.numbers[1]);
+      out.mn_steps.push_back(step);
+    } else if (what == "mn_detail") {
+      Description::Mn_Step step{line, what, {}, {0, 0, 0, 0, 0}};
+      ok = static_cast<bool>(words >> step.numbers[0] >> step.numbers[1] >> step.numbers[2] >> step.numbers[3] >>
+                             step.name >> step.numbers[4]);
+      out.mn_steps.push_back(step);
     } else {
       ok = false;
     }
@@ -253,6 +297,69 @@ T* find_active(const std::string& file, const std::string& name, int32_t type) {
     return nullptr;
   }
   return static_cast<T*>(atom);
+}
+
+// Runs the monument statements in order: each is tested as the monument tools test it, then done
+// with the tools' operations; the parts it lays take the colour pair in force.
+bool build_monuments(Tile_Scene& map, const Description& d) {
+  Monument* monument = nullptr;
+  int32_t colours[2] = {0, 0};
+  for (const auto& step : d.mn_steps) {
+    auto refuse = [&](const std::string& why) { return fail(d.file, step.line, step.what + " " + why); };
+    if (step.what == "monument") {
+      auto* kind = find_active<A_Mn>(d.file, step.name, AT_mn);
+      const Z_Point pos{step.numbers[0], step.numbers[1]};
+      const int32_t rotation = step.numbers[2];
+      if (!kind || rotation < 0 || rotation > 3 || !map.can_place_template(pos, rotation, kind))
+        return refuse("cannot be placed");
+      monument = map.create_monument(kind, pos, rotation, -1);
+      monument->update_range_tiles();
+      continue;
+    }
+    if (step.what == "mn_colors") {
+      colours[0] = step.numbers[0];
+      colours[1] = step.numbers[1];
+      if (!monument || colours[0] < 0 || colours[1] < 0 ||
+          static_cast<size_t>(std::max(colours[0], colours[1])) >= monument->atom_->colors_real_.size())
+        return refuse("names no colour of the monument");
+      monument->set_color(0, colours[0]);
+      monument->set_color(1, colours[1]);
+      continue;
+    }
+    if (!monument) return refuse("comes before any monument");
+    const int32_t first_new = map.game_.max_piece_id_;
+    if (step.what == "mn_floor") {
+      auto* floor = find_active<A_Mn_Floor>(d.file, step.name, AT_mn_floor);
+      const Z_Point corner{step.numbers[0], step.numbers[1]};
+      if (!floor || !monument->can_place_floor(floor, corner, step.numbers[2])) return refuse("cannot be placed");
+      monument->place_floor_tool(floor, corner, step.numbers[2]);
+    } else if (step.what == "mn_piece") {
+      auto* piece = find_active<A_Mn_Piece>(d.file, step.name, AT_mn_piece);
+      Z_Point pos{step.numbers[0], step.numbers[1]};
+      int32_t rotation = step.numbers[2];
+      if (!piece || rotation < -1 || rotation > 3 || !monument->can_place_piece(piece, pos, rotation, step.numbers[3]))
+        return refuse("does not fit");
+      monument->place_piece_tool(piece, pos, rotation, step.numbers[3]);
+    } else if (step.what == "mn_detail") {
+      const Z_Point tile{step.numbers[0], step.numbers[1]};
+      const int32_t slot = step.numbers[3];
+      auto* detail = find_active<A_Mn_Detail>(d.file, step.name, AT_mn_detail);
+      Mn_Piece* part = monument->in_monument_range(tile) ? monument->part_above(tile, step.numbers[2]) : nullptr;
+      const auto* slots = part && slot >= 0 && static_cast<size_t>(slot) < part->get_atom()->detail_atoms_.size()
+                              ? &part->get_atom()->detail_atoms_[static_cast<size_t>(slot)]
+                              : nullptr;
+      if (!detail || !slots || std::find(slots->begin(), slots->end(), detail) == slots->end())
+        return refuse("has no slot that takes it");
+      monument->set_detail(part, slot, detail, step.numbers[4]);
+    }
+    for (auto& stack : monument->parts_)
+      for (auto& [part, top] : stack)
+        if (part.piece()->id >= first_new) {
+          part.color_a_ = colours[0];
+          part.color_b_ = colours[1];
+        }
+  }
+  return true;
 }
 
 // Builds and writes one mission's two maps: the city with its buildings and the empty one.
@@ -472,6 +579,7 @@ bool bake(Z_Whale& whale, const Description& d) {
         if (!set) placed = fail(d.file, 0, "no trade of " + limit.goods + " with " + limit.city + " up to that limit");
       }
     }
+    if (city && placed) placed = build_monuments(*map, d);
     map->game_.money_ = d.money;
     for (const auto& end : d.ends) (end.navy ? map->navy_ends_ : map->ground_ends_)[end.index] = end.pos;
     const bool written = placed && whale.write_mission_file(city);

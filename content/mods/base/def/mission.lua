@@ -70,3 +70,8 @@ storage_scenario("scenario.irrigation", { "house.lodge" })
 -- The sea at work: a quay trading through its warehouse, a fishery and a high bridge over a
 -- channel that ships sail under.
 storage_scenario("scenario.harbour", { "port.quay" })
+-- A garden monument raised on two levels, with its fountain and banners, beside the road.
+mission("scenario.garden", {
+  allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
+  allowed_templates = { "mnt.garden" }, target_population = 60,
+})

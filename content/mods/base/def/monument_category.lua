@@ -3,7 +3,7 @@
 -- and text properties as "@key", with the texts in locale/<language>.lua.
 
 atom "mnc.garden" {
-  name = "@mnc.garden", max_size = { 4, 3 }, min_size = { 3, 3 }, objective_parts = 5, objective_height = 2,
+  name = "@mnc.garden", max_size = { 8, 5 }, min_size = { 3, 2 }, objective_parts = 5, objective_height = 2,
   objective_piece_groups = { "mng.fountain" }, objective_piece_amount = { 1 },
   prestige_icon = "gfx/mn/prestige.png",
 }

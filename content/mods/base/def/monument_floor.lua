@@ -3,10 +3,10 @@
 -- and text properties as "@key", with the texts in locale/<language>.lua.
 
 atom "mnf.lawn" {
-  pieces = { "mnp.tile1", "mnp.tile2", "mnp.tile3", "mnp.tile4", "mnp.tile5" },
+  pieces = { "mnp.lawn0", "mnp.lawn1", "mnp.lawn2", "mnp.lawn3", "mnp.lawn4" },
   group_size = "mng.lawn", group_variant = "mng.plain",
 }
 atom "mnf.terrace" {
-  pieces = { "mnp.tile5", "mnp.tile4", "mnp.tile3", "mnp.tile2", "mnp.tile1" },
+  pieces = { "mnp.terrace0", "mnp.terrace1", "mnp.terrace2", "mnp.terrace3", "mnp.terrace4" },
   group_size = "mng.terrace", group_variant = "mng.plain",
 }

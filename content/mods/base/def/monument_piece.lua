@@ -2,11 +2,14 @@
 --   atom "short.name" { key = value, ... }
 -- and text properties as "@key", with the texts in locale/<language>.lua.
 
--- Five one-tile floor pieces share the tile part; the fountain spans three by two tiles.
-for n = 1, 5 do
-  atom("mnp.tile" .. n) { parts = { { "mnpp.tile" } }, height = 2 }
+-- Each floor has its five one-tile pieces, 18 high; the fountain spans three by two tiles and
+-- stands with its first row on the edge of a lawn.
+for _, floor in ipairs({ "lawn", "terrace" }) do
+  for k = 0, 4 do
+    atom("mnp." .. floor .. k) { parts = { { "mnpp." .. floor .. k } }, height = 18 }
+  end
 end
 atom "mnp.fountain" {
   parts = { { "mnpp.basin1", "mnpp.basin2", "mnpp.basin3" }, { "mnpp.basin4", "mnpp.basin5", "mnpp.basin6" } },
-  height = 1, snap_side = "mng.lawn", snap_side_opposite = "mng.terrace", group_special = "mng.fountain",
+  height = 18, snap_side = "mng.lawn", group_special = "mng.fountain",
 }

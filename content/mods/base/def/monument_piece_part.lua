@@ -6,15 +6,25 @@ local function turned(file)
   return { masque = { { file } }, masque_SE = { { file } }, masque_SW = { { file } }, masque_NW = { { file } } }
 end
 
-local tile = turned("gfx/mn/part_tile.png")
-tile.color_a_masque = { { "gfx/mn/part_colour_a.png" } }
-tile.color_a_masque_SE = { { "gfx/mn/part_colour_a.png" } }
-tile.color_b_masque_SW = { { "gfx/mn/part_colour_b.png" } }
-tile.detail_atoms = { { "mnd.banner", "mnd.lamp" } }
-tile.detail_slots = { { { 0, -20 }, { 10, -18 }, { 0, -16 }, { -10, -18 } } }
-tile.detail_uppers = { true }
-tile.detail_pins_hidden = { { false, false, true, false } }
-atom "mnpp.tile" (tile)
+-- The floor parts: one per floor and corner pattern (one corner, two neighbouring, two opposite,
+-- three, four), with a picture of its own for each rotation, both colour overlays and one slot for
+-- a banner or a lamp on top.
+local rotations = { "", "_SE", "_SW", "_NW" }
+for _, floor in ipairs({ "lawn", "terrace" }) do
+  for k = 0, 4 do
+    local part = {}
+    for r = 1, 4 do
+      part["masque" .. rotations[r]] = { { "gfx/mn/" .. floor .. "_" .. k .. "_" .. (r - 1) .. ".png" } }
+      part["color_a_masque" .. rotations[r]] = { { "gfx/mn/part_colour_a.png" } }
+      part["color_b_masque" .. rotations[r]] = { { "gfx/mn/part_colour_b.png" } }
+    end
+    part.detail_atoms = { { "mnd.banner", "mnd.lamp" } }
+    part.detail_slots = { { { 52, -14 }, { 52, -14 }, { 52, -14 }, { 52, -14 } } }
+    part.detail_uppers = { true }
+    part.detail_pins_hidden = { { false, false, false, false } }
+    atom("mnpp." .. floor .. k)(part)
+  end
+end
 for n = 1, 6 do
   atom("mnpp.basin" .. n)(turned("gfx/mn/part_basin.png"))
 end

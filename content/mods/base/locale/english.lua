@@ -173,4 +173,10 @@ locale {
   ["desc.scenario.harbour.long2"] = "The fishermen sail out under the high bridge.",
   ["desc.scenario.harbour.city"] = "Seagate",
   ["desc.scenario.harbour.city1"] = "A quay, a fishery and a bridge over the channel.",
+  ["desc.scenario.garden.title"] = "The Walled Garden",
+  ["desc.scenario.garden.short"] = "A garden rises beside the road.",
+  ["desc.scenario.garden.long1"] = "Its lawns and terrace stand on two levels around a fountain.",
+  ["desc.scenario.garden.long2"] = "Banners fly over both.",
+  ["desc.scenario.garden.city"] = "Gardenhold",
+  ["desc.scenario.garden.city1"] = "A road, and a garden half built.",
 }

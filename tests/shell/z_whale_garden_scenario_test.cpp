@@ -1,0 +1,77 @@
+// The baked garden scenario: the map baker built the garden with the monument tools' operations, so
+// the city starts with a garden on two levels, its fountain on the lawn's edge, banners on both
+// levels and both colours; it saves, reads back and saves the same bytes, and its clone keeps in
+// step with it.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "base_set_fixture.h"
+#include "defs/a_mn.h"
+#include "defs/a_mn_detail.h"
+#include "defs/a_mn_piece.h"
+#include "game/tile.h"
+#include "monuments/monument.h"
+
+namespace {
+class Garden_Scenario : public Base_Set_Test {
+ protected:
+  Tile_Scene* open() {
+    const Lines logged = step({"preview_map base::mission.scenario.garden city"});
+    EXPECT_FALSE(has_error(logged)) << ::testing::PrintToString(logged);
+    return map();
+  }
+  static const Monument* garden(const Tile_Scene& map) {
+    return map.game_.monuments_.size() == 1 ? map.game_.monuments_.begin()->second : nullptr;
+  }
+};
+}  // namespace
+
+TEST_F(Garden_Scenario, the_garden_stands_on_two_levels_with_its_fountain_banners_and_colours) {
+  Tile_Scene* map = open();
+  ASSERT_NE(map, nullptr);
+  const Monument* m = garden(*map);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->atom_->name(), "base::mn.garden");
+  EXPECT_EQ(m->heights_, (std::set<int32_t>{0, 18, 36}));
+  EXPECT_EQ(m->group_counts_, std::vector<int32_t>{1}) << "the fountain";
+  int32_t banners = 0, fountain_parts = 0, coloured = 0;
+  std::set<int32_t> banner_levels;
+  for (const auto& stack : m->parts_)
+    for (const auto& [part, top] : stack) {
+      fountain_parts += part.piece()->atom->name() == "base::mnp.fountain";
+      coloured += part.color_a_ == 1 && part.color_b_ == 2;
+      for (const Mn_Piece_Detail& d : part.details_) {
+        ++banners;
+        EXPECT_EQ(d.detail->name(), "base::mnd.banner");
+        banner_levels.insert(Monument::part_bottom({part, top}));
+      }
+    }
+  EXPECT_EQ(fountain_parts, 6);
+  EXPECT_EQ(coloured, m->parts_count_) << "every part took the pair in force";
+  EXPECT_EQ(banners, 2);
+  EXPECT_EQ(banner_levels, (std::set<int32_t>{0, 18}));
+  // Ground parts and the inner area are linked; the garden's bare front tile is not.
+  for (size_t i = 0; i < m->area_.size(); ++i) {
+    const bool held = m->part_above(static_cast<int32_t>(i), 0, m->parts_) || m->in_inner_area(m->area_[i]);
+    EXPECT_EQ(map->tile_at(m->area_[i])->monument_, held ? m : nullptr) << i;
+  }
+}
+
+TEST_F(Garden_Scenario, the_garden_saves_reads_back_the_same_and_its_clone_keeps_in_step) {
+  Tile_Scene* map = open();
+  ASSERT_NE(map, nullptr);
+  map->game_.set_paused(false);
+  for (int32_t i = 0; i < 3; ++i) map->tick();
+  const std::string first = saved("one");
+  lines();
+  step({"load one"});
+  ASSERT_NE(this->map(), nullptr);
+  for (const auto& line : lines()) EXPECT_EQ(line.find("Cannot"), std::string::npos) << line;
+  const std::string second = saved("two");
+  expect_same_but_the_time(first, second);
+  make_clone(*this->map());
+  ASSERT_NE(this->map()->clone_, nullptr);
+  expect_clone_in_step(*this->map(), 3600);
+}
