@@ -19,9 +19,9 @@
 #include "hud/hud_objectives.h"
 #include "media/z_item_factory.h"
 #include "media/z_masque_var.h"
+#include "media/z_scene.h"
 #include "media/z_texture.h"
 #include "sets/game_data.h"
-#include "shell/z_whale.h"
 
 namespace {
 using Image = int32_t A_Ui_Texture::*;
@@ -123,7 +123,7 @@ const Adviser_Tab adviser_tabs[HUD_Top::adviser_tabs] = {
 // The tab's text, and the key of its signal when one is bound: "City [F2]".
 std::string adviser_tooltip(const Adviser_Tab& tab) {
   std::string tip = text(tab.tooltip);
-  const Z_Signals* signals = whale_instance ? whale_instance->signals_.get() : nullptr;
+  const Z_Signals* signals = ui_services.signals;
   if (!signals) return tip;
   const int key = signals->keys_of(tab.signal).first;
   if (key != -1) tip += " [" + signals->key_name(key) + "]";

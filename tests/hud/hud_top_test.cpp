@@ -11,6 +11,8 @@
 #include "catalogues/a_locale.h"
 #include "core/geometry_test_util.h"
 #include "core/z_check.h"
+#include "core/z_signals.h"
+#include "support/test_home.h"
 #include "core/z_var.h"
 #include "game/guide_manager.h"
 #include "game/guide_map_fixture.h"
@@ -173,8 +175,23 @@ TEST_F(Top_Bar, the_adviser_buttons_follow_the_adviser) {
 }
 
 TEST_F(Top_Bar, the_adviser_tooltips_name_their_keys) {
-  // No key is bound without the application's bindings; every tooltip is then its text alone.
+  // Without the application's bindings every tooltip is its text alone.
   for (Z_Button* b : top().adviser_buttons_) EXPECT_EQ(b->tooltip_text_.find(" ["), std::string::npos);
+
+  // With the default bindings the city tab names its key; the supply tree has none.
+  Z_Signals bindings;
+  bindings.init(vm_test::make_temp_dir("controls") + "/controls.ini");
+  ui_services.signals = &bindings;
+  end_map();
+  new_map({20, 40});
+  const std::string city = top().adviser_buttons_[1]->tooltip_text_;
+  const std::string tree = top().adviser_buttons_[5]->tooltip_text_;
+  end_map();
+  ui_services.signals = nullptr;
+  new_map({20, 40});
+  EXPECT_GE(city.size(), 5u);
+  EXPECT_EQ(city.substr(city.size() - 5), " [F2]") << city;
+  EXPECT_EQ(tree.find(" ["), std::string::npos) << tree;
 }
 
 TEST_F(Top_Bar, clicks_on_the_bar_pieces_stay_there_and_others_reach_the_map) {
