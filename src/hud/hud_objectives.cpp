@@ -82,11 +82,13 @@ HUD_Objectives::HUD_Objectives(Z_Point screen_size) : Z_Ui_Item({screen_size.x -
   update_bounds();
   const float rows_height = bounds_.empty() ? 0.0f : static_cast<float>(bounds_.height());
   if (bottom) add_child(make_texture_item({0, static_cast<int>(22.0f * s + rows_height)}, bottom));
-  if (middle && texture_size(middle).y > 0) {
+  // Without rows the bottom piece meets the top one: a negative stretch would draw the middle
+  // mirrored over the top piece, so there is none.
+  const float gap = 22.0f * s + rows_height - 26.0f * s - static_cast<float>(top_height);
+  if (middle && texture_size(middle).y > 0 && gap > 0.0f) {
     auto stretched = std::make_unique<Z_Ui_Scaled_Item>(Z_Point{0, scaled(26.0f) + top_height});
     stretched->layer_ = -1;
-    stretched->scale_y_ = (22.0f * s + rows_height - 26.0f * s - static_cast<float>(top_height)) /
-                          static_cast<float>(texture_size(middle).y);
+    stretched->scale_y_ = gap / static_cast<float>(texture_size(middle).y);
     stretched->add_texture_ref(middle, {0, 0});
     stretched->update_bounds();
     add_child(std::move(stretched));

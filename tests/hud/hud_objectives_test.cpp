@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "catalogues/a_font.h"
+#include "catalogues/a_ui_texture.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_house_level.h"
 #include "defs/a_mn.h"
 #include "defs/a_mn_category.h"
 #include "game/mission_play_fixture.h"
 #include "hud/hud_top.h"
+#include "media/z_item_advanced.h"
+#include "media/z_texture.h"
 #include "monuments/monument.h"
 
 namespace {
@@ -165,4 +168,39 @@ TEST_F(Objectives_Panel, a_mission_without_targets_gives_the_frame_and_title_alo
   EXPECT_TRUE(panel().monument_texts_.empty());
   EXPECT_EQ(panel().position_, (Z_Point{1920 - 326, 40}));
   EXPECT_EQ(panel().layer_, -1);
+}
+
+TEST_F(Objectives_Panel, the_frame_stretches_its_middle_only_over_a_gap) {
+  al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+  A_Ui_Texture* images = add<A_Ui_Texture>("base::ui");
+  const auto flat = [&](Z_Point size) {
+    auto texture = std::make_unique<Z_Flat_Texture>();
+    EXPECT_TRUE(texture->create(size));
+    game_data_->flat_textures_.push_back(std::move(texture));
+    game_data_->flat_meta_.push_back({"frame", size});
+    return static_cast<int32_t>(game_data_->flat_textures_.size()) - 1;
+  };
+  images->hudt_obj_top = flat({240, 16});
+  images->hudt_obj_middle = flat({240, 16});
+  images->hudt_obj_bottom = flat({240, 16});
+  images->hudt_obj_title = flat({240, 32});
+  game_data_->ui_texture_atom_ = images;
+  const auto middles = [&] {
+    std::vector<float> scales;
+    for (const auto& child : panel().children_)
+      if (const auto* scaled = dynamic_cast<const Z_Ui_Scaled_Item*>(child.get())) scales.push_back(scaled->scale_y_);
+    return scales;
+  };
+
+  play();
+  EXPECT_TRUE(middles().empty()) << "no rows: the bottom piece meets the top one";
+  end_map();
+
+  every_target();
+  play();
+  const std::vector<float> scales = middles();
+  ASSERT_EQ(scales.size(), 1u);
+  EXPECT_GT(scales[0], 0.0f);
+  end_map();
+  game_data_->ui_texture_atom_ = nullptr;
 }
