@@ -9,6 +9,7 @@
 #include "sets/game_data.h"
 #include "game/tile_scene.h"
 #include "core/z_check.h"
+#include "hud/hud_top.h"
 
 Adviser::Adviser(Z_Point screen_size)
     : Hud_Panel({screen_size.x / 2 - 400, 60}, {800, 600}, al_map_rgb(120, 80, 60), 200) {}
@@ -31,11 +32,19 @@ void Adviser::show_tab(int tab) {
   const bool made = !tabs_[static_cast<size_t>(tab)];
   if (made) tabs_[static_cast<size_t>(tab)] = std::make_unique<Adviser_Page>(position_);
   active_tab_ = tab;
+  tab_changed();
   if (tab == tab_tutorial && made) {
     open_tab(tab_tutorial, nullptr);
     return;
   }
   tell_guide(tab);
+}
+
+void Adviser::tab_changed() {
+  // The top bar's adviser buttons follow the shown tab, whoever changed it (a tutorial row, a
+  // notice, a key).
+  Tile_Scene* map = tscene();
+  if (map && map->hud_top_) map->hud_top_->update_adviser_buttons();
 }
 
 void Adviser::open_tab(int tab, A_Tutorial* tutorial) {
@@ -46,6 +55,7 @@ void Adviser::open_tab(int tab, A_Tutorial* tutorial) {
   if (tabs_.size() < static_cast<size_t>(tab_count)) tabs_.resize(tab_count);
   if (!tabs_[tab_tutorial]) tabs_[tab_tutorial] = std::make_unique<Adviser_Page>(position_);
   active_tab_ = tab_tutorial;
+  tab_changed();
   tell_guide(tab_tutorial);
 
   Tile_Scene* map = tscene();

@@ -38,6 +38,8 @@ class Adviser : public Hud_Panel {
   void open_tab(int tab, A_Tutorial* tutorial);
   // Opens the trade map at one city or at the requests or demands view.
   void open_trade_view(A_City* city, int view);
+  // The top bar's adviser buttons follow a change of the shown tab.
+  void tab_changed();
   void notify_requests_changed() {}
   void notify_demands_changed() {}
 

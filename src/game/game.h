@@ -22,6 +22,7 @@
 class A_Build_All;
 class A_Build_House;
 class A_House_Level;
+class A_Mn_Category;
 class A_Resident;
 class A_Request;
 class A_Tutorial;
@@ -172,6 +173,9 @@ class Game {
   // Starts the house cycle again from the first house (a house came or went in play).
   void restart_house_cycle();
   int32_t houses_at_level(const A_House_Level* level) const;
+  // The finished monuments whose kind belongs to the category: what a monument objective counts,
+  // for the victory check and the objectives panel alike.
+  int32_t finished_monuments_of(const A_Mn_Category* category) const;
   // The average level fraction of the houses of that resident kind; 0 when it has none.
   float house_level_factors(const A_Resident* resident) const;
   // The warehouses' stock of a goods changed by n; the total never falls below 0.

@@ -26,14 +26,6 @@ Tile_Scene* map_of(const Game* game) {
   return map && &map->game_ == game ? map : nullptr;
 }
 
-// Houses standing at the level, over every house kind that has it among its levels.
-int32_t finished_monuments_of(const Game& game, const A_Mn_Category* category) {
-  int32_t count = 0;
-  for (const auto& [id, monument] : game.monuments_)
-    if (monument->finished_ && monument->atom_ && monument->atom_->category_ == category) ++count;
-  return count;
-}
-
 bool has_objective(const A_Mission& mission) {
   // A mission whose only objective is its prestige can be won too: a mission that cannot be won is
   // of no use to the player.
@@ -59,6 +51,13 @@ bool holds(const std::vector<A_Tutorial*>& list, const A_Tutorial* tutorial) {
 }
 }  // namespace
 
+int32_t Game::finished_monuments_of(const A_Mn_Category* category) const {
+  int32_t count = 0;
+  for (const auto& [id, monument] : monuments_)
+    if (monument->finished_ && monument->atom_ && monument->atom_->category_ == category) ++count;
+  return count;
+}
+
 bool Game::victory_reached() const {
   const Tile_Scene* map = map_of(this);
   if (!map || !map->mission_ || map->guide_manager_.atom()) return false;
@@ -82,7 +81,7 @@ bool Game::victory_reached() const {
   for (size_t i = 0; i < mission.target_level_atoms_.size(); ++i)
     if (houses_at_level(mission.target_level_atoms_[i]) < wanted(mission.target_level_counts_, i)) return false;
   for (size_t i = 0; i < mission.target_monument_atoms_.size(); ++i)
-    if (finished_monuments_of(*this, mission.target_monument_atoms_[i]) < wanted(mission.target_monument_counts_, i))
+    if (finished_monuments_of(mission.target_monument_atoms_[i]) < wanted(mission.target_monument_counts_, i))
       return false;
   return true;
 }

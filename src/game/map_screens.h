@@ -62,8 +62,10 @@ class Map_Screens {
 
   // ---- Notices ----
   virtual void speed_changed() {}
-  // Every layer button is off again.
+  // Every goods layer button is off again.
   virtual void layers_reset() {}
+  // Both ground overlay buttons are off again.
+  virtual void overlays_reset() {}
   virtual void requests_changed() {}
   virtual void demands_changed() {}
   // The cities' moods changed.
@@ -102,9 +104,9 @@ class Map_Screens {
   virtual void toggle_adviser_tab(int tab) { (void)tab; }
   virtual bool adviser_open() const { return false; }
   // A timed message line, entered in the map's messages.
-  virtual void show_message(const std::string& text, bool has_value, int value) {
-    (void)text, (void)has_value, (void)value;
-  }
+  virtual void show_message(const std::string& text) { (void)text; }
+  // A short note at a screen point, entered in the map's messages.
+  virtual void show_note(Z_Point at, const std::string& text) { (void)at, (void)text; }
   // The legend of the goods information layer stands while a goods layer is shown.
   virtual void legend(bool shown) { (void)shown; }
   virtual void open_context_menu(Z_Point position) { (void)position; }

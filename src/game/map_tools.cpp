@@ -158,7 +158,7 @@ bool Tile_Scene::cancel_tool() {
     return true;
   }
   if (map_layer_ != Info_Layer::none) {
-    screens_->layers_reset();
+    screens_->overlays_reset();
     map_layer_ = Info_Layer::none;
     invalidate_ground();
     return true;

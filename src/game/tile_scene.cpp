@@ -392,8 +392,8 @@ void Tile_Scene::fill_resize_lists(Resize_Grids& grids, Resize_Builds& builds, R
   }
 }
 
-void Tile_Scene::show_message(const std::string& text) { screens_->show_message(text, false, 0); }
+void Tile_Scene::show_message(const std::string& text) { screens_->show_message(text); }
 
-void Tile_Scene::show_message_value(const std::string& text, int value) { screens_->show_message(text, true, value); }
+void Tile_Scene::show_message_value(Z_Point screen, const std::string& text) { screens_->show_note(screen, text); }
 
 void Tile_Scene::set_paused(bool paused) { game_.set_paused(paused); }

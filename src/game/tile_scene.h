@@ -117,8 +117,8 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   virtual void save(Z_Stream& stream);
   // A timed message on the map (after a quick or automatic save).
   virtual void show_message(const std::string& text);
-  // A timed message with a figure after its text.
-  void show_message_value(const std::string& text, int value);
+  // A short note at a screen point (a refusal at the pointer).
+  void show_message_value(Z_Point screen, const std::string& text);
   // Pauses or resumes the game (the platform overlay does it).
   virtual void set_paused(bool paused);
   // Whether the escape menu is open; the window confines the mouse only while it is closed.

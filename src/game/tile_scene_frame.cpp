@@ -61,17 +61,18 @@ void Tile_Scene::update() {
     }
 
     screens_->frame();
-
-    const double now = ui_now();
-    std::vector<std::pair<Z_Ui_Item*, double>> kept;
-    for (const auto& [item, expiry] : messages_) {
-      if (expiry < now)
-        remove_ui_item(item);
-      else
-        kept.emplace_back(item, expiry);
-    }
-    messages_.swap(kept);
   }
+
+  // Messages keep the wall clock: a menu or a panel over the map does not hold them.
+  const double now = ui_now();
+  std::vector<std::pair<Z_Ui_Item*, double>> kept;
+  for (const auto& [item, expiry] : messages_) {
+    if (expiry < now)
+      remove_ui_item(item);
+    else
+      kept.emplace_back(item, expiry);
+  }
+  messages_.swap(kept);
 
   Z_Scene::update();
 }

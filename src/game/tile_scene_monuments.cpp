@@ -410,7 +410,7 @@ bool Tile_Scene::monument_tool_held(Z_Point screen) {
   const Z_Point t = pick_tile(scene);
   const Z_Point c = screen_to_grid(scene);
   const A_Locale* texts = Game_Data::instance_ ? Game_Data::instance_->locale_ : nullptr;
-  auto refuse = [&] { show_message(texts ? texts->mn_no_resources_msg : std::string()); };
+  auto refuse = [&] { show_message_value(screen, texts ? texts->mn_no_resources_msg : std::string()); };
 
   switch (type) {
     case 7: {

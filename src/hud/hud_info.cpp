@@ -1,20 +1,99 @@
-// The goods layer legend's stand-in: a panel at the right edge below the top bar.
+// The legend's background, swatches and texts.
 #include "hud/hud_info.h"
 
-#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
 
+#include "catalogues/a_font.h"
 #include "catalogues/a_locale.h"
+#include "catalogues/a_ui_texture.h"
+#include "core/z_check.h"
+#include "core/z_var.h"
+#include "game/tile_scene.h"
+#include "hud/hud_objectives.h"
+#include "hud/hud_top.h"
+#include "media/z_item_advanced.h"
+#include "media/z_item_factory.h"
+#include "media/z_masque_var.h"
+#include "media/z_texture.h"
 #include "sets/game_data.h"
 
 namespace {
-constexpr Z_Point legend_size{240, 160};
+// The height of the objectives panel as built, shown or hidden.
+int panel_height() {
+  const Tile_Scene* map = tscene();
+  const HUD_Top* top = map ? map->hud_top_ : nullptr;
+  Z_ASSERT_AS(top && top->objectives_, "objectives_");
+  const Z_Bounds& b = top->objectives_->bounds_;
+  return b.empty() ? 0 : b.height();
 }
+}  // namespace
 
-HUD_Info::HUD_Info(Z_Point screen_size)
-    : Hud_Panel({screen_size.x - legend_size.x - 8, 48}, legend_size, al_map_rgb(60, 60, 60), layer) {
+HUD_Info::HUD_Info(Z_Point screen_size) : Z_Ui_Item({0, 0}) {
+  layer_ = layer;
+  const float s = v_ui_scale.float_value();
+  const int top = static_cast<int>(44.0f * s + static_cast<float>(panel_height()));
   const Game_Data* data = Game_Data::instance_;
-  if (!data || !data->current_locale()) return;
-  for (const auto key : {catalogue::LT_hudi_text, catalogue::LT_hudi_red, catalogue::LT_hudi_green,
-                         catalogue::LT_hudi_yellow, catalogue::LT_hudi_blue, catalogue::LT_hudi_gray})
-    lines_.push_back(data->current_locale()->text(key));
+  const A_Ui_Texture* images = data ? data->ui_texture_atom_ : nullptr;
+  const A_Font* styles = data ? data->font_atom_ : nullptr;
+  const A_Locale* texts = data ? data->current_locale() : nullptr;
+  const Z_Font_Style* style = styles && styles->hud_info.font_ ? &styles->hud_info : nullptr;
+  const auto image = [images](int32_t A_Ui_Texture::*member) {
+    return images ? lookup_flat_texture(images->*member) : nullptr;
+  };
+
+  // The background: left piece, middle stretched to the title's width, right piece.
+  const Z_Flat_Texture* left = image(&A_Ui_Texture::info_help_left);
+  const Z_Flat_Texture* mid = image(&A_Ui_Texture::info_help_mid);
+  const Z_Flat_Texture* right = image(&A_Ui_Texture::info_help_right);
+  const int title_width = style && texts ? al_get_text_width(style->font_, texts->hudi_text.c_str()) : 0;
+  int x = 0;
+  if (left) {
+    add_texture_ref(left, {0, 0});
+    x = texture_size(left).x;
+  }
+  if (mid && texture_size(mid).x > 0) {
+    auto stretched = std::make_unique<Z_Ui_Scaled_Item>(Z_Point{x, 0});
+    stretched->scale_x_ = static_cast<float>(title_width) / static_cast<float>(texture_size(mid).x);
+    stretched->add_texture_ref(mid, {0, 0});
+    stretched->update_bounds();
+    add_child(std::move(stretched));
+    x += title_width;
+  }
+  if (right) add_texture_ref(right, {x, 0});
+
+  // The swatches and their labels; the last row stands a little apart.
+  struct Row {
+    int32_t A_Ui_Texture::*swatch;
+    std::string A_Locale::*label;
+  };
+  const Row rows[] = {{&A_Ui_Texture::info_help_green, &A_Locale::hudi_green},
+                      {&A_Ui_Texture::info_help_red, &A_Locale::hudi_red},
+                      {&A_Ui_Texture::info_help_yellow, &A_Locale::hudi_yellow},
+                      {&A_Ui_Texture::info_help_blue, &A_Locale::hudi_blue},
+                      {&A_Ui_Texture::info_help_gray, &A_Locale::hudi_gray}};
+  for (int k = 0; k < 5; ++k) {
+    const float step = 26.0f * s * static_cast<float>(k);
+    const float gap = k == 4 ? 8.0f * s : 0.0f;
+    if (const Z_Flat_Texture* swatch = image(rows[k].swatch))
+      add_child(make_texture_item({static_cast<int>(20.0f * s), static_cast<int>(step + 36.0f * s + gap)}, swatch));
+    if (style && texts) {
+      auto label = make_text_item({static_cast<int>(46.0f * s), static_cast<int>(step + 46.0f * s + gap)},
+                                  texts->*(rows[k].label), *style);
+      label->v_align_ = align_centre;
+      label->update_bounds();
+      add_child(std::move(label));
+    }
+  }
+  if (style && texts) {
+    auto title = make_text_item({static_cast<int>(12.0f * s), static_cast<int>(20.0f * s)}, texts->hudi_text, *style);
+    title->v_align_ = align_centre;
+    title->update_bounds();
+    add_child(std::move(title));
+  }
+  update_bounds();
+
+  // Right edge at w - 8, top under the panel.
+  h_align_ = align_right;
+  apply_alignment();
+  move({screen_size.x - 8, top});
 }

@@ -1,18 +1,13 @@
-// The legend of the goods information layer: what the colours of the buildings' marks mean. A flat
-// stand-in until the real panel exists; the map inserts and removes it.
+// The legend of the goods information layers: a box at the right edge, under the objectives
+// panel, with a title and the five colours the map draws. The map makes it when a layer is
+// switched on and removes it when the layers are switched off.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "media/z_item.h"
 
-#include "hud/hud_panel.h"
-
-class HUD_Info : public Hud_Panel {
+class HUD_Info : public Z_Ui_Item {
  public:
   static constexpr int layer = 106;
+  // Reads the top bar's objectives panel, which stands above it; the bar must have one.
   explicit HUD_Info(Z_Point screen_size);
-
-  // The legend's texts in the current language: the heading, then red, green, yellow, blue and
-  // gray; empty without a catalogue.
-  std::vector<std::string> lines_;
 };

@@ -127,6 +127,12 @@ void HUD_Screens::layers_reset() {
   if (map_.hud_top_) map_.hud_top_->reset_layer_buttons();
 }
 
+void HUD_Screens::overlays_reset() {
+  if (!map_.hud_top_) return;
+  map_.hud_top_->pollution_button_->set_state(1);
+  map_.hud_top_->amenity_button_->set_state(1);
+}
+
 void HUD_Screens::requests_changed() {
   if (map_.adviser_) map_.adviser_->notify_requests_changed();
 }
@@ -289,15 +295,19 @@ void HUD_Screens::toggle_adviser_tab(int tab) {
   } else {
     adviser->show_tab(tab);
   }
+  if (map_.hud_top_) map_.hud_top_->update_adviser_buttons();
 }
 
 bool HUD_Screens::adviser_open() const { return map_.adviser_ && !Tile_Scene::parked(map_.adviser_); }
 
-void HUD_Screens::show_message(const std::string& text, bool has_value, int value) {
-  const Z_Point size = map_.size();
-  std::unique_ptr<Ui_Message> line =
-      has_value ? std::make_unique<Ui_Message>(size, text, value) : std::make_unique<Ui_Message>(size, text);
-  map_.messages_.emplace_back(map_.add_ui_item_as(std::move(line)), ui_now() + Ui_Message::lifetime);
+void HUD_Screens::show_message(const std::string& text) {
+  Ui_Message* line = map_.add_ui_item_as(std::make_unique<Ui_Message>(map_.size(), text));
+  map_.messages_.emplace_back(line, line->expire_time_);
+}
+
+void HUD_Screens::show_note(Z_Point at, const std::string& text) {
+  Ui_Message* note = map_.add_ui_item_as(Ui_Message::Ui_Message_at(at, text, 1));
+  map_.messages_.emplace_back(note, note->expire_time_);
 }
 
 void HUD_Screens::legend(bool shown) {

@@ -26,6 +26,7 @@ class HUD_Screens : public Map_Screens {
 
   void speed_changed() override;
   void layers_reset() override;
+  void overlays_reset() override;
   void requests_changed() override;
   void demands_changed() override;
   void moods_changed() override;
@@ -48,7 +49,8 @@ class HUD_Screens : public Map_Screens {
   void close_adviser() override;
   void toggle_adviser_tab(int tab) override;
   bool adviser_open() const override;
-  void show_message(const std::string& text, bool has_value, int value) override;
+  void show_message(const std::string& text) override;
+  void show_note(Z_Point at, const std::string& text) override;
   void legend(bool shown) override;
   void open_context_menu(Z_Point position) override;
   void close_context_menu() override;

@@ -1,49 +1,101 @@
-// The map's top bar: goods counters, speed label, information-layer and adviser buttons. A flat
-// stand-in until the real bar exists; the map calls its operations already.
+// The map's top bar: month and turning planet, money, city, population and speed, the menu, pause
+// and speed buttons, the two ground overlays, the goods layers, the adviser column and the
+// objectives panel's button. The map makes it when it starts and refreshes it after every tick.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "hud/hud_panel.h"
+#include "media/z_item_advanced.h"
+#include "media/z_item_button.h"
 
-class HUD_Top : public Hud_Panel {
+class HUD_Objectives;
+
+class HUD_Top : public Z_Ui_Item, public Z_Action_Listener {
  public:
-  explicit HUD_Top(Z_Point screen_size);
+  static constexpr int layer = 103;
+  static constexpr int adviser_tabs = 6;
 
-  // Once per tick, after the game's update.
-  virtual void update() {}
-  // The goods counters for these goods ids; none gives the default goods.
-  void build_goods_header(const std::vector<int32_t>& goods) { goods_ = goods; }
-  // "0x" while the game is paused, else the speed level and "x".
+  // Builds the bar for the running map on a screen of the size. Without the interface records
+  // (a headless test, the map baker) it builds its buttons and labels without pictures or texts.
+  explicit HUD_Top(Z_Point screen_size);
+  ~HUD_Top() override;
+
+  // A click that no button took is still the bar's over its strip, corner, centre piece, adviser
+  // column and shown objectives panel; anywhere else the map gets it.
+  bool mouse_held(Z_Mouse_Record& rec) override;
+  bool mouse_up(Z_Mouse_Record& rec) override;
+  bool mouse_down(Z_Mouse_Record& rec) override;
+
+  // ---- Button handlers ----
+  // A goods information button (value: goods id): every button of that goods takes the new key,
+  // all others go idle; on shows the layer and switches the overlays off.
+  void on_layer_button(Z_Button_Action& action);
+  void on_menu_button(Z_Button_Action& action);
+  void on_pause_button(Z_Button_Action& action);
+  // Value +1 or -1: the speed level within 1-3; the guide's "speed_buttons" page counts each
+  // press, whether or not the level moved.
+  void on_speed_button(Z_Button_Action& action);
+  // Pollution (a) and amenity (b): at most one overlay is on, and either hides a goods layer.
+  void on_overlay_mode_a(Z_Button_Action& action);
+  void on_overlay_mode_b(Z_Button_Action& action);
+  void on_adviser_button(Z_Button_Action& action);
+  void toggle_objectives(Z_Button_Action& action);
+
+  // Once per tick after the game's step, also while paused.
+  virtual void update();
+  // "0x" while paused, else the speed level times the fast-forward factor.
   void update_speed_label();
-  // The speed buttons: the level up (+1) or down (-1) within 1-3, as the speed keys do; the guide's
-  // page about these buttons counts each press.
-  void press_speed_button(int32_t step);
-  // The layer buttons: at most one of a goods layer, pollution and amenity is on. A goods counter
-  // switched on turns the ground layers off and shows its goods; the pollution or amenity button
-  // switched on turns every other layer button off.
-  void toggle_goods_layer(int32_t goods, bool on);
-  void toggle_pollution(bool on);
-  void toggle_amenity(bool on);
-  // Switches off whichever layer is shown (the map's cancel key).
+  // The adviser buttons follow the adviser: all idle while it is parked, the shown tab's lit.
+  void update_adviser_buttons();
+  // Every goods information button idle and the layer hidden; the overlays stay as they are.
   void reset_layer_buttons();
-  void update_adviser_buttons() {}
-  // A left release on the goods-picker button, as the goods picker key sends it. The picker
-  // window comes with the real bar; until then the button only shows whether it is pressed.
+  // Whether the objectives panel is shown; the bar always has one.
+  bool objectives_shown() const;
+
+  // The goods header keeps only its list until its counters and picker exist: the goods keys
+  // click its places and the picker key toggles the picker's button.
+  void build_goods_header(const std::vector<int32_t>& goods) { header_goods_ = goods; }
+  void build_population_bar() {}
   void click_goods_picker() { goods_picker_open_ = !goods_picker_open_; }
-  // A left release on the goods counter at that place in the header, as the goods keys send it:
-  // it shows or hides that goods' layer. A place beyond the shown counters does nothing.
+  // The goods key of a place in the header: shows that goods' layer, or hides it when it is
+  // shown. A place beyond the header does nothing.
   void click_goods_counter(int32_t index);
 
-  // The goods ids shown, saved with the map.
-  std::vector<int32_t> goods_;
-  std::string speed_label_;
-  // The pressed layer buttons: the goods id of the pressed goods counter (-1 none), and the two
-  // ground layer buttons.
-  int32_t goods_button_ = -1;
-  bool pollution_button_ = false;
-  bool amenity_button_ = false;
+  Z_Ui_Item* background_ = nullptr;
+  Z_Ui_Item* centre_bottom_ = nullptr;
+  Z_Ui_Item* left_corner_ = nullptr;
+  Z_Ui_Item* adviser_column_ = nullptr;
+  Z_Ui_Item* population_bar_ = nullptr;
+  HUD_Objectives* objectives_ = nullptr;
+  Z_Ui_Rotated_Item* planet_ = nullptr;
+  Z_Ui_Text_Item* month_text_ = nullptr;
+  std::vector<Z_Ui_Text_Item*> population_texts_;
+  Z_Ui_Text_Item* money_text_ = nullptr;
+  Z_Button* pause_button_ = nullptr;
+  Z_Ui_Text_Item* speed_text_ = nullptr;
+  Z_Ui_Text_Item* population_text_ = nullptr;
+  Z_Ui_Item* header_ = nullptr;
+  // Goods ids shown in the header, saved with the map.
+  std::vector<int32_t> header_goods_;
+  std::vector<Z_Button*> header_buttons_;
+  std::vector<Z_Ui_Text_Item*> header_counts_;
+  Z_Button* picker_button_ = nullptr;
+  Z_Ui_Item* picker_ = nullptr;
+  // The all-goods table split into goods proper and services, each ascending.
+  std::vector<int32_t> goods_ids_;
+  std::vector<int32_t> service_ids_;
+  std::vector<Z_Button*> picker_info_buttons_;
+  std::vector<Z_Button*> picker_toggles_;
+  std::vector<Z_Ui_Text_Item*> picker_counts_;
+  std::vector<Z_Button*> adviser_buttons_;
+  Z_Button* objectives_button_ = nullptr;
+  Z_Button* pollution_button_ = nullptr;
+  Z_Button* amenity_button_ = nullptr;
+  int32_t max_header_goods_ = 0;
   bool goods_picker_open_ = false;
+
+ private:
+  // Whether the point lies on a piece of the bar that keeps clicks from the map.
+  bool covers(Z_Point p) const;
 };

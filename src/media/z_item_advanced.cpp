@@ -39,7 +39,13 @@ std::unique_ptr<Z_Ui_Text_Item> make_ui_text_item(Z_Point position, const Z_Font
 
 void Z_Ui_Text_Item::render_text(const std::string& text) {
   ++renders_;
-  Z_ASSERT(style_ && style_->font_);
+  // A label made without the interface records keeps what it shows but draws nothing.
+  if (!style_ || !style_->font_) {
+    clear_textures();
+    text_size_ = {0, 0};
+    update_bounds();
+    return;
+  }
   const int w = al_get_text_width(style_->font_, text.c_str());
   const int h = al_get_font_line_height(style_->font_);
   clear_textures();
@@ -90,6 +96,7 @@ void Z_Ui_Text_Item::set_text_compare(const std::string& text, const std::string
 void Z_Ui_Text_Item::set_number(int n, const std::string& text) {
   if (n == number_ && shown_ == 0) return;
   number_ = n;
+  text_ = text;
   shown_ = 0;
   render_text(text);
 }

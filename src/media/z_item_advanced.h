@@ -34,6 +34,8 @@ class Z_Ui_Text_Item : public Z_Ui_Item {
   void set_ratio(int a, int b);
   // Colour 0, 1 or 2 of the style for the next rendering.
   void set_colour(int index);
+  // The number as the text (a formatted count); redrawn only when the number or colour changed.
+  void set_number(int n, const std::string& text);
 
   void bounds_changed() override;
 
@@ -50,7 +52,6 @@ class Z_Ui_Text_Item : public Z_Ui_Item {
   int colour_ = 0;
 
  private:
-  void set_number(int n, const std::string& text);
   void render_text(const std::string& text);
 
   int renders_ = 0;

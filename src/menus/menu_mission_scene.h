@@ -3,12 +3,13 @@
 // it; Escape goes back to the main menu.
 #pragma once
 
+#include "hud/goal_rows.h"
 #include "media/z_scene.h"
 
 class A_Description_Epilogue;
 class A_Mission;
 
-class Menu_Mission_Scene : public Z_Scene {
+class Menu_Mission_Scene : public Z_Scene, public Goal_Rows {
  public:
   Menu_Mission_Scene(Z_Point size, A_Mission* mission, A_Description_Epilogue* description);
 

@@ -2,13 +2,13 @@
 // frame's countdowns held while the victory panel stands.
 #include <gtest/gtest.h>
 
+#include "core/z_var.h"
+#include "game/camera_fixture.h"
+#include "game/map_fixture.h"
 #include "hud/hud_bottom.h"
 #include "hud/minimap.h"
 #include "hud/victory.h"
-#include "game/map_fixture.h"
 #include "media/z_item_scene.h"
-#include "core/z_var.h"
-#include "game/camera_fixture.h"
 
 TEST_F(Camera, the_mouse_at_the_screen_edge_scrolls) {
   Tile_Scene& map = played({100, 100});
@@ -35,20 +35,20 @@ TEST_F(Camera, the_frame_runs_its_countdowns_only_while_play_is_in_front) {
   map.messages_ = {{old_message, 49.0}, {new_message, 51.0}};
   map.minimap_->redraw_countdown_ = 2;
 
-  // The victory panel on screen holds the countdowns and the edge.
+  // The victory panel on screen holds the countdowns and the edge, but not the messages' clock.
   map.victory_shown_ = true;
   mouse_ = {0, 500};
   const Z_Point before = map.offset_;
   map.update();
   EXPECT_EQ(map.offset_, before);
-  EXPECT_EQ(map.messages_.size(), 2u);
+  ASSERT_EQ(map.messages_.size(), 1u);
+  EXPECT_EQ(map.messages_[0].first, new_message);
   EXPECT_EQ(map.minimap_->redraw_countdown_, 2);
 
   map.victory_shown_ = false;
   mouse_ = {500, 500};
   map.update();
-  ASSERT_EQ(map.messages_.size(), 1u);
-  EXPECT_EQ(map.messages_[0].first, new_message);
+  EXPECT_EQ(map.messages_.size(), 1u);
   EXPECT_EQ(map.minimap_->redraw_countdown_, 1);
   map.update();
   EXPECT_EQ(map.minimap_->redraw_countdown_, -1);

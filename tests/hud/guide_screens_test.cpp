@@ -5,6 +5,7 @@
 #include <set>
 
 #include "advisers/adviser.h"
+#include "core/z_var.h"
 #include "data/z_stream_memory.h"
 #include "defs/a_event.h"
 #include "defs/a_goods_all.h"
@@ -16,7 +17,6 @@
 #include "hud/hud_top.h"
 #include "hud/z_item_event.h"
 #include "platform/platform_manager.h"
-#include "core/z_var.h"
 
 TEST_F(Guide_Map, counting_triggers_advance_at_their_threshold) {
   struct Row {
@@ -39,7 +39,13 @@ TEST_F(Guide_Map, counting_triggers_advance_at_their_threshold) {
        },
        11},
       {"info_layer", [](Tile_Scene& s) { s.set_info_layer(0); }, 0},
-      {"speed_buttons", [](Tile_Scene& s) { s.hud_top_->press_speed_button(1); }, 1},
+      {"speed_buttons",
+       [](Tile_Scene& s) {
+         Z_Button_Action up;
+         up.value = 1;
+         s.hud_top_->on_speed_button(up);
+       },
+       1},
       {"speed_e",
        [](Tile_Scene& s) {
          int id = static_cast<int>(Signal::speed_up_hold);

@@ -1,18 +1,26 @@
-// The goods layer's legend stands while a goods layer is shown.
+// The goods layers' legend stands while a goods layer is shown, and the overlays take its place.
+#include "hud/hud_info.h"
+
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "buildings/building_fixture.h"
-#include "buildings/building_kinds.h"
-#include "buildings/house.h"
-#include "buildings/shrine.h"
-#include "defs/a_house_level.h"
-#include "defs/a_spread.h"
-#include "core/tiles_geometry_impl.h"
-#include "hud/hud_info.h"
-#include "hud/hud_top.h"
 #include "game/pollution_fixture.h"
+#include "hud/hud_objectives.h"
+#include "hud/hud_top.h"
+
+namespace {
+void click(Z_Button* button) {
+  Z_Mouse_Record rec{-1, -1, left_button_code, 0};
+  button->mouse_up(rec);
+}
+
+void layer(HUD_Top& top, int32_t goods, int key) {
+  Z_Button_Action action;
+  action.value = goods;
+  action.key = key;
+  top.on_layer_button(action);
+}
+}  // namespace
 
 TEST_F(Pollution, the_goods_legend_lives_while_a_goods_layer_is_shown) {
   HUD_Top& top = *map_->hud_top_;
@@ -21,31 +29,46 @@ TEST_F(Pollution, the_goods_legend_lives_while_a_goods_layer_is_shown) {
     for (const auto& item : map_->ui_items()) n += dynamic_cast<const HUD_Info*>(item.get()) != nullptr;
     return n;
   };
-  top.toggle_goods_layer(0, true);
+  layer(top, 0, 0);
   HUD_Info* legend = map_->hud_info_;
   ASSERT_NE(legend, nullptr);
   EXPECT_EQ(map_->info_layer_, 0);
-  top.toggle_goods_layer(2, true);
-  EXPECT_EQ(map_->hud_info_, legend);
+  layer(top, 2, 0);
+  EXPECT_EQ(map_->hud_info_, legend) << "a layer change keeps the legend";
   EXPECT_EQ(map_->info_layer_, 2);
   EXPECT_EQ(legends(), 1);
-  top.toggle_goods_layer(2, false);
+  layer(top, 2, 1);
   EXPECT_EQ(map_->hud_info_, nullptr);
   EXPECT_EQ(map_->info_layer_, -1);
   EXPECT_EQ(legends(), 0);
 
-  top.toggle_goods_layer(1, true);
-  top.toggle_pollution(true);
+  layer(top, 1, 0);
+  click(top.pollution_button_);
   EXPECT_EQ(map_->hud_info_, nullptr);
   EXPECT_EQ(map_->info_layer_, -1);
   EXPECT_EQ(map_->map_layer_, Info_Layer::pollution);
-  top.toggle_amenity(true);
+  click(top.amenity_button_);
   EXPECT_EQ(map_->map_layer_, Info_Layer::amenity);
-  EXPECT_FALSE(top.pollution_button_);
-  top.toggle_goods_layer(1, true);
+  EXPECT_EQ(top.pollution_button_->current_key(), 1);
+  layer(top, 1, 0);
   EXPECT_EQ(map_->map_layer_, Info_Layer::none);
-  EXPECT_FALSE(top.amenity_button_);
+  EXPECT_EQ(top.amenity_button_->current_key(), 1);
   top.reset_layer_buttons();
   EXPECT_EQ(map_->hud_info_, nullptr);
   EXPECT_EQ(legends(), 0);
+}
+
+TEST_F(Pollution, a_new_legend_stands_under_the_objectives_panel_as_it_is_then) {
+  HUD_Top& top = *map_->hud_top_;
+  top.objectives_->bounds_ = {1594, 66, 1900, 166};
+  layer(top, 0, 0);
+  ASSERT_NE(map_->hud_info_, nullptr);
+  EXPECT_EQ(map_->hud_info_->position_, (Z_Point{1920 - 8, 44 + 100}));
+  // A later change of the panel does not move it; a legend built again takes the new height.
+  top.objectives_->bounds_ = {1594, 66, 1900, 266};
+  layer(top, 2, 0);
+  EXPECT_EQ(map_->hud_info_->position_.y, 144);
+  layer(top, 2, 1);
+  layer(top, 2, 0);
+  EXPECT_EQ(map_->hud_info_->position_.y, 244);
 }

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "core/z_var.h"
 #include "game/map_input_fixture.h"
 #include "hud/hud_top.h"
-#include "core/z_var.h"
 #include "shell/z_window.h"
 
 namespace {
@@ -46,11 +46,11 @@ TEST_F(Map_Input, speed_keys_stay_within_their_levels_and_rebase_the_clock) {
   for (const Case& c : cases) {
     map_->speed_level_ = c.level;
     map_->tick_counter_ = 7;
-    map_->hud_top_->speed_label_.clear();
+    map_->hud_top_->speed_text_->set_text("");
     signal_up(c.signal);
     EXPECT_EQ(map_->speed_level_, c.expected_level) << c.name;
     EXPECT_EQ(map_->tick_counter_, c.expected_counter) << c.name;
-    EXPECT_EQ(map_->hud_top_->speed_label_, std::to_string(c.expected_level) + "x") << c.name;
+    EXPECT_EQ(map_->hud_top_->speed_text_->text_, std::to_string(c.expected_level) + "x") << c.name;
   }
 }
 
@@ -87,12 +87,9 @@ TEST_F(Map_Input, the_goods_keys_click_the_picker_and_the_counters_that_exist) {
 
   // Only one counter: the second key finds nothing to click.
   signal_up(Signal::goods_2);
-  EXPECT_EQ(top.goods_button_, -1);
   EXPECT_EQ(map_->info_layer_, -1);
   signal_up(Signal::goods_1);
-  EXPECT_EQ(top.goods_button_, 0);
   EXPECT_EQ(map_->info_layer_, 0);
   signal_up(Signal::goods_1);
-  EXPECT_EQ(top.goods_button_, -1);
   EXPECT_EQ(map_->info_layer_, -1);
 }

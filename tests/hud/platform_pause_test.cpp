@@ -3,16 +3,16 @@
 
 #include <memory>
 
+#include "core/z_var.h"
 #include "defs/a_grid.h"
 #include "defs/a_grid_nature.h"
-#include "hud/hud_top.h"
 #include "game/map_fixture.h"
+#include "hud/hud_top.h"
 #include "media/z_audio_mix.h"
 #include "media/z_audio_player.h"
 #include "media/z_item_scene.h"
 #include "platform/platform_gog_manager.h"
 #include "shell/map_whale_fixture.h"
-#include "core/z_var.h"
 
 namespace {
 using Map_Seams = With_Whale<Map_Test>;
@@ -24,7 +24,7 @@ TEST_F(Map_Seams, the_platform_overlay_pauses_the_running_game) {
   Tile_Scene& map = new_map({10, 10});
   whale_->platform_manager_->hooks_.set_game_paused(true);
   EXPECT_TRUE(map.game_.paused_);
-  EXPECT_EQ(map.hud_top_->speed_label_, "0x");
+  EXPECT_EQ(map.hud_top_->speed_text_->text_, "0x");
   whale_->platform_manager_->hooks_.set_game_paused(false);
   EXPECT_FALSE(map.game_.paused_);
 }

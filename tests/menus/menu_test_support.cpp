@@ -143,7 +143,11 @@ void Menu_Test::SetUp() {
   A_Font& f = styles();
   int n = 0;
   for (Z_Font_Style* style : {&f.menu_main, &f.menu_main_hover, &f.menu_main_version, &f.menu_main_social,
-                              &f.menu_main_modi, &f.menu_loading, &f.menu_authors, &f.menu_mbo_title}) {
+                              &f.menu_main_modi, &f.menu_loading, &f.menu_authors, &f.menu_mbo_title,
+                              &f.menu_cmm_button, &f.menu_cms_subtitle, &f.menu_cms_textt, &f.menu_cms_textt_hover,
+                              &f.menu_cms_textt_selected, &f.menu_cms_text, &f.menu_cms_text_hover,
+                              &f.menu_cms_text_selected, &f.menu_ms_objectives, &f.menu_ms_text,
+                              &f.menu_ms_subtitle, &f.menu_ms_choice}) {
     style->font_ = font;
     for (int c = 0; c < 3; ++c) style->colors_[static_cast<size_t>(c)] = al_map_rgb(200 + n, 100 + 40 * c, 50);
     ++n;
@@ -167,6 +171,50 @@ void Menu_Test::SetUp() {
   i.popup_close = add_flat("popup_close", {28, 28});
   i.popup_close_h = add_flat("popup_close_h", {28, 28});
   i.popup_close_p = add_flat("popup_close_p", {28, 28});
+  // The lists and the briefing: boards and buttons loaded by path, frame and lines shared.
+  i.mbo_board = picture("mbo_board", 1260, 780);
+  i.ms_lions = picture("ms_lions", 400, 120);
+  i.ms_black_back = picture("ms_black_back", 900, 600);
+  for (auto [member, key] : std::initializer_list<std::pair<std::string A_Ui_Texture::*, const char*>>{
+           {&A_Ui_Texture::ms_difficulty, "ms_difficulty"},
+           {&A_Ui_Texture::ms_difficulty_h, "ms_difficulty_h"},
+           {&A_Ui_Texture::ms_difficulty_p, "ms_difficulty_p"},
+           {&A_Ui_Texture::ms_map_empty, "ms_map_empty"},
+           {&A_Ui_Texture::ms_map_empty_h, "ms_map_empty_h"},
+           {&A_Ui_Texture::ms_map_empty_p, "ms_map_empty_p"},
+           {&A_Ui_Texture::ms_map_city, "ms_map_city"},
+           {&A_Ui_Texture::ms_map_city_h, "ms_map_city_h"},
+           {&A_Ui_Texture::ms_map_city_p, "ms_map_city_p"}})
+    i.*member = picture(key, 200, 150);
+  struct Flat {
+    int32_t A_Ui_Texture::*member;
+    const char* key;
+    Z_Point size;
+  };
+  for (const Flat& flat : std::initializer_list<Flat>{{&A_Ui_Texture::popup_background_b, "popup_background_b", {8, 8}},
+                                                      {&A_Ui_Texture::cmm_map_border_tl, "cmm_map_border_tl", {32, 32}},
+                                                      {&A_Ui_Texture::cmm_map_border_tr, "cmm_map_border_tr", {32, 32}},
+                                                      {&A_Ui_Texture::cmm_map_border_bl, "cmm_map_border_bl", {32, 32}},
+                                                      {&A_Ui_Texture::cmm_map_border_br, "cmm_map_border_br", {32, 32}},
+                                                      {&A_Ui_Texture::cmm_map_border_t, "cmm_map_border_t", {512, 16}},
+                                                      {&A_Ui_Texture::cmm_map_border_b, "cmm_map_border_b", {512, 16}},
+                                                      {&A_Ui_Texture::cmm_map_border_l, "cmm_map_border_l", {16, 512}},
+                                                      {&A_Ui_Texture::cmm_map_border_r, "cmm_map_border_r", {16, 512}},
+                                                      {&A_Ui_Texture::cmm_gradient_up, "cmm_gradient_up", {600, 32}},
+                                                      {&A_Ui_Texture::cmm_gradient_bottom, "cmm_gradient_bottom", {600, 32}},
+                                                      {&A_Ui_Texture::cms_subtitle, "cms_subtitle", {306, 32}},
+                                                      {&A_Ui_Texture::cms_line_title_top, "cms_line_title_top", {410, 4}},
+                                                      {&A_Ui_Texture::cms_line_title_bottom, "cms_line_title_bottom", {410, 4}},
+                                                      {&A_Ui_Texture::cms_line_bottom, "cms_line_bottom", {460, 4}},
+                                                      {&A_Ui_Texture::cms_button, "cms_button", {220, 48}},
+                                                      {&A_Ui_Texture::cms_button_h, "cms_button_h", {220, 48}},
+                                                      {&A_Ui_Texture::cms_button_p, "cms_button_p", {220, 48}},
+                                                      {&A_Ui_Texture::ms_button, "ms_button", {220, 48}},
+                                                      {&A_Ui_Texture::ms_button_h, "ms_button_h", {220, 48}},
+                                                      {&A_Ui_Texture::ms_button_p, "ms_button_p", {220, 48}},
+                                                      {&A_Ui_Texture::ms_line_center, "ms_line_center", {400, 4}},
+                                                      {&A_Ui_Texture::ms_intro_top, "ms_intro_top", {600, 60}}})
+    i.*flat.member = add_flat(flat.key, flat.size);
   for (auto [member, key] : std::initializer_list<std::pair<int32_t A_Ui_Texture::*, const char*>>{
            {&A_Ui_Texture::main_instagram, "main_instagram"},
            {&A_Ui_Texture::main_instagram_h, "main_instagram_h"},

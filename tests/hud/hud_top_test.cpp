@@ -1,0 +1,298 @@
+// The top bar as the player uses it: the speed label and its buttons, the overlays and goods
+// layers, the adviser buttons, the mouse over its pieces and its per-tick read-outs.
+#include "hud/hud_top.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "advisers/adviser.h"
+#include "catalogues/a_locale.h"
+#include "core/geometry_test_util.h"
+#include "core/z_check.h"
+#include "core/z_signals.h"
+#include "support/test_home.h"
+#include "core/z_var.h"
+#include "game/guide_manager.h"
+#include "game/guide_map_fixture.h"
+#include "game/map_input_fixture.h"
+#include "hud/hud_info.h"
+#include "hud/hud_objectives.h"
+#include "hud/hud_pause.h"
+
+namespace {
+// A left release at (-1, -1), as a key or a right click sends it to a button.
+void click(Z_Button* button) {
+  ASSERT_NE(button, nullptr);
+  Z_Mouse_Record rec{-1, -1, left_button_code, 0};
+  button->mouse_up(rec);
+}
+
+// The shown item's centre.
+Z_Point centre(const Z_Ui_Item* item) {
+  return {(item->bounds_.left + item->bounds_.right) / 2, (item->bounds_.top + item->bounds_.bottom) / 2};
+}
+
+class Top_Bar : public Guide_Map {
+ protected:
+  HUD_Top& top() { return *map_->hud_top_; }
+  void speed_label_is(const std::string& text, int colour) {
+    EXPECT_EQ(top().speed_text_->text_, text);
+    EXPECT_EQ(top().speed_text_->colour_, colour);
+  }
+};
+}  // namespace
+
+TEST_F(Top_Bar, the_speed_label_follows_pause_level_and_fast_forward) {
+  map_->speed_level_ = 2;
+  map_->speed_factor_ = 4.0f;
+  top().update_speed_label();
+  speed_label_is("8x", 1);
+  EXPECT_EQ(top().pause_button_->current_key(), 1);
+
+  map_->speed_factor_ = 1.0f;
+  top().update_speed_label();
+  speed_label_is("2x", 0);
+
+  map_->game_.set_paused(true);
+  speed_label_is("0x", 0);
+  EXPECT_EQ(top().pause_button_->current_key(), 0) << "the active pause pictures";
+  map_->game_.set_paused(false);
+  speed_label_is("2x", 0);
+}
+
+TEST_F(Top_Bar, the_speed_up_button_at_level_3_keeps_it_and_still_counts_for_the_guide) {
+  Guide_Manager& m = follow(guide({"speed_buttons", "continue"}));
+  map_->speed_level_ = 3;
+  map_->tick_counter_ = 7;
+  // The speed-up button is the one whose value is +1.
+  Z_Button* up = nullptr;
+  for (const auto& child : top().children_)
+    if (auto* b = dynamic_cast<Z_Button*>(child.get()); b && b->click_listener_ == &top() && b->action_.value == 1)
+      up = b;
+  ASSERT_NE(up, nullptr);
+  const int sounds = sounds_;
+  click(up);
+  EXPECT_EQ(map_->speed_level_, 3);
+  EXPECT_EQ(map_->tick_counter_, 7) << "no new clock base without a change";
+  speed_label_is("3x", 0);
+  EXPECT_GT(sounds_, sounds) << "the click sound";
+  EXPECT_EQ(m.counter_, 1);
+  click(up);
+  EXPECT_EQ(m.step_, 1) << "the second press moves the guide on";
+}
+
+TEST_F(Top_Bar, the_pause_button_pauses_and_shows_one_mark) {
+  click(top().pause_button_);
+  EXPECT_TRUE(map_->game_.paused_);
+  EXPECT_NE(map_->hud_pause_, nullptr);
+  speed_label_is("0x", 0);
+  int signal = static_cast<int>(Signal::pause);
+  map_->on_signal_up(signal);
+  EXPECT_FALSE(map_->game_.paused_);
+  EXPECT_EQ(map_->hud_pause_, nullptr);
+  EXPECT_EQ(top().pause_button_->current_key(), 1);
+}
+
+TEST_F(Top_Bar, at_most_one_overlay_or_goods_layer_is_on) {
+  click(top().amenity_button_);
+  EXPECT_EQ(map_->map_layer_, Info_Layer::amenity);
+  click(top().pollution_button_);
+  EXPECT_EQ(map_->map_layer_, Info_Layer::pollution);
+  EXPECT_EQ(top().pollution_button_->current_key(), 0);
+  EXPECT_EQ(top().amenity_button_->current_key(), 1);
+  click(top().pollution_button_);
+  EXPECT_EQ(map_->map_layer_, Info_Layer::none);
+  EXPECT_EQ(top().pollution_button_->current_key(), 1);
+
+  // A goods layer switched on hides the overlay; its key 1 hides the layer.
+  click(top().pollution_button_);
+  Z_Button_Action on;
+  on.value = 0;
+  on.key = 0;
+  top().on_layer_button(on);
+  EXPECT_EQ(map_->map_layer_, Info_Layer::none);
+  EXPECT_EQ(top().pollution_button_->current_key(), 1);
+  EXPECT_EQ(top().amenity_button_->current_key(), 1);
+  EXPECT_EQ(map_->info_layer_, 0);
+  EXPECT_NE(map_->hud_info_, nullptr);
+  Z_Button_Action off = on;
+  off.key = 1;
+  top().on_layer_button(off);
+  EXPECT_EQ(map_->info_layer_, -1);
+  EXPECT_EQ(map_->hud_info_, nullptr);
+
+  // The overlays leave a goods layer's legend nowhere.
+  top().on_layer_button(on);
+  click(top().amenity_button_);
+  EXPECT_EQ(map_->info_layer_, -1);
+  EXPECT_EQ(map_->hud_info_, nullptr);
+  EXPECT_EQ(map_->map_layer_, Info_Layer::amenity);
+}
+
+TEST_F(Top_Bar, escape_with_an_overlay_on_leaves_both_buttons_idle) {
+  click(top().amenity_button_);
+  ASSERT_EQ(top().amenity_button_->current_key(), 0);
+  EXPECT_TRUE(map_->cancel_tool());
+  EXPECT_EQ(map_->map_layer_, Info_Layer::none);
+  EXPECT_EQ(top().pollution_button_->current_key(), 1);
+  EXPECT_EQ(top().amenity_button_->current_key(), 1);
+}
+
+TEST_F(Top_Bar, the_goods_keys_click_the_places_of_the_header) {
+  top().build_goods_header({0});
+  EXPECT_EQ(top().header_goods_, (std::vector<int32_t>{0}));
+  top().click_goods_counter(1);
+  EXPECT_EQ(map_->info_layer_, -1) << "no second place";
+  top().click_goods_counter(0);
+  EXPECT_EQ(map_->info_layer_, 0);
+  top().click_goods_counter(0);
+  EXPECT_EQ(map_->info_layer_, -1);
+}
+
+TEST_F(Top_Bar, the_adviser_buttons_follow_the_adviser) {
+  const auto keys = [&] {
+    std::string k;
+    for (Z_Button* b : top().adviser_buttons_) k += std::to_string(b->current_key());
+    return k;
+  };
+  ASSERT_EQ(top().adviser_buttons_.size(), 6u);
+  EXPECT_EQ(keys(), "111111") << "parked";
+  click(top().adviser_buttons_[4]);
+  EXPECT_FALSE(Tile_Scene::parked(map_->adviser_));
+  EXPECT_EQ(keys(), "111101");
+  click(top().adviser_buttons_[2]);
+  EXPECT_EQ(keys(), "110111");
+  click(top().adviser_buttons_[2]);
+  EXPECT_TRUE(Tile_Scene::parked(map_->adviser_)) << "the shown tab's button closes the adviser";
+  EXPECT_EQ(keys(), "111111");
+
+  // A tutorial row opening the tutorial page lights tab 0.
+  map_->open_adviser();
+  map_->adviser_->open_tab(Adviser::tab_tutorial, nullptr);
+  EXPECT_EQ(keys(), "011111");
+}
+
+TEST_F(Top_Bar, the_adviser_tooltips_name_their_keys) {
+  // Without the application's bindings every tooltip is its text alone.
+  for (Z_Button* b : top().adviser_buttons_) EXPECT_EQ(b->tooltip_text_.find(" ["), std::string::npos);
+
+  // With the default bindings the city tab names its key; the supply tree has none.
+  Z_Signals bindings;
+  bindings.init(vm_test::make_temp_dir("controls") + "/controls.ini");
+  ui_services.signals = &bindings;
+  end_map();
+  new_map({20, 40});
+  const std::string city = top().adviser_buttons_[1]->tooltip_text_;
+  const std::string tree = top().adviser_buttons_[5]->tooltip_text_;
+  end_map();
+  ui_services.signals = nullptr;
+  new_map({20, 40});
+  EXPECT_GE(city.size(), 5u);
+  EXPECT_EQ(city.substr(city.size() - 5), " [F2]") << city;
+  EXPECT_EQ(tree.find(" ["), std::string::npos) << tree;
+}
+
+TEST_F(Top_Bar, clicks_on_the_bar_pieces_stay_there_and_others_reach_the_map) {
+  v_show_objectives.set("1");
+  end_map();
+  new_map({20, 40});
+  HUD_Objectives* panel = top().objectives_;
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(top().objectives_shown());
+
+  // The bar's pieces are empty items without pictures: give the strip and the panel an extent.
+  top().background_->bounds_ = {0, 0, 1919, 40};
+  panel->bounds_ = {1594, 66, 1900, 200};
+  Z_Mouse_Record strip{900, 10, left_button_code, 0};
+  EXPECT_TRUE(top().mouse_down(strip)) << "the empty strip";
+  Z_Mouse_Record below{900, 600, left_button_code, 0};
+  EXPECT_FALSE(top().mouse_down(below)) << "the map's";
+
+  Z_Mouse_Record right{1700, 100, mouse_button_code(2), 0};
+  EXPECT_TRUE(top().mouse_up(right));
+  EXPECT_FALSE(top().objectives_shown());
+  EXPECT_EQ(v_show_objectives.value_, "0");
+  EXPECT_TRUE(top().has_hidden_child(panel));
+  Z_Mouse_Record left_in_panel{1700, 100, left_button_code, 0};
+  EXPECT_FALSE(top().mouse_down(left_in_panel)) << "a hidden panel keeps nothing";
+
+  click(top().objectives_button_);
+  EXPECT_TRUE(top().objectives_shown());
+  EXPECT_EQ(v_show_objectives.value_, "1");
+}
+
+TEST_F(Top_Bar, the_read_outs_follow_the_game) {
+  Game& game = map_->game_;
+  struct Row {
+    int32_t day;
+    float angle;
+  };
+  for (const Row& row : {Row{0, 0.0f}, Row{3599, 3599.0f / 3600.0f * 6.283f}}) {
+    game.day_ = row.day;
+    top().update();
+    EXPECT_EQ(top().planet_->angle_, row.angle) << row.day;
+  }
+  game.money_ = -1500;
+  game.total_population_ = 1234;
+  top().update();
+  EXPECT_EQ(top().money_text_->number_, -1500);
+  EXPECT_EQ(top().money_text_->text_, "-1500") << "without a language the plain number";
+  EXPECT_EQ(top().population_text_->number_, 1234);
+  const int renders = top().money_text_->renders();
+  top().update();
+  EXPECT_EQ(top().money_text_->renders(), renders) << "unchanged money is not drawn again";
+}
+
+TEST_F(Top_Bar, asking_for_a_missing_objectives_panel_is_a_failed_check) {
+  HUD_Objectives* panel = top().objectives_;
+  top().objectives_ = nullptr;
+  EXPECT_EQ(failed_check_code([&] { (void)top().objectives_shown(); }), "objectives_");
+  EXPECT_EQ(failed_check_code([&] { HUD_Info legend(map_->size()); }), "objectives_");
+  top().objectives_ = panel;
+}
+
+TEST_F(Top_Bar, the_pause_mark_stands_lower_on_a_tall_screen) {
+  struct Row {
+    int height;
+    float scale;
+    int y;
+  };
+  const std::string scale = v_ui_scale.value_;
+  for (const Row& row : {Row{1049, 1.0f, 170}, Row{1050, 1.0f, 200}, Row{1049, 1.5f, 255}, Row{1050, 1.5f, 300}}) {
+    v_ui_scale.set(std::to_string(row.scale));
+    HUD_Pause mark({1920, row.height});
+    EXPECT_EQ(mark.position_, (Z_Point{960, row.y})) << row.height << " at " << row.scale;
+    EXPECT_EQ(mark.layer_, 107);
+  }
+  v_ui_scale.set(scale);
+}
+
+TEST_F(Top_Bar, the_month_and_the_money_read_in_the_language) {
+  A_Locale* locale = add<A_Locale>("base::english");
+  locale->format_thousand_separator = "'";
+  locale->month_1 = "Sowing";
+  locale->month_12 = "Frost";
+  game_data_->locale_ = locale;
+  Game& game = map_->game_;
+  struct Row {
+    int32_t day;
+    const char* month;
+  };
+  for (const Row& row : {Row{0, "Sowing"}, Row{299, "Sowing"}, Row{3300, "Frost"}, Row{3599, "Frost"}}) {
+    game.day_ = row.day;
+    top().update();
+    EXPECT_EQ(top().month_text_->text_, row.month) << row.day;
+  }
+  game.money_ = -1500;
+  top().update();
+  EXPECT_EQ(top().money_text_->text_, "-1'500");
+  game.money_ = 500;
+  top().update();
+  EXPECT_EQ(top().money_text_->text_, "500");
+  game.day_ = 3600;
+  EXPECT_EQ(failed_check_code([&] { top().update(); }), "Wrong month.");
+  game.day_ = 0;
+  game_data_->locale_ = nullptr;
+}
