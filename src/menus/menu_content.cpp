@@ -75,3 +75,7 @@ std::unique_ptr<Z_Ui_Item> make_centred_picture(Z_Point centre, std::unique_ptr<
   item->add_texture(std::move(picture), {0, 0});
   return item;
 }
+
+std::unique_ptr<Z_Flat_Texture> load_record_picture(const std::string& path) {
+  return path.empty() ? nullptr : create_string_ui_tex(path);
+}

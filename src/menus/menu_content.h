@@ -38,6 +38,9 @@ struct Screen_Picture {
   int x = 0;
 };
 Screen_Picture load_screen_picture(const std::string& path, Z_Point display);
+// A picture a record names, scaled by the interface scale; null without a log line when the
+// record names none, null after the loader's line when it cannot be loaded.
+std::unique_ptr<Z_Flat_Texture> load_record_picture(const std::string& path);
 // A picture scaled by the interface scale; null under the same conditions.
 std::unique_ptr<Z_Flat_Texture> load_scaled_picture(const std::string& path);
 
