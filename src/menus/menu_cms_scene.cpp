@@ -28,20 +28,6 @@ constexpr int list_width = 470;
 // The cards and the view keep this much room above and below a card brought into view.
 constexpr int view_margin = 16;
 
-std::string menu_text(std::string A_Locale::*member) {
-  const A_Locale* texts = menu_texts();
-  return texts ? texts->*member : std::string();
-}
-
-// Every loaded record of the type or a type derived from it, in load order.
-template <class T>
-std::vector<T*> loaded_atoms_of(int32_t type) {
-  std::vector<T*> out;
-  if (!Game_Data::instance_) return out;
-  for (const auto& atom : Game_Data::instance_->atom_system_.atoms_)
-    if (atom->atom_inherits(type)) out.push_back(static_cast<T*>(atom.get()));
-  return out;
-}
 }  // namespace
 
 Menu_Cms_Scene::Menu_Cms_Scene(Z_Point size) : Z_Scene(size) {}
@@ -260,8 +246,10 @@ Menu_Cms_Missions::Menu_Cms_Missions(Z_Point size, A_Campaign* campaign) : Menu_
     for (A_Mission* mission : missions_) descs_.push_back(mission->description_);
     if (n > 0 && last_finished == n - 1 && campaign_->epilogue_) descs_.push_back(campaign_->epilogue_);
   } else {
-    for (A_Mission* mission : loaded_atoms_of<A_Mission>(AT_mission))
+    for (Z_Atom* atom : loaded_atoms_of(AT_mission)) {
+      auto* mission = static_cast<A_Mission*>(atom);
       if (!mission->campaign()) missions_.push_back(mission);
+    }
     for (A_Mission* mission : missions_) descs_.push_back(mission->description_);
   }
 }
@@ -272,8 +260,8 @@ void Menu_Cms_Missions::on_back(Z_Button_Action&) {
     whale_instance->request_scene(code_main_menu);
     return;
   }
-  const std::vector<A_Campaign*> campaigns = loaded_atoms_of<A_Campaign>(AT_campaign);
-  const auto at = std::find(campaigns.begin(), campaigns.end(), campaign_);
+  const std::vector<Z_Atom*> campaigns = loaded_atoms_of(AT_campaign);
+  const auto at = std::find(campaigns.begin(), campaigns.end(), static_cast<Z_Atom*>(campaign_));
   whale_instance->request_campaigns(static_cast<int32_t>(at - campaigns.begin()));
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/z_point.h"
 
@@ -13,6 +14,7 @@ class A_Audio;
 class A_Font;
 class A_Locale;
 class A_Ui_Texture;
+class Z_Atom;
 class Z_Flat_Texture;
 class Z_Ui_Item;
 
@@ -20,6 +22,10 @@ const A_Locale* menu_texts();
 const A_Font* menu_styles();
 const A_Ui_Texture* menu_images();
 const A_Audio* menu_sounds();
+// Every loaded record of the type or of a type derived from it, in load order.
+std::vector<Z_Atom*> loaded_atoms_of(int32_t type);
+// One interface text of the current language; empty while the language record is missing.
+const std::string& menu_text(std::string A_Locale::*member);
 
 // The shared start-up texture of an image of the flat kind, or null.
 const Z_Flat_Texture* menu_flat_image(int32_t id);

@@ -31,12 +31,6 @@ constexpr int map_choice_none = -1;
 constexpr int map_choice_empty = 0;
 constexpr int map_choice_city = 1;
 
-const std::string& text_or_empty(std::string A_Locale::*member) {
-  static const std::string none;
-  const A_Locale* texts = menu_texts();
-  return texts ? texts->*member : none;
-}
-
 // A picture named by a path of the interface images, loaded for its item alone.
 std::unique_ptr<Z_Ui_Item> loaded_item(Z_Point at, std::string A_Ui_Texture::*member) {
   const A_Ui_Texture* images = menu_images();
@@ -67,7 +61,7 @@ Menu_Mission_Scene::Menu_Mission_Scene(Z_Point size, A_Mission* mission, A_Descr
   auto play =
       make_board_button({scaled_length(806.0f, s), scaled_length(641.0f, s)}, images ? images->ms_button : -1,
                         images ? images->ms_button_h : -1, images ? images->ms_button_p : -1,
-                        text_or_empty(mission_ ? &A_Locale::menu_ms_play_button : &A_Locale::menu_ms_credits_button));
+                        menu_text(mission_ ? &A_Locale::menu_ms_play_button : &A_Locale::menu_ms_credits_button));
   play->click_listener_ = this;
   play->click_handler_ = action_handler<Menu_Mission_Scene, &Menu_Mission_Scene::on_difficulty>();
   play_button_ = board_->add_child_as(std::move(play));
@@ -90,7 +84,7 @@ Menu_Mission_Scene::Menu_Mission_Scene(Z_Point size, A_Mission* mission, A_Descr
   if (mission_) {
     build_goals(mission_, false, scroll.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   } else {
-    add_section_title(text_or_empty(&A_Locale::menu_ms_epilogue),
+    add_section_title(menu_text(&A_Locale::menu_ms_epilogue),
                       {static_cast<int>(470.0f * s * 0.5f), scaled_length(30.0f, s)}, scroll.get());
     int y = static_cast<int>(28.0f * s + static_cast<float>(scaled_length(30.0f, s)));
     for (const std::string& text : description_->long_description_) y = add_paragraph(text, scroll.get(), y);
@@ -128,8 +122,6 @@ bool Menu_Mission_Scene::on_signal_up(int& signal) {
 
 void Menu_Mission_Scene::on_back(Z_Button_Action&) {
   if (!whale_instance) return;
-  const std::vector<std::unique_ptr<Z_Atom>>* atoms =
-      Game_Data::instance_ ? &Game_Data::instance_->atom_system_.atoms_ : nullptr;
   if (mission_) {
     if (A_Campaign* campaign = mission_->campaign()) {
       const auto& list = campaign->missions_;
@@ -139,26 +131,19 @@ void Menu_Mission_Scene::on_back(Z_Button_Action&) {
     }
     // Its place in the scenario list: the missions of no campaign in load order.
     int32_t index = 0;
-    if (atoms) {
-      for (const auto& atom : *atoms) {
-        if (!atom->atom_inherits(AT_mission)) continue;
-        auto* other = static_cast<A_Mission*>(atom.get());
-        if (other == mission_) break;
-        if (!other->campaign()) ++index;
-      }
+    for (Z_Atom* atom : loaded_atoms_of(AT_mission)) {
+      auto* other = static_cast<A_Mission*>(atom);
+      if (other == mission_) break;
+      if (!other->campaign()) ++index;
     }
     whale_instance->request_missions(nullptr, index);
     return;
   }
   A_Campaign* campaign = nullptr;
-  if (atoms) {
-    for (const auto& atom : *atoms) {
-      if (!atom->atom_inherits(AT_campaign)) continue;
-      auto* candidate = static_cast<A_Campaign*>(atom.get());
-      if (candidate->epilogue_ == description_) {
-        campaign = candidate;
-        break;
-      }
+  for (Z_Atom* atom : loaded_atoms_of(AT_campaign)) {
+    if (static_cast<A_Campaign*>(atom)->epilogue_ == description_) {
+      campaign = static_cast<A_Campaign*>(atom);
+      break;
     }
   }
   Z_ASSERT_AS(campaign, "campaign");
@@ -238,7 +223,7 @@ Z_Button* Menu_Mission_Scene::add_map_button(Z_Point at, int choice, int key) {
                          loaded_item({0, 0}, city ? &A_Ui_Texture::ms_map_city_h : &A_Ui_Texture::ms_map_empty_h),
                          loaded_item({0, 0}, city ? &A_Ui_Texture::ms_map_city_p : &A_Ui_Texture::ms_map_empty_p));
   if (const A_Font* styles = menu_styles()) {
-    const std::string& label = text_or_empty(city ? &A_Locale::menu_ms_choice_city : &A_Locale::menu_ms_choice_empty);
+    const std::string& label = menu_text(city ? &A_Locale::menu_ms_choice_city : &A_Locale::menu_ms_choice_empty);
     button->add_label_styled(label, styles->menu_ms_choice, scaled_length(170.0f, s),
                              {scaled_length(-6.0f, s), scaled_length(30.0f, s)},
                              {static_cast<int>(s - 6.0f * s), static_cast<int>(30.0f * s + s)});
