@@ -45,17 +45,6 @@ void draw_line(Z_Ui_Item* parent, Z_Point offset, const std::string& text, const
   if (texture->create_text(text, style.font_, style.colors_[0])) parent->add_texture(std::move(texture), offset);
 }
 
-// A justified paragraph drawn by the parent at (30, y); returns the y of the next one.
-int add_paragraph(Z_Ui_Item* parent, const std::string& text, int y) {
-  const A_Font* font = styles();
-  if (!font) return y;
-  auto texture = std::make_unique<Z_Flat_Texture>();
-  if (!texture->create_styled_text_justified(text, font->menu_ms_text, scaled(400.0f))) return y;
-  const int height = texture->size().y;
-  parent->add_texture(std::move(texture), {scaled(30.0f), y});
-  return static_cast<int>(static_cast<float>(y) + static_cast<float>(height) + 12.0f * ui_scale());
-}
-
 Z_Ui_Text_Item* add_value_item(Z_Ui_Item* parent, Z_Point at, const Z_Font_Style& style) {
   auto item = std::make_unique<Z_Ui_Text_Item>(at, &style);
   item->h_align_ = align_right;
@@ -169,6 +158,16 @@ int Goal_Rows::goal_counter(const std::vector<const Z_Atom*>& atoms, const std::
   return r;
 }
 
+int Goal_Rows::add_paragraph(const std::string& text, Z_Ui_Item* parent, int y) {
+  const A_Font* font = styles();
+  if (!font) return y;
+  auto texture = std::make_unique<Z_Flat_Texture>();
+  if (!texture->create_styled_text_justified(text, font->menu_ms_text, scaled(400.0f))) return y;
+  const int height = texture->size().y;
+  parent->add_texture(std::move(texture), {scaled(30.0f), y});
+  return static_cast<int>(static_cast<float>(y) + static_cast<float>(height) + 12.0f * ui_scale());
+}
+
 void Goal_Rows::add_section_title(const std::string& text, Z_Point centre, Z_Ui_Item* parent) {
   if (const A_Ui_Texture* ui = images()) {
     const Z_Flat_Texture* line = lookup_flat_texture(ui->ms_line_center);
@@ -231,9 +230,9 @@ void Goal_Rows::build_goals(const A_Mission* mission, bool intro, Z_Ui_Item* par
   if (locale) add_section_title(locale->menu_ms_description, {cx, static_cast<int>(d)}, parent);
   int p = static_cast<int>(28.0f * s + static_cast<float>(static_cast<int>(d)));
   if (!description) return;
-  for (const std::string& text : description->long_description_) p = add_paragraph(parent, text, p);
+  for (const std::string& text : description->long_description_) p = add_paragraph(text, parent, p);
   const int city_y = static_cast<int>(24.0f * s + static_cast<float>(p));
   add_section_title(description->city_, {cx, city_y}, parent);
   p = static_cast<int>(28.0f * s + static_cast<float>(city_y));
-  for (const std::string& text : description->city_description_) p = add_paragraph(parent, text, p);
+  for (const std::string& text : description->city_description_) p = add_paragraph(text, parent, p);
 }

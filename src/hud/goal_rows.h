@@ -37,6 +37,9 @@ struct Goal_Rows {
                         indent);
   }
 
+  // A paragraph justified to 400, drawn by the parent at (30, y); returns the next paragraph's y.
+  static int add_paragraph(const std::string& text, Z_Ui_Item* parent, int y);
+
   // A title between two lines, centred on the point.
   static void add_section_title(const std::string& text, Z_Point centre, Z_Ui_Item* parent);
 

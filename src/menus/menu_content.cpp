@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "catalogues/a_locale.h"
 #include "sets/game_data.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_factory.h"
@@ -16,6 +17,20 @@ const A_Locale* menu_texts() { return Game_Data::instance_ ? Game_Data::instance
 const A_Font* menu_styles() { return Game_Data::instance_ ? Game_Data::instance_->font_atom_ : nullptr; }
 
 const A_Ui_Texture* menu_images() { return Game_Data::instance_ ? Game_Data::instance_->ui_texture_atom_ : nullptr; }
+
+std::vector<Z_Atom*> loaded_atoms_of(int32_t type) {
+  std::vector<Z_Atom*> out;
+  if (!Game_Data::instance_) return out;
+  for (const auto& atom : Game_Data::instance_->atom_system_.atoms_)
+    if (atom->atom_inherits(type)) out.push_back(atom.get());
+  return out;
+}
+
+const std::string& menu_text(std::string A_Locale::*member) {
+  static const std::string none;
+  const A_Locale* texts = menu_texts();
+  return texts ? texts->*member : none;
+}
 
 const A_Audio* menu_sounds() { return Game_Data::instance_ ? Game_Data::instance_->audio_atom_ : nullptr; }
 
@@ -74,4 +89,8 @@ std::unique_ptr<Z_Ui_Item> make_centred_picture(Z_Point centre, std::unique_ptr<
   item->scale_y_ = scale;
   item->add_texture(std::move(picture), {0, 0});
   return item;
+}
+
+std::unique_ptr<Z_Flat_Texture> load_record_picture(const std::string& path) {
+  return path.empty() ? nullptr : create_string_ui_tex(path);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/z_point.h"
 
@@ -13,6 +14,7 @@ class A_Audio;
 class A_Font;
 class A_Locale;
 class A_Ui_Texture;
+class Z_Atom;
 class Z_Flat_Texture;
 class Z_Ui_Item;
 
@@ -20,6 +22,10 @@ const A_Locale* menu_texts();
 const A_Font* menu_styles();
 const A_Ui_Texture* menu_images();
 const A_Audio* menu_sounds();
+// Every loaded record of the type or of a type derived from it, in load order.
+std::vector<Z_Atom*> loaded_atoms_of(int32_t type);
+// One interface text of the current language; empty while the language record is missing.
+const std::string& menu_text(std::string A_Locale::*member);
 
 // The shared start-up texture of an image of the flat kind, or null.
 const Z_Flat_Texture* menu_flat_image(int32_t id);
@@ -38,6 +44,9 @@ struct Screen_Picture {
   int x = 0;
 };
 Screen_Picture load_screen_picture(const std::string& path, Z_Point display);
+// A picture a record names, scaled by the interface scale; null without a log line when the
+// record names none, null after the loader's line when it cannot be loaded.
+std::unique_ptr<Z_Flat_Texture> load_record_picture(const std::string& path);
 // A picture scaled by the interface scale; null under the same conditions.
 std::unique_ptr<Z_Flat_Texture> load_scaled_picture(const std::string& path);
 

@@ -91,6 +91,13 @@ Rgb picture_fill(const std::string& key) {
   return p.majority({0, 0, p.width - 1, p.height - 1});
 }
 
+Rgb content_picture_fill(const std::string& set, const std::string& path) {
+  // The middle half of the picture: a tile's diamond covers it whole, its transparent corners
+  // are left out.
+  const Picture p = read_png(std::string(VM_SOURCE_DIR) + "/data/mods/" + set + "/" + path);
+  return p.majority({p.width / 4, p.height / 4, p.width * 3 / 4, p.height * 3 / 4});
+}
+
 namespace {
 // The lines of a source table whose first field is the key, split at blanks (or tabs).
 std::vector<std::string> source_fields(const std::string& file, const std::string& key, char separator) {
@@ -172,6 +179,11 @@ bool Screen_Driver::move(int x, int y) {
 bool Screen_Driver::click(int x, int y) {
   return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.05",
               "mouseup", "1"}) == 0;
+}
+
+bool Screen_Driver::double_click(int x, int y) {
+  return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.05",
+              "mouseup", "1", "sleep", "0.05", "mousedown", "1", "sleep", "0.05", "mouseup", "1"}) == 0;
 }
 
 bool Screen_Driver::key(int x, int y, const std::string& name) {

@@ -50,6 +50,10 @@ Picture read_png(const std::string& path);
 // The fill colour of a generated interface picture: the colour most of its pixels hold.
 Rgb picture_fill(const std::string& key);
 
+// The fill colour of an installed content picture (the colour most of its middle holds), by its
+// path inside the content set's folder (as "gfx/world/campaign.png" of the base set).
+Rgb content_picture_fill(const std::string& set, const std::string& path);
+
 // A text style of the interface sources: its font file (full path), size and colours.
 struct Style_Source {
   std::string font_path;
@@ -80,6 +84,8 @@ class Screen_Driver {
   // Press and release of the left button at the point, about 50 ms apart (one frame of the
   // console's interface would miss both).
   bool click(int x, int y);
+  // Two clicks at the point, well inside the game's double-click time.
+  bool double_click(int x, int y);
   // The pointer onto the point (keys go to the window under it), then a key press and release.
   bool key(int x, int y, const std::string& name);
   // The pointer into the bottom-right corner, out of every sample box.

@@ -191,30 +191,48 @@ void Menu_Test::SetUp() {
     const char* key;
     Z_Point size;
   };
-  for (const Flat& flat : std::initializer_list<Flat>{{&A_Ui_Texture::popup_background_b, "popup_background_b", {8, 8}},
-                                                      {&A_Ui_Texture::cmm_map_border_tl, "cmm_map_border_tl", {32, 32}},
-                                                      {&A_Ui_Texture::cmm_map_border_tr, "cmm_map_border_tr", {32, 32}},
-                                                      {&A_Ui_Texture::cmm_map_border_bl, "cmm_map_border_bl", {32, 32}},
-                                                      {&A_Ui_Texture::cmm_map_border_br, "cmm_map_border_br", {32, 32}},
-                                                      {&A_Ui_Texture::cmm_map_border_t, "cmm_map_border_t", {512, 16}},
-                                                      {&A_Ui_Texture::cmm_map_border_b, "cmm_map_border_b", {512, 16}},
-                                                      {&A_Ui_Texture::cmm_map_border_l, "cmm_map_border_l", {16, 512}},
-                                                      {&A_Ui_Texture::cmm_map_border_r, "cmm_map_border_r", {16, 512}},
-                                                      {&A_Ui_Texture::cmm_gradient_up, "cmm_gradient_up", {600, 32}},
-                                                      {&A_Ui_Texture::cmm_gradient_bottom, "cmm_gradient_bottom", {600, 32}},
-                                                      {&A_Ui_Texture::cms_subtitle, "cms_subtitle", {306, 32}},
-                                                      {&A_Ui_Texture::cms_line_title_top, "cms_line_title_top", {410, 4}},
-                                                      {&A_Ui_Texture::cms_line_title_bottom, "cms_line_title_bottom", {410, 4}},
-                                                      {&A_Ui_Texture::cms_line_bottom, "cms_line_bottom", {460, 4}},
-                                                      {&A_Ui_Texture::cms_button, "cms_button", {220, 48}},
-                                                      {&A_Ui_Texture::cms_button_h, "cms_button_h", {220, 48}},
-                                                      {&A_Ui_Texture::cms_button_p, "cms_button_p", {220, 48}},
-                                                      {&A_Ui_Texture::ms_button, "ms_button", {220, 48}},
-                                                      {&A_Ui_Texture::ms_button_h, "ms_button_h", {220, 48}},
-                                                      {&A_Ui_Texture::ms_button_p, "ms_button_p", {220, 48}},
-                                                      {&A_Ui_Texture::ms_line_center, "ms_line_center", {400, 4}},
-                                                      {&A_Ui_Texture::ms_intro_top, "ms_intro_top", {600, 60}}})
+  for (const Flat& flat :
+       std::initializer_list<Flat>{{&A_Ui_Texture::popup_background_b, "popup_background_b", {8, 8}},
+                                   {&A_Ui_Texture::cmm_map_border_tl, "cmm_map_border_tl", {32, 32}},
+                                   {&A_Ui_Texture::cmm_map_border_tr, "cmm_map_border_tr", {32, 32}},
+                                   {&A_Ui_Texture::cmm_map_border_bl, "cmm_map_border_bl", {32, 32}},
+                                   {&A_Ui_Texture::cmm_map_border_br, "cmm_map_border_br", {32, 32}},
+                                   {&A_Ui_Texture::cmm_map_border_t, "cmm_map_border_t", {512, 16}},
+                                   {&A_Ui_Texture::cmm_map_border_b, "cmm_map_border_b", {512, 16}},
+                                   {&A_Ui_Texture::cmm_map_border_l, "cmm_map_border_l", {16, 512}},
+                                   {&A_Ui_Texture::cmm_map_border_r, "cmm_map_border_r", {16, 512}},
+                                   {&A_Ui_Texture::cmm_gradient_up, "cmm_gradient_up", {600, 8}},
+                                   {&A_Ui_Texture::cmm_gradient_bottom, "cmm_gradient_bottom", {600, 8}},
+                                   {&A_Ui_Texture::cms_subtitle, "cms_subtitle", {306, 32}},
+                                   {&A_Ui_Texture::cms_line_title_top, "cms_line_title_top", {410, 4}},
+                                   {&A_Ui_Texture::cms_line_title_bottom, "cms_line_title_bottom", {410, 4}},
+                                   {&A_Ui_Texture::cms_line_bottom, "cms_line_bottom", {460, 4}},
+                                   {&A_Ui_Texture::cms_button, "cms_button", {220, 48}},
+                                   {&A_Ui_Texture::cms_button_h, "cms_button_h", {220, 48}},
+                                   {&A_Ui_Texture::cms_button_p, "cms_button_p", {220, 48}},
+                                   {&A_Ui_Texture::ms_button, "ms_button", {220, 48}},
+                                   {&A_Ui_Texture::ms_button_h, "ms_button_h", {220, 48}},
+                                   {&A_Ui_Texture::ms_button_p, "ms_button_p", {220, 48}},
+                                   {&A_Ui_Texture::ms_line_center, "ms_line_center", {400, 4}},
+                                   {&A_Ui_Texture::ms_intro_top, "ms_intro_top", {600, 60}}})
     i.*flat.member = add_flat(flat.key, flat.size);
+  // The scroll bars of the lists take their pictures from the toolkit's own set.
+  auto flat = [this](const char* key, Z_Point size) {
+    return data().flat_textures_[static_cast<size_t>(add_flat(key, size))].get();
+  };
+  ui_assets.popup_scroll_bar = flat("popup_scroll_bar", {12, 32});
+  ui_assets.popup_scroll_thumb = flat("popup_scroll_thumb", {12, 24});
+  ui_assets.popup_scroll_thumb_i = flat("popup_scroll_thumb_i", {12, 24});
+  for (auto [member, key] : std::initializer_list<std::pair<const Z_Flat_Texture* Z_Ui_Assets::*, const char*>>{
+           {&Z_Ui_Assets::popup_scroll_up, "popup_scroll_up"},
+           {&Z_Ui_Assets::popup_scroll_up_h, "popup_scroll_up_h"},
+           {&Z_Ui_Assets::popup_scroll_up_p, "popup_scroll_up_p"},
+           {&Z_Ui_Assets::popup_scroll_up_i, "popup_scroll_up_i"},
+           {&Z_Ui_Assets::popup_scroll_down, "popup_scroll_down"},
+           {&Z_Ui_Assets::popup_scroll_down_h, "popup_scroll_down_h"},
+           {&Z_Ui_Assets::popup_scroll_down_p, "popup_scroll_down_p"},
+           {&Z_Ui_Assets::popup_scroll_down_i, "popup_scroll_down_i"}})
+    ui_assets.*member = flat(key, {12, 10});
   for (auto [member, key] : std::initializer_list<std::pair<int32_t A_Ui_Texture::*, const char*>>{
            {&A_Ui_Texture::main_instagram, "main_instagram"},
            {&A_Ui_Texture::main_instagram_h, "main_instagram_h"},
@@ -244,6 +262,7 @@ void Menu_Test::destroy_scene() {
 
 void Menu_Test::TearDown() {
   destroy_scene();
+  ui_assets = {};
   set_ui_window(nullptr);
   whale().window_.reset();
   data().clear();

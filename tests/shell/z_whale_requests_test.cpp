@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content_fixture.h"
+#include "core/z_signals.h"
 #include "menus/menu_authors.h"
 #include "menus/menu_cms_scene.h"
 #include "menus/menu_intro.h"
@@ -141,13 +142,13 @@ TEST_F(Requests, a_running_map_stays_below_the_load_save_and_settings_screens) {
 TEST_F(Requests, content_is_activated_only_when_it_changes) {
   auto* first = add<Counting_Atom>("base::c1");
   auto* second = add<Counting_Atom>("base::c2");
-  whale_->request_campaigns(3);
+  whale_->request_campaigns(1);
   EXPECT_EQ(whale_->requested_atoms_, (std::vector<Z_Atom*>{first, second}));
   whale_->switch_scene();
   auto* menu = top<Menu_Cms_Campaigns>();
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(menu->mode(), 3);
-  EXPECT_EQ(menu->campaigns().size(), 2u);
+  EXPECT_EQ(menu->selected_entry_, 1);
+  EXPECT_EQ(menu->campaigns_, (std::vector<A_Campaign*>{first, second}));
   EXPECT_EQ(Counting_Atom::activations, 2);
   EXPECT_EQ(whale_->game_data_->atom_system_.find_active_atom("base::c2"), second);
 
@@ -193,29 +194,32 @@ TEST_F(Requests, mission_lists_and_briefings) {
   EXPECT_EQ(whale_->requested_atoms_, (std::vector<Z_Atom*>{m2}));
   whale_->switch_scene();
   ASSERT_TRUE(top<Menu_Cms_Missions>());
-  EXPECT_EQ(top<Menu_Cms_Missions>()->campaign(), campaign);
-  EXPECT_EQ(top<Menu_Cms_Missions>()->mode(), 1);
+  EXPECT_EQ(top<Menu_Cms_Missions>()->campaign_, campaign);
+  // Nothing finished: the first mission alone, so the value 1 selects entry 0.
+  EXPECT_EQ(top<Menu_Cms_Missions>()->missions_, (std::vector<A_Mission*>{m2}));
+  EXPECT_EQ(top<Menu_Cms_Missions>()->selected_entry_, 0);
 
   // Without a campaign: the missions of none.
   whale_->request_missions(nullptr, 0);
   EXPECT_EQ(whale_->requested_atoms_, (std::vector<Z_Atom*>{mission_}));
   whale_->switch_scene();
-  EXPECT_EQ(top<Menu_Cms_Missions>()->campaign(), nullptr);
+  EXPECT_EQ(top<Menu_Cms_Missions>()->campaign_, nullptr);
+  EXPECT_EQ(top<Menu_Cms_Missions>()->missions_, (std::vector<A_Mission*>{mission_}));
 
   whale_->request_mission(mission_);
   EXPECT_EQ(whale_->requested_atoms_, (std::vector<Z_Atom*>{mission_}));
   whale_->switch_scene();
   ASSERT_TRUE(top<Menu_Mission_Scene>());
-  EXPECT_EQ(top<Menu_Mission_Scene>()->mission(), mission_);
-  EXPECT_EQ(top<Menu_Mission_Scene>()->description(), description_);
+  EXPECT_EQ(top<Menu_Mission_Scene>()->mission_, mission_);
+  EXPECT_EQ(top<Menu_Mission_Scene>()->description_, description_);
 
   // The epilogue's briefing leads to the credits with the same description.
   whale_->request_epilogue(description_);
   whale_->switch_scene();
   ASSERT_TRUE(top<Menu_Mission_Scene>());
-  EXPECT_EQ(top<Menu_Mission_Scene>()->mission(), nullptr);
-  Z_Key_Record enter{ALLEGRO_KEY_ENTER};
-  window().get_scene()->on_key_down(enter);
+  EXPECT_EQ(top<Menu_Mission_Scene>()->mission_, nullptr);
+  int enter = static_cast<int>(Signal::enter);
+  EXPECT_TRUE(window().get_scene()->on_signal_up(enter));
   EXPECT_EQ(whale_->request_, code_credits);
   whale_->switch_scene();
   ASSERT_TRUE(top<Menu_Authors>());
