@@ -2,13 +2,13 @@
 // frame's countdowns held while the victory panel stands.
 #include <gtest/gtest.h>
 
-#include "core/z_var.h"
-#include "game/camera_fixture.h"
-#include "game/map_fixture.h"
 #include "hud/hud_bottom.h"
 #include "hud/minimap.h"
 #include "hud/victory.h"
+#include "game/map_fixture.h"
 #include "media/z_item_scene.h"
+#include "core/z_var.h"
+#include "game/camera_fixture.h"
 
 TEST_F(Camera, the_mouse_at_the_screen_edge_scrolls) {
   Tile_Scene& map = played({100, 100});
