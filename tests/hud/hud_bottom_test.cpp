@@ -23,6 +23,7 @@
 #include "defs/a_mn.h"
 #include "defs/a_spread.h"
 #include "game/map_fixture.h"
+#include "game/map_input_fixture.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_scene.h"
 #include "media/z_masque_var.h"
@@ -635,4 +636,30 @@ TEST_F(HUD_Bottom_Test, the_ground_panel_lists_the_grids_with_their_pictures_and
     const std::string tail = "Wrong editor tool type.";
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
   }
+}
+
+namespace {
+using Bar_Without_Records = Map_Input_Test;
+}  // namespace
+
+TEST_F(Bar_Without_Records, keeps_its_icons_panels_and_tools_without_pictures_or_texts) {
+  A_Menu* roads = add<A_Menu>("base::menu_roads");
+  road_->menu_parent_ = roads;
+  mission_->allowed_buildings_ = {road_};
+  activate({grid_, other_grid_, surface_, road_, roads});
+  end_map();
+  new_map({20, 40});
+  HUD_Bottom& bar = *map_->hud_bottom_;
+  ASSERT_EQ(bar.icons_.size(), 4u) << "tools, ground, demolish and the one menu";
+  bar.click_icon(1);
+  ASSERT_NE(bar.selection_container_, nullptr);
+  ASSERT_EQ(bar.entries_.size(), 2u);
+  EXPECT_TRUE(bar.entries_[0]->textures_.empty()) << "no text without the styles";
+  auto* card = static_cast<Z_Button*>(bar.entries_[1]);
+  EXPECT_EQ(card->action_.data, road_);
+  Z_Dispatch_Scope scope;
+  bar.on_entry(card->action_);
+  EXPECT_EQ(map_->tool_.type_, 1);
+  EXPECT_EQ(map_->tool_.atom_, road_);
+  EXPECT_EQ(bar.selection_container_, nullptr);
 }
