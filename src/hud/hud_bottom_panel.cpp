@@ -98,7 +98,8 @@ void HUD_Bottom::build_panel(int idx) {
 
   const float s = scale();
   const int width = map_.size().x;
-  const int right_end = (width + (bounds_.right - bounds_.left)) / 2;
+  const int bar_width = bounds_.empty() ? 0 : bounds_.right - bounds_.left;
+  const int right_end = (width + bar_width) / 2;
   Z_ASSERT_AS(!keep_checkbox_, "! keep_checkbox_");
   keep_checkbox_ = make_check_box(true, right_end);
   Z_ASSERT_AS(!range_checkbox_, "! range_checkbox_");
@@ -108,8 +109,8 @@ void HUD_Bottom::build_panel(int idx) {
   show_child(highlights_[static_cast<size_t>(idx)], false);
   show_child(highlight_background_, false);
 
-  auto container =
-      std::make_unique<Z_Ui_Item>(Z_Point{(icon->bounds_.left + icon->bounds_.right) / 2, scaled(-158.0f)});
+  auto container = std::make_unique<Z_Ui_Item>(Z_Point{
+      icon->bounds_.empty() ? icon->position_.x : (icon->bounds_.left + icon->bounds_.right) / 2, scaled(-158.0f)});
   container->layer_ = 6;
   switch (icon->kind_) {
     case HUD_Bottom_Icon::kind_menu:
