@@ -207,10 +207,15 @@ TEST(Build_Bar, the_editor_sets_a_navy_end_and_shows_a_card_per_ground) {
     return !first.empty();
   })) << game.screen_.keep();
   ASSERT_FALSE(first.empty());
+  // The card closes the panel; then a tile takes the end. The log is read once the game is over,
+  // so a missed click fails rather than waits.
   game.screen_.click(first.left + 7 * 124 + 60, card_top + 60);
+  game.screen_.park();
+  EXPECT_TRUE(game.wait([&](const Picture& shot) {
+    return shot.ink_box({0, card_top + 2, screen_w - 1, card_top + 8}, card, 2).empty();
+  })) << game.screen_.keep();
   game.screen_.click(screen_w / 2, 400);
   game.screen_.park();
-  EXPECT_GE(game.run_.wait_for_line_starting("<WARNING> Navy map end set for direction [2] at "), 0);
 
   // The ground icon: one card per grid and nature grid, each grid's card in its surface's colour.
   game.screen_.click(m + 80 + 66, screen_h - 20);
@@ -230,4 +235,8 @@ TEST(Build_Bar, the_editor_sets_a_navy_end_and_shows_a_card_per_ground) {
            !shows(shot, first.left + 6 * 124 + 4, card_top + 4, card);
   })) << game.screen_.keep();
   game.stop();
+  bool navy_end = false;
+  for (const std::string& line : game.run_.lines())
+    navy_end = navy_end || line.rfind("<WARNING> Navy map end set for direction [2] at ", 0) == 0;
+  EXPECT_TRUE(navy_end);
 }
