@@ -64,7 +64,7 @@ void HUD_Screens::start() {
   const Z_Point size = map_.size();
   map_.adviser_ = add_parked(map_, std::make_unique<Adviser>(size));
   map_.hud_top_ = map_.add_ui_item_as(std::make_unique<HUD_Top>(size));
-  map_.hud_bottom_ = map_.add_ui_item_as(std::make_unique<HUD_Bottom>(size));
+  map_.hud_bottom_ = map_.add_ui_item_as(std::make_unique<HUD_Bottom>(map_));
   map_.victory_ = add_parked(map_, std::make_unique<Victory>(size));
 }
 

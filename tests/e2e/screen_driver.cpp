@@ -186,6 +186,22 @@ bool Screen_Driver::double_click(int x, int y) {
               "mouseup", "1", "sleep", "0.05", "mousedown", "1", "sleep", "0.05", "mouseup", "1"}) == 0;
 }
 
+bool Screen_Driver::drag(const std::vector<std::pair<int, int>>& points) {
+  if (points.empty()) return false;
+  std::vector<std::string> args{"xdotool"};
+  for (size_t k = 0; k < points.size(); ++k) {
+    for (const std::string& word : {std::string("mousemove"), std::to_string(points[k].first),
+                                    std::to_string(points[k].second), std::string("sleep"), std::string("0.05")})
+      args.push_back(word);
+    if (k == 0) {
+      for (const char* word : {"mousedown", "1", "sleep", "0.05"}) args.push_back(word);
+    }
+  }
+  args.push_back("mouseup");
+  args.push_back("1");
+  return run(args) == 0;
+}
+
 bool Screen_Driver::key(int x, int y, const std::string& name) {
   return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "keydown", name, "sleep", "0.05", "keyup",
               name}) == 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vm_e2e {
@@ -86,6 +87,9 @@ class Screen_Driver {
   bool click(int x, int y);
   // Two clicks at the point, well inside the game's double-click time.
   bool double_click(int x, int y);
+  // A press of the left button at the first point, moves through the others in turn and the
+  // release at the last, about 50 ms apart.
+  bool drag(const std::vector<std::pair<int, int>>& points);
   // The pointer onto the point (keys go to the window under it), then a key press and release.
   bool key(int x, int y, const std::string& name);
   // The pointer into the bottom-right corner, out of every sample box.

@@ -17,13 +17,14 @@ TEST_F(Camera, the_mouse_at_the_screen_edge_scrolls) {
   mouse_ = {0, 500};
   map.update();
   EXPECT_EQ(map.offset_, (Z_Point{2980, 800}));
+  // The bar holds the middle of the bottom edge: under it the map does not scroll down.
+  map.hud_bottom_->bounds_ = {600, 1000, 1300, 1080};
+  mouse_ = {960, 1079};
+  map.update();
+  EXPECT_EQ(map.offset_, (Z_Point{2980, 800}));
   mouse_ = {1919, 1079};
   map.update();
-  // Right, but not down: the bottom bar spans the whole bottom edge.
-  EXPECT_EQ(map.offset_, (Z_Point{3000, 800}));
-  map.hud_bottom_->bounds_.right = 1000;
-  map.update();
-  EXPECT_EQ(map.offset_, (Z_Point{3020, 820}));
+  EXPECT_EQ(map.offset_, (Z_Point{3000, 820}));
 }
 
 TEST_F(Camera, the_frame_runs_its_countdowns_only_while_play_is_in_front) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "advisers/adviser.h"
+#include "defs/a_menu.h"
 #include "game/map_input_fixture.h"
 #include "hud/hud_bottom.h"
 #include "hud/hud_context.h"
@@ -46,6 +47,12 @@ TEST_F(Map_Tools, service_checkpoints_reach_22_tiles_beyond_the_footprint_and_on
 }
 
 TEST_F(Map_Tools, escape_backs_out_menu_adviser_tool_layers_and_build_menus_in_turn) {
+  // The bar shows a menu icon per build menu: three, so that the second menu key has its icon.
+  std::vector<Z_Atom*> active{grid_, other_grid_, surface_, road_, house_level_, house_, hall_, altar_, rock_};
+  for (const char* name : {"base::menu_a", "base::menu_b", "base::menu_c"}) active.push_back(add<A_Menu>(name));
+  activate(active);
+  end_map();
+  new_map({20, 40});
   map_->set_tool(1, road_);
   map_->info_layer_ = 3;
   map_->hud_bottom_->click_icon(2);
@@ -63,8 +70,13 @@ TEST_F(Map_Tools, escape_backs_out_menu_adviser_tool_layers_and_build_menus_in_t
   EXPECT_EQ(map_->info_layer_, 3);
   signal_up(Signal::esc);
   EXPECT_EQ(map_->info_layer_, -1);
-  EXPECT_EQ(map_->hud_bottom_->open_menu_, 2);
+  // In the editor the second menu key opens the icon after the tools, ground and demolish icons
+  // and the first menu.
+  const HUD_Bottom& bar = *map_->hud_bottom_;
+  EXPECT_NE(bar.selection_container_, nullptr);
+  EXPECT_EQ(bar.icons_[4]->current_key(), 0);
   signal_up(Signal::esc);
-  EXPECT_EQ(map_->hud_bottom_->open_menu_, 0);
+  EXPECT_EQ(bar.selection_container_, nullptr);
+  EXPECT_EQ(bar.icons_[4]->current_key(), 1);
   EXPECT_FALSE(map_->cancel_tool()) << "nothing left to close";
 }
