@@ -174,6 +174,27 @@ bool Screen_Driver::click(int x, int y) {
               "mouseup", "1"}) == 0;
 }
 
+bool Screen_Driver::right_click(int x, int y) {
+  return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "3", "sleep", "0.05",
+              "mouseup", "3"}) == 0;
+}
+
+bool Screen_Driver::drag(int x0, int y0, int x1, int y1) {
+  // The pointer moves in steps with the button held, each a frame or more apart, as a hand would.
+  std::vector<std::string> args{"xdotool", "mousemove", std::to_string(x0), std::to_string(y0), "mousedown", "1",
+                                "sleep", "0.05"};
+  constexpr int steps = 8;
+  for (int i = 1; i <= steps; ++i) {
+    const int x = x0 + (x1 - x0) * i / steps;
+    const int y = y0 + (y1 - y0) * i / steps;
+    for (const std::string& word : {std::string("mousemove"), std::to_string(x), std::to_string(y),
+                                    std::string("sleep"), std::string("0.03")})
+      args.push_back(word);
+  }
+  for (const char* word : {"sleep", "0.05", "mouseup", "1"}) args.emplace_back(word);
+  return run(args) == 0;
+}
+
 bool Screen_Driver::key(int x, int y, const std::string& name) {
   return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "keydown", name, "sleep", "0.05", "keyup",
               name}) == 0;

@@ -80,6 +80,10 @@ class Screen_Driver {
   // Press and release of the left button at the point, about 50 ms apart (one frame of the
   // console's interface would miss both).
   bool click(int x, int y);
+  // The same with the right button.
+  bool right_click(int x, int y);
+  // Press of the left button at the first point, the pointer carried in steps to the second, release.
+  bool drag(int x0, int y0, int x1, int y1);
   // The pointer onto the point (keys go to the window under it), then a key press and release.
   bool key(int x, int y, const std::string& name);
   // The pointer into the bottom-right corner, out of every sample box.

@@ -28,6 +28,9 @@
 //   trade <port x> <port y> <full goods name> on|off  a port's trade switch of the goods
 //   limit <full city name> export|import <full goods name> <units>  the player's yearly limit of
 //                                             the city's trade in that goods, as set in its window
+//   view <x> <y>                              the saved camera: the tile in the middle of a
+//                                             1920 x 1080 screen at zoom 1 (the map holds it in its
+//                                             frame when it starts)
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
@@ -139,6 +142,9 @@ struct Description {
     int32_t units = 0;
   };
   std::vector<Limit> limits;
+  // The tile the saved camera centres on; none keeps the map's own start.
+  bool has_view = false;
+  Z_Point view;
 };
 
 bool fail(const std::string& file, int line, const std::string& text) {
@@ -236,6 +242,9 @@ bool read_description(const std::string& file, Description& out) {
            (way == "export" || way == "import") && limit.units >= 0;
       limit.exports = way == "export";
       out.limits.push_back(limit);
+    } else if (what == "view") {
+      ok = static_cast<bool>(words >> out.view.x >> out.view.y) && out.view.x >= 0 && out.view.y >= 0;
+      out.has_view = true;
     } else {
       ok = false;
     }
@@ -474,6 +483,12 @@ bool bake(Z_Whale& whale, const Description& d) {
     }
     map->game_.money_ = d.money;
     for (const auto& end : d.ends) (end.navy ? map->navy_ends_ : map->ground_ends_)[end.index] = end.pos;
+    if (d.has_view) {
+      if (!map->tile_at(d.view)) return fail(d.file, 0, "the view's tile is not on the map");
+      // The tile's diamond is 104 x 52 from its scene origin.
+      constexpr Z_Point screen{1920, 1080};
+      map->set_offset(grid_to_scene(d.view) + Z_Point{52, 26} - Z_Point{screen.x / 2, screen.y / 2}, false);
+    }
     const bool written = placed && whale.write_mission_file(city);
     map->reset();
     if (!written) return placed ? fail(d.file, 0, "the map file cannot be written") : false;
