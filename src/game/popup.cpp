@@ -146,9 +146,10 @@ void Popup::add_title(const std::string& text) {
   if (tscene() && tscene()->popup_locked_) lock->set_state(0);
   lock_button_ = add_child_as(std::move(lock));
 
-  close_button_ = add_child_as(popup_parts::button(
-      {static_cast<int>(static_cast<float>(size_.x) - 27.0f * s), scaled(-3.0f)}, &A_Ui_Texture::popup_close,
-      &A_Ui_Texture::popup_close_h, &A_Ui_Texture::popup_close_p, this, action_handler<Popup, &Popup::on_close_button>()));
+  close_button_ = add_child_as(
+      popup_parts::button({static_cast<int>(static_cast<float>(size_.x) - 27.0f * s), scaled(-3.0f)},
+                          &A_Ui_Texture::popup_close, &A_Ui_Texture::popup_close_h, &A_Ui_Texture::popup_close_p, this,
+                          action_handler<Popup, &Popup::on_close_button>()));
 }
 
 // ---- Content readers ----

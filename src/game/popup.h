@@ -109,8 +109,7 @@ Z_Point size_of(const Z_Flat_Texture* texture);
 std::unique_ptr<Z_Ui_Item> picture(Z_Point at, const Z_Flat_Texture* texture);
 // A one-state (key 2) button from three pictures, calling the handler of the listener.
 std::unique_ptr<Z_Button> button(Z_Point at, int32_t A_Ui_Texture::*normal, int32_t A_Ui_Texture::*hover,
-                                 int32_t A_Ui_Texture::*pressed, Z_Action_Listener* listener,
-                                 Z_Action_Handler handler);
+                                 int32_t A_Ui_Texture::*pressed, Z_Action_Listener* listener, Z_Action_Handler handler);
 // Adds a state of three pictures to a button.
 void add_states(Z_Button& button, int key, int32_t A_Ui_Texture::*normal, int32_t A_Ui_Texture::*hover,
                 int32_t A_Ui_Texture::*pressed);

@@ -204,7 +204,8 @@ void House_Popup::rebuild(int32_t i) {
   auto row = std::make_unique<Z_Ui_Item>(scaled(0.0f, static_cast<float>(138 + 38 * i)));
 
   if (reached) row->add_child(picture(scaled(11.0f, 0.0f), image(&A_Ui_Texture::house_row)));
-  auto check = picture(scaled(9.0f, 5.0f), image(reached ? &A_Ui_Texture::house_check_1 : &A_Ui_Texture::house_check_3));
+  auto check =
+      picture(scaled(9.0f, 5.0f), image(reached ? &A_Ui_Texture::house_check_1 : &A_Ui_Texture::house_check_3));
   check->set_tooltip(text(reached ? &A_Locale::house_tooltip_check_a : &A_Locale::house_tooltip_check_b));
   row->add_child(std::move(check));
 
@@ -256,8 +257,8 @@ void House_Popup::update() {
   const House& house = *house_;
   show_text(*occupants_text_, std::to_string(house.occupants_));
   show_text(*capacity_text_, "/ " + std::to_string(house.capacity_));
-  show_text(*next_capacity_text_, house.next_level_ ? std::to_string(house.next_capacity_)
-                                                    : text(&A_Locale::house_max_level_reached));
+  show_text(*next_capacity_text_,
+            house.next_level_ ? std::to_string(house.next_capacity_) : text(&A_Locale::house_max_level_reached));
   show_text(*pollution_text_, decimal(house.pollution_));
   show_text(*amenity_text_, decimal(house.amenity_));
 

@@ -141,12 +141,12 @@ void Port_Popup::build(int32_t column, int32_t columns, int32_t goods_count) {
   std::unique_ptr<Z_Button> column_button;
   if (column == columns - 1 || column == columns - 2) {
     const bool plus = column == columns - 1;
-    column_button =
-        plus ? button(column_at, &A_Ui_Texture::wapo_column_plus, &A_Ui_Texture::wapo_column_plus_hover,
-                      &A_Ui_Texture::wapo_column_plus_press, this, action_handler<Port_Popup, &Port_Popup::on_column_button>())
-             : button(column_at, &A_Ui_Texture::wapo_column_minus, &A_Ui_Texture::wapo_column_minus_hover,
-                      &A_Ui_Texture::wapo_column_minus_press, this,
-                      action_handler<Port_Popup, &Port_Popup::on_column_button>());
+    column_button = plus ? button(column_at, &A_Ui_Texture::wapo_column_plus, &A_Ui_Texture::wapo_column_plus_hover,
+                                  &A_Ui_Texture::wapo_column_plus_press, this,
+                                  action_handler<Port_Popup, &Port_Popup::on_column_button>())
+                         : button(column_at, &A_Ui_Texture::wapo_column_minus, &A_Ui_Texture::wapo_column_minus_hover,
+                                  &A_Ui_Texture::wapo_column_minus_press, this,
+                                  action_handler<Port_Popup, &Port_Popup::on_column_button>());
     column_button->action_.id = plus ? 0 : 1;
     column_button->set_tooltip(text(plus ? &A_Locale::wapo_tooltip_plus_column : &A_Locale::wapo_tooltip_minus_column));
   } else {

@@ -161,8 +161,9 @@ void Warehouse_Popup::build_rows(int32_t column, int32_t columns, const std::vec
     caravan->action_.id = g;
     caravan->click_handler_ = action_handler<Warehouse_Popup, &Warehouse_Popup::on_caravan_button>();
     caravan_buttons_[g] = row->add_child_as(std::move(caravan));
-    auto empty = button(place(65.0f, y, 75.0f), &A_Ui_Texture::ware_empty, &A_Ui_Texture::ware_empty_h,
-                        &A_Ui_Texture::ware_empty_p, this, action_handler<Warehouse_Popup, &Warehouse_Popup::on_empty_button>());
+    auto empty =
+        button(place(65.0f, y, 75.0f), &A_Ui_Texture::ware_empty, &A_Ui_Texture::ware_empty_h,
+               &A_Ui_Texture::ware_empty_p, this, action_handler<Warehouse_Popup, &Warehouse_Popup::on_empty_button>());
     empty->action_.id = g;
     empty->set_tooltip(text(&A_Locale::warehouse_tooltip_empty));
     row->add_child(std::move(empty));

@@ -13,8 +13,8 @@ namespace {
 using vm_e2e::Box;
 using vm_e2e::Map_Run;
 using vm_e2e::Picture;
-using vm_e2e::Rgb;
 using vm_e2e::picture_fill;
+using vm_e2e::Rgb;
 using vm_e2e::shows;
 
 // The fill of a picture of the base set.
@@ -34,9 +34,8 @@ int pixels_changed(const Picture& a, const Picture& b, const Box& box) {
 // The map up, its opening notice closed with a click on its button, then paused with Space.
 bool start_paused(Map_Run& game) {
   if (!game.started()) return false;
-  if (!game.screen_.poll(60.0, [](const Picture& p) {
-        return shows(p, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour);
-      }))
+  if (!game.screen_.poll(
+          60.0, [](const Picture& p) { return shows(p, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour); }))
     return false;
   return game.clear_shot().valid() && game.key("space");
 }

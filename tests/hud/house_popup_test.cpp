@@ -157,19 +157,22 @@ TEST_F(Houses, the_downgrade_bar_is_86_pixels_long_at_full_progress) {
   window->update();
   EXPECT_TRUE(window->bar_->texture_refs_.empty());
   EXPECT_TRUE(window->bar_frame_->texture_refs_.empty());
-  // The counter's last digit is the step of the fall; the frame part sets the phase.
-  for (int32_t step : {7, 6}) {
-    SCOPED_TRACE(step);
-    for (int32_t start = 0; start < 40; ++start) {
-      h->downgrade_counter_ = start * 10 + step;
+  // The counter's last digit is the step of the fall, the rest its start, which sets the phase:
+  // p = 1 at the start of the last step, 6.5 / 7 half way through it.
+  for (const float sevenths : {7.0f, 6.5f}) {
+    SCOPED_TRACE(sevenths);
+    bool seen = false;
+    for (int32_t start = 0; start < 200 && !seen; ++start) {
+      h->downgrade_counter_ = start * 10 + 7;
       const float p = h->downgrade_progress();
-      if (std::abs(p * 7.0f - static_cast<float>(step)) > 1e-4f) continue;
+      if (std::abs(p * 7.0f - sevenths) > 1e-4f) continue;
+      seen = true;
       window->update();
       ASSERT_EQ(window->bar_->texture_refs_.size(), 1u);
       EXPECT_EQ(window->bar_frame_->texture_refs_.size(), 1u);
-      EXPECT_NEAR(window->bar_->scale_x_ * 43.0f, 86.0f * static_cast<float>(step) / 7.0f, 1e-3f);
-      break;
+      EXPECT_NEAR(window->bar_->scale_x_ * 43.0f, 86.0f * sevenths / 7.0f, 1e-3f);
     }
+    EXPECT_TRUE(seen);
   }
 }
 
@@ -265,4 +268,30 @@ TEST_F(Houses, the_lock_decides_where_the_next_window_opens) {
   map_->close_popup();
   window = open(h);
   EXPECT_EQ(window->position_, (Z_Point{230, 210}));
+}
+
+TEST_F(Houses, a_click_on_the_window_does_not_reach_the_house_beneath) {
+  city();
+  House* shown = house(at(0, -1));
+  House* beneath = house(at(4, -1));
+  const Z_Point p = map_->scene_to_screen(grid_to_scene(beneath->pos_) + Z_Point{52, 26});
+  const auto click = [&] {
+    Z_Mouse_Record down{p.x, p.y, left_button_code, 0};
+    Z_Mouse_Record up = down;
+    map_->on_mouse_down(down);
+    map_->on_mouse_up(up);
+  };
+  // Without a window over it, a click on the house opens its window.
+  click();
+  ASSERT_NE(map_->popup_, nullptr);
+  ASSERT_EQ(map_->popup_->source(), beneath);
+  map_->close_popup();
+
+  // A window whose body covers the point takes the click.
+  map_->popup_pos_ = {p.x - 300, p.y - 200};
+  ASSERT_NE(open(shown), nullptr);
+  ASSERT_TRUE(map_->popup_->contains(p.x, p.y));
+  click();
+  EXPECT_EQ(map_->popup_->source(), shown);
+  EXPECT_FALSE(map_->close_popup_requested_);
 }

@@ -5,15 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "advisers/adviser.h"
 #include "buildings/building_fixture.h"
 #include "buildings/port.h"
 #include "buildings/warehouse.h"
-#include "sets/game_data.h"
-#include "defs/a_goods_all.h"
 #include "core/tiles_geometry_impl.h"
-#include "media/z_item_scene.h"
-#include "advisers/adviser.h"
+#include "defs/a_goods_all.h"
+#include "hud/hud_screens.h"
 #include "media/z_item_advanced.h"
+#include "media/z_item_scene.h"
+#include "sets/game_data.h"
 
 namespace {
 class Port_Window : public Building_Test {
@@ -252,14 +253,20 @@ TEST_F(Port_Window, the_columns_carry_plus_on_the_last_minus_on_the_one_before) 
 }
 
 TEST_F(Port_Window, the_trade_map_button_opens_the_adviser_at_the_overview) {
+  // A map with its real screens, adviser included.
+  end_map();
+  HUD_Screens::install();
+  new_map({24, 40});
+  HUD_Screens::uninstall();
   auto* port = static_cast<Port*>(map_->build(port_kind_, port_at_, 0, -1));
   Port_Popup* window = open(port);
   ASSERT_NE(window, nullptr);
+  ASSERT_NE(map_->adviser_, nullptr);
+  ASSERT_TRUE(Tile_Scene::parked(map_->adviser_));
   Z_Button_Action click_record{-1, -1, nullptr, 2, nullptr};
   window->open_trade_map(click_record);
-  if (map_->adviser_) {
-    EXPECT_EQ(map_->adviser_->active_tab_, Adviser::tab_trade);
-    EXPECT_EQ(map_->adviser_->trade_city_, nullptr);
-    EXPECT_EQ(map_->adviser_->trade_view_, 0);
-  }
+  EXPECT_FALSE(Tile_Scene::parked(map_->adviser_));
+  EXPECT_EQ(map_->adviser_->active_tab_, Adviser::tab_trade);
+  EXPECT_EQ(map_->adviser_->trade_city_, nullptr);
+  EXPECT_EQ(map_->adviser_->trade_view_, 0);
 }

@@ -1,6 +1,6 @@
 // The warehouse window: its rows and columns, and the settings its buttons write into the warehouse
 // (local use, caravan trade, the quota by places, emptying a goods, the all-buttons).
-#include "buildings/warehouse.h"
+#include "hud/warehouse_popup.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,16 @@
 #include <utility>
 #include <vector>
 
+#include "buildings/warehouse.h"
 #include "buildings/warehouse_fixture.h"
-#include "sets/game_data.h"
+#include "core/tiles_geometry_impl.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
-#include "core/tiles_geometry_impl.h"
 #include "game/transport_event.h"
-#include "hud/warehouse_popup.h"
 #include "hud/window_content_fixture.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_button.h"
+#include "sets/game_data.h"
 
 namespace {
 // A left click on a button: its next state, then its handler.

@@ -16,9 +16,9 @@
 #include "catalogues/a_font.h"
 #include "catalogues/a_locale.h"
 #include "catalogues/a_ui_texture.h"
+#include "catalogues/catalogue_tables.h"
 #include "media/z_masque_var.h"
 #include "media/z_texture.h"
-#include "catalogues/catalogue_tables.h"
 #include "sets/game_data.h"
 
 class Window_Content {
@@ -45,9 +45,10 @@ class Window_Content {
     texts_->house_max_level_reached = "Top level";
     font_ = al_load_font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 14, 0);
     ASSERT_NE(font_, nullptr);
-    for (Z_Font_Style A_Font::*style : {&A_Font::popup_title, &A_Font::house_curr_occupants, &A_Font::house_curr_occupants_max,
-                                        &A_Font::house_next_occupants, &A_Font::house_goods, &A_Font::house_pollution,
-                                        &A_Font::ware_all, &A_Font::wapo_stock, &A_Font::wapo_max, &A_Font::wapo_header}) {
+    for (Z_Font_Style A_Font::*style :
+         {&A_Font::popup_title, &A_Font::house_curr_occupants, &A_Font::house_curr_occupants_max,
+          &A_Font::house_next_occupants, &A_Font::house_goods, &A_Font::house_pollution, &A_Font::ware_all,
+          &A_Font::wapo_stock, &A_Font::wapo_max, &A_Font::wapo_header}) {
       Z_Font_Style& s = styles_->*style;
       s.font_ = font_;
       s.colors_ = {al_map_rgb(10, 0, 0), al_map_rgb(20, 0, 0), al_map_rgb(30, 0, 0)};
