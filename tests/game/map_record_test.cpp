@@ -181,10 +181,14 @@ TEST_F(Map_Record, hand_made_corruptions_are_refused_with_their_field) {
     EXPECT_FALSE(read_map(bad)) << row.name;
     EXPECT_TRUE(any_line_has(lines(), row.line)) << row.name;
   }
-  // A hundred columns is still a sound record, however wide its window.
+  // A hundred columns is still a sound record, however wide its window; a map stepped wider saves
+  // the widest count it reads back.
   std::string widest = good;
   put_int(widest, columns_at, 100);
   EXPECT_TRUE(read_map(widest));
+  EXPECT_EQ(map_->warehouse_columns_, 100);
+  map_->warehouse_columns_ = 150;
+  EXPECT_TRUE(read_map(save_map()));
   EXPECT_EQ(map_->warehouse_columns_, 100);
 }
 
