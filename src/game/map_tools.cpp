@@ -268,7 +268,7 @@ bool Tile_Scene::tool_released(Tile* tile, Z_Point pos) {
       Z_ASSERT_AS(source && source->get_atom()->atom_inherits(AT_build_shrine),
                   "popup_->source()->get_atom()->atom_inherits(AT_build_shrine)");
       if (tile && within_grown_footprint(*source, pos, 22) && is_road_building(tile->building_)) {
-        popup_->on_tile_picked(tile);
+        popup_->refresh_route_highlight(tile->pos_);
         play_release_sound();
         tool_.hover_ = {-1, -1};
         replay_mouse_move();
@@ -279,7 +279,7 @@ bool Tile_Scene::tool_released(Tile* tile, Z_Point pos) {
       if (popup_ && tile && tile->building_) {
         const int32_t type = tile->building_->get_atom()->atom_type();
         if (type == AT_build_warehouse || type == AT_build_mn_warehouse) {
-          popup_->on_tile_picked(tile);
+          popup_->refresh_route_highlight(tile->pos_);
           play_release_sound();
         }
       }

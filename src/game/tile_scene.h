@@ -465,8 +465,9 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   // 5. Deferred window requests.
   bool close_popup_requested_ = false;
   bool reopen_popup_requested_ = false;
-  // 6. Store window widths in goods columns, at most `max_store_columns` (wider than any screen).
-  static constexpr int32_t max_store_columns = 16;
+  // 6. Store window widths in goods columns. The column buttons step without bound; a saved
+  // count above `max_store_columns` (far wider than any screen) is a damaged record.
+  static constexpr int32_t max_store_columns = 100;
   int32_t warehouse_columns_ = -1;
   int32_t port_columns_ = -1;
   int32_t mn_warehouse_columns_ = -1;

@@ -194,7 +194,7 @@ std::unique_ptr<Popup> Tile_Scene::make_monument_window(Monument* monument, Z_Po
 Z_Point Tile_Scene::tool_scene_point(Z_Point screen) const {
   Z_Point scene = screen_to_scene(screen);
   const int32_t t = tool_.type_;
-  if (popup_ && (t == 7 || t == 8 || t == 9 || t == 11)) scene.y += popup_->shown_level();
+  if (popup_ && popup_->monument() && (t == 7 || t == 8 || t == 9 || t == 11)) scene.y += popup_->shown_level();
   return scene;
 }
 

@@ -161,7 +161,8 @@ void Tile_Scene::save(Z_Stream& stream) {
   stream.write_int(popup_pos_.x);
   stream.write_int(popup_pos_.y);
   stream.write_int(rotation_);
-  stream.write_int(warehouse_columns_);
+  // The buttons step past what a record holds; a save keeps the widest count it can read back.
+  stream.write_int(std::min(warehouse_columns_, max_store_columns));
   stream.write_float(minimap_zoom_);
   write_int_vector(stream, header_goods_);
 

@@ -1,25 +1,54 @@
-// The house window's stand-in: a flat panel that names the house it shows, pulses the house's tint
-// while open and redraws its picture when the house changes level.
+// The house window: the level ladder of the house kind, one row per level with its check mark,
+// stocked goods and limits, and above it the current level's shield, the residents against the
+// room of this level and the next, the house's pollution and amenity, and the downgrade bar.
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "game/popup.h"
 
 class House;
+class Z_Ui_Icon_Item;
+class Z_Ui_Masque_Item;
+class Z_Ui_Scaled_Item;
 
 class House_Popup : public Popup {
  public:
   explicit House_Popup(House* house);
   ~House_Popup() override;
 
+  // Once per tick: the pulse, then every number, colour, icon, stripe and the bar.
+  void update() override;
   Building* source() const override;
-  void draw() override;
-  // The house rose or fell a level: the window's picture follows.
+  // The house rose or fell a level: the rows, the shield and the title follow.
   void refresh_picture() override;
 
+  // Drops every row and builds one per level of the house kind again.
+  void rebuild_for_atom();
+  // Builds the row of level i and appends its entries to the per-row lists.
+  void rebuild(int32_t i);
+
   House* house_ = nullptr;
-  // The level whose picture is shown, and how often it was redrawn.
-  int32_t shown_level_ = -1;
-  int32_t picture_refreshes_ = 0;
+  Z_Ui_Icon_Item* picture_ = nullptr;
+  Z_Ui_Text_Item* occupants_text_ = nullptr;
+  Z_Ui_Text_Item* capacity_text_ = nullptr;
+  Z_Ui_Text_Item* next_capacity_text_ = nullptr;
+  Z_Ui_Text_Item* pollution_text_ = nullptr;
+  Z_Ui_Text_Item* amenity_text_ = nullptr;
+  std::vector<Z_Ui_Item*> rows_;
+  std::vector<std::vector<Z_Ui_Icon_Item*>> goods_icons_;
+  std::vector<std::vector<Z_Ui_Text_Item*>> stock_texts_;
+  std::vector<std::pair<Z_Ui_Text_Item*, Z_Ui_Text_Item*>> limit_texts_;
+  Z_Ui_Item* bar_frame_ = nullptr;
+  Z_Ui_Scaled_Item* bar_ = nullptr;
+  std::vector<std::pair<Z_Ui_Masque_Item*, Z_Ui_Masque_Item*>> stripes_;
+  int32_t goods_x0_ = 0;
+  int32_t goods_step_ = 0;
+
+ private:
+  // The level the rows were built for; the shield it shows.
+  int32_t built_level_ = -1;
+  const Z_Flat_Texture* shown_shield_ = nullptr;
 };

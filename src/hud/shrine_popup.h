@@ -12,17 +12,17 @@
 
 class Shrine_Popup : public Popup {
  public:
-  explicit Shrine_Popup(Shrine* shrine) : Popup({150, 150}), shrine_(shrine) {}
+  explicit Shrine_Popup(Shrine* shrine) : Popup({0, 0}), shrine_(shrine) {}
 
   Building* source() const override { return shrine_; }
   bool wants_tile_marks() const override { return edited_ != nullptr; }
   Hero* edited_job() const override { return edited_; }
 
   // A picked tile becomes the edited job's next checkpoint unless it is the last one already.
-  void on_tile_picked(Tile* tile) override {
-    if (!edited_ || !tile) return;
-    if (!edited_->checkpoints_.empty() && edited_->checkpoints_.back() == tile->pos_) return;
-    edited_->checkpoints_.push_back(tile->pos_);
+  void refresh_route_highlight(Z_Point pos) override {
+    if (!edited_) return;
+    if (!edited_->checkpoints_.empty() && edited_->checkpoints_.back() == pos) return;
+    edited_->checkpoints_.push_back(pos);
     edited_->notify_shrine(true);
   }
 

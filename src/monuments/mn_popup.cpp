@@ -26,7 +26,8 @@ void draw_panel(const Z_Bounds& bounds, ALLEGRO_COLOR colour) {
 }
 }  // namespace
 
-Monument_Popup::Monument_Popup(Monument* monument, Z_Point position) : Popup(position), monument_(monument) {
+Monument_Popup::Monument_Popup(Monument* monument, Z_Point position) : Popup(window_size), monument_(monument) {
+  position_ = position;
   set_up(*this, position);
 }
 
@@ -59,13 +60,15 @@ void Monument_Popup::press_first_tab() {
   if (Tile_Scene* map = tscene()) map->set_tool(9, nullptr);
 }
 
-Mn_Tmpl_Popup::Mn_Tmpl_Popup(Monument* monument, Z_Point position) : Popup(position), monument_(monument) {
+Mn_Tmpl_Popup::Mn_Tmpl_Popup(Monument* monument, Z_Point position) : Popup(window_size), monument_(monument) {
+  position_ = position;
   set_up(*this, position);
 }
 
 void Mn_Tmpl_Popup::draw() { draw_panel(bounds_, al_map_rgb(80, 110, 120)); }
 
-Mn_Finished_Popup::Mn_Finished_Popup(Monument* monument, Z_Point position) : Popup(position), monument_(monument) {
+Mn_Finished_Popup::Mn_Finished_Popup(Monument* monument, Z_Point position) : Popup(window_size), monument_(monument) {
+  position_ = position;
   set_up(*this, position);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game_run.h"
+#include "map_run.h"
 #include "screen_driver.h"
 #include "support/test_home.h"
 
@@ -18,6 +19,7 @@ namespace {
 using vm_e2e::Box;
 using vm_e2e::Game_Home;
 using vm_e2e::Game_Run;
+using vm_e2e::Map_Run;
 using vm_e2e::Own_X_Server;
 using vm_e2e::Picture;
 using vm_e2e::Rgb;
@@ -55,53 +57,6 @@ int pixels_changed(const Picture& a, const Picture& b, const Box& box) {
       if (!(a.at(x, y) == b.at(x, y))) ++n;
   return n;
 }
-
-// A game of one mission map in preview on its own screen, its notices closed as a player would.
-class Map_Run {
- public:
-  explicit Map_Run(const std::string& mission, const std::string& warp = "2")
-      : server_({}, "1920x1080x24"),
-        screen_(server_.display()),
-        home_({"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_skip_intro 1", "v_loading_wait 0",
-               "v_warp " + warp}),
-        run_(home_, {"-preview_map", mission, "city"}, server_.display()) {}
-
-  bool started() {
-    return !server_.display().empty() && run_.wait_for_line_starting("<WARNING> Loading time: ") >= 0 && screen_.park();
-  }
-  // A screenshot with no notice over the map: each notice met is closed first.
-  Picture clear_shot() {
-    for (int tries = 0; tries < 40 && run_.running(); ++tries) {
-      Picture shot = screen_.screenshot();
-      if (!shot.valid()) continue;
-      if (!shows(shot, notice_x, notice_y, notice_colour)) return shot;
-      screen_.click(button_x, button_y);
-      screen_.park();
-      screen_.poll(2.0, [](const Picture& s) { return !shows(s, notice_x, notice_y, notice_colour); });
-    }
-    return {};
-  }
-  // Polls with every notice closed until the test holds or the time is up.
-  bool wait(double seconds, const std::function<bool(const Picture&)>& test) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline && run_.running()) {
-      const Picture shot = clear_shot();
-      if (shot.valid() && test(shot)) return true;
-    }
-    return false;
-  }
-  bool key(const std::string& name) { return screen_.key(screen_w / 2, screen_h / 2, name) && screen_.park(); }
-  void stop() {
-    run_.send_signal(SIGTERM);
-    EXPECT_EQ(run_.finish(), 0) << run_.errors();
-    EXPECT_EQ(run_.errors().find("Assertion triggered"), std::string::npos) << run_.errors();
-  }
-
-  Own_X_Server server_;
-  Screen_Driver screen_;
-  Game_Home home_;
-  Game_Run run_;
-};
 
 // Two pictures of the map a fraction of a second apart differ where things move.
 bool map_moves(Map_Run& game) {

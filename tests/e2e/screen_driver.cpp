@@ -202,6 +202,18 @@ bool Screen_Driver::drag(const std::vector<std::pair<int, int>>& points) {
   return run(args) == 0;
 }
 
+bool Screen_Driver::right_click(int x, int y) {
+  return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "3", "sleep", "0.05",
+              "mouseup", "3"}) == 0;
+}
+
+bool Screen_Driver::drag(int x0, int y0, int x1, int y1) {
+  constexpr int steps = 8;
+  std::vector<std::pair<int, int>> points{{x0, y0}};
+  for (int i = 1; i <= steps; ++i) points.emplace_back(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+  return drag(points);
+}
+
 bool Screen_Driver::key(int x, int y, const std::string& name) {
   return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "keydown", name, "sleep", "0.05", "keyup",
               name}) == 0;

@@ -90,6 +90,10 @@ class Screen_Driver {
   // A press of the left button at the first point, moves through the others in turn and the
   // release at the last, about 50 ms apart.
   bool drag(const std::vector<std::pair<int, int>>& points);
+  // The same with the right button.
+  bool right_click(int x, int y);
+  // A drag from the first point to the second, carried in eight steps as a hand would.
+  bool drag(int x0, int y0, int x1, int y1);
   // The pointer onto the point (keys go to the window under it), then a key press and release.
   bool key(int x, int y, const std::string& name);
   // The pointer into the bottom-right corner, out of every sample box.

@@ -144,7 +144,7 @@ TEST_F(Map_Record, hand_made_corruptions_are_refused_with_their_field) {
       {"rotation outside 0-3", [&](std::string& b) { put_int(b, rotation_at, 4); }, "rotation_"},
       {"warehouse columns below 1", [&](std::string& b) { put_int(b, columns_at, 0); }, "warehouse_columns_"},
       {"minimap zoom not finite", [&](std::string& b) { put_float(b, minimap_at, nan); }, "minimap zoom"},
-      {"warehouse columns wider than any window", [&](std::string& b) { put_int(b, columns_at, 17); },
+      {"warehouse columns past a hundred", [&](std::string& b) { put_int(b, columns_at, 101); },
        "warehouse_columns_"},
       {"warehouse columns at the int limit",
        [&](std::string& b) { put_int(b, columns_at, std::numeric_limits<int32_t>::max()); }, "warehouse_columns_"},
@@ -181,6 +181,15 @@ TEST_F(Map_Record, hand_made_corruptions_are_refused_with_their_field) {
     EXPECT_FALSE(read_map(bad)) << row.name;
     EXPECT_TRUE(any_line_has(lines(), row.line)) << row.name;
   }
+  // A hundred columns is still a sound record, however wide its window; a map stepped wider saves
+  // the widest count it reads back.
+  std::string widest = good;
+  put_int(widest, columns_at, 100);
+  EXPECT_TRUE(read_map(widest));
+  EXPECT_EQ(map_->warehouse_columns_, 100);
+  map_->warehouse_columns_ = 150;
+  EXPECT_TRUE(read_map(save_map()));
+  EXPECT_EQ(map_->warehouse_columns_, 100);
 }
 
 TEST_F(Map_Record, a_clone_of_a_loaded_map_ticks_in_lockstep_without_differences) {

@@ -15,7 +15,8 @@
 // A window that shows one building and counts what the map asks of it.
 class Test_Window : public Popup {
  public:
-  Test_Window(Z_Point at, Building* shown) : Popup(at), shown_(shown) {
+  Test_Window(Z_Point at, Building* shown) : Popup({200, 100}), shown_(shown) {
+    position_ = at;
     bounds_ = {at.x, at.y, at.x + 200, at.y + 100};
     ++made_;
   }

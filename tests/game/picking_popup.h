@@ -13,7 +13,7 @@ class Picking_Popup : public Popup {
  public:
   explicit Picking_Popup(Building* source) : Popup({0, 0}), source_(source) {}
   Building* source() const override { return source_; }
-  void on_tile_picked(Tile* tile) override { picked_.push_back(tile->pos_); }
+  void refresh_route_highlight(Z_Point pos) override { picked_.push_back(pos); }
 
   Building* source_;
   std::vector<Z_Point> picked_;

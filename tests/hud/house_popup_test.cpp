@@ -1,32 +1,196 @@
-// The house window over a play map: it shows its house and follows the house's level.
+// The house window over a play map: its size and goods columns by the house kind, the numbers and
+// colours of its rows, the limits and stripes, the downgrade bar, and how it follows a level change.
+#include "hud/house_popup.h"
+
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "buildings/house_fixture.h"
-#include "hud/house_popup.h"
+#include "core/geometry_test_util.h"
 #include "hud/hud_screens.h"
+#include "hud/window_content_fixture.h"
+#include "media/z_item_advanced.h"
 
 namespace {
-// The houses' fixture notes notices with screens of its own; this map shows the real ones.
+// The houses' fixture notes notices with screens of its own; this map shows the real ones, and the
+// windows read a small content with fonts and the bar's pictures.
 class Houses : public House_Test {
  protected:
   void SetUp() override {
     House_Test::SetUp();
     HUD_Screens::install();
+    content_.install(*game_data_, game_data_->atom_system_,
+                     {{&A_Ui_Texture::house_progress_fg, {43, 10}},
+                      {&A_Ui_Texture::house_progress_bg, {92, 16}},
+                      {&A_Ui_Texture::popup_background_a, {8, 8}},
+                      {&A_Ui_Texture::popup_close, {28, 28}},
+                      {&A_Ui_Texture::popup_close_h, {28, 28}},
+                      {&A_Ui_Texture::popup_close_p, {28, 28}},
+                      {&A_Ui_Texture::popup_lock_active, {28, 28}},
+                      {&A_Ui_Texture::popup_lock_active_h, {28, 28}},
+                      {&A_Ui_Texture::popup_lock_active_p, {28, 28}},
+                      {&A_Ui_Texture::popup_lock_inactive, {28, 28}},
+                      {&A_Ui_Texture::popup_lock_inactive_h, {28, 28}},
+                      {&A_Ui_Texture::popup_lock_inactive_p, {28, 28}}});
   }
+  void TearDown() override {
+    if (map_) map_->close_popup();
+    content_.uninstall();
+    House_Test::TearDown();
+  }
+  House_Popup* open(House* h) {
+    map_->open_building_popup(h);
+    return dynamic_cast<House_Popup*>(map_->popup_);
+  }
+  static int renders(const House_Popup& w) {
+    int n = w.occupants_text_->renders() + w.capacity_text_->renders() + w.next_capacity_text_->renders() +
+            w.pollution_text_->renders() + w.amenity_text_->renders();
+    for (const auto& row : w.stock_texts_)
+      for (const Z_Ui_Text_Item* t : row) n += t->renders();
+    for (const auto& [p, a] : w.limit_texts_) n += p->renders() + a->renders();
+    return n;
+  }
+  Window_Content content_;
 };
 }  // namespace
 
-TEST_F(Houses, the_house_window_shows_its_house_and_redraws_its_picture_when_the_level_changes) {
+TEST_F(Houses, the_window_size_and_goods_columns_follow_the_house_kind) {
+  city();
+  struct Row {
+    const char* name;
+    std::vector<std::vector<A_Goods_All*>> stocks;  // per level
+    Z_Point size;
+    int32_t x0, step;
+    size_t headers;
+  };
+  A_Goods_All* wheat = wheat_;
+  A_Goods_All* bread = bread_;
+  const Row rows[] = {
+      {"three levels up to three goods", {{wheat}, {wheat, bread}, {wheat, bread, music_}}, {630, 338}, 0, 85, 3},
+      {"seven levels of one goods", {{wheat}, {}, {wheat}, {}, {}, {}, {wheat}}, {630, 416}, 75, 0, 1},
+      {"three levels stocking nothing", {{}, {}, {}}, {630, 338}, 25, 105, 2},
+  };
+  const std::vector<A_House_Level*> kept = hut_->levels_;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    hut_->levels_.clear();
+    for (size_t i = 0; i < row.stocks.size(); ++i) {
+      A_House_Level* level = kept[i % kept.size()];
+      hut_->levels_.push_back(level);
+    }
+    for (size_t i = 0; i < row.stocks.size() && i < kept.size(); ++i) kept[i]->stock_ = row.stocks[i];
+    House* h = house(at(2 + 3 * static_cast<int32_t>(&row - rows), 2));
+    House_Popup window(h);
+    EXPECT_EQ(window.size_, row.size);
+    EXPECT_EQ(window.goods_x0_, row.x0);
+    EXPECT_EQ(window.goods_step_, row.step);
+    EXPECT_EQ(window.rows_.size(), row.stocks.size());
+    EXPECT_EQ(window.goods_icons_.size(), row.stocks.size());
+    EXPECT_EQ(window.stripes_.size(), row.stocks.size());
+    EXPECT_EQ(window.title_->text_, h->current_level_->display_name());
+  }
+  hut_->levels_ = kept;
+}
+
+TEST_F(Houses, the_rows_show_stock_limits_and_the_top_level) {
   city();
   House* h = house(at(0, -1));
-  map_->open_building_popup(h);
-  auto* window = dynamic_cast<House_Popup*>(map_->popup_);
+  levels_[0]->max_pollution_ = 2.0f;
+  levels_[0]->min_amenity_ = -1.0f;
+  levels_[1]->max_pollution_ = -1.0f;
+  levels_[1]->min_amenity_ = 3.0f;
+  House_Popup* window = open(h);
+  ASSERT_NE(window, nullptr);
+  stock(h, wheat_) = 250.0f;
+  stock(h, bread_) = 0.0f;
+  // Values equal to their limits do not fail.
+  h->pollution_ = 2.0f;
+  h->amenity_ = 3.0f;
+  window->update();
+  EXPECT_EQ(window->stock_texts_[0][0]->text_, "2,50");
+  EXPECT_EQ(window->stock_texts_[0][0]->colour_, 0);
+  EXPECT_EQ(window->stock_texts_[1][1]->text_, "0,0");
+  EXPECT_EQ(window->stock_texts_[1][1]->colour_, 1) << "an empty stock of the next row";
+  EXPECT_EQ(window->stock_texts_[2][2]->colour_, 2) << "rows beyond";
+  EXPECT_EQ(window->limit_texts_[0].first->text_, "2,00");
+  EXPECT_EQ(window->limit_texts_[0].second->text_, "-  ");
+  EXPECT_EQ(window->limit_texts_[1].first->text_, "-  ");
+  EXPECT_EQ(window->limit_texts_[1].second->colour_, 0);
+  EXPECT_EQ(window->stripes_[0].first, nullptr);
+  EXPECT_EQ(window->capacity_text_->text_, "/ " + std::to_string(h->capacity_));
+
+  // Past the limits: the reached row is striped, the next row's text turns to its second colour.
+  h->pollution_ = 2.5f;
+  h->amenity_ = 2.0f;
+  window->update();
+  EXPECT_NE(window->stripes_[0].first, nullptr);
+  EXPECT_EQ(window->stripes_[0].second, nullptr) << "no amenity limit on the first level";
+  EXPECT_EQ(window->limit_texts_[1].second->colour_, 1);
+  h->pollution_ = 0.0f;
+  window->update();
+  EXPECT_EQ(window->stripes_[0].first, nullptr);
+
+  raise(h, 2);
+  window->update();
+  EXPECT_EQ(window->next_capacity_text_->text_, "Top level");
+}
+
+TEST_F(Houses, an_update_with_unchanged_values_renders_no_text) {
+  city();
+  House_Popup* window = open(house(at(0, -1)));
+  ASSERT_NE(window, nullptr);
+  window->update();
+  const int first = renders(*window);
+  EXPECT_GT(first, 0);
+  window->update();
+  EXPECT_EQ(renders(*window), first);
+}
+
+TEST_F(Houses, the_downgrade_bar_is_86_pixels_long_at_full_progress) {
+  city();
+  House* h = house(at(0, -1));
+  House_Popup* window = open(h);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->bar_, nullptr);
+  h->downgrade_counter_ = -1;
+  window->update();
+  EXPECT_TRUE(window->bar_->texture_refs_.empty());
+  EXPECT_TRUE(window->bar_frame_->texture_refs_.empty());
+  // The counter's last digit is the step of the fall, the rest its start, which sets the phase:
+  // p = 1 at the start of the last step, 6.5 / 7 half way through it.
+  for (const float sevenths : {7.0f, 6.5f}) {
+    SCOPED_TRACE(sevenths);
+    bool seen = false;
+    for (int32_t start = 0; start < 200 && !seen; ++start) {
+      h->downgrade_counter_ = start * 10 + 7;
+      const float p = h->downgrade_progress();
+      if (std::abs(p * 7.0f - sevenths) > 1e-4f) continue;
+      seen = true;
+      window->update();
+      ASSERT_EQ(window->bar_->texture_refs_.size(), 1u);
+      EXPECT_EQ(window->bar_frame_->texture_refs_.size(), 1u);
+      EXPECT_NEAR(window->bar_->scale_x_ * 43.0f, 86.0f * sevenths / 7.0f, 1e-3f);
+    }
+    EXPECT_TRUE(seen);
+  }
+}
+
+TEST_F(Houses, the_window_follows_a_level_change_in_marks_rows_picture_and_title) {
+  city();
+  House* h = house(at(0, -1));
+  House_Popup* window = open(h);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->source(), h);
-  EXPECT_EQ(window->shown_level_, 0);
+  const size_t pieces = window->rows_[1]->children_.size();
+  EXPECT_TRUE(window->rows_[0]->has_child(window->bar_));
   raise(h, 1);
-  EXPECT_EQ(window->shown_level_, 1);
-  EXPECT_EQ(window->picture_refreshes_, 1);
+  EXPECT_EQ(window->rows_[1]->children_.size(), pieces + 3) << "the current row gains its background and the bar";
+  EXPECT_FALSE(window->rows_[0]->has_child(window->bar_));
+  EXPECT_EQ(window->title_->text_, levels_[1]->display_name());
+  ASSERT_EQ(window->rows_.size(), 3u);
+  // The current row carries the bar's frame and the bar.
+  EXPECT_TRUE(window->rows_[1]->has_child(window->bar_));
   // While open the house pulses; closed, it is white again.
   window->update();
   window->update();
@@ -34,4 +198,100 @@ TEST_F(Houses, the_house_window_shows_its_house_and_redraws_its_picture_when_the
   map_->close_popup();
   EXPECT_EQ(h->tint_.b, 1.0f);
   EXPECT_EQ(map_->popup_, nullptr);
+}
+
+TEST_F(Houses, a_house_window_answers_no_monument_question) {
+  city();
+  House_Popup* window = open(house(at(0, -1)));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(failed_check_code([&] { (void)window->shown_level(); }), "Not implemented.");
+  EXPECT_EQ(failed_check_code([&] { window->add_background(window->size_.y, 0); }),
+            "(top_offset + bottom_offset) < size_.y");
+}
+
+// ---- The window base, on the house window ----
+
+TEST_F(Houses, a_right_release_over_a_button_closes_a_left_release_on_the_body_does_nothing) {
+  city();
+  House_Popup* window = open(house(at(0, -1)));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->layer_, 101);
+  EXPECT_TRUE(window->draggable_);
+  const Z_Point body{window->position_.x + 300, window->position_.y + 200};
+  ASSERT_TRUE(window->contains(body.x, body.y));
+  Z_Mouse_Record left{body.x, body.y, left_button_code, 0};
+  EXPECT_TRUE(window->mouse_down(left));
+  EXPECT_TRUE(window->mouse_up(left));
+  EXPECT_FALSE(map_->close_popup_requested_);
+  for (Z_Button* button : {window->close_button_, window->lock_button_}) {
+    map_->close_popup_requested_ = false;
+    ASSERT_FALSE(button->bounds_.empty());
+    Z_Mouse_Record right{button->bounds_.left + 5, button->bounds_.top + 5, 229, 0};
+    const int key = button->current_key();
+    EXPECT_TRUE(window->mouse_up(right));
+    EXPECT_TRUE(map_->close_popup_requested_);
+    EXPECT_EQ(button->current_key(), key) << "buttons take the left button only";
+  }
+  map_->tick();
+  EXPECT_EQ(map_->popup_, nullptr);
+}
+
+TEST_F(Houses, the_lock_decides_where_the_next_window_opens) {
+  city();
+  House* h = house(at(0, -1));
+  EXPECT_TRUE(map_->popup_locked_) << "a new map starts locked";
+  House_Popup* window = open(h);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->position_, (Z_Point{150, 150}));
+  EXPECT_EQ(window->lock_button_->current_key(), 0);
+  Z_Mouse_Record moved{0, 0, 40, 30};
+  window->drag(moved);
+  EXPECT_EQ(window->position_, (Z_Point{190, 180}));
+  EXPECT_EQ(map_->popup_pos_, (Z_Point{190, 180})) << "locked: the remembered place follows";
+
+  // Unlocked, a drag leaves the remembered place.
+  const Z_Point lock_at{window->lock_button_->bounds_.left + 5, window->lock_button_->bounds_.top + 5};
+  Z_Mouse_Record click{lock_at.x, lock_at.y, left_button_code, 0};
+  window->mouse_up(click);
+  EXPECT_FALSE(map_->popup_locked_);
+  window->drag(moved);
+  EXPECT_EQ(map_->popup_pos_, (Z_Point{190, 180}));
+  map_->close_popup();
+  window = open(h);
+  EXPECT_EQ(window->position_, (Z_Point{190, 180}));
+
+  // Locking stores the place at once, without a drag.
+  window->drag(moved);
+  window->lock_button_->mouse_up(click);
+  EXPECT_TRUE(map_->popup_locked_);
+  EXPECT_EQ(map_->popup_pos_, (Z_Point{230, 210}));
+  map_->close_popup();
+  window = open(h);
+  EXPECT_EQ(window->position_, (Z_Point{230, 210}));
+}
+
+TEST_F(Houses, a_click_on_the_window_does_not_reach_the_house_beneath) {
+  city();
+  House* shown = house(at(0, -1));
+  House* beneath = house(at(4, -1));
+  const Z_Point p = map_->scene_to_screen(grid_to_scene(beneath->pos_) + Z_Point{52, 26});
+  const auto click = [&] {
+    Z_Mouse_Record down{p.x, p.y, left_button_code, 0};
+    Z_Mouse_Record up = down;
+    map_->on_mouse_down(down);
+    map_->on_mouse_up(up);
+  };
+  // Without a window over it, a click on the house opens its window.
+  click();
+  ASSERT_NE(map_->popup_, nullptr);
+  ASSERT_EQ(map_->popup_->source(), beneath);
+  map_->close_popup();
+
+  // A window whose body covers the point takes the click.
+  map_->popup_pos_ = {p.x - 300, p.y - 200};
+  ASSERT_NE(open(shown), nullptr);
+  ASSERT_TRUE(map_->popup_->contains(p.x, p.y));
+  click();
+  EXPECT_EQ(map_->popup_->source(), shown);
+  EXPECT_FALSE(map_->close_popup_requested_);
 }

@@ -1,17 +1,20 @@
-// The port window's stand-in: its trade switches flip the port's bits, and its range switch shows
-// the outline of the warehouse range at the port with the warehouses in reach tinted, through
-// turns of the map, column changes and the window's closing.
+// The port window: its columns and rows, its trade switches on the port's bits and the rows' looks,
+// the trade-map button, and its range switch, which shows the outline of the warehouse range at the
+// port with the warehouses in reach tinted, through turns of the map, column changes and closing.
 #include "hud/port_popup.h"
 
 #include <gtest/gtest.h>
 
+#include "advisers/adviser.h"
 #include "buildings/building_fixture.h"
 #include "buildings/port.h"
 #include "buildings/warehouse.h"
-#include "sets/game_data.h"
-#include "defs/a_goods_all.h"
 #include "core/tiles_geometry_impl.h"
+#include "defs/a_goods_all.h"
+#include "hud/hud_screens.h"
+#include "media/z_item_advanced.h"
 #include "media/z_item_scene.h"
+#include "sets/game_data.h"
 
 namespace {
 class Port_Window : public Building_Test {
@@ -54,6 +57,11 @@ class Port_Window : public Building_Test {
     map_->open_building_popup(port);
     return dynamic_cast<Port_Popup*>(map_->popup_);
   }
+  // A left click on a button: its next state, then its handler.
+  static void click(Z_Button* button) {
+    Z_Mouse_Record rec{0, 0, left_button_code, 0};
+    button->mouse_up(rec);
+  }
 
   A_Goods* wood_ = nullptr;
   A_Goods* stone_ = nullptr;
@@ -73,14 +81,30 @@ TEST_F(Port_Window, the_trade_switches_flip_the_ports_bits) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->source(), port);
   EXPECT_FALSE(window->range_shown());
-  window->toggle_goods(1);
+  // A new port shows every row active.
+  ASSERT_EQ(window->trade_buttons_.size(), 2u);
+  for (size_t g = 0; g < 2; ++g) {
+    EXPECT_EQ(window->trade_buttons_[g]->current_key(), 0);
+    EXPECT_TRUE(window->goods_bars_[g].first->has_child(window->goods_bars_[g].second));
+    EXPECT_EQ(window->number_texts_[g].first->colour_, 0);
+  }
+  click(window->trade_buttons_[1]);
   EXPECT_EQ(port->trade_goods_, (std::vector<bool>{true, false}));
-  window->toggle_goods(1);
-  window->toggle_goods(0);
+  // Switched off: no bar, the inactive images, the stock in colour 1.
+  EXPECT_EQ(window->trade_buttons_[1]->current_key(), 1);
+  EXPECT_TRUE(window->goods_bars_[1].first->has_hidden_child(window->goods_bars_[1].second));
+  EXPECT_EQ(window->number_texts_[1].first->colour_, 1);
+  EXPECT_EQ(window->number_texts_[1].second->colour_, 0);
+  click(window->trade_buttons_[1]);
+  click(window->trade_buttons_[0]);
   EXPECT_EQ(port->trade_goods_, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(window->goods_bars_[1].first->has_child(window->goods_bars_[1].second));
+  EXPECT_EQ(window->number_texts_[1].first->colour_, 0);
   // No such goods: nothing.
-  window->toggle_goods(2);
-  window->toggle_goods(-1);
+  for (int32_t g : {2, -1}) {
+    Z_Button_Action none{g, -1, nullptr, 0, nullptr};
+    window->toggle_goods(none);
+  }
   EXPECT_EQ(port->trade_goods_, (std::vector<bool>{false, true}));
   // Without warehouses in reach there is nothing in stock and no quota.
   EXPECT_EQ(window->stock(0), 0);
@@ -97,7 +121,7 @@ TEST_F(Port_Window, the_range_shows_at_the_port_with_the_warehouses_in_reach_tin
   ASSERT_NE(window, nullptr);
   const size_t before = outlines();
 
-  window->on_range_toggle();
+  click(window->range_button_);
   EXPECT_TRUE(window->range_shown());
   ASSERT_EQ(window->range_items_.size(), 1u);
   EXPECT_EQ(outlines(), before + 1);
@@ -106,13 +130,13 @@ TEST_F(Port_Window, the_range_shows_at_the_port_with_the_warehouses_in_reach_tin
   EXPECT_TRUE(white(far));
   EXPECT_EQ(window->range_tiles_.size(), 1u);
 
-  window->on_range_toggle();
+  click(window->range_button_);
   EXPECT_FALSE(window->range_shown());
   EXPECT_EQ(outlines(), before);
   EXPECT_TRUE(white(near));
 
   // A turn with the range shown leaves one outline, around the port's new place.
-  window->on_range_toggle();
+  click(window->range_button_);
   map_->rotate_map(1);
   ASSERT_EQ(map_->popup_, window);
   ASSERT_EQ(window->range_items_.size(), 1u);
@@ -141,20 +165,23 @@ TEST_F(Port_Window, a_turn_with_the_range_hidden_leaves_no_outline_and_a_new_col
   window->show_range();
   EXPECT_TRUE(yellow(near));
   const int32_t columns = window->columns_;
-  window->change_columns(true);
+  const Z_Point place = window->position_;
+  Z_Button_Action plus{0, -1, nullptr, 2, nullptr};
+  window->on_column_button(plus);
   map_->serve_popup_requests();
   auto* wider = dynamic_cast<Port_Popup*>(map_->popup_);
   ASSERT_NE(wider, nullptr);
   EXPECT_EQ(wider->columns_, columns + 1);
+  EXPECT_EQ(wider->position_, place);
   EXPECT_FALSE(wider->range_shown());
   EXPECT_EQ(outlines(), before);
   EXPECT_TRUE(white(near));
-  // Never fewer than one column.
-  for (int32_t k = 0; k < columns + 3; ++k) {
-    static_cast<Port_Popup*>(map_->popup_)->change_columns(false);
-    map_->serve_popup_requests();
-  }
-  EXPECT_EQ(static_cast<Port_Popup*>(map_->popup_)->columns_, 1);
+  // Minus returns to the former count, at the same place.
+  Z_Button_Action minus{1, -1, nullptr, 2, nullptr};
+  wider->on_column_button(minus);
+  map_->serve_popup_requests();
+  EXPECT_EQ(static_cast<Port_Popup*>(map_->popup_)->columns_, columns);
+  EXPECT_EQ(map_->popup_->position_, place);
 }
 
 TEST_F(Port_Window, the_numbers_sum_the_warehouses_in_reach_and_only_their_local_quotas) {
@@ -185,4 +212,61 @@ TEST_F(Port_Window, the_numbers_sum_the_warehouses_in_reach_and_only_their_local
   EXPECT_EQ(window->quota(0), 8);
   EXPECT_EQ(window->quota(1), 6);
   EXPECT_EQ(window->stock(5), 0);
+}
+
+TEST_F(Port_Window, the_columns_carry_plus_on_the_last_minus_on_the_one_before) {
+  auto* port = static_cast<Port*>(map_->build(port_kind_, port_at_, 0, -1));
+  ASSERT_NE(port, nullptr);
+  Game_Data& data = *game_data_;
+  struct Row {
+    int32_t goods;
+    int32_t columns;
+    int height;
+    std::vector<int> kinds;  // per column: 0 plus, 1 minus, -1 plain
+  };
+  // One column has only plus; five goods in seven columns put one row in each of the first five.
+  const Row rows[] = {{2, 1, 2 * 37 + 145, {0}}, {5, 7, 37 + 145, {-1, -1, -1, -1, -1, 1, 0}}, {0, 2, 145, {1, 0}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.columns);
+    data.goods_only_count_ = row.goods;
+    data.all_goods_.resize(static_cast<size_t>(std::max(row.goods, 2)), wood_);
+    port->trade_goods_.assign(static_cast<size_t>(row.goods), true);
+    Port_Popup window(port, row.columns);
+    EXPECT_EQ(window.size_, (Z_Point{223 * row.columns + 15, row.height}));
+    std::vector<int> kinds;
+    std::vector<Z_Ui_Item*> columns;
+    // A column item holds one button of a single state: plus, minus or plain.
+    for (const auto& child : window.children_) {
+      for (const auto& inner : child->children_) {
+        auto* b = dynamic_cast<Z_Button*>(inner.get());
+        if (!b || b->states_.size() != 1) continue;
+        kinds.push_back(b->click_listener_ ? b->action_.id : -1);
+        columns.push_back(child.get());
+      }
+    }
+    EXPECT_EQ(kinds, row.kinds);
+    EXPECT_EQ(window.trade_buttons_.size(), static_cast<size_t>(row.goods));
+    if (row.goods > 0) EXPECT_EQ(window.goods_bars_[0].first, columns.front());
+  }
+  data.all_goods_ = {wood_, stone_};
+  data.goods_only_count_ = 2;
+}
+
+TEST_F(Port_Window, the_trade_map_button_opens_the_adviser_at_the_overview) {
+  // A map with its real screens, adviser included.
+  end_map();
+  HUD_Screens::install();
+  new_map({24, 40});
+  HUD_Screens::uninstall();
+  auto* port = static_cast<Port*>(map_->build(port_kind_, port_at_, 0, -1));
+  Port_Popup* window = open(port);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(map_->adviser_, nullptr);
+  ASSERT_TRUE(Tile_Scene::parked(map_->adviser_));
+  Z_Button_Action click_record{-1, -1, nullptr, 2, nullptr};
+  window->open_trade_map(click_record);
+  EXPECT_FALSE(Tile_Scene::parked(map_->adviser_));
+  EXPECT_EQ(map_->adviser_->active_tab_, Adviser::tab_trade);
+  EXPECT_EQ(map_->adviser_->trade_city_, nullptr);
+  EXPECT_EQ(map_->adviser_->trade_view_, 0);
 }

@@ -69,8 +69,8 @@ TEST_F(Shrines, a_road_removed_from_a_route_shows_the_changed_route_after_the_ne
   Shrine_Popup window(s);
   Hero* priest = window.install(0, priest_);
   window.edit(priest);
-  window.on_tile_picked(map_->tile_at(at(5, 2)));
-  window.on_tile_picked(map_->tile_at(at(5, 2)));
+  window.refresh_route_highlight(at(5, 2));
+  window.refresh_route_highlight(at(5, 2));
   EXPECT_EQ(priest->checkpoints_.size(), 1u);
   EXPECT_TRUE(priest->route_up_to_date());
   EXPECT_EQ(s->alert_route_changed_, nullptr);

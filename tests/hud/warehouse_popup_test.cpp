@@ -1,5 +1,6 @@
-// The warehouse window's settings on its warehouse: the quota by places, and emptying a goods.
-#include "buildings/warehouse.h"
+// The warehouse window: its rows and columns, and the settings its buttons write into the warehouse
+// (local use, caravan trade, the quota by places, emptying a goods, the all-buttons).
+#include "hud/warehouse_popup.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,25 @@
 #include <utility>
 #include <vector>
 
+#include "buildings/warehouse.h"
 #include "buildings/warehouse_fixture.h"
-#include "sets/game_data.h"
+#include "core/tiles_geometry_impl.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
-#include "core/tiles_geometry_impl.h"
 #include "game/transport_event.h"
-#include "hud/warehouse_popup.h"
+#include "hud/window_content_fixture.h"
+#include "media/z_item_advanced.h"
+#include "media/z_item_button.h"
+#include "sets/game_data.h"
+
+namespace {
+// A left click on a button: its next state, then its handler.
+void click(Z_Button* button) {
+  Z_Mouse_Record rec{0, 0, left_button_code, 0};
+  button->mouse_up(rec);
+}
+Z_Button_Action action(int32_t id, int32_t value) { return {id, value, nullptr, 2, nullptr}; }
+}  // namespace
 
 TEST_F(Warehouses, the_window_steps_the_quota_by_one_place_and_announces_raises) {
   Warehouse& store = *new_store();
@@ -27,33 +40,153 @@ TEST_F(Warehouses, the_window_steps_the_quota_by_one_place_and_announces_raises)
   EXPECT_EQ(window.source(), &store);
 
   // Already at the whole room: nothing, no notice.
-  window.step_quota(wood, true);
+  auto up = action(wood, 1), down = action(wood, 0);
+  window.on_quota_button(up);
   EXPECT_EQ(store.quota_[wood], 32);
   std::vector<int32_t> seen;
   for (int i = 0; i < 5; ++i) {
-    window.step_quota(wood, false);
+    window.on_quota_button(down);
     seen.push_back(store.quota_[wood]);
   }
   EXPECT_EQ(seen, (std::vector<int32_t>{24, 16, 8, 0, 0}));
   EXPECT_TRUE(take_notices().empty());
-  window.step_quota(wood, true);
+  window.on_quota_button(up);
   EXPECT_EQ(store.quota_[wood], 8);
   EXPECT_EQ(take_notices(), (std::vector<Notice>{{TET_goods_consumed, id}}));
 
-  window.set_local(stone, false);
+  click(window.local_buttons_.at(stone));
   EXPECT_EQ(store.local_[stone], 3);
-  window.set_local(stone, true);
+  click(window.local_buttons_.at(stone));
   EXPECT_EQ(store.local_[stone], 0);
   EXPECT_EQ(take_notices(), (std::vector<Notice>{{TET_goods_changed, id}, {TET_goods_changed, id}}));
-  window.set_caravan(wood, 2);
-  EXPECT_TRUE(store.gives_to_caravan(wood));
-  window.set_caravan(wood, 7);
-  EXPECT_EQ(store.caravan_[wood], 0);
 
+  // The buttons step the count without bound; the map rebuilds the window.
   const int32_t columns = map_->warehouse_columns_;
-  window.change_columns(true);
+  auto plus = action(0, -1);
+  window.on_column_button(plus);
   EXPECT_EQ(map_->warehouse_columns_, columns + 1);
   EXPECT_TRUE(map_->reopen_popup_requested_);
+}
+
+TEST_F(Warehouses, the_rows_spread_over_the_columns) {
+  Warehouse& store = *new_store();
+  struct Row {
+    const char* name;
+    std::vector<int32_t> capacity;
+    int32_t columns;
+    std::vector<size_t> per_column;
+    int height;
+  };
+  const Row rows[] = {{"no goods", {0, 0, 0}, 2, {0, 0}, 157},
+                      {"ten goods in three columns", std::vector<int32_t>(10, 1), 3, {4, 4, 2}, 305},
+                      {"two goods in one column", {8, 1, 0}, 1, {2}, 2 * 37 + 157}};
+  Game_Data& data = *game_data_;
+  const auto goods = data.all_goods_;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    store_->capacity_by_goods_ = row.capacity;
+    store.quota_.assign(row.capacity.size(), 0);
+    store.local_.assign(row.capacity.size(), 0);
+    store.caravan_.assign(row.capacity.size(), 0);
+    store.goods_count_.assign(row.capacity.size(), 0);
+    data.all_goods_.assign(row.capacity.size(), wood_);
+    Warehouse_Popup window(&store, row.columns);
+    EXPECT_EQ(window.size_, Z_Point(314 * row.columns + 15, row.height));
+    // The rows of a column share its item; count the rows by their column's row items.
+    std::vector<size_t> per_column;
+    const Z_Ui_Item* column = nullptr;
+    for (const auto& r : window.row_items_) {
+      const Z_Ui_Item* owner = nullptr;
+      for (const auto& child : window.children_)
+        if (child->has_child(r.row)) owner = child.get();
+      if (owner != column) {
+        per_column.push_back(0);
+        column = owner;
+      }
+      ++per_column.back();
+    }
+    per_column.resize(row.per_column.size(), 0);
+    EXPECT_EQ(per_column, row.per_column);
+    if (row.capacity.size() == 3 && row.capacity[0] == 0) {
+      EXPECT_EQ(window.all_local_button_->current_key(), 0);
+      EXPECT_EQ(window.all_caravan_button_->current_key(), 1);
+    }
+  }
+  data.all_goods_ = goods;
+  store_->capacity_by_goods_ = {8, 1, 0};
+}
+
+TEST_F(Warehouses, the_settings_buttons_cycle_and_the_rows_follow) {
+  Warehouse& store = *new_store();
+  store.local_[wood] = 2;
+  Warehouse_Popup window(&store, 1);
+  Z_Button* local = window.local_buttons_.at(wood);
+  Z_Button* caravan = window.caravan_buttons_.at(wood);
+  // A local use the window never writes shows off, keeps the bar, and the next click writes 0.
+  EXPECT_EQ(local->current_key(), 1);
+  click(local);
+  EXPECT_EQ(store.local_[wood], 0);
+
+  // None, export, import, none.
+  std::vector<int32_t> written;
+  for (int i = 0; i < 3; ++i) {
+    click(caravan);
+    written.push_back(store.caravan_[wood]);
+  }
+  EXPECT_EQ(written, (std::vector<int32_t>{2, 1, 0}));
+
+  // Local use off with no caravan trade: the bar goes and the stock greys; either back restores.
+  const auto& row = window.row_items_[0];
+  ASSERT_EQ(row.goods, wood);
+  click(local);
+  EXPECT_EQ(store.local_[wood], 3);
+  EXPECT_TRUE(row.row->has_hidden_child(row.bar));
+  EXPECT_EQ(window.number_labels_[0].stock->colour_, 1);
+  click(caravan);
+  EXPECT_TRUE(row.row->has_child(row.bar));
+  EXPECT_EQ(window.number_labels_[0].stock->colour_, 0);
+
+  // The caravan all-button follows the rows and sets them all.
+  click(window.caravan_buttons_.at(stone));
+  EXPECT_EQ(store.caravan_[stone], 2);
+  EXPECT_EQ(window.all_caravan_button_->current_key(), 1) << "every row exports";
+  click(window.caravan_buttons_.at(stone));
+  EXPECT_EQ(window.all_caravan_button_->current_key(), 2) << "mixed rows";
+  click(window.all_caravan_button_);
+  EXPECT_EQ(store.caravan_[wood], 2);
+  EXPECT_EQ(store.caravan_[stone], 2);
+  EXPECT_EQ(window.caravan_buttons_.at(stone)->current_key(), 1);
+  // The local all-button: one row off, so a click turns every row on, each with its notice.
+  take_notices();
+  click(window.all_local_button_);
+  EXPECT_EQ(store.local_[wood], 0);
+  EXPECT_EQ(store.local_[stone], 0);
+  EXPECT_EQ(window.all_local_button_->current_key(), 0);
+  EXPECT_EQ(take_notices().size(), 2u);
+}
+
+TEST_F(Warehouses, an_update_with_unchanged_numbers_renders_no_text) {
+  Warehouse& store = *new_store();
+  Window_Content content;
+  content.install(*game_data_, game_data_->atom_system_, {});
+  {
+    Warehouse_Popup window(&store, 2);
+    const auto renders = [&] {
+      int n = 0;
+      for (const auto& labels : window.number_labels_) n += labels.stock->renders() + labels.quota->renders();
+      return n;
+    };
+    window.update();
+    const int first = renders();
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(window.number_labels_[0].quota->text_, "32");
+    window.update();
+    EXPECT_EQ(renders(), first);
+    put(store, wood, 0, 1);
+    window.update();
+    EXPECT_EQ(renders(), first + 1);
+  }
+  content.uninstall();
 }
 
 TEST_F(Warehouses, emptying_a_goods_keeps_the_units_promised_to_walkers) {
@@ -62,7 +195,9 @@ TEST_F(Warehouses, emptying_a_goods_keeps_the_units_promised_to_walkers) {
   put(store, wood, 2, 3);
   store.alloc_reserve_out(wood);
   store.alloc_reserve_out(wood);
-  Warehouse_Popup(&store, 1).empty_goods(wood);
+  Warehouse_Popup window(&store, 1);
+  Z_Button_Action empty{wood, -1, nullptr, 2, nullptr};
+  window.on_empty_button(empty);
   EXPECT_EQ(store.goods_count_[wood], 2);
   EXPECT_EQ(map_->game_.warehouses_goods_[wood], 2);
   EXPECT_FALSE(store.available_storage_take(wood));

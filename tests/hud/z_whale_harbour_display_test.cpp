@@ -66,7 +66,7 @@ TEST_F(Harbour_Display, the_port_window_shows_the_warehouse_range_outline_at_the
   m.open_building_popup(quay);
   auto* window = dynamic_cast<Port_Popup*>(m.popup_);
   ASSERT_NE(window, nullptr);
-  window->on_range_toggle();
+  window->show_range();
   ASSERT_EQ(window->range_items_.size(), 1u);
   EXPECT_EQ(window->range_items_[0]->draw_list_.size(),
             static_cast<size_t>(4 * (2 * r) + 2 * (quay->size_.x + quay->size_.y) - 4));
@@ -81,7 +81,7 @@ TEST_F(Harbour_Display, the_port_window_shows_the_warehouse_range_outline_at_the
   EXPECT_NEAR(drawn.b, outline.b, 3);
   EXPECT_NE(drawn, ground);
 
-  window->on_range_toggle();
+  window->hide_range();
   frame();
   EXPECT_EQ(shown(), ground);
 }

@@ -266,7 +266,7 @@ class Campaign_Walkthrough : public Base_Set_Test {
           return;
         }
         window.edit(job);
-        window.on_tile_picked(scene.tile_at(a.to));
+        window.refresh_route_highlight(a.to);
         return;
       }
     }

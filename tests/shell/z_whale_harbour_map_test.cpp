@@ -132,3 +132,13 @@ TEST_F(Harbour_Map, the_map_reads_back_to_the_same_bytes) {
   ASSERT_EQ(first.size(), second.size());
   EXPECT_TRUE(first.compare(header, std::string::npos, second, header, std::string::npos) == 0);
 }
+
+TEST_F(Harbour_Map, the_saved_camera_stands_over_the_land_behind_the_quay) {
+  Tile_Scene* map = open();
+  ASSERT_NE(map, nullptr);
+  // The baker centres tile (22, 15) across a 1920 pixel screen; the map keeps that column and holds
+  // the top of the view inside its frame.
+  const Z_Point centre = grid_to_scene({22, 15}) + Z_Point{52, 26};
+  EXPECT_EQ(map->offset_.x, centre.x - 960);
+  EXPECT_LE(map->offset_.y, centre.y);
+}

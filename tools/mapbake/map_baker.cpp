@@ -39,6 +39,9 @@
 //                                             part that starts at the level on the tile
 // The monument statements run in their order, with the editing operations the monument tools run,
 // nothing paid; one the monument refuses stops the bake with its line.
+//   view <x> <y>                              the saved camera: the tile in the middle of a
+//                                             1920 x 1080 screen at zoom 1 (the map holds it in its
+//                                             frame when it starts)
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
@@ -164,6 +167,9 @@ struct Description {
     std::vector<int32_t> numbers;
   };
   std::vector<Mn_Step> mn_steps;
+  // The tile the saved camera centres on; none keeps the map's own start.
+  bool has_view = false;
+  Z_Point view;
 };
 
 bool fail(const std::string& file, int line, const std::string& text) {
@@ -280,6 +286,9 @@ bool read_description(const std::string& file, Description& out) {
       ok = static_cast<bool>(words >> step.numbers[0] >> step.numbers[1] >> step.numbers[2] >> step.numbers[3] >>
                              step.name >> step.numbers[4]);
       out.mn_steps.push_back(step);
+    } else if (what == "view") {
+      ok = static_cast<bool>(words >> out.view.x >> out.view.y) && out.view.x >= 0 && out.view.y >= 0;
+      out.has_view = true;
     } else {
       ok = false;
     }
@@ -582,6 +591,12 @@ bool bake(Z_Whale& whale, const Description& d) {
     if (city && placed) placed = build_monuments(*map, d);
     map->game_.money_ = d.money;
     for (const auto& end : d.ends) (end.navy ? map->navy_ends_ : map->ground_ends_)[end.index] = end.pos;
+    if (d.has_view) {
+      if (!map->tile_at(d.view)) return fail(d.file, 0, "the view's tile is not on the map");
+      // The tile's diamond is 104 x 52 from its scene origin.
+      constexpr Z_Point screen{1920, 1080};
+      map->set_offset(grid_to_scene(d.view) + Z_Point{52, 26} - Z_Point{screen.x / 2, screen.y / 2}, false);
+    }
     const bool written = placed && whale.write_mission_file(city);
     map->reset();
     if (!written) return placed ? fail(d.file, 0, "the map file cannot be written") : false;
