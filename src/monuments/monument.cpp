@@ -42,6 +42,8 @@ Monument::~Monument() {
   delete_mn_template(tmpl_);
   tmpl_ = nullptr;
   unlink_tiles();
+  // The minimap shows the ground again at once; a map torn down whole redraws nothing.
+  if (map && !map->game_.clearing_) map->screens_->tiles_changed(footprint_tiles(area(), pos_), Map_Screens::Redraw::now);
 }
 
 Z_Point Monument::area_of(const A_Mn* atom, int32_t rotation) {
@@ -214,7 +216,9 @@ void Monument::remove_floor(Z_Point, int32_t) {}
 void Monument::remove_piece(Z_Point, int32_t) {}
 void Monument::relink_parts() {}
 void Monument::rebuild_heights() { heights_ = {0}; }
-void Monument::update_range_tiles() {}
+void Monument::update_range_tiles() {
+  if (Tile_Scene* map = tscene()) map->screens_->tiles_changed(footprint_tiles(area(), pos_), Map_Screens::Redraw::batched);
+}
 void Monument::mark_range_tiles() {}
 void Monument::clear_step_cost() { step_cost_.clear(); }
 void Monument::refresh_popup_levels() {}
