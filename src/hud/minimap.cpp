@@ -4,7 +4,9 @@
 
 #include <allegro5/allegro.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "buildings/building.h"
 #include "catalogues/a_ui_texture.h"
@@ -75,11 +77,20 @@ void Minimap::rebuild_texture() {
   row_offset_ = tiles.x - 1;
   {
     // One texel per tile, sampled nearest when drawn enlarged.
+    // Kept in the copy's own byte order, so that an upload is a copy of rows.
     const int flags = al_get_new_bitmap_flags();
+    const int format = al_get_new_bitmap_format();
     al_set_new_bitmap_flags(flags & ~(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR));
-    tiles_texture_ = std::make_unique<Z_Flat_Texture>();
-    if (!tiles_texture_->create({std::max(1, tiles_size_.x), std::max(1, tiles_size_.y)})) tiles_texture_.reset();
+    al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
+    // Without the graphics library (a benchmark of the simulation) there is nothing to draw into.
+    tiles_texture_ = al_is_system_installed() ? std::make_unique<Z_Flat_Texture>() : nullptr;
+    if (tiles_texture_ && !tiles_texture_->create({std::max(1, tiles_size_.x), std::max(1, tiles_size_.y)}))
+      tiles_texture_.reset();
     al_set_new_bitmap_flags(flags);
+    al_set_new_bitmap_format(format);
+    // A new texture starts transparent black, and so does its copy.
+    tiles_copy_.assign(tiles_texture_ ? static_cast<size_t>(tiles_size_.x) * static_cast<size_t>(tiles_size_.y) * 4 : 0,
+                       0);
   }
   picture_size_ = minimap_picture_size(tiles, zoom_, ui_scale());
 
@@ -87,8 +98,8 @@ void Minimap::rebuild_texture() {
   remove_all_children();
   direction_mark_ = nullptr;
 
-  picture_ = std::make_unique<Z_Flat_Texture>();
-  if (!picture_->create({std::max(1, picture_size_.x), std::max(1, picture_size_.y)})) picture_.reset();
+  picture_ = al_is_system_installed() ? std::make_unique<Z_Flat_Texture>() : nullptr;
+  if (picture_ && !picture_->create({std::max(1, picture_size_.x), std::max(1, picture_size_.y)})) picture_.reset();
   if (picture_) add_texture_ref(picture_.get(), {0, 0});
 
   const Z_Flat_Texture* cover = image(&A_Ui_Texture::mmap_cover);
@@ -219,41 +230,85 @@ void Minimap::place_direction_mark() {
   direction_mark_ = add_child(make_texture_item(at, mark));
 }
 
-void Minimap::put_tile_pixel(Z_Point p) {
-  const Tile* tile = map_.tile_at(p);
-  if (!tile) return;
-  const Z_Point pixel = minimap_tile_pixel(p, map_.tile_x_);
-  al_put_blended_pixel(pixel.x, pixel.y, tile->atom_ ? tile->atom_->average_color_ : magenta);
-  if (tile->building_) {
-    al_put_blended_pixel(pixel.x, pixel.y, tile->building_->get_atom()->minimap_color_);
-  } else if (tile->monument_ && tile->monument_->atom_) {
-    al_put_blended_pixel(pixel.x, pixel.y, tile->monument_->atom_->minimap_color_);
-  } else if (tile->grass_form_.masque_var_ && tile->grass_color_.a >= 0.01f) {
-    al_put_blended_pixel(pixel.x, pixel.y, tile->grass_color_);
+void Minimap::blend(Z_Point pixel, ALLEGRO_COLOR colour) {
+  uint8_t* at = &tiles_copy_[(static_cast<size_t>(pixel.y) * static_cast<size_t>(tiles_size_.x) +
+                              static_cast<size_t>(pixel.x)) * 4];
+  // result = source + destination * (1 - source alpha), each channel clamped, as al_put_blended_pixel;
+  // an opaque source leaves nothing of the destination. Neighbouring tiles mostly share their
+  // ground, so the last opaque colour's bytes are kept.
+  if (colour.a >= 1.0f) {
+    if (colour.r != last_opaque_.r || colour.g != last_opaque_.g || colour.b != last_opaque_.b ||
+        last_opaque_.a < 1.0f) {
+      last_opaque_ = colour;
+      last_opaque_bytes_ = {static_cast<uint8_t>(std::clamp(colour.r, 0.0f, 1.0f) * 255.0f),
+                            static_cast<uint8_t>(std::clamp(colour.g, 0.0f, 1.0f) * 255.0f),
+                            static_cast<uint8_t>(std::clamp(colour.b, 0.0f, 1.0f) * 255.0f), 255};
+    }
+    std::memcpy(at, last_opaque_bytes_.data(), 4);
+    return;
   }
+  const float keep = 1.0f - colour.a;
+  const float source[4] = {colour.r, colour.g, colour.b, colour.a};
+  for (int i = 0; i < 4; ++i) {
+    const float v = std::clamp(source[i] + static_cast<float>(at[i]) / 255.0f * keep, 0.0f, 1.0f);
+    at[i] = static_cast<uint8_t>(v * 255.0f);
+  }
+}
+
+void Minimap::put_tile_pixel(Z_Point p) {
+  if (const Tile* tile = map_.tile_at(p); tile && !tiles_copy_.empty()) put_tile(*tile, minimap_tile_pixel(p, map_.tile_x_));
+}
+
+void Minimap::put_tile(const Tile& tile, Z_Point pixel) {
+  blend(pixel, tile.atom_ ? tile.atom_->average_color_ : magenta);
+  if (tile.building_) {
+    blend(pixel, tile.building_->get_atom()->minimap_color_);
+  } else if (tile.monument_ && tile.monument_->atom_) {
+    blend(pixel, tile.monument_->atom_->minimap_color_);
+  } else if (tile.grass_form_.masque_var_ && tile.grass_color_.a >= 0.01f) {
+    blend(pixel, tile.grass_color_);
+  }
+}
+
+void Minimap::upload(int top, int bottom) {
+  if (!tiles_texture_ || top > bottom) return;
+  ALLEGRO_BITMAP* bitmap = tiles_texture_->bitmap_;
+  const int rows = bottom - top + 1;
+  ALLEGRO_LOCKED_REGION* region = al_lock_bitmap_region(bitmap, 0, top, tiles_size_.x, rows,
+                                                        ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
+  if (!region) return;
+  const size_t row_bytes = static_cast<size_t>(tiles_size_.x) * 4;
+  for (int y = 0; y < rows; ++y)
+    std::memcpy(static_cast<uint8_t*>(region->data) + static_cast<ptrdiff_t>(y) * region->pitch,
+                &tiles_copy_[static_cast<size_t>(top + y) * row_bytes], row_bytes);
+  al_unlock_bitmap(bitmap);
 }
 
 void Minimap::draw_all_tiles() {
   refresh_countdown_ = 1;
   if (!tiles_texture_) return;
-  ALLEGRO_BITMAP* bitmap = tiles_texture_->bitmap_;
-  if (!al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READWRITE)) return;
-  al_set_target_bitmap(bitmap);
-  for (int32_t x = 0; x < map_.tile_x_; ++x)
-    for (int32_t y = 0; y < map_.tile_y_; ++y) put_tile_pixel({x, y});
-  al_unlock_bitmap(bitmap);
-  reset_target_to_backbuffer();
+  // Every tile owns its own pixel, so the order of the walk does not matter: row by row, as the
+  // tiles lie in memory.
+  const int32_t w = map_.tile_x_, h = map_.tile_y_;
+  if (!tiles_copy_.empty() && map_.tiles_.size() == static_cast<size_t>(w) * static_cast<size_t>(h))
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x)
+        if (const Tile* tile = map_.tiles_[static_cast<size_t>(y * w + x)])
+          put_tile(*tile, minimap_tile_pixel({x, y}, w));
+  upload(0, tiles_size_.y - 1);
 }
 
 void Minimap::refresh() {
   if (!dirty_tiles_.empty() && tiles_texture_) {
-    ALLEGRO_BITMAP* bitmap = tiles_texture_->bitmap_;
-    if (al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READWRITE)) {
-      al_set_target_bitmap(bitmap);
-      for (Z_Point p : dirty_tiles_) put_tile_pixel(p);
-      al_unlock_bitmap(bitmap);
-      reset_target_to_backbuffer();
+    int top = tiles_size_.y, bottom = -1;
+    for (Z_Point p : dirty_tiles_) {
+      if (!map_.tile_at(p)) continue;
+      put_tile_pixel(p);
+      const int row = minimap_tile_pixel(p, map_.tile_x_).y;
+      top = std::min(top, row);
+      bottom = std::max(bottom, row);
     }
+    upload(top, bottom);
   }
   dirty_tiles_.clear();
   if (!tiles_texture_ || !picture_) return;

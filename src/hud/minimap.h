@@ -3,12 +3,17 @@
 // buttons. Holding a button on the picture moves the view there.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <unordered_set>
+#include <vector>
+
+#include <allegro5/allegro.h>
 
 #include "media/z_item.h"
 #include "media/z_item_button.h"
 
+class Tile;
 class Tile_Scene;
 class Z_Flat_Texture;
 class Z_Ui_Scaled_Item;
@@ -34,7 +39,7 @@ class Minimap : public Z_Ui_Item, public Z_Action_Listener {
   void rebuild_texture();
   // Every tile into the tile texture; the picture follows at the next frame.
   void draw_all_tiles();
-  // One tile on the map; the tile texture must be the locked target.
+  // One tile on the map, blended into the texture's copy; uploaded by the caller.
   void put_tile_pixel(Z_Point tile);
   // The listed tiles, then the picture.
   void refresh();
@@ -48,6 +53,9 @@ class Minimap : public Z_Ui_Item, public Z_Action_Listener {
 
   Tile_Scene& map_;
   std::unique_ptr<Z_Flat_Texture> tiles_texture_;
+  // The tile texture's pixels as RGBA bytes, blended here and written to the texture with one
+  // write-only lock: reading a texture back costs more than all the blending.
+  std::vector<uint8_t> tiles_copy_;
   std::unique_ptr<Z_Flat_Texture> picture_;
   std::unordered_set<Z_Point, Z_Point_Hash> dirty_tiles_;
   Z_Ui_Scaled_Item* cover_top_ = nullptr;
@@ -66,4 +74,12 @@ class Minimap : public Z_Ui_Item, public Z_Action_Listener {
 
  private:
   void place_cover(Z_Ui_Scaled_Item* cover, bool shown, Z_Point at, Z_Point size);
+  // Blends the colour over the copy's pixel as the default blender would over the texture's.
+  void blend(Z_Point pixel, ALLEGRO_COLOR colour);
+  void put_tile(const Tile& tile, Z_Point pixel);
+
+  ALLEGRO_COLOR last_opaque_{0.0f, 0.0f, 0.0f, 0.0f};
+  std::array<uint8_t, 4> last_opaque_bytes_{};
+  // Writes the copy's rows top to bottom (inclusive) into the texture.
+  void upload(int top, int bottom);
 };
