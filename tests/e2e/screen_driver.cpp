@@ -174,6 +174,17 @@ bool Screen_Driver::click(int x, int y) {
               "mouseup", "1"}) == 0;
 }
 
+bool Screen_Driver::press_left(int x, int y) {
+  return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"}) == 0;
+}
+
+bool Screen_Driver::release_left() { return run({"xdotool", "mouseup", "1"}) == 0; }
+
+bool Screen_Driver::right_click(int x, int y) {
+  return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "3", "sleep", "0.05",
+              "mouseup", "3"}) == 0;
+}
+
 bool Screen_Driver::key(int x, int y, const std::string& name) {
   return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "keydown", name, "sleep", "0.05", "keyup",
               name}) == 0;

@@ -80,6 +80,11 @@ class Screen_Driver {
   // Press and release of the left button at the point, about 50 ms apart (one frame of the
   // console's interface would miss both).
   bool click(int x, int y);
+  // The left button pressed at the point and held there until release_left.
+  bool press_left(int x, int y);
+  bool release_left();
+  // Press and release of the right button at the point, about 50 ms apart.
+  bool right_click(int x, int y);
   // The pointer onto the point (keys go to the window under it), then a key press and release.
   bool key(int x, int y, const std::string& name);
   // The pointer into the bottom-right corner, out of every sample box.
