@@ -2,6 +2,8 @@
 // writing as many pixels into a locked bitmap of the same size (goal at most 2 x), and one refresh
 // of 50 changed tiles against drawing the tile texture into the picture alone (goal at most
 // 1.5 x). Needs an X display (run it under Xvfb).
+#include "hud/minimap.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "bench_stage.h"
 #include "bench_timing.h"
 #include "core/z_var.h"
-#include "hud/minimap.h"
 
 namespace {
 using bench::median;

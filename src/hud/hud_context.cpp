@@ -131,8 +131,8 @@ HUD_Context::HUD_Context(Z_Point position) : Z_Ui_Item(position), map_(*tscene()
     rows.push_back({&A_Locale::hudc_cut_parent, &A_Ui_Texture::hudc_cut, 160, action_cut});
   }
   for (const Row& row : rows) {
-    entry = make_entry(text(row.text), image(row.picture), panel_text_x, panel_image_x,
-                       scaled(static_cast<float>(row.y)));
+    entry =
+        make_entry(text(row.text), image(row.picture), panel_text_x, panel_image_x, scaled(static_cast<float>(row.y)));
     entry->action_.id = row.action;
     entry->action_.value = building->id_;
     panel->add_child(std::move(entry));
@@ -148,8 +148,8 @@ HUD_Context::HUD_Context(Z_Point position) : Z_Ui_Item(position), map_(*tscene()
   panel->add_child(std::move(title));
 
   const Z_Flat_Texture* line = image(&A_Ui_Texture::hudc_line);
-  auto separator =
-      scaled_picture({middle, scaled(31.0f)}, line, ratio(static_cast<float>(entries_width), texture_size(line).x), 1.0f);
+  auto separator = scaled_picture({middle, scaled(31.0f)}, line,
+                                  ratio(static_cast<float>(entries_width), texture_size(line).x), 1.0f);
   separator->h_align_ = align_centre;
   separator->v_align_ = align_centre;
   separator->update_bounds();

@@ -123,7 +123,10 @@ void Minimap::rebuild_texture() {
   };
   const Zoom_Button buttons[] = {
       {{-13, -14}, 1, &A_Ui_Texture::mmap_resize_up, &A_Ui_Texture::mmap_resize_up_h, &A_Ui_Texture::mmap_resize_up_p},
-      {{-13, 3}, -1, &A_Ui_Texture::mmap_resize_down, &A_Ui_Texture::mmap_resize_down_h,
+      {{-13, 3},
+       -1,
+       &A_Ui_Texture::mmap_resize_down,
+       &A_Ui_Texture::mmap_resize_down_h,
        &A_Ui_Texture::mmap_resize_down_p},
   };
   for (const Zoom_Button& b : buttons) {
@@ -231,8 +234,9 @@ void Minimap::place_direction_mark() {
 }
 
 void Minimap::blend(Z_Point pixel, ALLEGRO_COLOR colour) {
-  uint8_t* at = &tiles_copy_[(static_cast<size_t>(pixel.y) * static_cast<size_t>(tiles_size_.x) +
-                              static_cast<size_t>(pixel.x)) * 4];
+  uint8_t* at =
+      &tiles_copy_[(static_cast<size_t>(pixel.y) * static_cast<size_t>(tiles_size_.x) + static_cast<size_t>(pixel.x)) *
+                   4];
   // result = source + destination * (1 - source alpha), each channel clamped, as al_put_blended_pixel;
   // an opaque source leaves nothing of the destination. Neighbouring tiles mostly share their
   // ground, so the last opaque colour's bytes are kept.
@@ -256,7 +260,8 @@ void Minimap::blend(Z_Point pixel, ALLEGRO_COLOR colour) {
 }
 
 void Minimap::put_tile_pixel(Z_Point p) {
-  if (const Tile* tile = map_.tile_at(p); tile && !tiles_copy_.empty()) put_tile(*tile, minimap_tile_pixel(p, map_.tile_x_));
+  if (const Tile* tile = map_.tile_at(p); tile && !tiles_copy_.empty())
+    put_tile(*tile, minimap_tile_pixel(p, map_.tile_x_));
 }
 
 void Minimap::put_tile(const Tile& tile, Z_Point pixel) {
@@ -317,9 +322,8 @@ void Minimap::refresh() {
   const float scale = zoom_ * ui_scale();
   const double c = root2 * static_cast<double>(zoom_) * 0.25;
   al_draw_scaled_rotated_bitmap(tiles_texture_->bitmap_, static_cast<float>(tiles_size_.x / 2),
-                                static_cast<float>(tiles_size_.y / 2),
-                                static_cast<float>(picture_size_.x / 2 - c), static_cast<float>(picture_size_.y / 2 - c),
-                                scale, scale, picture_angle, 0);
+                                static_cast<float>(tiles_size_.y / 2), static_cast<float>(picture_size_.x / 2 - c),
+                                static_cast<float>(picture_size_.y / 2 - c), scale, scale, picture_angle, 0);
   reset_target_to_backbuffer();
   ++refreshes_;
 }

@@ -3,12 +3,12 @@
 // buttons. Holding a button on the picture moves the view there.
 #pragma once
 
+#include <allegro5/allegro.h>
+
 #include <array>
 #include <memory>
 #include <unordered_set>
 #include <vector>
-
-#include <allegro5/allegro.h>
 
 #include "media/z_item.h"
 #include "media/z_item_button.h"

@@ -125,11 +125,12 @@ TEST(Minimap_Context, the_minimap_and_the_right_click_menu_in_play) {
 
   // The minimap: the bare land in its average colour (the picture's frame darkens it a little),
   // and the shading outside the view.
-  Picture shot =
-      game.wait(20.0, [&](const Picture& s) { return pixels_near(s, minimap_rows, land, 16) >= 100; });
+  Picture shot = game.wait(20.0, [&](const Picture& s) { return pixels_near(s, minimap_rows, land, 16) >= 100; });
   ASSERT_TRUE(shot.valid());
-  EXPECT_GE(pixels_near(shot, minimap_rows, land, 16), 100) << "land " << vm_e2e::describe(land) << " " << screen.keep();
-  EXPECT_GE(pixels_near(shot, minimap_rows, cover, 2), 100) << "cover " << vm_e2e::describe(cover) << " " << screen.keep();
+  EXPECT_GE(pixels_near(shot, minimap_rows, land, 16), 100)
+      << "land " << vm_e2e::describe(land) << " " << screen.keep();
+  EXPECT_GE(pixels_near(shot, minimap_rows, cover, 2), 100)
+      << "cover " << vm_e2e::describe(cover) << " " << screen.keep();
 
   // The view held at the map's top left, where the huts stand: a held button on the picture's
   // top left, right of and below the zoom buttons that stick out over its corner. The picture's
@@ -158,10 +159,12 @@ TEST(Minimap_Context, the_minimap_and_the_right_click_menu_in_play) {
   const std::string menu_shot = screen.keep();
   ASSERT_TRUE(screen.click((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2));
   screen.park();
-  EXPECT_TRUE(screen.poll(5.0, [&](const Picture& s) {
-    return pixels_near(s, {hx - 5, hy - 5, hx + 5, hy + 5}, hut, 3) == 0 &&
-           pixels_changed(before, s, {1750, 900, 1919, 1079}) > 0;
-  })) << "the hut stays " << screen.keep() << " menu " << menu_shot;
+  EXPECT_TRUE(screen.poll(5.0,
+                          [&](const Picture& s) {
+                            return pixels_near(s, {hx - 5, hy - 5, hx + 5, hy + 5}, hut, 3) == 0 &&
+                                   pixels_changed(before, s, {1750, 900, 1919, 1079}) > 0;
+                          }))
+      << "the hut stays " << screen.keep() << " menu " << menu_shot;
 
   // A right click on bare ground: the main panel right of and below the pointer, the road's entry
   // in its second row.

@@ -15,9 +15,8 @@ TEST(Minimap_Geometry, every_tile_owns_one_pixel_inside_the_texture) {
     int32_t width;
     Z_Point pixel;
   } cases[] = {
-      {{0, 0}, 5, {0, 4}},   {{1, 0}, 5, {1, 3}},   {{0, 1}, 5, {1, 4}}, {{0, 2}, 5, {1, 5}},
-      {{4, 7}, 5, {8, 3}},   {{4, 0}, 5, {4, 0}},   {{0, 7}, 5, {4, 7}}, {{39, 39}, 40, {59, 19}},
-      {{0, 39}, 40, {20, 58}},
+      {{0, 0}, 5, {0, 4}}, {{1, 0}, 5, {1, 3}}, {{0, 1}, 5, {1, 4}},      {{0, 2}, 5, {1, 5}},     {{4, 7}, 5, {8, 3}},
+      {{4, 0}, 5, {4, 0}}, {{0, 7}, 5, {4, 7}}, {{39, 39}, 40, {59, 19}}, {{0, 39}, 40, {20, 58}},
   };
   for (const auto& c : cases) EXPECT_EQ(minimap_tile_pixel(c.tile, c.width), c.pixel) << show(c.tile);
 
@@ -43,7 +42,7 @@ TEST(Minimap_Geometry, texture_and_picture_sizes) {
     float scale;
     Z_Point picture;
   } cases[] = {
-      {{5, 8}, 5.5f, 1.0f, {35, 19}},  {{5, 8}, 1.0f, 1.0f, {6, 3}},        {{40, 40}, 1.0f, 1.0f, {55, 26}},
+      {{5, 8}, 5.5f, 1.0f, {35, 19}},    {{5, 8}, 1.0f, 1.0f, {6, 3}},       {{40, 40}, 1.0f, 1.0f, {55, 26}},
       {{40, 40}, 3.0f, 1.0f, {167, 78}}, {{40, 40}, 3.0f, 2.0f, {335, 156}},
   };
   for (const auto& c : cases)
@@ -54,8 +53,8 @@ TEST(Minimap_Geometry, the_automatic_zoom_comes_nearest_180_pixels) {
   EXPECT_EQ(automatic_minimap_zoom({5, 8}, 1.0f), 5.5f) << "above what the buttons reach";
   EXPECT_EQ(automatic_minimap_zoom({40, 40}, 1.0f), 3.0f);
   EXPECT_EQ(automatic_minimap_zoom({200, 400}, 1.0f), 1.0f);
-  const std::pair<float, bool> zooms[] = {{1.0f, true},  {5.5f, true},  {3.5f, true},
-                                          {0.5f, false}, {5.6f, false}, {1e9f, false}, {-1.0f, false}};
+  const std::pair<float, bool> zooms[] = {{1.0f, true},  {5.5f, true},  {3.5f, true},  {0.5f, false},
+                                          {5.6f, false}, {1e9f, false}, {-1.0f, false}};
   for (const auto& [zoom, valid] : zooms) EXPECT_EQ(minimap_zoom_valid(zoom), valid) << zoom;
 }
 

@@ -40,11 +40,11 @@ class Context_Menu : public Map_Input_Test {
       int32_t A_Ui_Texture::*member;
       Z_Point size;
     } pictures[] = {
-        {&A_Ui_Texture::hudc_left, {24, 48}},       {&A_Ui_Texture::hudc_middle, {48, 48}},
-        {&A_Ui_Texture::hudc_right, {24, 48}},      {&A_Ui_Texture::hudc_line, {160, 3}},
-        {&A_Ui_Texture::hudc_stripe, {160, 12}},    {&A_Ui_Texture::hudc_remove_tool, {32, 32}},
-        {&A_Ui_Texture::hudc_last, {32, 32}},       {&A_Ui_Texture::hudc_remove, {32, 32}},
-        {&A_Ui_Texture::hudc_copy, {32, 32}},       {&A_Ui_Texture::hudc_cut, {32, 32}},
+        {&A_Ui_Texture::hudc_left, {24, 48}},    {&A_Ui_Texture::hudc_middle, {48, 48}},
+        {&A_Ui_Texture::hudc_right, {24, 48}},   {&A_Ui_Texture::hudc_line, {160, 3}},
+        {&A_Ui_Texture::hudc_stripe, {160, 12}}, {&A_Ui_Texture::hudc_remove_tool, {32, 32}},
+        {&A_Ui_Texture::hudc_last, {32, 32}},    {&A_Ui_Texture::hudc_remove, {32, 32}},
+        {&A_Ui_Texture::hudc_copy, {32, 32}},    {&A_Ui_Texture::hudc_cut, {32, 32}},
     };
     for (const auto& p : pictures) {
       images_.get()->*p.member = static_cast<int32_t>(textures_.size());
@@ -67,8 +67,8 @@ class Context_Menu : public Map_Input_Test {
     data.locale_ = texts_.get();
 
     menu_ = add<A_Menu>("base::menu.city");
-    for (A_Build_All* k : {static_cast<A_Build_All*>(house_), static_cast<A_Build_All*>(hall_),
-                           static_cast<A_Build_All*>(road_)})
+    for (A_Build_All* k :
+         {static_cast<A_Build_All*>(house_), static_cast<A_Build_All*>(hall_), static_cast<A_Build_All*>(road_)})
       k->menu_parent_ = menu_;
     map_->editor_ = false;
     map_->game_.context_buildings_.clear();
@@ -104,8 +104,9 @@ class Context_Menu : public Map_Input_Test {
     if (!panel) return {};
     for (const auto& child : panel->children_)
       if (const auto* b = dynamic_cast<const Z_Button*>(child.get()))
-        found.emplace_back(b->position_.y, b->action_.data ? "kind:" + static_cast<A_Build_All*>(b->action_.data)->name()
-                                                            : std::to_string(b->action_.id));
+        found.emplace_back(b->position_.y, b->action_.data
+                                               ? "kind:" + static_cast<A_Build_All*>(b->action_.data)->name()
+                                               : std::to_string(b->action_.id));
     std::sort(found.begin(), found.end());
     std::vector<std::string> out;
     for (const auto& f : found) out.push_back(f.second);
@@ -118,7 +119,8 @@ class Context_Menu : public Map_Input_Test {
   }
   // A left click on the entry as the scene hands it on.
   void click(Z_Button* button) {
-    const Z_Point at{(button->bounds_.left + button->bounds_.right) / 2, (button->bounds_.top + button->bounds_.bottom) / 2};
+    const Z_Point at{(button->bounds_.left + button->bounds_.right) / 2,
+                     (button->bounds_.top + button->bounds_.bottom) / 2};
     mouse_ = at;
     Z_Mouse_Record down{at.x, at.y, left_button_code, 0};
     map_->on_mouse_down(down);
