@@ -72,8 +72,11 @@ class Depot_Run {
         home_({"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_skip_intro 1", "v_loading_wait 0"}),
         run_(home_, {"-preview_map", "base::mission.scenario.depot", "city"}, server_.display()) {}
 
+  // The pointer over the top bar, away from the minimap in the corner and from the screen's edges,
+  // whose last pixel scrolls the map.
+  bool rest() { return screen_.move(screen_w / 2, 12); }
   bool started() {
-    return !server_.display().empty() && run_.wait_for_line_starting("<WARNING> Loading time: ") >= 0 && screen_.park();
+    return !server_.display().empty() && run_.wait_for_line_starting("<WARNING> Loading time: ") >= 0 && rest();
   }
   // A screenshot with no notice over the map: each notice met is closed first.
   Picture clear_shot() {
@@ -82,7 +85,7 @@ class Depot_Run {
       if (!shot.valid()) continue;
       if (!vm_e2e::shows(shot, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour)) return shot;
       screen_.click(vm_e2e::button_x, vm_e2e::button_y);
-      screen_.park();
+      rest();
       screen_.poll(2.0, [](const Picture& s) {
         return !vm_e2e::shows(s, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour);
       });
@@ -140,7 +143,7 @@ TEST(Minimap_Context, the_minimap_and_the_right_click_menu_in_play) {
   ASSERT_TRUE(screen.press_left(edge.right + 10, edge.top + 30));
   screen.poll(1.0, [](const Picture&) { return false; });
   ASSERT_TRUE(screen.release_left());
-  screen.park();
+  game.rest();
   shot = game.clear_shot();
 
   // A right click on a hut's lowest wall, over its own tiles: its remove entry left of the
@@ -158,7 +161,7 @@ TEST(Minimap_Context, the_minimap_and_the_right_click_menu_in_play) {
   ASSERT_FALSE(entry.empty()) << screen.keep();
   const std::string menu_shot = screen.keep();
   ASSERT_TRUE(screen.click((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2));
-  screen.park();
+  game.rest();
   EXPECT_TRUE(screen.poll(5.0,
                           [&](const Picture& s) {
                             return pixels_near(s, {hx - 5, hy - 5, hx + 5, hy + 5}, hut, 3) == 0 &&
@@ -180,7 +183,7 @@ TEST(Minimap_Context, the_minimap_and_the_right_click_menu_in_play) {
       << "road entry " << vm_e2e::describe(road_entry) << " " << screen.keep();
   // A second right click only closes it.
   ASSERT_TRUE(screen.right_click(gx, gy));
-  screen.park();
+  game.rest();
   EXPECT_TRUE(screen.poll(5.0, [&](const Picture& s) { return pixels_near(s, panel, middle, 2) < 20; }))
       << screen.keep();
 
@@ -189,7 +192,7 @@ TEST(Minimap_Context, the_minimap_and_the_right_click_menu_in_play) {
   ASSERT_TRUE(screen.press_left(screen_w - 3, screen_h - 12));
   const bool moved = screen.poll(5.0, [&](const Picture& s) { return pixels_changed(shot, s, map_area) > 5000; });
   ASSERT_TRUE(screen.release_left());
-  screen.park();
+  game.rest();
   EXPECT_TRUE(moved) << "the view stays " << screen.keep();
   const Picture after = screen.screenshot();
   EXPECT_GT(pixels_changed(shot, after, {1750, 900, 1919, 1079}), 0) << "the covers stay " << screen.keep();
