@@ -1,7 +1,8 @@
 // The map-wide recomputations on a 200 x 400 map with 50 pumps on long channels and 200 polluting
 // 2 x 2 shrines with 16-entry profiles: the water spread and the pollution recompute, each against
 // a raw baseline on flat arrays (one breadth-first pass over the same grid corners; the same rings
-// written by maximum). The goal is each at most 5 x its baseline. Runs without a display.
+// written by maximum). The goal is each at most 5 x its baseline; the water spread includes the
+// minimap's redraw of every tile. Runs without a display.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +36,9 @@ constexpr Z_Point screen{1920, 1080};
 
 struct Stage {
   Stage() {
+    // The graphics library without a display: the map's minimap redraws its tiles into a memory
+    // bitmap after every water spread, as it does in play.
+    al_init();
     whale = bench::make_whale(screen);
 
     Game_Data& data = *whale->game_data_;

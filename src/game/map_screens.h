@@ -72,13 +72,11 @@ class Map_Screens {
   virtual void moods_changed() {}
   // A tutorial appeared and the adviser opens at it.
   virtual void tutorial_opened(A_Tutorial* tutorial) { (void)tutorial; }
+  // When the minimap shows changed tiles: at the next frame (a building), about two seconds after
+  // the first of a run of changes (a monument's construction steps), or at once (a monument gone).
+  enum class Redraw { next_frame, batched, now };
   // The ground of these tiles changed.
-  virtual void tiles_changed(const std::vector<Z_Point>& tiles) { (void)tiles; }
-  // A monument's tiles changed their look: the minimap redraws them in a while, or at once.
-  virtual void monument_tiles_changed(const std::vector<Z_Point>& tiles, bool at_once) {
-    (void)tiles;
-    (void)at_once;
-  }
+  virtual void tiles_changed(const std::vector<Z_Point>& tiles, Redraw when) { (void)tiles, (void)when; }
   // The ground of the whole map changed; reshaped when its size or orientation did.
   virtual void map_changed(bool reshaped) { (void)reshaped; }
   virtual void view_moved() {}

@@ -1,6 +1,7 @@
 // The running map's global access point, its construction, start, filling, start of play, reset
 // and the accessors by position.
 #include "game/tile_scene.h"
+#include "game/minimap_geometry.h"
 #include "defs/a_guide.h"
 
 #include "buildings/agro.h"
@@ -30,6 +31,7 @@
 #include "media/z_ui_window.h"
 #include "core/z_check.h"
 #include "core/z_console.h"
+#include "core/z_var.h"
 
 Tile_Scene* Tile_Scene::instance_ = nullptr;
 Tile_Scene::Factory Tile_Scene::factory_;
@@ -242,9 +244,10 @@ void Tile_Scene::begin_play(bool restored) {
     game_.employees_pending_ = true;
   }
 
-  // A zoom that was not read (or not above zero) leaves the minimap at its own, 1.
-  const bool zoom_read = minimap_zoom_ > 0.0f;
-  if (!zoom_read) minimap_zoom_ = 1.0f;
+  // Only a zoom the game writes is taken from a save; anything else (never set, or a damaged
+  // record whose picture could not even be sized) gives the map's automatic zoom.
+  const bool zoom_read = minimap_zoom_valid(minimap_zoom_);
+  if (!zoom_read) minimap_zoom_ = automatic_minimap_zoom({tile_x_, tile_y_}, v_ui_scale.float_value());
   screens_->minimap_ready(zoom_read);
 
   // The prestige terms and the cities' moods start from the map as it now stands.

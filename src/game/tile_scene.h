@@ -524,7 +524,8 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   bool refresh_neighbours_ = true;
   std::vector<Z_Ui_Item*> tutorial_rows_;
   A_Build_All* last_build_atom_ = nullptr;
-  // 18. The minimap zoom: read from a save or 1 from the start of play; the screens keep it current.
+  // 18. The minimap zoom: read from a save or the automatic one from the start of play; the screens
+  // keep it current.
   float minimap_zoom_ = -1.0f;
   static constexpr float max_minimap_zoom = 16.0f;
   // The top bar's goods, read from a save; the screens keep them current.

@@ -226,7 +226,7 @@ void Tile_Scene::apply_money_rule() {
 namespace {
 
 void mark_on_minimap(Tile_Scene& scene, const std::vector<Z_Point>& tiles) {
-  scene.screens_->tiles_changed(tiles);
+  scene.screens_->tiles_changed(tiles, Map_Screens::Redraw::next_frame);
 }
 
 void play(Tile_Scene& scene, int32_t A_Audio::*which) {

@@ -68,7 +68,7 @@ void HUD_Screens::start() {
   map_.victory_ = add_parked(map_, std::make_unique<Victory>(size));
 }
 
-void HUD_Screens::make_minimap() { map_.minimap_ = map_.add_ui_item_as(std::make_unique<Minimap>(map_.size())); }
+void HUD_Screens::make_minimap() { map_.minimap_ = map_.add_ui_item_as(std::make_unique<Minimap>(map_)); }
 
 void HUD_Screens::minimap_ready(bool zoom_read) {
   Minimap* minimap = map_.minimap_;
@@ -77,7 +77,7 @@ void HUD_Screens::minimap_ready(bool zoom_read) {
   if (zoom_read)
     minimap->rebuild_texture();
   else
-    minimap->draw_tile();
+    minimap->draw_all_tiles();
 }
 
 void HUD_Screens::goods_header_changed() {
@@ -109,11 +109,11 @@ void HUD_Screens::tick() {
 
 void HUD_Screens::frame() {
   Minimap* minimap = map_.minimap_;
-  if (!minimap || minimap->redraw_countdown_ == -1) return;
-  if (minimap->redraw_countdown_ > 0) --minimap->redraw_countdown_;
-  if (minimap->redraw_countdown_ == 0) {
-    minimap->draw_tile();
-    minimap->redraw_countdown_ = -1;
+  if (!minimap || minimap->refresh_countdown_ == -1) return;
+  if (minimap->refresh_countdown_ > 0) --minimap->refresh_countdown_;
+  if (minimap->refresh_countdown_ == 0) {
+    minimap->refresh();
+    minimap->refresh_countdown_ = -1;
   }
 }
 
@@ -147,25 +147,23 @@ void HUD_Screens::tutorial_opened(A_Tutorial* tutorial) {
   if (map_.adviser_) map_.adviser_->open_tab(Adviser::tab_tutorial, tutorial);
 }
 
-void HUD_Screens::tiles_changed(const std::vector<Z_Point>& tiles) {
+void HUD_Screens::tiles_changed(const std::vector<Z_Point>& tiles, Redraw when) {
   Minimap* minimap = map_.minimap_;
   if (!minimap) return;
   for (Z_Point p : tiles)
-    if (const Tile* tile = map_.tile_at(p)) minimap->tiles_to_redraw_.insert(tile->index_);
-  minimap->redraw_ = true;
-}
-
-void HUD_Screens::monument_tiles_changed(const std::vector<Z_Point>& tiles, bool at_once) {
-  Minimap* minimap = map_.minimap_;
-  if (!minimap) return;
-  for (Z_Point p : tiles)
-    if (const Tile* tile = map_.tile_at(p)) minimap->tiles_to_redraw_.insert(tile->index_);
-  if (at_once) {
-    minimap->draw_tile();
-    minimap->redraw_countdown_ = -1;
-  } else if (minimap->redraw_countdown_ == -1) {
-    // A burst of edits is drawn once, two seconds after it began.
-    minimap->redraw_countdown_ = 120;
+    if (map_.tile_at(p)) minimap->dirty_tiles_.insert(p);
+  switch (when) {
+    case Redraw::next_frame:
+      minimap->refresh_countdown_ = 1;
+      break;
+    case Redraw::batched:
+      // A run of construction steps waits for the first one's countdown.
+      if (minimap->refresh_countdown_ == -1) minimap->refresh_countdown_ = Minimap::batched_refresh_frames;
+      break;
+    case Redraw::now:
+      minimap->refresh();
+      minimap->refresh_countdown_ = -1;
+      break;
   }
 }
 
@@ -175,7 +173,7 @@ void HUD_Screens::map_changed(bool reshaped) {
   if (reshaped)
     minimap->rebuild_texture();
   else
-    minimap->draw_tile();
+    minimap->draw_all_tiles();
 }
 
 void HUD_Screens::view_moved() {

@@ -31,8 +31,7 @@ class HUD_Screens : public Map_Screens {
   void demands_changed() override;
   void moods_changed() override;
   void tutorial_opened(A_Tutorial* tutorial) override;
-  void tiles_changed(const std::vector<Z_Point>& tiles) override;
-  void monument_tiles_changed(const std::vector<Z_Point>& tiles, bool at_once) override;
+  void tiles_changed(const std::vector<Z_Point>& tiles, Redraw when) override;
   void map_changed(bool reshaped) override;
   void view_moved() override;
 

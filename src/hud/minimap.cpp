@@ -1,7 +1,361 @@
-// The minimap's stand-in.
+// The minimap: its tile texture, the turned picture, the shading around the view, the direction
+// mark, the zoom buttons and the drag that moves the view.
 #include "hud/minimap.h"
 
 #include <allegro5/allegro.h>
 
-Minimap::Minimap(Z_Point screen_size)
-    : Hud_Panel({screen_size.x - 200, screen_size.y - 280}, {200, 200}, al_map_rgb(60, 120, 70), 101) {}
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "buildings/building.h"
+#include "catalogues/a_ui_texture.h"
+#include "core/z_var.h"
+#include "defs/a_build_all.h"
+#include "defs/a_mn.h"
+#include "defs/a_surface.h"
+#include "game/minimap_geometry.h"
+#include "game/tile.h"
+#include "game/tile_scene.h"
+#include "media/z_item_advanced.h"
+#include "media/z_item_factory.h"
+#include "media/z_masque_var.h"
+#include "media/z_texture.h"
+#include "monuments/monument.h"
+#include "sets/game_data.h"
+
+namespace {
+constexpr double root2 = 1.4142135623730951;
+// Not quite an eighth of a turn: the picture's pixels land where the view frame expects them.
+constexpr float picture_angle = 0.785375f;
+
+const A_Ui_Texture* images() { return Game_Data::instance_ ? Game_Data::instance_->ui_texture_atom_ : nullptr; }
+
+// An interface image of the record, or none while the record is not loaded.
+const Z_Flat_Texture* image(int32_t A_Ui_Texture::*which) {
+  const A_Ui_Texture* record = images();
+  return record ? lookup_flat_texture(record->*which) : nullptr;
+}
+
+float ui_scale() { return v_ui_scale.float_value(); }
+
+int scaled(int length) { return static_cast<int>(static_cast<float>(length) * ui_scale()); }
+
+Z_Point scaled(Z_Point p) { return {scaled(p.x), scaled(p.y)}; }
+
+std::unique_ptr<Z_Ui_Scaled_Item> scaled_item(Z_Point at, const Z_Flat_Texture* texture, float sx, float sy) {
+  auto item = std::make_unique<Z_Ui_Scaled_Item>(at);
+  if (texture) item->add_texture_ref(texture, {0, 0});
+  item->scale_x_ = sx;
+  item->scale_y_ = sy;
+  item->update_bounds();
+  return item;
+}
+
+float ratio(int length, const Z_Flat_Texture* texture, bool across) {
+  const Z_Point size = texture_size(texture);
+  const int side = across ? size.x : size.y;
+  return side > 0 ? static_cast<float>(length) / static_cast<float>(side) : 1.0f;
+}
+
+const ALLEGRO_COLOR magenta{1.0f, 0.0f, 1.0f, 1.0f};
+}  // namespace
+
+Minimap::Minimap(Tile_Scene& map) : Z_Ui_Item({0, 0}), map_(map), zoom_(map.minimap_zoom_) {
+  layer_ = layer;
+  if (!minimap_zoom_valid(zoom_)) zoom_ = automatic_minimap_zoom({map.tile_x_, map.tile_y_}, ui_scale());
+}
+
+Minimap::~Minimap() {
+  // The children's draw lists borrow nothing of ours, but the item's own list borrows the picture.
+  clear_textures();
+}
+
+void Minimap::rebuild_texture() {
+  const Z_Point tiles{map_.tile_x_, map_.tile_y_};
+  tiles_size_ = minimap_tiles_size(tiles);
+  row_offset_ = tiles.x - 1;
+  {
+    // One texel per tile, sampled nearest when drawn enlarged.
+    // Kept in the copy's own byte order, so that an upload is a copy of rows.
+    const int flags = al_get_new_bitmap_flags();
+    const int format = al_get_new_bitmap_format();
+    al_set_new_bitmap_flags(flags & ~(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR));
+    al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
+    // Without the graphics library (a benchmark of the simulation) there is nothing to draw into.
+    tiles_texture_ = al_is_system_installed() ? std::make_unique<Z_Flat_Texture>() : nullptr;
+    if (tiles_texture_ && !tiles_texture_->create({std::max(1, tiles_size_.x), std::max(1, tiles_size_.y)}))
+      tiles_texture_.reset();
+    al_set_new_bitmap_flags(flags);
+    al_set_new_bitmap_format(format);
+    // A new texture starts transparent black, and so does its copy.
+    tiles_copy_.assign(tiles_texture_ ? static_cast<size_t>(tiles_size_.x) * static_cast<size_t>(tiles_size_.y) * 4 : 0,
+                       0);
+  }
+  picture_size_ = minimap_picture_size(tiles, zoom_, ui_scale());
+
+  clear_textures();
+  remove_all_children();
+  direction_mark_ = nullptr;
+
+  picture_ = al_is_system_installed() ? std::make_unique<Z_Flat_Texture>() : nullptr;
+  if (picture_ && !picture_->create({std::max(1, picture_size_.x), std::max(1, picture_size_.y)})) picture_.reset();
+  if (picture_) add_texture_ref(picture_.get(), {0, 0});
+
+  const Z_Flat_Texture* cover = image(&A_Ui_Texture::mmap_cover);
+  cover_top_ = add_child_as(scaled_item({0, 0}, cover, 1.0f, 1.0f));
+  cover_bottom_ = add_child_as(scaled_item({0, 0}, cover, 1.0f, 1.0f));
+  cover_left_ = add_child_as(scaled_item({0, 0}, cover, 1.0f, 1.0f));
+  cover_right_ = add_child_as(scaled_item({0, 0}, cover, 1.0f, 1.0f));
+
+  const Z_Flat_Texture* horizontal = image(&A_Ui_Texture::mmap_horizontal);
+  add_child(scaled_item(Z_Point{0, scaled(-6)}, horizontal, ratio(picture_size_.x, horizontal, true), 1.0f));
+  const Z_Flat_Texture* vertical = image(&A_Ui_Texture::mmap_vertical);
+  add_child(scaled_item(Z_Point{scaled(-6), 0}, vertical, 1.0f, ratio(picture_size_.y, vertical, false)));
+  add_child(make_texture_item(scaled({-19, -18}), image(&A_Ui_Texture::mmap_corner)));
+
+  struct Zoom_Button {
+    Z_Point at;
+    int step;
+    int32_t A_Ui_Texture::*normal;
+    int32_t A_Ui_Texture::*hover;
+    int32_t A_Ui_Texture::*pressed;
+  };
+  const Zoom_Button buttons[] = {
+      {{-13, -14}, 1, &A_Ui_Texture::mmap_resize_up, &A_Ui_Texture::mmap_resize_up_h, &A_Ui_Texture::mmap_resize_up_p},
+      {{-13, 3},
+       -1,
+       &A_Ui_Texture::mmap_resize_down,
+       &A_Ui_Texture::mmap_resize_down_h,
+       &A_Ui_Texture::mmap_resize_down_p},
+  };
+  for (const Zoom_Button& b : buttons) {
+    const Z_Flat_Texture* normal = image(b.normal);
+    const Z_Flat_Texture* hover = image(b.hover);
+    const Z_Flat_Texture* pressed = image(b.pressed);
+    std::unique_ptr<Z_Button> button;
+    if (normal && hover && pressed) {
+      button = make_button(scaled(b.at), normal, hover, pressed);
+    } else {
+      // Without the interface images the button keeps its place and handler but shows nothing.
+      button = std::make_unique<Z_Button>(scaled(b.at));
+      button->add_state_full(2, std::make_unique<Z_Ui_Item>(Z_Point{0, 0}), std::make_unique<Z_Ui_Item>(Z_Point{0, 0}),
+                             std::make_unique<Z_Ui_Item>(Z_Point{0, 0}));
+    }
+    button->layer_ = 1;
+    button->action_.id = b.step;
+    button->click_listener_ = this;
+    button->click_handler_ = action_handler<Minimap, &Minimap::on_zoom_button>();
+    add_child(std::move(button));
+  }
+
+  // The picture fills the screen's lower right corner; the frame and buttons stick out above and
+  // to the left.
+  const Z_Point screen = map_.size();
+  move(Z_Point{screen.x - picture_size_.x, screen.y - picture_size_.y} - position_);
+
+  place_view_frame();
+  place_direction_mark();
+  draw_all_tiles();
+}
+
+void Minimap::place_cover(Z_Ui_Scaled_Item* cover, bool shown, Z_Point at, Z_Point size) {
+  if (!cover) return;
+  if (!shown) {
+    hide_child(cover, true);
+    return;
+  }
+  const float unit = static_cast<float>(std::max(1, scaled(8)));
+  cover->scale_x_ = static_cast<float>(size.x) / unit;
+  cover->scale_y_ = static_cast<float>(size.y) / unit;
+  show_child(cover, true);
+  cover->move(position_ + at - cover->position_);
+  cover->update_bounds();
+}
+
+void Minimap::place_view_frame() {
+  clear_textures();
+  if (picture_) add_texture_ref(picture_.get(), {0, 0});
+
+  const Minimap_World world = minimap_world({map_.tile_x_, map_.tile_y_}, map_.rotation(), map_.is_editor());
+  const double sx = static_cast<double>(picture_size_.x) / static_cast<double>(world.right - world.left);
+  const double sy = static_cast<double>(picture_size_.y) / static_cast<double>(world.bottom - world.top);
+  const double c = root2 * static_cast<double>(zoom_);
+  const double f = static_cast<double>(map_.zoom_);
+  const Z_Point screen = map_.size();
+  const int left = static_cast<int>(map_.offset_.x * sx - static_cast<int>(c * 0.5));
+  const int top = static_cast<int>(map_.offset_.y * sy - static_cast<int>(c));
+  const int right = static_cast<int>(screen.x * f * sx + left);
+  const int bottom = static_cast<int>(screen.y * f * sy + top);
+  const int w = picture_size_.x;
+  const int h = picture_size_.y;
+
+  place_cover(cover_top_, top > 0, {0, 0}, {w, top});
+  place_cover(cover_bottom_, bottom < h, {0, bottom}, {w, h - bottom});
+  place_cover(cover_left_, left > 0, {0, top}, {left, bottom - top});
+  place_cover(cover_right_, right < w, {right, top}, {w - right, bottom - top});
+  update_bounds();
+}
+
+void Minimap::place_direction_mark() {
+  if (direction_mark_) remove_child(direction_mark_);
+  direction_mark_ = nullptr;
+  update_bounds();
+  if (bounds_.empty()) return;
+
+  // The extent relative to the picture's top-left corner.
+  const int left = bounds_.left - position_.x;
+  const int top = bounds_.top - position_.y;
+  const int right = bounds_.right - position_.x;
+  const int bottom = bounds_.bottom - position_.y;
+  using Member = int32_t A_Ui_Texture::*;
+  const Member marks[4] = {&A_Ui_Texture::hudb_mmap_dir_up, &A_Ui_Texture::hudb_mmap_dir_right,
+                           &A_Ui_Texture::hudb_mmap_dir_down, &A_Ui_Texture::hudb_mmap_dir_left};
+  const int rotation = ((map_.rotation() % 4) + 4) % 4;
+  const Z_Flat_Texture* mark = image(marks[rotation]);
+  const Z_Point size = texture_size(mark);
+  // Where the mark's anchor lies, then its top-left corner from the anchor.
+  Z_Point at;
+  switch (rotation) {
+    case 0:
+      at = {(right - left) / 2 - size.x / 2, 0};
+      break;
+    case 1:
+      at = {right - size.x, (bottom - top) / 2 - size.y / 2};
+      break;
+    case 2:
+      at = {(right - left) / 2 - size.x / 2, bottom - size.y};
+      break;
+    default:
+      at = {0, (bottom - top) / 2 - size.y / 2};
+      break;
+  }
+  direction_mark_ = add_child(make_texture_item(at, mark));
+}
+
+void Minimap::blend(Z_Point pixel, ALLEGRO_COLOR colour) {
+  uint8_t* at =
+      &tiles_copy_[(static_cast<size_t>(pixel.y) * static_cast<size_t>(tiles_size_.x) + static_cast<size_t>(pixel.x)) *
+                   4];
+  // result = source + destination * (1 - source alpha), each channel clamped, as al_put_blended_pixel;
+  // an opaque source leaves nothing of the destination. Neighbouring tiles mostly share their
+  // ground, so the last opaque colour's bytes are kept.
+  if (colour.a >= 1.0f) {
+    if (colour.r != last_opaque_.r || colour.g != last_opaque_.g || colour.b != last_opaque_.b ||
+        last_opaque_.a < 1.0f) {
+      last_opaque_ = colour;
+      last_opaque_bytes_ = {static_cast<uint8_t>(std::clamp(colour.r, 0.0f, 1.0f) * 255.0f),
+                            static_cast<uint8_t>(std::clamp(colour.g, 0.0f, 1.0f) * 255.0f),
+                            static_cast<uint8_t>(std::clamp(colour.b, 0.0f, 1.0f) * 255.0f), 255};
+    }
+    std::memcpy(at, last_opaque_bytes_.data(), 4);
+    return;
+  }
+  const float keep = 1.0f - colour.a;
+  const float source[4] = {colour.r, colour.g, colour.b, colour.a};
+  for (int i = 0; i < 4; ++i) {
+    const float v = std::clamp(source[i] + static_cast<float>(at[i]) / 255.0f * keep, 0.0f, 1.0f);
+    at[i] = static_cast<uint8_t>(v * 255.0f);
+  }
+}
+
+void Minimap::put_tile_pixel(Z_Point p) {
+  if (const Tile* tile = map_.tile_at(p); tile && !tiles_copy_.empty())
+    put_tile(*tile, minimap_tile_pixel(p, map_.tile_x_));
+}
+
+void Minimap::put_tile(const Tile& tile, Z_Point pixel) {
+  blend(pixel, tile.atom_ ? tile.atom_->average_color_ : magenta);
+  if (tile.building_) {
+    blend(pixel, tile.building_->get_atom()->minimap_color_);
+  } else if (tile.monument_ && tile.monument_->atom_) {
+    blend(pixel, tile.monument_->atom_->minimap_color_);
+  } else if (tile.grass_form_.masque_var_ && tile.grass_color_.a >= 0.01f) {
+    blend(pixel, tile.grass_color_);
+  }
+}
+
+void Minimap::upload(int top, int bottom) {
+  if (!tiles_texture_ || top > bottom) return;
+  ALLEGRO_BITMAP* bitmap = tiles_texture_->bitmap_;
+  const int rows = bottom - top + 1;
+  ALLEGRO_LOCKED_REGION* region = al_lock_bitmap_region(bitmap, 0, top, tiles_size_.x, rows,
+                                                        ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
+  if (!region) return;
+  const size_t row_bytes = static_cast<size_t>(tiles_size_.x) * 4;
+  for (int y = 0; y < rows; ++y)
+    std::memcpy(static_cast<uint8_t*>(region->data) + static_cast<ptrdiff_t>(y) * region->pitch,
+                &tiles_copy_[static_cast<size_t>(top + y) * row_bytes], row_bytes);
+  al_unlock_bitmap(bitmap);
+}
+
+void Minimap::draw_all_tiles() {
+  refresh_countdown_ = 1;
+  if (!tiles_texture_) return;
+  // Every tile owns its own pixel, so the order of the walk does not matter: row by row, as the
+  // tiles lie in memory.
+  const int32_t w = map_.tile_x_, h = map_.tile_y_;
+  if (!tiles_copy_.empty() && map_.tiles_.size() == static_cast<size_t>(w) * static_cast<size_t>(h))
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x)
+        if (const Tile* tile = map_.tiles_[static_cast<size_t>(y * w + x)])
+          put_tile(*tile, minimap_tile_pixel({x, y}, w));
+  upload(0, tiles_size_.y - 1);
+}
+
+void Minimap::refresh() {
+  if (!dirty_tiles_.empty() && tiles_texture_) {
+    int top = tiles_size_.y, bottom = -1;
+    for (Z_Point p : dirty_tiles_) {
+      if (!map_.tile_at(p)) continue;
+      put_tile_pixel(p);
+      const int row = minimap_tile_pixel(p, map_.tile_x_).y;
+      top = std::min(top, row);
+      bottom = std::max(bottom, row);
+    }
+    upload(top, bottom);
+  }
+  dirty_tiles_.clear();
+  if (!tiles_texture_ || !picture_) return;
+  // The picture is not cleared: the turned texture covers everything the covers leave in view.
+  picture_->set_as_target();
+  const float scale = zoom_ * ui_scale();
+  const double c = root2 * static_cast<double>(zoom_) * 0.25;
+  al_draw_scaled_rotated_bitmap(tiles_texture_->bitmap_, static_cast<float>(tiles_size_.x / 2),
+                                static_cast<float>(tiles_size_.y / 2), static_cast<float>(picture_size_.x / 2 - c),
+                                static_cast<float>(picture_size_.y / 2 - c), scale, scale, picture_angle, 0);
+  reset_target_to_backbuffer();
+  ++refreshes_;
+}
+
+bool Minimap::mouse_held(Z_Mouse_Record& rec) {
+  if (offer_to_children(&Z_Ui_Item::mouse_held, rec)) return true;
+  if (picture_size_.x <= 0 || picture_size_.y <= 0) return false;
+  const double fx = static_cast<double>(rec.x - position_.x) / picture_size_.x;
+  const double fy = static_cast<double>(rec.y - position_.y) / picture_size_.y;
+  // The frame and the buttons stand left of and above the picture: not a place on the map.
+  if (fx < 0.0 || fy < 0.0) return false;
+  const Minimap_World world = minimap_world({map_.tile_x_, map_.tile_y_}, map_.rotation(), map_.is_editor());
+  map_.center_on({static_cast<int>((world.right - world.left) * fx + world.left),
+                  static_cast<int>((world.bottom - world.top) * fy + world.top)});
+  return true;
+}
+
+bool Minimap::mouse_up(Z_Mouse_Record& rec) {
+  offer_to_children(&Z_Ui_Item::mouse_up, rec);
+  return true;
+}
+
+bool Minimap::mouse_down(Z_Mouse_Record& rec) {
+  offer_to_children(&Z_Ui_Item::mouse_down, rec);
+  return true;
+}
+
+void Minimap::on_zoom_button(Z_Button_Action& action) {
+  const float zoom = static_cast<float>(action.id) * 0.5f + zoom_;
+  if (zoom < minimap_zoom_min || zoom > minimap_zoom_button_max) return;
+  zoom_ = zoom;
+  map_.minimap_zoom_ = zoom;
+  // Rebuilding retires this button; the toolkit keeps it alive until the click is handled.
+  rebuild_texture();
+}

@@ -76,7 +76,7 @@ Monument::~Monument() {
   // The parts refer to the records: they go first.
   parts_.clear();
   pieces_.clear();
-  if (map && !clearing && map->screens_) map->screens_->monument_tiles_changed(area_, true);
+  if (map && !clearing && map->screens_) map->screens_->tiles_changed(area_, Map_Screens::Redraw::now);
   delete_mn_template(tmpl_);
   tmpl_ = nullptr;
 }

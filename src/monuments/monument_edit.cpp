@@ -339,7 +339,7 @@ void Monument::update_range_tiles() {
       changed = true;
     }
   }
-  if (changed && map->screens_) map->screens_->monument_tiles_changed(area_, false);
+  if (changed && map->screens_) map->screens_->tiles_changed(area_, Map_Screens::Redraw::batched);
 }
 
 void Monument::swap_floor_variant(const std::vector<A_Mn_Floor*>& floors_old, A_Mn_Floor* floor, int32_t height) {

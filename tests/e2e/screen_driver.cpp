@@ -201,6 +201,11 @@ bool Screen_Driver::drag(const std::vector<std::pair<int, int>>& points) {
   args.push_back("1");
   return run(args) == 0;
 }
+bool Screen_Driver::press_left(int x, int y) {
+  return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"}) == 0;
+}
+
+bool Screen_Driver::release_left() { return run({"xdotool", "mouseup", "1"}) == 0; }
 
 bool Screen_Driver::right_click(int x, int y) {
   return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "3", "sleep", "0.05",

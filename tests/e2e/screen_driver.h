@@ -90,10 +90,13 @@ class Screen_Driver {
   // A press of the left button at the first point, moves through the others in turn and the
   // release at the last, about 50 ms apart.
   bool drag(const std::vector<std::pair<int, int>>& points);
-  // The same with the right button.
+  // Press and release of the right button at the point, about 50 ms apart.
   bool right_click(int x, int y);
   // A drag from the first point to the second, carried in eight steps as a hand would.
   bool drag(int x0, int y0, int x1, int y1);
+  // The left button pressed at the point and held there until release_left.
+  bool press_left(int x, int y);
+  bool release_left();
   // The pointer onto the point (keys go to the window under it), then a key press and release.
   bool key(int x, int y, const std::string& name);
   // The pointer into the bottom-right corner, out of every sample box.

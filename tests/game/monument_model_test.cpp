@@ -12,12 +12,13 @@
 #include "monuments_map_fixture.h"
 
 namespace {
-// The map's screens, reduced to what a monument tells the minimap.
+// The map's screens, reduced to what a monument tells the minimap (a building's own
+// changes are left out).
 class Recording_Screens : public Map_Screens {
  public:
   using Map_Screens::Map_Screens;
-  void monument_tiles_changed(const std::vector<Z_Point>& tiles, bool at_once) override {
-    calls_.push_back({tiles.size(), at_once});
+  void tiles_changed(const std::vector<Z_Point>& tiles, Redraw when) override {
+    if (when != Redraw::next_frame) calls_.push_back({tiles.size(), when == Redraw::now});
   }
   std::vector<std::pair<size_t, bool>> calls_;
 };

@@ -147,3 +147,21 @@ TEST(Scene_Pick_Examples, aggregates) {
   EXPECT_EQ(dy_zero, 204);
   EXPECT_EQ(band_boundary, 300);
 }
+
+// Points off the 10-pixel lattice, picked by pick_tile itself: inside a diamond, on the top corner
+// of the row above, and the left corner of tile (0, 0) from both sides of the scene's origin.
+TEST(Scene_Pick_Examples, points_off_the_lattice) {
+  const struct {
+    const char* name;
+    Z_Point scene;
+    Z_Point tile;
+  } cases[] = {
+      {"inside the first diamond", {60, 30}, {0, 0}},
+      {"its centre", {52, 26}, {0, 0}},
+      {"its top corner belongs to the row above", {52, 0}, {0, -1}},
+      {"its left corner", {0, 26}, {-1, 1}},
+      {"left of the origin, truncated column", {-10, 26}, {-1, 1}},
+      {"far below the lowest row", {-500, -490}, {-5, -19}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pick_tile(c.scene), c.tile) << c.name << " " << show(c.scene);
+}

@@ -34,7 +34,7 @@ TEST_F(Camera, the_frame_runs_its_countdowns_only_while_play_is_in_front) {
   Z_Ui_Item* old_message = map.add_ui_item(std::make_unique<Z_Ui_Item>(Z_Point{0, 0}));
   Z_Ui_Item* new_message = map.add_ui_item(std::make_unique<Z_Ui_Item>(Z_Point{0, 0}));
   map.messages_ = {{old_message, 49.0}, {new_message, 51.0}};
-  map.minimap_->redraw_countdown_ = 2;
+  map.minimap_->refresh_countdown_ = 2;
 
   // The victory panel on screen holds the countdowns and the edge, but not the messages' clock.
   map.victory_shown_ = true;
@@ -44,14 +44,14 @@ TEST_F(Camera, the_frame_runs_its_countdowns_only_while_play_is_in_front) {
   EXPECT_EQ(map.offset_, before);
   ASSERT_EQ(map.messages_.size(), 1u);
   EXPECT_EQ(map.messages_[0].first, new_message);
-  EXPECT_EQ(map.minimap_->redraw_countdown_, 2);
+  EXPECT_EQ(map.minimap_->refresh_countdown_, 2);
 
   map.victory_shown_ = false;
   mouse_ = {500, 500};
   map.update();
   EXPECT_EQ(map.messages_.size(), 1u);
-  EXPECT_EQ(map.minimap_->redraw_countdown_, 1);
+  EXPECT_EQ(map.minimap_->refresh_countdown_, 1);
   map.update();
-  EXPECT_EQ(map.minimap_->redraw_countdown_, -1);
+  EXPECT_EQ(map.minimap_->refresh_countdown_, -1);
   ui_services.clock = nullptr;
 }

@@ -56,15 +56,16 @@ TEST_F(Placing, a_map_being_read_pays_nothing_and_leaves_the_minimap_alone) {
   new_play_map({12, 20});
   map_->game_.money_ = 50;
   Minimap* minimap = map_->minimap_;
+  minimap->refresh_countdown_ = -1;
   {
     Loading loading(*map_);
     Building* hall = put(hall_, {5, 8});
     map_->remove_building(hall, true);
   }
   EXPECT_EQ(map_->game_.money_, 50);
-  EXPECT_TRUE(minimap->tiles_to_redraw_.empty());
-  EXPECT_FALSE(minimap->redraw_);
+  EXPECT_TRUE(minimap->dirty_tiles_.empty());
+  EXPECT_EQ(minimap->refresh_countdown_, -1);
   put(road_, {2, 4});
-  EXPECT_EQ(minimap->tiles_to_redraw_.size(), 1u);
-  EXPECT_TRUE(minimap->redraw_);
+  EXPECT_EQ(minimap->dirty_tiles_.size(), 1u);
+  EXPECT_EQ(minimap->refresh_countdown_, 1);
 }

@@ -6,4 +6,5 @@
 atom "path.road" {
   name = "@path.road", size = { 1, 1 }, masque = { { "gfx/build/road_?.png" } },
   menu_parent = "menu.roads", price = 2, minimap_color = "#8c8c8c",
+  context_menu_texture = "gfx/ui/context_road.png",
 }

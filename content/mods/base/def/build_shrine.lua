@@ -8,6 +8,7 @@ local function shrine(short, size, record)
   record.masque = { { "gfx/build/" .. short .. ".png" } }
   record.shield = "gfx/ui/shield_" .. short .. ".png"
   record.initial_heroes = record.initial_heroes or {}
+  record.minimap_color = record.minimap_color or "#a8423a"
   record.employment_index = record.employment_index or 5
   atom("shrine." .. short)(record)
 end
@@ -62,13 +63,13 @@ shrine("mill", 2, {
 -- shrines through a warehouse.
 atom "shrine.storehouse" {
   name = "@shrine.storehouse", size = { 2, 2 }, masque = { { "gfx/build/depot.png" } }, shield = "gfx/ui/shield_depot.png",
-  menu_parent = "menu.storage", price = 50, max_heroes = 2, employment_index = 5,
+  menu_parent = "menu.storage", price = 50, max_heroes = 2, employment_index = 5, minimap_color = "#a8423a",
   allowed_heroes = { "hero.transport.carrier" }, initial_heroes = { "hero.transport.carrier" },
   storage_goods = { "goods.wheat" }, storage_capacity = { 16 },
 }
 atom "shrine.grainhouse" {
   name = "@shrine.grainhouse", size = { 2, 2 }, masque = { { "gfx/build/mill.png" } }, shield = "gfx/ui/shield_mill.png",
-  menu_parent = "menu.food", price = 70, max_heroes = 2, employment_index = 2,
+  menu_parent = "menu.food", price = 70, max_heroes = 2, employment_index = 2, minimap_color = "#a8423a",
   allowed_heroes = { "hero.service.grain", "hero.transport.carrier" },
   initial_heroes = { "hero.service.grain", "hero.transport.carrier" },
   storage_goods = { "goods.wheat" }, storage_capacity = { 16 },

@@ -8,7 +8,7 @@
 local record = {
   name = "@shrine.fishery", size = { 2, 2 }, masque = { { "gfx/build/fishery.png" } },
   menu_parent = "menu.food", price = 70, max_heroes = 2, allowed_heroes = { "hero.production.fisher" },
-  initial_heroes = {}, shield = "gfx/ui/shield_fishery.png", employment_index = 5,
+  initial_heroes = {}, shield = "gfx/ui/shield_fishery.png", employment_index = 5, minimap_color = "#a8423a",
   storage_goods = { "goods.fish" }, storage_capacity = { 12 }, ship = "ship.fishing",
   subsoil = { "WWW", "GGG", "GGG" },
 }

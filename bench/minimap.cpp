@@ -1,0 +1,144 @@
+// The minimap of a 200 x 400 map on a display: drawing every tile into its tile texture against
+// writing as many pixels into a locked bitmap of the same size (goal at most 2 x), and one refresh
+// of 50 changed tiles against drawing the tile texture into the picture alone (goal at most
+// 1.5 x). Needs an X display (run it under Xvfb).
+#include "hud/minimap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "bench_stage.h"
+#include "bench_timing.h"
+#include "core/z_var.h"
+
+namespace {
+using bench::median;
+using bench::seconds_since;
+constexpr Z_Point screen{1920, 1080};
+
+struct Stage {
+  Stage() {
+    display = bench::open_display(screen, "minimap");
+    whale = bench::make_whale(screen);
+    Game_Data& data = *whale->game_data_;
+    Z_Atom_System& atoms = data.atom_system_;
+    const auto [grass, meadow] = bench::add_drawn_ground(data);
+    grass->supported_subsoils_ = "g";
+    meadow->average_color_ = al_map_rgb(90, 150, 70);
+    auto* hall = bench::add_atom<A_Build_Passive>(atoms, "base::hall");
+    hall->size_ = {2, 2};
+    hall->masques_ = {meadow->masque_, meadow->masque_, meadow->masque_, meadow->masque_};
+    hall->subsoil_.assign(9, 'g');
+    hall->minimap_color_ = al_map_rgb(180, 60, 40);
+    mission = bench::add_atom<A_Mission>(atoms, "base::m1");
+    atoms.set_active_atoms({data.red_grid_, data.empty_surface_, data.red_surface_, grass, meadow, hall});
+    atoms.index_active_atoms();
+    map = std::make_unique<Tile_Scene>(screen, mission, true, 0.0f);
+    map->init_empty({200, 400}, {}, {}, {});
+    for (int32_t j = 0; j < 40; ++j)
+      for (int32_t i = 0; i < 40; ++i) map->build(hall, {4 + 4 * i, 8 + 8 * j}, 0, -1);
+    if (!map->minimap_ || !map->minimap_->tiles_texture_ || !map->minimap_->picture_) std::exit(1);
+  }
+  ~Stage() {
+    bench::close_whale(whale, map);
+    al_destroy_display(display);
+  }
+
+  ALLEGRO_DISPLAY* display = nullptr;
+  std::unique_ptr<Z_Whale> whale;
+  A_Mission* mission = nullptr;
+  std::unique_ptr<Tile_Scene> map;
+};
+
+Stage& stage() {
+  static Stage s;
+  return s;
+}
+
+// Both ways in turn within each iteration, so that the machine's load falls on both alike.
+template <class Game_Way, class Raw_Way>
+void against_baseline(benchmark::State& state, Game_Way game_way, Raw_Way raw_way) {
+  std::vector<double> game, raw;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    raw_way();
+    raw.push_back(seconds_since(start));
+    start = std::chrono::steady_clock::now();
+    game_way();
+    game.push_back(seconds_since(start));
+    state.SetIterationTime(game.back());
+  }
+  const double game_min = *std::min_element(game.begin(), game.end());
+  const double raw_min = *std::min_element(raw.begin(), raw.end());
+  state.counters["map_ms_min"] = game_min * 1e3;
+  state.counters["map_ms_median"] = median(game) * 1e3;
+  state.counters["raw_ms_min"] = raw_min * 1e3;
+  state.counters["raw_ms_median"] = median(raw) * 1e3;
+  state.counters["ratio_min"] = game_min / raw_min;
+  state.counters["ratio_median"] = median(game) / median(raw);
+}
+
+void BM_draw_all_tiles_against_baseline(benchmark::State& state) {
+  Stage& s = stage();
+  Minimap& minimap = *s.map->minimap_;
+  const Z_Point size = minimap.tiles_size_;
+  const int flags = al_get_new_bitmap_flags();
+  al_set_new_bitmap_flags(flags & ~(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR));
+  ALLEGRO_BITMAP* raw = al_create_bitmap(size.x, size.y);
+  al_set_new_bitmap_flags(flags);
+  const int32_t w = s.map->tile_x_, h = s.map->tile_y_;
+  const ALLEGRO_COLOR colour = al_map_rgb(90, 150, 70);
+  against_baseline(
+      state, [&] { minimap.draw_all_tiles(); },
+      [&] {
+        // As many pixels as the map has tiles, written into a locked bitmap of the texture's size.
+        al_lock_bitmap(raw, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READWRITE);
+        al_set_target_bitmap(raw);
+        for (int32_t x = 0; x < w; ++x)
+          for (int32_t y = 0; y < h; ++y) al_put_pixel((x + y) % size.x, y % size.y, colour);
+        al_unlock_bitmap(raw);
+        al_set_target_backbuffer(s.display);
+      });
+  al_destroy_bitmap(raw);
+}
+
+void BM_refresh_of_50_tiles_against_baseline(benchmark::State& state) {
+  Stage& s = stage();
+  Minimap& minimap = *s.map->minimap_;
+  const float scale = minimap.zoom_ * v_ui_scale.float_value();
+  const double c = std::sqrt(2.0) * static_cast<double>(minimap.zoom_) * 0.25;
+  const Z_Point ts = minimap.tiles_size_, ps = minimap.picture_size_;
+  int round = 0;
+  against_baseline(
+      state,
+      [&] {
+        for (int32_t i = 0; i < 50; ++i) minimap.dirty_tiles_.insert({(i * 7 + round) % 200, (i * 13 + round) % 400});
+        ++round;
+        minimap.refresh();
+        al_set_target_bitmap(minimap.picture_->bitmap_);
+        al_lock_bitmap(minimap.picture_->bitmap_, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY);
+        al_unlock_bitmap(minimap.picture_->bitmap_);
+        al_set_target_backbuffer(s.display);
+      },
+      [&] {
+        // The picture's draw alone, finished the same way.
+        al_set_target_bitmap(minimap.picture_->bitmap_);
+        al_draw_scaled_rotated_bitmap(minimap.tiles_texture_->bitmap_, static_cast<float>(ts.x / 2),
+                                      static_cast<float>(ts.y / 2), static_cast<float>(ps.x / 2 - c),
+                                      static_cast<float>(ps.y / 2 - c), scale, scale, 0.785375f, 0);
+        al_lock_bitmap(minimap.picture_->bitmap_, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY);
+        al_unlock_bitmap(minimap.picture_->bitmap_);
+        al_set_target_backbuffer(s.display);
+      });
+}
+
+BENCHMARK(BM_draw_all_tiles_against_baseline)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_refresh_of_50_tiles_against_baseline)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,201 @@
+// The minimap and the right-click menu with the real binary on its own X server, on the grain road
+// map: the minimap shows the bare land in its ground colour and shades what lies outside the view,
+// a held button on it moves the view, and a right click opens the menu over bare ground and over
+// a hut, whose remove entry takes the hut off the map and the minimap.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include "game_run.h"
+#include "screen_driver.h"
+#include "support/test_home.h"
+
+namespace {
+using vm_e2e::Box;
+using vm_e2e::Game_Home;
+using vm_e2e::Game_Run;
+using vm_e2e::Own_X_Server;
+using vm_e2e::Picture;
+using vm_e2e::Rgb;
+using vm_e2e::Screen_Driver;
+
+constexpr int screen_w = 1920;
+constexpr int screen_h = 1080;
+// The map between the bars, left of the minimap.
+constexpr Box map_area{0, 80, 1600, 960};
+// The minimap's lowest rows: the bottom bar ends left of them, so only the minimap shows there.
+constexpr Box minimap_rows{1700, 1010, screen_w - 1, screen_h - 1};
+
+int pixels_near(const Picture& shot, const Box& box, Rgb colour, int tolerance) {
+  int n = 0;
+  for (int y = std::max(box.top, 0); y <= std::min(box.bottom, shot.height - 1); ++y)
+    for (int x = std::max(box.left, 0); x <= std::min(box.right, shot.width - 1); ++x)
+      if (vm_e2e::near(shot.at(x, y), colour, tolerance)) ++n;
+  return n;
+}
+
+int pixels_changed(const Picture& a, const Picture& b, const Box& box) {
+  int n = 0;
+  for (int y = box.top; y <= box.bottom && y < a.height && y < b.height; ++y)
+    for (int x = box.left; x <= box.right && x < a.width && x < b.width; ++x)
+      if (!(a.at(x, y) == b.at(x, y))) ++n;
+  return n;
+}
+
+// The fill of a generated picture of the base set.
+Rgb set_fill(const std::string& file) {
+  const Picture p = vm_e2e::read_png(std::string(VM_SOURCE_DIR) + "/data/mods/base/" + file);
+  return p.majority({p.width / 4, p.height / 4, 3 * p.width / 4, 3 * p.height / 4});
+}
+
+// A point at least `share` of whose 11 x 11 neighbourhood (121 pixels) lies near the colour,
+// searched in the box row by row from the top, or from the bottom; (-1, -1) if none.
+std::pair<int, int> solid_point(const Picture& shot, const Box& box, Rgb colour, int share, bool from_bottom) {
+  const int rows = (box.bottom - box.top - 10) / 3;
+  for (int r = 0; r <= rows; ++r) {
+    const int y = from_bottom ? box.bottom - 5 - 3 * r : box.top + 5 + 3 * r;
+    for (int x = box.left + 5; x <= box.right - 5; x += 3)
+      if (pixels_near(shot, {x - 5, y - 5, x + 5, y + 5}, colour, 6) >= share) return {x, y};
+  }
+  return {-1, -1};
+}
+
+class Depot_Run {
+ public:
+  Depot_Run()
+      : server_({}, "1920x1080x24"),
+        screen_(server_.display()),
+        home_({"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_skip_intro 1", "v_loading_wait 0"}),
+        run_(home_, {"-preview_map", "base::mission.scenario.depot", "city"}, server_.display()) {}
+
+  // The pointer over the top bar, away from the minimap in the corner and from the screen's edges,
+  // whose last pixel scrolls the map.
+  bool rest() { return screen_.move(screen_w / 2, 12); }
+  bool started() {
+    return !server_.display().empty() && run_.wait_for_line_starting("<WARNING> Loading time: ") >= 0 && rest();
+  }
+  // A screenshot with no notice over the map: each notice met is closed first.
+  Picture clear_shot() {
+    for (int tries = 0; tries < 40 && run_.running(); ++tries) {
+      Picture shot = screen_.screenshot();
+      if (!shot.valid()) continue;
+      if (!vm_e2e::shows(shot, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour)) return shot;
+      screen_.click(vm_e2e::button_x, vm_e2e::button_y);
+      rest();
+      screen_.poll(2.0, [](const Picture& s) {
+        return !vm_e2e::shows(s, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour);
+      });
+    }
+    return {};
+  }
+  // Polls with every notice closed until the test holds or the time is up; the last shot.
+  Picture wait(double seconds, const std::function<bool(const Picture&)>& test) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    Picture shot;
+    while (std::chrono::steady_clock::now() < deadline && run_.running()) {
+      shot = clear_shot();
+      if (shot.valid() && test(shot)) break;
+    }
+    return shot;
+  }
+  void stop() {
+    run_.send_signal(SIGTERM);
+    EXPECT_EQ(run_.finish(), 0) << run_.errors();
+    EXPECT_EQ(run_.errors().find("Assertion triggered"), std::string::npos) << run_.errors();
+  }
+
+  Own_X_Server server_;
+  Screen_Driver screen_;
+  Game_Home home_;
+  Game_Run run_;
+};
+}  // namespace
+
+TEST(Minimap_Context, the_minimap_and_the_right_click_menu_in_play) {
+  Depot_Run game;
+  ASSERT_TRUE(game.started()) << game.run_.errors();
+  Screen_Driver& screen = game.screen_;
+  const Rgb land = set_fill("gfx/terrain/land.png");
+  const Rgb cover = vm_e2e::picture_fill("mmap_cover");
+  const Rgb middle = vm_e2e::picture_fill("hudc_middle");
+  const Rgb remove = vm_e2e::picture_fill("hudc_remove");
+  const Rgb road_entry = set_fill("gfx/ui/context_road.png");
+  const Rgb hut = set_fill("gfx/build/hut.png");
+
+  // The minimap: the bare land in its average colour (the picture's frame darkens it a little),
+  // and the shading outside the view.
+  Picture shot = game.wait(20.0, [&](const Picture& s) { return pixels_near(s, minimap_rows, land, 16) >= 100; });
+  ASSERT_TRUE(shot.valid());
+  EXPECT_GE(pixels_near(shot, minimap_rows, land, 16), 100)
+      << "land " << vm_e2e::describe(land) << " " << screen.keep();
+  EXPECT_GE(pixels_near(shot, minimap_rows, cover, 2), 100)
+      << "cover " << vm_e2e::describe(cover) << " " << screen.keep();
+
+  // The view held at the map's top left, where the huts stand: a held button on the picture's
+  // top left, right of and below the zoom buttons that stick out over its corner. The picture's
+  // left edge runs down its whole height, 6 pixels either side of its left side.
+  const Box edge = shot.ink_box({1500, 800, screen_w - 1, screen_h - 1}, vm_e2e::picture_fill("mmap_vertical"), 2);
+  ASSERT_FALSE(edge.empty()) << screen.keep();
+  ASSERT_TRUE(screen.press_left(edge.right + 10, edge.top + 30));
+  screen.poll(1.0, [](const Picture&) { return false; });
+  ASSERT_TRUE(screen.release_left());
+  game.rest();
+  shot = game.clear_shot();
+
+  // A right click on a hut's lowest wall, over its own tiles: its remove entry left of the
+  // pointer; choosing it takes the hut away, from the map at once and from the minimap at the
+  // next frame.
+  const auto [hx, hy] = solid_point(shot, {300, 300, 1600, 950}, hut, 121, true);
+  ASSERT_GE(hx, 0) << "no hut in view, hut " << vm_e2e::describe(hut) << " " << screen.keep();
+  const Picture before = shot;
+  ASSERT_TRUE(screen.right_click(hx, hy));
+  const Box left_panel{std::max(0, hx - 320), hy - 20, hx, hy + 120};
+  EXPECT_TRUE(screen.poll(5.0, [&](const Picture& s) { return pixels_near(s, left_panel, remove, 2) >= 100; }))
+      << "remove entry " << vm_e2e::describe(remove) << " " << screen.keep();
+  shot = screen.screenshot();
+  const Box entry = shot.ink_box(left_panel, remove, 2);
+  ASSERT_FALSE(entry.empty()) << screen.keep();
+  const std::string menu_shot = screen.keep();
+  ASSERT_TRUE(screen.click((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2));
+  game.rest();
+  EXPECT_TRUE(screen.poll(5.0,
+                          [&](const Picture& s) {
+                            return pixels_near(s, {hx - 5, hy - 5, hx + 5, hy + 5}, hut, 3) == 0 &&
+                                   pixels_changed(before, s, {1750, 900, 1919, 1079}) > 0;
+                          }))
+      << "the hut stays " << screen.keep() << " menu " << menu_shot;
+
+  // A right click on bare ground: the main panel right of and below the pointer, the road's entry
+  // in its second row.
+  shot = game.clear_shot();
+  const auto [gx, gy] = solid_point(shot, {100, 300, 1500, 900}, land, 80, false);
+  ASSERT_GE(gx, 0) << "no bare ground in view " << screen.keep();
+  ASSERT_TRUE(screen.right_click(gx, gy));
+  const Box panel{gx, gy, gx + 320, gy + 140};
+  EXPECT_TRUE(screen.poll(5.0, [&](const Picture& s) { return pixels_near(s, panel, middle, 2) >= 200; }))
+      << "menu " << vm_e2e::describe(middle) << " " << screen.keep();
+  shot = screen.screenshot();
+  EXPECT_GE(pixels_near(shot, {gx, gy + 30, gx + 80, gy + 60}, road_entry, 2), 40)
+      << "road entry " << vm_e2e::describe(road_entry) << " " << screen.keep();
+  // A second right click only closes it.
+  ASSERT_TRUE(screen.right_click(gx, gy));
+  game.rest();
+  EXPECT_TRUE(screen.poll(5.0, [&](const Picture& s) { return pixels_near(s, panel, middle, 2) < 20; }))
+      << screen.keep();
+
+  // Holding the button on the minimap's far right moves the view; the covers move with it.
+  shot = game.clear_shot();
+  ASSERT_TRUE(screen.press_left(screen_w - 3, screen_h - 12));
+  const bool moved = screen.poll(5.0, [&](const Picture& s) { return pixels_changed(shot, s, map_area) > 5000; });
+  ASSERT_TRUE(screen.release_left());
+  game.rest();
+  EXPECT_TRUE(moved) << "the view stays " << screen.keep();
+  const Picture after = screen.screenshot();
+  EXPECT_GT(pixels_changed(shot, after, {1750, 900, 1919, 1079}), 0) << "the covers stay " << screen.keep();
+
+  game.stop();
+}
