@@ -83,6 +83,8 @@ TEST_F(Minimap_Map, each_tile_shows_its_ground_then_its_building_monument_or_gra
   Tile& built = tile(hall->pos_);
   Tile& grassy = tile(at_ij(5, 5));
   Tile& faint = tile(at_ij(4, 5));
+  // A new monument links no tile of its own: its parts and its plan do.
+  tile(at_ij(-1, -1)).monument_ = monument;
   Z_Masque_Var grass;
   // A building hides the monument's colour and the grass.
   built.monument_ = monument;
