@@ -284,6 +284,102 @@ int32_t masque_of_pose(const A_Pasture_Animal& kind, int32_t pose) {
 }
 }  // namespace
 
+namespace {
+constexpr const char* pasture_reader = "Pasture::load";
+// kind, from, to, progress, facing, countdown, pose.
+constexpr size_t animal_record_bytes = 4 + 8 + 8 + 4 + 4 + 4 + 4;
+}  // namespace
+
+void Pasture::save(Z_Stream& stream) {
+  Agro::save(stream);
+  if (stream.record_version() < drawn_state_record_version) return;
+  stream.write_int(move_countdown_);
+  stream.write_int(static_cast<int32_t>(animals_.size()));
+  for (const Grazing_Animal& animal : animals_) {
+    stream.write_int(animal.kind);
+    for (const Z_Point p : {animal.from, animal.to}) {
+      stream.write_int(p.x);
+      stream.write_int(p.y);
+    }
+    stream.write_float(animal.progress);
+    stream.write_int(animal.facing);
+    stream.write_int(animal.countdown);
+    stream.write_int(animal.pose);
+  }
+}
+
+void Pasture::load(Z_Stream& stream, std::vector<Load_Ref>& refs) {
+  const int64_t refused = refusals_logged();
+  Agro::load(stream, refs);
+  if (refusals_logged() != refused || stream.record_version() < drawn_state_record_version) return;
+  move_countdown_ = stream.read_int();
+  const int32_t count = stream.read_count(animal_record_bytes);
+  if (stream.failed() || move_countdown_ < -1) {
+    refuse_field(pasture_reader, "move_countdown_");
+    return;
+  }
+  const A_Pasture_Herd* herd = herd_of(*this);
+  const int32_t kinds = herd ? static_cast<int32_t>(herd->animals_.size()) : 0;
+  animals_.clear();
+  for (int32_t i = 0; i < count; ++i) {
+    Grazing_Animal animal;
+    animal.kind = stream.read_int();
+    animal.from = {stream.read_int(), stream.read_int()};
+    animal.to = {stream.read_int(), stream.read_int()};
+    animal.progress = stream.read_float();
+    animal.facing = stream.read_int();
+    animal.countdown = stream.read_int();
+    const int32_t pose = stream.read_int();
+    // A walking animal crosses from one map tile to another; the masque and the picture position
+    // are looked up by kind, pose and facing.
+    const bool walking = animal.progress >= 0.0f;
+    if (stream.failed() || animal.kind < 0 || animal.kind >= kinds || !std::isfinite(animal.progress) ||
+        animal.facing < 0 || animal.facing > 3 || pose < 0 || pose > 3 || animal.countdown < -1 ||
+        (walking && (!tscene()->tile_at(animal.from) || !tscene()->tile_at(animal.to)))) {
+      animals_.clear();
+      refuse_field(pasture_reader, "animals_");
+      return;
+    }
+    animals_.push_back(animal);
+    set_animal_state(animals_.back(), pose);
+  }
+}
+
+bool Pasture::test_equal(const Building& other_building) const {
+  const auto& other = static_cast<const Pasture&>(other_building);
+  bool equal = true;
+  if (move_countdown_ != other.move_countdown_) {
+    z_error() << "TE: Pasture::move_countdown_ " << move_countdown_ << " " << other.move_countdown_;
+    equal = false;
+  }
+  if (animals_.size() != other.animals_.size()) {
+    z_error() << "TE: Pasture::animals_.size() " << animals_.size() << " " << other.animals_.size();
+    equal = false;
+  }
+  for (size_t i = 0; i < std::min(animals_.size(), other.animals_.size()); ++i) {
+    const Grazing_Animal& a = animals_[i];
+    const Grazing_Animal& b = other.animals_[i];
+    auto ints = [&](const char* member, int32_t x, int32_t y) {
+      if (x == y) return;
+      z_error() << "TE: Pasture::animals_[" << i << "]." << member << " " << x << " " << y;
+      equal = false;
+    };
+    ints("kind", a.kind, b.kind);
+    ints("from.x", a.from.x, b.from.x);
+    ints("from.y", a.from.y, b.from.y);
+    ints("to.x", a.to.x, b.to.x);
+    ints("to.y", a.to.y, b.to.y);
+    ints("facing", a.facing, b.facing);
+    ints("countdown", a.countdown, b.countdown);
+    ints("pose", a.pose, b.pose);
+    if (a.progress != b.progress) {
+      z_error() << "TE: Pasture::animals_[" << i << "].progress " << a.progress << " " << b.progress;
+      equal = false;
+    }
+  }
+  return Agro::test_equal(other_building) && equal;
+}
+
 void Pasture::random_herd(int32_t count) {
   const A_Pasture_Herd* herd = herd_of(*this);
   if (!herd) return;

@@ -88,6 +88,11 @@ struct Grazing_Animal {
 class Pasture : public Agro {
  public:
   using Agro::Agro;
+  // The herd follows the shrine link: the move countdown and each animal's walk and pose, in the
+  // order drawn. A record older than herds holds none, and the map draws them when play begins.
+  void save(Z_Stream& stream) override;
+  void load(Z_Stream& stream, std::vector<Load_Ref>& refs) override;
+  bool test_equal(const Building& other) const override;
   void draw(Span span) override;
   void rotate(const std::vector<Z_Point>& remap, int32_t old_width, int32_t turn) override;
   // A new herd of count resting animals, drawn from the game's generator.

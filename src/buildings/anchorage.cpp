@@ -21,6 +21,8 @@ Anchorage::Anchorage(const AI_Anchorage* anchor_data, Building* building)
 
 void Anchorage::save(Z_Stream& stream) const {
   for (const int32_t counter : slots_) stream.write_int(counter);
+  if (stream.record_version() >= drawn_state_record_version)
+    for (const int32_t slot : order_) stream.write_int(slot);
 }
 
 bool Anchorage::load(Z_Stream& stream) {
@@ -28,6 +30,16 @@ bool Anchorage::load(Z_Stream& stream) {
     counter = stream.read_int();
     if (stream.failed()) return false;
     if (counter < 0) return refuse_field("Anchorage::load", "slots_");
+  }
+  // Every claim shuffles the order further: an older record that lacks it starts from berth order.
+  if (stream.record_version() < drawn_state_record_version) return true;
+  std::vector<bool> seen(order_.size(), false);
+  for (int32_t& slot : order_) {
+    slot = stream.read_int();
+    if (stream.failed()) return false;
+    if (slot < 0 || static_cast<size_t>(slot) >= seen.size() || seen[static_cast<size_t>(slot)])
+      return refuse_field("Anchorage::load", "order_");
+    seen[static_cast<size_t>(slot)] = true;
   }
   return true;
 }
@@ -41,6 +53,10 @@ bool Anchorage::test_equal(const Anchorage& other) const {
   }
   if (slots_.size() != other.slots_.size()) {
     z_error() << "TE: Anchorage::slots_.size() " << slots_.size() << " " << other.slots_.size();
+    equal = false;
+  }
+  if (order_ != other.order_) {
+    z_error() << "TE: Anchorage::order_ " << vector_text(order_) << " " << vector_text(other.order_);
     equal = false;
   }
   return equal;

@@ -17,11 +17,14 @@ class Anchorage {
   Anchorage(const AI_Anchorage* anchor_data, Building* building);
   virtual ~Anchorage() = default;
 
-  // One int per counter; the count follows from the definition and the rotation.
+  // One int per counter, then the claim order; the count follows from the definition and the
+  // rotation.
   virtual void save(Z_Stream& stream) const;
-  // False when the stream ran out, or a counter is negative (refused with a log line).
+  // False when the stream ran out, a counter is negative or the order is not one of the berths
+  // (refused with a log line). An older record without the order starts from berth order.
   virtual bool load(Z_Stream& stream);
-  // Compares the owners by id and the berth counts; the counters themselves are not compared.
+  // Compares the owners by id, the berth counts and the claim order; the counters themselves are
+  // not compared.
   virtual bool test_equal(const Anchorage& other) const;
 
   // Shuffles the order and claims the first free berth in it (its counter becomes 1); -1 when none

@@ -61,7 +61,7 @@ void Market::refresh_graphics() {
   chars_.assign(static_cast<size_t>(std::max(0, n)), Z_Masque_Form{});
   std::vector<int32_t> perm(static_cast<size_t>(m));
   std::iota(perm.begin(), perm.end(), 0);
-  random_shuffle(perm, tscene()->game_.randomizer_);
+  random_shuffle(perm, tscene()->look_randomizer_);
   for (size_t i = 0; i < chars_.size(); ++i) {
     const size_t pick = static_cast<size_t>(perm[i]);
     chars_[i].set_masque(figures[pick], false);

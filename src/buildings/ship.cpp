@@ -303,6 +303,7 @@ void Ship::save(Z_Stream& stream) const {
   stream.write_int(direction_);
   stream.write_int(path_progress_);
   stream.write_float(tile_progress_);
+  if (stream.record_version() >= drawn_state_record_version) stream.write_float(speed_);
   stream.write_int(static_cast<int>(target_.path_.size()));
   for (const Z_Point p : target_.path_) {
     stream.write_int(p.x);
@@ -325,9 +326,14 @@ bool Ship::load(Z_Stream& stream, const std::function<Z_Atom*(const std::string&
   direction_ = stream.read_int();
   path_progress_ = stream.read_int();
   tile_progress_ = stream.read_float();
+  // An older record kept no speed: the one drawn when the ship was made stays.
+  const bool speed_saved = stream.record_version() >= drawn_state_record_version;
+  const float speed = speed_saved ? stream.read_float() : speed_;
   if (stream.failed()) return false;
   if (direction_ < -1 || direction_ > 7) return refuse_field(reader, "direction_");
   if (!std::isfinite(tile_progress_)) return refuse_field(reader, "tile_progress_");
+  if (!std::isfinite(speed) || speed < 0.0f) return refuse_field(reader, "speed_");
+  speed_ = speed;
   const int count = stream.read_count(8);
   if (stream.failed()) return false;
   target_.path_.clear();
@@ -388,6 +394,12 @@ bool Ship::test_equal(const Ship& other) const {
     mine << tile_progress_;
     theirs << other.tile_progress_;
     differ("tile_progress_", mine.str(), theirs.str());
+  }
+  if (speed_ != other.speed_ || std::isnan(speed_) || std::isnan(other.speed_)) {
+    std::ostringstream mine, theirs;
+    mine << speed_;
+    theirs << other.speed_;
+    differ("speed_", mine.str(), theirs.str());
   }
   if (target_.path_ != other.target_.path_)
     differ("target_.path_", grid_points_text(target_.path_), grid_points_text(other.target_.path_));

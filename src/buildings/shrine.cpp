@@ -320,8 +320,7 @@ void Shrine::set_stopped(bool value) {
   update_status_flags(SAK_stopped);
   if (!value) {
     Game& game = tscene()->game_;
-    for (const auto& [distance, partner] : trans_data_) {
-      if (distance >= MAX_LEN || !partner) continue;
+    for (Building* partner : reachable_partners()) {
       game.goods_event(2, this, partner);
       game.goods_event(3, this, partner);
     }
@@ -374,16 +373,6 @@ void Shrine::update_max_stats(const A_Hero_All* kind, bool added) {
 }
 
 // ---- The tick ----
-
-void take_shown_sprites(Game& clone, const Game& source) {
-  for (const auto& [id, mine] : clone.shrines_) {
-    const auto it = source.shrines_.find(id);
-    if (it == source.shrines_.end()) continue;
-    mine->shown_masque_ = it->second->shown_masque_;
-    mine->form_ = it->second->form_;
-    mine->frame_ = it->second->frame_;
-  }
-}
 
 void Shrine::update() {
   if (recompute_pastures_) {
@@ -624,8 +613,10 @@ void Shrine::save(Z_Stream& stream) {
   stream.write_bool(recompute_pastures_);
   stream.write_bool(stopped_);
   // Whether the idle sprite is shown: it follows the jobs' work at the last tick, which is not
-  // saved, and changing it draws from the generator, so a read map must show the same one.
+  // saved, so a read map must show the same one.
   stream.write_bool(shown_masque_ >= 0 && shown_masque_ != atom_->masque(rotation_));
+  // The partner tables hold the order of the map's history, which a read map cannot rebuild.
+  if (stream.record_version() >= drawn_state_record_version) write_partner_tables(stream);
 }
 
 void Shrine::load(Z_Stream& stream, std::vector<Load_Ref>& refs) {
@@ -669,6 +660,7 @@ void Shrine::load(Z_Stream& stream, std::vector<Load_Ref>& refs) {
     place_form(idle);
     shown_masque_ = idle;
   }
+  if (stream.record_version() >= drawn_state_record_version && !read_partner_tables(stream)) return;
   update_goods_roles();
 }
 

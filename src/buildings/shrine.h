@@ -7,6 +7,7 @@
 #include <allegro5/color.h>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -191,6 +192,39 @@ class Shrine : public Building {
   // The sprite shown: the working or the idle one.
   int32_t shown_masque_ = -1;
 
+  // The partner tables named by building ids, as the record holds them: transport ids are given in
+  // the order buildings are made, which a read map does not repeat.
+  struct Partner_Tables {
+    struct Known {
+      int32_t building_id;
+      int32_t availability;
+      // -1 when the partner has no measured way.
+      int32_t distance;
+      bool operator==(const Known&) const = default;
+    };
+    int32_t path_refresh_tick = -1;
+    std::vector<Known> known;
+    // (way length, building id), nearest first, equal lengths in the order they came.
+    std::vector<std::pair<int32_t, int32_t>> take;
+    std::vector<std::pair<int32_t, int32_t>> store;
+    bool operator==(const Partner_Tables&) const = default;
+  };
+  // The partners a way leads to, in building id order: the order in which they hear the shrine's
+  // notices decides the order of their lists, and transport ids differ between a map and its
+  // record read back.
+  std::vector<Building*> reachable_partners() const;
+  // The game is the one whose transport ids the shrine's tables use.
+  Partner_Tables partner_tables(const Game& game) const;
+  // Logs every difference from the other shrine's tables (each named through its own game).
+  bool test_equal_partners(const Game& game, const Shrine& other, const Game& other_game) const;
+  void write_partner_tables(Z_Stream& stream) const;
+  // Reads the tables into read_partners_; false (logged) on a bad count or value.
+  bool read_partner_tables(Z_Stream& stream);
+  // Once every building of a read map is made: the tables read replace those the map rebuilt in
+  // its load order. False (logged) when the record names a building that is no partner.
+  bool restore_partner_tables();
+  std::unique_ptr<Partner_Tables> read_partners_;
+
  private:
   // After a field or pasture came or went: the jobs look again, the pastures are handed out again
   // and the goods the shrine works with follow.
@@ -203,12 +237,6 @@ class Shrine : public Building {
   void announce_goods();
   Z_Scene_Item** alert_slot_mutable(int32_t row);
 };
-
-// The clone's shrines take over the partner tables of the source's shrines of the same ids.
-void take_transport_partners(Game& clone, const Game& source);
-// The clone's shrines take the sprite forms of the source's shrines of the same ids: the variant
-// and frame a read shrine drew while the map was read are not the ones the source shows.
-void take_shown_sprites(Game& clone, const Game& source);
 
 // A shrine that keeps one fishing ship and the berth it lies at.
 class Shrine_Anchorage : public Shrine {

@@ -105,14 +105,12 @@ void Shrine::after_store(int32_t goods, int32_t) {
 // Partners hear only of the crossing of the threshold, not of every unit.
 void Shrine::announce_room() {
   refresh_transport_paths(true);
-  for (const auto& [distance, partner] : trans_data_)
-    if (distance < MAX_LEN && partner) tscene()->game_.goods_event(goods_consumed, this, partner);
+  for (Building* partner : reachable_partners()) tscene()->game_.goods_event(goods_consumed, this, partner);
 }
 
 void Shrine::announce_goods() {
   refresh_transport_paths(true);
-  for (const auto& [distance, partner] : trans_data_)
-    if (distance < MAX_LEN && partner) tscene()->game_.goods_event(goods_produced, this, partner);
+  for (Building* partner : reachable_partners()) tscene()->game_.goods_event(goods_produced, this, partner);
 }
 
 void Shrine::update_goods_roles() {

@@ -13,13 +13,16 @@
 #include "buildings/mn_warehouse.h"
 #include "buildings/shrine.h"
 #include "buildings/warehouse.h"
+#include "core/tiles_geometry_impl.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
+#include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "game/game.h"
 #include "game/path_cache.h"
+#include "game/record_io.h"
 #include "game/tile_scene.h"
-#include "core/tiles_geometry_impl.h"
 #include "game/transport_event.h"
-#include "core/z_check.h"
 
 namespace {
 // trans_availability_ values.
@@ -197,41 +200,156 @@ Transport_Task Shrine::find_transport_task() {
   return task;
 }
 
-// A read map rebuilds the partner tables in its load order, while the running map keeps the order
-// of its history, the partners its searches dropped and distances that wait for their refresh. The
-// clone takes them over from the source's shrine of the same id, partners matched by building id.
-void take_transport_partners(Game& clone, const Game& source) {
-  auto clone_id = [&clone, &source](int32_t fast_id) -> int32_t {
-    if (fast_id < 0 || static_cast<size_t>(fast_id) >= source.fast_trans_id2building_.size()) return -1;
-    const Building* building = source.fast_trans_id2building_[static_cast<size_t>(fast_id)];
-    if (!building) return -1;
-    const auto it = clone.buildings_.find(building->id_);
-    return it == clone.buildings_.end() ? -1 : it->second->transport_id();
+std::vector<Building*> Shrine::reachable_partners() const {
+  std::vector<Building*> partners;
+  for (const auto& [distance, partner] : trans_data_)
+    if (distance < MAX_LEN && partner) partners.push_back(partner);
+  std::sort(partners.begin(), partners.end(), [](const Building* a, const Building* b) { return a->id_ < b->id_; });
+  return partners;
+}
+
+Shrine::Partner_Tables Shrine::partner_tables(const Game& game) const {
+  Partner_Tables tables;
+  tables.path_refresh_tick = path_refresh_tick_;
+  auto building_id = [&game](int32_t fast_id) {
+    const Building* building = fast_id >= 0 && static_cast<size_t>(fast_id) < game.fast_trans_id2building_.size()
+                                   ? game.fast_trans_id2building_[static_cast<size_t>(fast_id)]
+                                   : nullptr;
+    return building ? building->id_ : -1;
   };
-  for (const auto& [id, mine] : clone.shrines_) {
-    const auto it = source.shrines_.find(id);
-    if (it == source.shrines_.end()) continue;
-    const Shrine& theirs = *it->second;
-    mine->path_refresh_tick_ = theirs.path_refresh_tick_;
-    std::vector<uint8_t> availability(clone.fast_trans_id2building_.size(), not_seen);
-    std::vector<std::pair<int32_t, Building*>> data(clone.fast_trans_id2building_.size(), {MAX_LEN, nullptr});
-    for (size_t f = 0; f < theirs.trans_availability_.size(); ++f) {
-      const int32_t c = clone_id(static_cast<int32_t>(f));
-      if (c < 0) continue;
-      availability[static_cast<size_t>(c)] = theirs.trans_availability_[f];
-      if (f < theirs.trans_data_.size() && theirs.trans_data_[f].second)
-        data[static_cast<size_t>(c)] = {theirs.trans_data_[f].first,
-                                        clone.fast_trans_id2building_[static_cast<size_t>(c)]};
-    }
-    mine->trans_availability_ = std::move(availability);
-    mine->trans_data_ = std::move(data);
-    for (auto [to, from] : {std::pair{&mine->trans_take_data_, &theirs.trans_take_data_},
-                            std::pair{&mine->trans_store_data_, &theirs.trans_store_data_}}) {
-      to->clear();
-      for (const auto& [key, fast_id] : from->items_) {
-        const int32_t c = clone_id(fast_id);
-        if (c >= 0 && !to->t_contains(c)) to->t_add(key, c);
-      }
+  for (size_t f = 0; f < trans_availability_.size(); ++f) {
+    if (trans_availability_[f] == not_seen) continue;
+    const bool measured = f < trans_data_.size() && trans_data_[f].second;
+    tables.known.push_back(
+        {building_id(static_cast<int32_t>(f)), trans_availability_[f], measured ? trans_data_[f].first : -1});
+  }
+  std::sort(
+      tables.known.begin(), tables.known.end(),
+      [](const Partner_Tables::Known& a, const Partner_Tables::Known& b) { return a.building_id < b.building_id; });
+  for (const auto& [key, fast_id] : trans_take_data_.items_) tables.take.push_back({key, building_id(fast_id)});
+  for (const auto& [key, fast_id] : trans_store_data_.items_) tables.store.push_back({key, building_id(fast_id)});
+  return tables;
+}
+
+void Shrine::write_partner_tables(Z_Stream& stream) const {
+  const Partner_Tables tables = partner_tables(tscene()->game_);
+  stream.write_int(tables.path_refresh_tick);
+  stream.write_int(static_cast<int32_t>(tables.known.size()));
+  for (const Partner_Tables::Known& known : tables.known) {
+    stream.write_int(known.building_id);
+    stream.write_int(known.availability);
+    stream.write_int(known.distance);
+  }
+  for (const auto* list : {&tables.take, &tables.store}) {
+    stream.write_int(static_cast<int32_t>(list->size()));
+    for (const auto& [key, id] : *list) {
+      stream.write_int(key);
+      stream.write_int(id);
     }
   }
+}
+
+bool Shrine::read_partner_tables(Z_Stream& stream) {
+  constexpr const char* reader = "Shrine::load";
+  auto tables = std::make_unique<Partner_Tables>();
+  tables->path_refresh_tick = stream.read_int();
+  const int32_t known = stream.read_count(12);
+  if (stream.failed() || tables->path_refresh_tick < -1) return refuse_field(reader, "path_refresh_tick_");
+  for (int32_t i = 0; i < known; ++i) {
+    Partner_Tables::Known entry{stream.read_int(), stream.read_int(), stream.read_int()};
+    if (stream.failed() || entry.building_id < 1 ||
+        (entry.availability != in_range && entry.availability != out_of_range) || entry.distance < -1 ||
+        entry.distance > MAX_LEN)
+      return refuse_field(reader, "trans_data_");
+    tables->known.push_back(entry);
+  }
+  for (auto* list : {&tables->take, &tables->store}) {
+    const int32_t count = stream.read_count(8);
+    if (stream.failed()) return refuse_field(reader, "trans_take_data_");
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t key = stream.read_int();
+      const int32_t id = stream.read_int();
+      if (stream.failed() || key < 0 || key >= MAX_LEN) return refuse_field(reader, "trans_take_data_");
+      list->push_back({key, id});
+    }
+  }
+  read_partners_ = std::move(tables);
+  return true;
+}
+
+bool Shrine::restore_partner_tables() {
+  if (!read_partners_) return true;
+  constexpr const char* reader = "Shrine::load";
+  const std::unique_ptr<Partner_Tables> tables = std::move(read_partners_);
+  Game& game = tscene()->game_;
+  auto fast_id_of = [&game, this](int32_t building_id) -> int32_t {
+    if (building_id == id_ || !game.exists_trans(building_id)) return -1;
+    return game.buildings_.at(building_id)->transport_id();
+  };
+  const size_t size = game.fast_trans_id2building_.size();
+  std::vector<uint8_t> availability(size, not_seen);
+  std::vector<std::pair<int32_t, Building*>> data(size, {MAX_LEN, nullptr});
+  for (const Partner_Tables::Known& known : tables->known) {
+    const int32_t f = fast_id_of(known.building_id);
+    if (f < 0 || static_cast<size_t>(f) >= size || availability[static_cast<size_t>(f)] != not_seen)
+      return refuse_field(reader, "trans_data_");
+    availability[static_cast<size_t>(f)] = static_cast<uint8_t>(known.availability);
+    if (known.distance >= 0)
+      data[static_cast<size_t>(f)] = {known.distance, game.fast_trans_id2building_[static_cast<size_t>(f)]};
+  }
+  Transport_Container take;
+  Transport_Container store;
+  take.bits_.assign(size, 0);
+  store.bits_.assign(size, 0);
+  for (auto [to, from] : {std::pair{&take, &tables->take}, std::pair{&store, &tables->store}}) {
+    for (const auto& [key, building_id] : *from) {
+      const int32_t f = fast_id_of(building_id);
+      // Only a measured partner is listed, at its way length.
+      if (f < 0 || static_cast<size_t>(f) >= size || !data[static_cast<size_t>(f)].second ||
+          data[static_cast<size_t>(f)].first != key || to->t_contains(f))
+        return refuse_field(reader, "trans_take_data_");
+      to->t_add(key, f);
+    }
+  }
+  path_refresh_tick_ = tables->path_refresh_tick;
+  trans_availability_ = std::move(availability);
+  trans_data_ = std::move(data);
+  trans_take_data_ = std::move(take);
+  trans_store_data_ = std::move(store);
+  return true;
+}
+
+bool Shrine::test_equal_partners(const Game& game, const Shrine& other, const Game& other_game) const {
+  const Partner_Tables mine = partner_tables(game);
+  const Partner_Tables theirs = other.partner_tables(other_game);
+  bool equal = true;
+  if (mine.path_refresh_tick != theirs.path_refresh_tick) {
+    z_error() << "TE: Shrine::path_refresh_tick_ " << mine.path_refresh_tick << " " << theirs.path_refresh_tick;
+    equal = false;
+  }
+  auto list_text = [](const std::vector<std::pair<int32_t, int32_t>>& list) {
+    std::string text = "V(" + std::to_string(list.size()) + "){ ";
+    for (const auto& [key, id] : list) text += std::to_string(key) + ":" + std::to_string(id) + ", ";
+    return text + "}\\V";
+  };
+  auto known_text = [](const std::vector<Partner_Tables::Known>& list) {
+    std::string text = "V(" + std::to_string(list.size()) + "){ ";
+    for (const auto& k : list)
+      text += std::to_string(k.building_id) + ":" + std::to_string(k.availability) + ":" + std::to_string(k.distance) +
+              ", ";
+    return text + "}\\V";
+  };
+  if (!(mine.known == theirs.known)) {
+    z_error() << "TE: Shrine::trans_data_ " << known_text(mine.known) << " " << known_text(theirs.known);
+    equal = false;
+  }
+  if (mine.take != theirs.take) {
+    z_error() << "TE: Shrine::trans_take_data_ " << list_text(mine.take) << " " << list_text(theirs.take);
+    equal = false;
+  }
+  if (mine.store != theirs.store) {
+    z_error() << "TE: Shrine::trans_store_data_ " << list_text(mine.store) << " " << list_text(theirs.store);
+    equal = false;
+  }
+  return equal;
 }

@@ -186,7 +186,7 @@ void Walker::set_atom(A_Walker* atom) {
     }
   }
   atom_ = atom;
-  // The look draws first, then the speed: saves and clones rely on this order of draws.
+  // The look draws from the map's generator of looks, the speed from the game's.
   masque_form_.set_masque(atom->masque_, false);
   speed_ = draw_speed(tscene()->game_.randomizer_, atom->speed_, atom->speed_tolerance_);
 }
@@ -368,18 +368,6 @@ void Walker::remap(const std::vector<Z_Point>& table, int32_t stride, int32_t tu
   for (Walker_Slave* slave : slaves_) slave->remap(table, stride, turn);
 }
 
-void Walker::take_speed(const Walker& source) {
-  speed_ = source.speed_;
-  for (size_t i = 0; i < slaves_.size() && i < source.slaves_.size(); ++i) slaves_[i]->take_speed(*source.slaves_[i]);
-}
-
-void take_walker_speeds(Game& clone, const Game& source) {
-  for (auto& [id, walker] : clone.walkers_) {
-    const auto found = source.walkers_.find(id);
-    if (found != source.walkers_.end()) walker->take_speed(*found->second);
-  }
-}
-
 namespace {
 std::map<int32_t, Walker_Maker>& walker_makers() {
   static std::map<int32_t, Walker_Maker> makers;
@@ -413,6 +401,7 @@ void Walker::save(Z_Stream& stream) const {
   stream.write_int(direction_);
   stream.write_int(path_progress_);
   stream.write_float(tile_progress_);
+  if (stream.record_version() >= drawn_state_record_version) stream.write_float(speed_);
   stream.write_bool(on_bridge_);
   write_point(stream, prog_a_);
   write_point(stream, prog_b_);
@@ -440,6 +429,11 @@ bool Walker::load_fields(Z_Stream& stream) {
   direction_ = stream.read_int();
   path_progress_ = stream.read_int();
   tile_progress_ = stream.read_float();
+  // An older record kept no speed: the one drawn when the walker was made stays.
+  if (stream.record_version() >= drawn_state_record_version) {
+    speed_ = stream.read_float();
+    if (stream.failed() || !std::isfinite(speed_) || speed_ < 0.0f) return refuse_field(reader, "speed_");
+  }
   on_bridge_ = stream.read_bool();
   prog_a_ = read_point(stream);
   prog_b_ = read_point(stream);
@@ -528,6 +522,12 @@ bool Walker::test_equal(const Walker& other) const {
     mine << tile_progress_;
     theirs << other.tile_progress_;
     differ("tile_progress_", mine.str(), theirs.str());
+  }
+  if (speed_ != other.speed_ || std::isnan(speed_) || std::isnan(other.speed_)) {
+    std::ostringstream mine, theirs;
+    mine << speed_;
+    theirs << other.speed_;
+    differ("speed_", mine.str(), theirs.str());
   }
   ints("path_progress_", path_progress_, other.path_progress_);
   ints("direction_", direction_, other.direction_);

@@ -70,9 +70,6 @@ class Walker {
   void register_visible();
   // Registers the walker in the up to three tiles its picture crosses.
   void register_tiles();
-  // A copy read back from a save draws its speed anew; the clone takes the source's speeds so that
-  // both move alike.
-  void take_speed(const Walker& source);
 
   // The order of walkers drawn on one tile: by the master's id, a master before its followers, the
   // followers in their list order.
@@ -145,9 +142,6 @@ class Walker_Slave : public Walker {
  private:
   friend class Walker;
 };
-
-// The clone's walkers take the speeds of the source's walkers of the same ids.
-void take_walker_speeds(Game& clone, const Game& source);
 
 // How the map reader makes a walker of one class code before it reads the walker's record. Each
 // walker kind registers its maker once; a code nobody registered is a file this build cannot read.

@@ -32,7 +32,10 @@ std::vector<Save_Info> Z_File_Device::list_save_games() {
 bool check_map_version(Z_Stream& stream) {
   const int version = stream.read_int();
   if (stream.failed()) return false;
-  if (version == supported_map_version) return true;
+  if (version >= oldest_map_record_version && version <= supported_map_version) {
+    stream.set_record_version(version);
+    return true;
+  }
   z_error() << "Cannot load map, map version is not compatible.";
   z_error() << "Map version: " << version << ", required version: " << supported_map_version;
   return false;

@@ -20,7 +20,7 @@ struct Save_Info {
 };
 
 // The map version every save and mission map header begins with.
-inline constexpr int supported_map_version = 50;
+inline constexpr int supported_map_version = map_record_version;
 inline constexpr const char* save_extension = ".zsf";
 
 // Devices hold no state and are kept by their concrete class, so the base has no virtual
@@ -49,8 +49,9 @@ class Z_File_Device {
   ~Z_File_Device() = default;
 };
 
-// Reads one int and accepts only the supported map version (two log lines otherwise). A stream
-// that runs out before the int gives false without those lines: it is truncated, not old.
+// Reads one int and accepts the versions from the oldest still read up to the current one (two log
+// lines otherwise), telling the stream which one it holds. A stream that runs out before the int
+// gives false without those lines: it is truncated, not old.
 bool check_map_version(Z_Stream& stream);
 
 // The file name between the last folder separator and the extension ("zsf", without the dot),

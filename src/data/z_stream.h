@@ -11,6 +11,14 @@
 #include <cstdint>
 #include <string>
 
+// The map record's versions: the one every save and mission map is written in, and the oldest one
+// still read. A reader asks the stream which one it holds before reading a field added since.
+inline constexpr int32_t map_record_version = 51;
+inline constexpr int32_t oldest_map_record_version = 50;
+// The first version that holds what the running game drew: speeds, herds, berth orders and the
+// shrines' transport partners. Older records draw them anew as they are read.
+inline constexpr int32_t drawn_state_record_version = 51;
+
 class Z_Stream {
  public:
   virtual ~Z_Stream() = default;
@@ -37,6 +45,11 @@ class Z_Stream {
   // True after a read past the end, an oversized count or a failed write, until the next open.
   bool failed() const { return failed_; }
 
+  // The map record version of the bytes: set from a file's header as it is read, the current one
+  // for a stream that was never told otherwise (a clone's memory, a fresh write).
+  int32_t record_version() const { return record_version_; }
+  void set_record_version(int32_t version) { record_version_ = version; }
+
   // Reads the count of a list whose elements take at least min_element_bytes each. A negative
   // count, or one whose elements cannot fit in what is left, fails the stream and gives 0, so a
   // hostile count never makes a reader loop or allocate for elements that are not there.
@@ -54,4 +67,5 @@ class Z_Stream {
 
  private:
   bool failed_ = false;
+  int32_t record_version_ = map_record_version;
 };

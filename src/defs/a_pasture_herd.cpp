@@ -1,5 +1,5 @@
-// Pasture animals and herds. Nothing of them counts in the fingerprint: the herd on a pasture is
-// only a picture and is drawn anew after a load.
+// Pasture animals and herds. Nothing of them counts in the fingerprint: a pasture's record keeps
+// its animals by their place in the herd, and one that no longer fits the herd is refused by it.
 #include "defs/a_pasture_herd.h"
 
 #include "data/z_atom_system.h"

@@ -237,9 +237,14 @@ bool allows_caravan(const A_Build_Shrine* atom) {
 void Game::register_shrine(Shrine* shrine) {
   const A_Build_Shrine* atom = shrine->shrine_atom();
   shrines_[shrine->id_] = shrine;
+  // Employment index first, building id among equals: a read map registers its shrines in type
+  // order, the running one in building order, and both must employ alike.
   auto at =
-      std::upper_bound(sorted_shrines_.begin(), sorted_shrines_.end(), atom->employment_index_,
-                       [](int32_t index, const Shrine* s) { return index < s->shrine_atom()->employment_index_; });
+      std::upper_bound(sorted_shrines_.begin(), sorted_shrines_.end(), shrine, [](const Shrine* a, const Shrine* b) {
+        const int32_t ia = a->shrine_atom()->employment_index_;
+        const int32_t ib = b->shrine_atom()->employment_index_;
+        return ia < ib || (ia == ib && a->id_ < b->id_);
+      });
   sorted_shrines_.insert(at, shrine);
   buildings_[shrine->id_] = shrine;
   if (tscene() && &tscene()->game_ == this && !tscene()->is_loading()) activate_tutorial("shrine");

@@ -1,12 +1,13 @@
 // The game's record in a saved map: writing it, reading it back with the fix-ups that let an older
 // save follow the current content, and the member-by-member comparison the clone check relies on.
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 
-#include "sets/game_data.h"
+#include "buildings/shrine.h"
+#include "core/z_console.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "defs/a_city.h"
@@ -16,7 +17,7 @@
 #include "defs/a_tutorial.h"
 #include "game/game.h"
 #include "game/record_io.h"
-#include "core/z_console.h"
+#include "sets/game_data.h"
 
 namespace {
 constexpr const char* reader = "Game::load";
@@ -379,6 +380,15 @@ bool Game::test_equal(const Game& other) const {
     z_error() << "TE: Game::cities_[" << i << "] " << address_text(&cities_[i]).c_str() << " "
               << address_text(&other.cities_[i]).c_str();
   }
+  ints("no_path_noticed_", no_path_noticed_, other.no_path_noticed_);
+  // The employment order decides who gets workers first; shrines are named by id.
+  auto shrine_ids = [](const std::vector<Shrine*>& shrines) {
+    std::vector<int32_t> ids;
+    ids.reserve(shrines.size());
+    for (const Shrine* shrine : shrines) ids.push_back(shrine->id_);
+    return ids;
+  };
+  vectors("sorted_shrines_", shrine_ids(sorted_shrines_), shrine_ids(other.sorted_shrines_));
   const std::vector<std::vector<int32_t>*> mine = statistics(const_cast<Game&>(*this));
   const std::vector<std::vector<int32_t>*> theirs = statistics(const_cast<Game&>(other));
   for (size_t i = 0; i < mine.size(); ++i) vectors(statistics_names[i], *mine[i], *theirs[i]);

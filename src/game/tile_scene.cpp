@@ -39,11 +39,11 @@ Tile_Scene::Factory Tile_Scene::factory_;
 Tile_Scene* tscene() { return Tile_Scene::instance_; }
 
 namespace {
-// Every sprite change on the map draws from the running map's generator, so that a saved game and
-// its clone show and evolve the same.
+// Every sprite change on the map draws from the running map's generator of looks, never from the
+// game's: a sprite chosen anew when a save is read must not move the game's numbers.
 uint32_t map_draw() {
   Z_ASSERT_AS(Tile_Scene::instance_, "tscene()");
-  return Tile_Scene::instance_->game_.randomizer_();
+  return Tile_Scene::instance_->look_randomizer_();
 }
 
 // Twice the screen, enough for the widest zoom, without keeping its picture when the display is
@@ -226,10 +226,13 @@ void Tile_Scene::begin_play(bool restored) {
 
   for (const auto& [id, store] : game_.warehouses_) store->update_storage_textures();
   for (const auto& [id, building] : game_.buildings_) building->refresh_graphics();
-  // Herds are not saved: every shepherd's pastures get theirs again.
-  for (const auto& [id, shrine] : game_.shrines_)
-    for (Hero* job : shrine->heroes_)
-      if (job && job->get_atom()->atom_inherits(AT_hero_shepherd)) static_cast<Hero_Shepherd*>(job)->shuffle_pastures();
+  // A map in play keeps the herds its record holds; a new map, a baked one and a record older than
+  // herds give every shepherd's pastures theirs.
+  if (!restored || !herds_read_)
+    for (const auto& [id, shrine] : game_.shrines_)
+      for (Hero* job : shrine->heroes_)
+        if (job && job->get_atom()->atom_inherits(AT_hero_shepherd))
+          static_cast<Hero_Shepherd*>(job)->shuffle_pastures();
   screens_->map_changed(true);
 
   if (restored) {

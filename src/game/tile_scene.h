@@ -143,8 +143,6 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   bool test_equal(const Tile_Scene& other) const;
   // One lockstep tick of the clone, with the pause the source's tick began with, then the comparison.
   void tick_clone(bool paused);
-  // Hands the clone what its objects drew when they were made and no record holds.
-  void copy_unsaved_state(Tile_Scene& clone) const;
 
   // The readers of the record's parts; each logs what was wrong and answers false.
   class Name_Cache;
@@ -530,9 +528,15 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   static constexpr float max_minimap_zoom = 16.0f;
   // The top bar's goods, read from a save; the screens keep them current.
   std::vector<int32_t> header_goods_;
-  // Reading a map draws from the generator (sprites); play begins with the state the record held.
+  // Reading a map draws from the generator (the speeds of the objects it makes); play begins with
+  // the state the record held.
   Z_Randomizer loaded_randomizer_;
   bool restore_randomizer_ = false;
+  // Whether the record read was written by a map in play, so that its herds are the ones drawn.
+  bool herds_read_ = false;
+  // The draws of what is only seen (sprite alternatives and frames, a market's figures): neither
+  // saved nor compared, so that reading a map may choose them anew without touching the game.
+  Z_Randomizer look_randomizer_;
   // The records the map's objects use, while a save collects them once.
   const std::set<const Z_Atom*>* used_atoms_ = nullptr;
 

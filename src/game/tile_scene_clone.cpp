@@ -1,20 +1,47 @@
 // The clone self-check: the running map is saved into memory and read into a second scene, which
 // then ticks in lockstep with it; after every tick the two are compared member by member, so
 // anything a save loses or any step that is not deterministic shows at once.
+//
+// What the record holds, and why the clone is nothing but the record.
+//
+// A save must be the whole game: a player who saves, loads and plays on has to get the very game
+// they would have had without saving. So the record holds everything the simulation reads from
+// one tick to the next: the game's generator in its text form, every object's fields, and also
+// what was once drawn from the generator and would come out differently if drawn again: the
+// walkers', followers' and ships' speeds, the herds on the pastures with their move countdown,
+// the berth claim orders that every claim shuffles further, and the shrines' transport partner
+// tables, whose order is the map's history (named by building ids, since transport ids follow
+// the order in which a map makes its buildings, and a read map makes them in type order).
+//
+// Nothing of the running game may be drawn anew at load. Reading a record builds objects through
+// their constructors, and those draw (a speed, a herd for an older record); the generator is read
+// first and put back when play begins, so those draws are thrown away and the fields they filled
+// are then overwritten from the record. What is only seen (sprite alternatives and frames, a
+// market's figures) draws from the scene's generator of looks, which is neither saved nor
+// compared, so a picture chosen anew can never move the game's numbers. Registries iterate in id
+// order, and orders that depend on how a map was built (shrines of equal employment rank) break
+// their ties by building id, which a read map keeps.
+//
+// The clone is therefore the saved bytes read into a second scene and nothing else: copying
+// anything from the source would hide exactly the loss the check is there to find.
+//
+// A new field joins three places together, in the same order: the object's save, its load (read
+// only when the stream's record version has it, with the value an older record gets drawn or
+// derived as before) and its test_equal, which logs the first differing member of each object
+// with a "TE:" line. Raising the record version and keeping a reader for the one before is what
+// keeps players' saves and the baked mission maps loading.
 #include <memory>
 
-#include "buildings/agro.h"
 #include "buildings/building.h"
-#include "buildings/port.h"
 #include "buildings/ship.h"
 #include "buildings/shrine.h"
 #include "buildings/walker.h"
+#include "core/z_check.h"
+#include "core/z_console.h"
 #include "data/z_stream.h"
 #include "data/z_stream_memory.h"
 #include "game/tile_scene.h"
 #include "monuments/monument.h"
-#include "core/z_check.h"
-#include "core/z_console.h"
 
 bool Tile_Scene::skip_content_sections(Z_Stream& stream) {
   stream.read_string();
@@ -51,9 +78,8 @@ void Tile_Scene::clone() {
   clone_->start_common();
   const bool loaded = clone_->load(stream);
   if (loaded) clone_->begin_play(true);
-  clone_->game_.randomizer_ = game_.randomizer_;
-  clone_->game_.paused_ = game_.paused_;
-  copy_unsaved_state(*clone_);
+  // The record holds the generator, and a read map plays on from it. The pause is the player's,
+  // not the game's: the clone takes the source's at every tick of the lockstep.
   instance_ = this;
   if (!loaded) {
     // The running map wrote a record it cannot read back: that is a fault of the save itself.
@@ -65,39 +91,6 @@ void Tile_Scene::clone() {
     z_warning() << "Clone frames: " << clone_frames_;
     Z_ASSERT_MSG("Clone scene is not equal.");
   }
-}
-
-namespace {
-// Calls take(clone's object, source's object) for every object of the source that the clone has
-// under the same id.
-template <class T, class Take>
-void take_from_source(Game::Registry<T>& clone, const Game::Registry<T>& source, Take take) {
-  for (const auto& [id, mine] : source) {
-    const auto it = clone.find(id);
-    if (it != clone.end()) take(*it->second, *mine);
-  }
-}
-}  // namespace
-
-void Tile_Scene::copy_unsaved_state(Tile_Scene& clone) const {
-  // Speeds are drawn when a walker or ship is made and are not saved: the clone's walkers,
-  // followers and ships would move at other speeds than the source's. Herds, transport partner
-  // tables and the berth orders, which every claim shuffles further, are not saved either.
-  take_walker_speeds(clone.game_, game_);
-  take_from_source(clone.game_.ships_, game_.ships_, [](Ship& mine, const Ship& source) { mine.speed_ = source.speed_; });
-  take_from_source(clone.game_.ports_, game_.ports_,
-                   [](Port& mine, const Port& source) { mine.anchorage_.order_ = source.anchorage_.order_; });
-  take_from_source(clone.game_.shrine_anchorages_, game_.shrine_anchorages_,
-                   [](Shrine_Anchorage& mine, const Shrine_Anchorage& source) {
-                     mine.anchorage_.order_ = source.anchorage_.order_;
-                   });
-  take_transport_partners(clone.game_, game_);
-  take_shown_sprites(clone.game_, game_);
-  // The herds were drawn again when the clone began to play: it takes the source's.
-  take_from_source(clone.game_.pastures_, game_.pastures_, [](Pasture& mine, const Pasture& source) {
-    mine.animals_ = source.animals_;
-    mine.move_countdown_ = source.move_countdown_;
-  });
 }
 
 void Tile_Scene::unclone() {
@@ -159,6 +152,12 @@ bool Tile_Scene::test_equal(const Tile_Scene& other) const {
     } else {
       same = building->test_equal(*it->second) && same;
     }
+  }
+  // Each scene names a shrine's partners through its own transport ids: they are compared here,
+  // where both games are at hand.
+  for (const auto& [id, shrine] : game_.shrines_) {
+    const auto it = other.game_.shrines_.find(id);
+    if (it != other.game_.shrines_.end()) same = shrine->test_equal_partners(game_, *it->second, other.game_) && same;
   }
 
   if (game_.walkers_.size() != other.game_.walkers_.size()) {

@@ -165,6 +165,9 @@ void Tile_Scene::save(Z_Stream& stream) {
   stream.write_int(std::min(warehouse_columns_, max_store_columns));
   stream.write_float(minimap_zoom_);
   write_int_vector(stream, header_goods_);
+  // A map in play holds the herds it drew; a map that never began play (a baked one) draws them
+  // when it does.
+  if (stream.record_version() >= drawn_state_record_version) stream.write_bool(play_begun_);
 
   game_.save(stream);
 
@@ -265,6 +268,8 @@ bool Tile_Scene::load(Z_Stream& stream) {
   for (int32_t id : header_goods_)
     if (id < 0 || id >= goods) return refuse_field(reader, "header goods");
   screens_->goods_header_changed();
+  herds_read_ = stream.record_version() >= drawn_state_record_version && stream.read_bool();
+  if (stream.failed()) return refuse_field(reader, "play begun");
 
   if (!game_.load(stream)) return false;
   loaded_randomizer_ = game_.randomizer_;
@@ -290,6 +295,9 @@ bool Tile_Scene::load(Z_Stream& stream) {
 
   if (!link_loaded(refs)) return false;
   if (!link_loaded_ships(game_)) return false;
+  // The partner tables were rebuilt in load order as the buildings came; the record's replace them.
+  for (const auto& [id, shrine] : game_.shrines_)
+    if (!shrine->restore_partner_tables()) return false;
   if (const std::string fault = warehouse_record_fault(game_); !fault.empty())
     return refuse_field("Warehouse::load", fault.c_str());
   if (game_.house_iterator_offset_ > static_cast<int32_t>(game_.houses_.size()))

@@ -132,6 +132,48 @@ TEST_F(Anchorages, records_keep_the_counters_and_trade_bits_and_refuse_bad_ones)
   shrine->ship_id_ = -1;
 }
 
+TEST_F(Anchorages, the_claim_order_is_kept_by_the_record_and_an_order_that_is_no_permutation_is_refused) {
+  Port* p = port();
+  p->anchorage_.order_ = {2, 0, 1};
+  auto written = [&](int32_t version) {
+    Z_Stream_Memory out;
+    out.set_record_version(version);
+    out.open_write();
+    p->anchorage_.save(out);
+    out.close();
+    return out.bytes();
+  };
+  auto read = [&](const std::string& bytes, int32_t version) {
+    Z_Stream_Memory in;
+    in.bytes() = bytes;
+    in.set_record_version(version);
+    in.open_read();
+    p->anchorage_.order_ = {0, 1, 2};
+    return p->anchorage_.load(in);
+  };
+  EXPECT_TRUE(read(written(map_record_version), map_record_version));
+  EXPECT_EQ(p->anchorage_.order_, (std::vector<int32_t>{2, 0, 1}));
+  // The older record has no order: the berths are tried from the first.
+  p->anchorage_.order_ = {2, 0, 1};
+  EXPECT_TRUE(read(written(oldest_map_record_version), oldest_map_record_version));
+  EXPECT_EQ(p->anchorage_.order_, (std::vector<int32_t>{0, 1, 2}));
+
+  struct Row {
+    const char* name;
+    std::vector<int32_t> order;
+  } rows[] = {{"a berth twice", {1, 1, 0}}, {"a berth beyond the count", {0, 1, 3}}, {"a negative berth", {0, -1, 2}}};
+  for (const Row& row : rows) {
+    Z_Stream_Memory bad;
+    bad.open_write();
+    for (int32_t v : {0, 0, 0}) bad.write_int(v);
+    for (int32_t v : row.order) bad.write_int(v);
+    bad.close();
+    lines();
+    EXPECT_FALSE(read(bad.bytes(), map_record_version)) << row.name;
+    EXPECT_EQ(lines(), Lines{"[Anchorage::load] Bad record field: order_."}) << row.name;
+  }
+}
+
 TEST_F(Anchorages, a_warehouse_sharing_a_tile_with_the_grown_range_is_a_trading_partner) {
   A_Build_Warehouse* small = kind<A_Build_Warehouse>("base::shed");
   A_Build_Warehouse* large = kind<A_Build_Warehouse>("base::store", {2, 2});

@@ -131,6 +131,21 @@ TEST_F(Factory, each_kind_lands_in_its_registries_and_raises_its_requests) {
   }
 }
 
+// A read map makes its buildings in type order, the running one in building order: shrines of one
+// employment rank are employed by building id either way.
+TEST_F(Factory, shrines_of_one_employment_rank_stand_in_building_id_order_whatever_order_they_came_in) {
+  Game& game = map_->game_;
+  A_Build_Shrine* fishery = kind<A_Build_Shrine>("base::fishery");
+  fishery->employment_index_ = 3;
+  A_Build_Shrine* bakery = kind<A_Build_Shrine>("base::bakery");
+  bakery->employment_index_ = 3;
+  Building* later = make(bakery, {1, 4}, 9);
+  Building* earlier = make(fishery, {3, 4}, 4);
+  Building* middle = make(fishery, {5, 4}, 6);
+  EXPECT_EQ(game.sorted_shrines_, (std::vector<Shrine*>{static_cast<Shrine*>(earlier), static_cast<Shrine*>(middle),
+                                                        static_cast<Shrine*>(later)}));
+}
+
 TEST_F(Factory, shrines_keep_employment_order_and_caravan_shrines_are_noted) {
   Game& game = map_->game_;
   A_Build_Shrine* late = kind<A_Build_Shrine>("base::temple");

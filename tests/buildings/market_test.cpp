@@ -104,18 +104,21 @@ TEST_F(Markets, a_refresh_shows_every_figure_once_at_its_offset) {
   EXPECT_EQ(figures.size(), 3u);
 }
 
-TEST_F(Markets, removing_a_job_lays_the_stalls_again_and_draws_the_figures_from_the_generator) {
+TEST_F(Markets, removing_a_job_lays_the_stalls_again_and_draws_the_figures_from_the_generator_of_looks) {
   Market* m = market();
   install(m, 0, seller_);
   install(m, 1, priest_);
   EXPECT_EQ(pictures(*m), stall_pictures({1, 2, 0}));
-  const Z_Randomizer before = game().randomizer_;
+  const Z_Randomizer game_before = game().randomizer_;
+  const Z_Randomizer before = map_->look_randomizer_;
   m->set_hero(0, nullptr);
-  EXPECT_FALSE(game().randomizer_ == before);
+  // What is only seen never moves the game's numbers.
+  EXPECT_TRUE(game().randomizer_ == game_before);
+  EXPECT_FALSE(map_->look_randomizer_ == before);
   EXPECT_EQ(pictures(*m), stall_pictures({2, 0, 0}));
   // The same draws give the same arrangement.
   const std::vector<Z_Masque_Form> first = m->chars_;
-  game().randomizer_ = before;
+  map_->look_randomizer_ = before;
   m->refresh_graphics();
   ASSERT_EQ(first.size(), m->chars_.size());
   for (size_t i = 0; i < first.size(); ++i) {

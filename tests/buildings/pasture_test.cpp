@@ -229,6 +229,45 @@ TEST_F(Pasture_Test, a_clone_with_shepherds_keeps_in_step_for_a_year) {
   map_->unclone();
 }
 
+// What a herd drew stays drawn: a read map has the same animals where they were, in the same
+// poses and with the same countdowns, and draws none anew when play begins.
+TEST_F(Pasture_Test, the_herds_are_read_back_as_they_were_and_a_bad_animal_is_refused) {
+  Shrine* s = fold();
+  shepherd(s);
+  for (int32_t k = 0; k < 8; ++k) pasture(plot(k), s);
+  s->update();
+  for (int32_t i = 0; i < 700; ++i) game().update();
+  auto herds = [this] {
+    std::vector<std::vector<int32_t>> all;
+    for (const auto& [id, building] : game().buildings_) {
+      const auto* p = dynamic_cast<const Pasture*>(building);
+      if (!p) continue;
+      all.push_back({id, p->move_countdown_});
+      for (const Grazing_Animal& a : p->animals_)
+        all.push_back({a.kind, a.from.x, a.from.y, a.to.x, a.to.y, static_cast<int32_t>(a.progress * 1000.0f), a.facing,
+                       a.countdown, a.pose});
+    }
+    return all;
+  };
+  const std::vector<std::vector<int32_t>> before = herds();
+  ASSERT_GT(before.size(), 8u) << "the pastures hold animals";
+  const std::string saved = save_map();
+  ASSERT_TRUE(read_map(saved, true)) << ::testing::PrintToString(lines());
+  EXPECT_EQ(herds(), before);
+  EXPECT_EQ(save_map(), saved);
+
+  for (const auto& [id, building] : game().buildings_) {
+    auto* p = dynamic_cast<Pasture*>(building);
+    if (!p || p->animals_.empty()) continue;
+    p->animals_.front().kind = 7;
+    break;
+  }
+  const std::string spoiled = save_map();
+  lines();
+  EXPECT_FALSE(read_map(spoiled, true));
+  EXPECT_TRUE(any_line_has(lines(), "[Pasture::load] Bad record field: animals_."));
+}
+
 TEST_F(Pasture_Test, fences_join_pastures_of_the_same_shrine_only) {
   Shrine* s = fold();
   Shrine* other = shrine(at(12, 12), fold_);

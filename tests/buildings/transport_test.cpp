@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -255,6 +256,54 @@ TEST_F(Transport, a_nearer_warehouse_without_the_goods_is_dropped_until_it_repor
   fill(*empty, wheat, 1);
   EXPECT_TRUE(s->trans_take_data_.t_contains(empty->transport_id()));
   EXPECT_EQ(s->find_transport_task().source_, empty);
+}
+
+// The partner lists are the map's history (a partner dropped by a search, the order of equal
+// distances): a read map has them as they were, not as its load order would rebuild them, and a
+// record naming a building that is no partner is refused.
+TEST_F(Transport, the_partner_tables_read_back_as_the_history_left_them_and_bad_ones_are_refused) {
+  Shrine* s = mill(false);
+  roads(at(-1, 1), 2, 8);
+  Warehouse* empty = warehouse(at(3, 0));
+  Warehouse* stocked = warehouse(at(6, 0));
+  fill(*stocked, wheat, 2);
+  // The search drops the empty store; the task it found is given up, with what it reserved.
+  const Transport_Task task = s->find_transport_task();
+  ASSERT_EQ(task.source_, stocked);
+  task.source_->free_reserve_out(task.goods_);
+  task.target_->free_reserve_in(task.goods_);
+  ASSERT_FALSE(s->trans_take_data_.t_contains(empty->transport_id()));
+  const int32_t id = s->id_;
+  const Shrine::Partner_Tables before = s->partner_tables(game());
+  const std::string saved = save_map();
+  ASSERT_TRUE(read_map(saved, true)) << ::testing::PrintToString(lines());
+  const Shrine& read = *game().shrines_.at(id);
+  EXPECT_TRUE(read.partner_tables(game()) == before);
+  EXPECT_EQ(save_map(), saved);
+
+  struct Row {
+    const char* name;
+    std::function<void(Shrine::Partner_Tables&)> spoil;
+    const char* line;
+  };
+  const std::vector<Row> rows = {
+      {"a partner that is no storage building", [&](Shrine::Partner_Tables& t) { t.known.front().building_id = id; },
+       "[Shrine::load] Bad record field: trans_data_."},
+      {"a listed partner at another distance", [](Shrine::Partner_Tables& t) { t.take.front().first += 1; },
+       "[Shrine::load] Bad record field: trans_take_data_."},
+      {"a partner listed twice", [](Shrine::Partner_Tables& t) { t.take.push_back(t.take.front()); },
+       "[Shrine::load] Bad record field: trans_take_data_."},
+  };
+  for (const Row& row : rows) {
+    Shrine& shrine = *game().shrines_.at(id);
+    Shrine::Partner_Tables tables = shrine.partner_tables(game());
+    ASSERT_FALSE(tables.known.empty() || tables.take.empty()) << row.name;
+    row.spoil(tables);
+    shrine.read_partners_ = std::make_unique<Shrine::Partner_Tables>(tables);
+    lines();
+    EXPECT_FALSE(shrine.restore_partner_tables()) << row.name;
+    EXPECT_EQ(lines(), Lines{row.line}) << row.name;
+  }
 }
 
 TEST_F(Transport, a_stopped_shrine_only_exports) {

@@ -221,21 +221,19 @@ TEST_F(Walkers, the_speed_varies_by_the_tolerance_in_hundredths) {
   activate({grid_, surface_, road_, man_, steady, loose});
   EXPECT_EQ(Test_Walker(-1, steady).speed_, 0.3f);
 
-  // The look takes two draws (alternative and frame), the speed the third.
+  // The look draws from the map's generator of looks: the speed is the game's next draw.
   uint32_t seed = 0;
   for (;; ++seed) {
     Z_Randomizer r(seed);
-    r();
-    r();
     if (r() % 200 == 0) break;
   }
   map_->game_.randomizer_.seed(seed);
+  map_->look_randomizer_.seed(seed + 1);
   EXPECT_EQ(Test_Walker(-1, loose).speed_, 0.15f);
-  map_->game_.randomizer_.seed(seed);
   Z_Randomizer copy(seed);
-  copy();
-  copy();
   EXPECT_EQ(random_mod(copy, 200), 0);
+  // One draw of the game's, whatever the look drew.
+  EXPECT_TRUE(map_->game_.randomizer_ == copy);
 }
 
 TEST_F(Walkers, a_walker_out_of_view_moves_but_is_listed_nowhere) {
@@ -765,14 +763,12 @@ TEST_F(Walker_Record, a_record_cut_short_is_refused) {
   }
 }
 
-TEST_F(Walker_Record, a_copy_with_the_sources_speeds_keeps_in_step_for_an_hour_of_play) {
+TEST_F(Walker_Record, a_copy_read_back_keeps_the_sources_speeds_and_stays_in_step_for_an_hour_of_play) {
   walker_->bounce_ = true;
   Test_Walker copy(walker_->id_, leader_);
   ASSERT_TRUE(read(copy, record(*walker_)));
   copy.bounce_ = true;
-  // The copy drew its own speeds when it was made.
-  EXPECT_NE(copy.speed_, walker_->speed_);
-  copy.take_speed(*walker_);
+  // The copy drew its own speeds when it was made; the record gave it the source's.
   EXPECT_EQ(copy.speed_, walker_->speed_);
   for (size_t i = 0; i < copy.slaves_.size(); ++i) EXPECT_EQ(copy.slaves_[i]->speed_, walker_->slaves_[i]->speed_);
   map_->game_.walkers_.erase(walker_->id_);
@@ -792,20 +788,49 @@ TEST_F(Walker_Record, a_copy_with_the_sources_speeds_keeps_in_step_for_an_hour_o
   delete walker_;
 }
 
-TEST_F(Walker_Record, a_clone_game_takes_the_speeds_of_the_walkers_with_its_ids) {
-  Game clone;
-  Test_Walker copy(walker_->id_, leader_);
-  ASSERT_TRUE(read(copy, record(*walker_)));
-  Test_Walker stranger(walker_->id_ + 1, leader_);
-  clone.walkers_[copy.id_] = &copy;
-  clone.walkers_[stranger.id_] = &stranger;
-  const float own = stranger.speed_;
-  take_walker_speeds(clone, map_->game_);
-  EXPECT_EQ(copy.speed_, walker_->speed_);
-  EXPECT_EQ(copy.slaves_[0]->speed_, walker_->slaves_[0]->speed_);
-  EXPECT_EQ(copy.slaves_[1]->speed_, walker_->slaves_[1]->speed_);
-  EXPECT_EQ(stranger.speed_, own);
-  clone.walkers_.clear();
+TEST_F(Walker_Record, the_speeds_are_read_back_and_a_record_of_the_older_version_keeps_those_drawn) {
+  struct Case {
+    const char* name;
+    int32_t version;
+    bool speeds_read;
+  };
+  for (const Case& c : {Case{"current", map_record_version, true}, Case{"older", oldest_map_record_version, false}}) {
+    Z_Stream_Memory out;
+    out.set_record_version(c.version);
+    out.open_write();
+    walker_->save(out);
+    out.close();
+    Z_Stream_Memory in;
+    in.bytes() = out.bytes();
+    in.set_record_version(c.version);
+    in.open_read();
+    Test_Walker copy(walker_->id_, leader_);
+    const float drawn = copy.speed_;
+    const float drawn_follower = copy.slaves_.empty() ? 0.0f : copy.slaves_[0]->speed_;
+    ASSERT_TRUE(copy.load(in)) << c.name;
+    EXPECT_EQ(in.bytes_left(), 0u) << c.name;
+    ASSERT_EQ(copy.slaves_.size(), walker_->slaves_.size()) << c.name;
+    if (c.speeds_read) {
+      EXPECT_EQ(copy.speed_, walker_->speed_) << c.name;
+      for (size_t i = 0; i < copy.slaves_.size(); ++i) EXPECT_EQ(copy.slaves_[i]->speed_, walker_->slaves_[i]->speed_);
+    } else {
+      EXPECT_EQ(copy.speed_, drawn) << c.name;
+      (void)drawn_follower;
+    }
+  }
+}
+
+TEST_F(Walker_Record, a_speed_that_is_not_a_number_or_below_zero_is_refused) {
+  for (const float speed : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -0.5f}) {
+    const float kept = walker_->speed_;
+    walker_->speed_ = speed;
+    const std::string bytes = record(*walker_);
+    walker_->speed_ = kept;
+    Test_Walker copy(walker_->id_, leader_);
+    lines();
+    EXPECT_FALSE(read(copy, bytes)) << speed;
+    EXPECT_EQ(lines(), Lines{"[Walker::load] Bad record field: speed_."}) << speed;
+  }
 }
 
 TEST_F(Walkers, a_tile_just_past_the_border_turns_with_its_neighbour_inside) {
