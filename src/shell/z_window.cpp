@@ -345,7 +345,10 @@ Window_Event_Result Z_Window::handle_event(const ALLEGRO_EVENT& event) {
       if (!scene) return Window_Event_Result::timer;
       // A copy: a scene handler may change what is held.
       const std::vector<int> codes(held_codes_.begin(), held_codes_.end());
-      const Z_Point pos = mouse_position();
+      // Where the queue's mouse events have reached, not where the pointer is now: on a busy machine
+      // the pointer may already be elsewhere while the release still waits in the queue, and a hold
+      // there would act on whatever lies under it.
+      const Z_Point pos = last_mouse_pos_;
       for (int code : codes) {
         if (code >= mouse_code_base) {
           Z_Mouse_Record rec{pos.x, pos.y, code, 0};
