@@ -22,8 +22,7 @@ using vm_e2e::Own_X_Server;
 using vm_e2e::Picture;
 using vm_e2e::Rgb;
 using vm_e2e::Screen_Driver;
-using vm_e2e::button_x;
-using vm_e2e::button_y;
+using vm_e2e::click_notice_button;
 using vm_e2e::notice_colour;
 using vm_e2e::notice_x;
 using vm_e2e::notice_y;
@@ -75,7 +74,7 @@ class Map_Run {
       Picture shot = screen_.screenshot();
       if (!shot.valid()) continue;
       if (!shows(shot, notice_x, notice_y, notice_colour)) return shot;
-      screen_.click(button_x, button_y);
+      click_notice_button(screen_, shot);
       screen_.park();
       screen_.poll(2.0, [](const Picture& s) { return !shows(s, notice_x, notice_y, notice_colour); });
     }

@@ -21,18 +21,18 @@ using vm_e2e::Own_X_Server;
 using vm_e2e::Picture;
 using vm_e2e::Rgb;
 using vm_e2e::Screen_Driver;
-using vm_e2e::button_x;
-using vm_e2e::button_y;
+using vm_e2e::click_notice_button;
 using vm_e2e::notice_colour;
 using vm_e2e::notice_x;
 using vm_e2e::notice_y;
 using vm_e2e::shows;
 
 constexpr double play_deadline = 240.0;
-// The victory panel, 600 x 400 in the middle of the screen: a point below the notice's place.
-constexpr int victory_x = 700;
-constexpr int victory_y = 700;
-constexpr Rgb victory_colour{150, 130, 50};
+// The victory panel's frame, 494 x 386 in the middle of the screen, shows the mission's victory
+// picture from (716, 351): a point of it clear of the banner, and the picture's colour.
+constexpr int victory_x = 960;
+constexpr int victory_y = 470;
+constexpr Rgb victory_colour{0xe0, 0xc0, 0x40};
 }  // namespace
 
 TEST(Population_Mission, the_first_immigrants_reach_the_hamlet_and_waiting_wins_nothing) {
@@ -56,7 +56,7 @@ TEST(Population_Mission, the_first_immigrants_reach_the_hamlet_and_waiting_wins_
     if (shows(shot, victory_x, victory_y, victory_colour)) {
       won = true;
     } else if (shows(shot, notice_x, notice_y, notice_colour)) {
-      ASSERT_TRUE(screen.click(button_x, button_y));
+      ASSERT_TRUE(click_notice_button(screen, shot));
       ASSERT_TRUE(screen.park());
       ++closed;
       // At this speed the next notice may take the place of the closed one at once: a short look
