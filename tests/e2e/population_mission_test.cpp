@@ -73,3 +73,29 @@ TEST(Population_Mission, the_first_immigrants_reach_the_hamlet_and_waiting_wins_
   const std::string progress = vm_test::read_file(home.config() + "save/progress/missions.zpf");
   EXPECT_EQ(progress.find("base::mission.vl.6"), std::string::npos);
 }
+
+TEST(Population_Mission, the_opening_panel_stands_at_its_place_until_its_button_is_clicked) {
+  Own_X_Server server({}, "1920x1080x24");
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  Screen_Driver screen(server.display());
+  Game_Home home({"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_skip_intro 1", "v_loading_wait 0"});
+  Game_Run run(home, {"-preview_map", "base::mission.vl.6", "city"}, server.display());
+  ASSERT_GE(run.wait_for_line_starting("<WARNING> Loading time: "), 0) << run.errors();
+  ASSERT_TRUE(screen.park());
+
+  // The panel's top picture at its place, centred, 310 pixels down a 1080-pixel screen.
+  Picture panel;
+  ASSERT_TRUE(screen.poll(60.0, [&panel](const Picture& s) {
+    if (!shows(s, notice_x, notice_y, notice_colour)) return false;
+    panel = s;
+    return true;
+  })) << screen.keep();
+  ASSERT_TRUE(click_notice_button(screen, panel)) << screen.keep();
+  ASSERT_TRUE(screen.park());
+  EXPECT_TRUE(screen.poll(30.0, [](const Picture& s) { return !shows(s, notice_x, notice_y, notice_colour); }))
+      << screen.keep();
+
+  run.send_signal(SIGTERM);
+  ASSERT_EQ(run.finish(), 0) << run.errors();
+  EXPECT_EQ(run.errors().find("Assertion triggered"), std::string::npos) << run.errors();
+}
