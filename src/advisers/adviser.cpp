@@ -88,10 +88,9 @@ void Adviser::open_tab(int tab, A_Tutorial* tutorial) {
   }
 }
 
-void Adviser::open_trade_view(A_City* city, int view) {
-  show_tab(tab_trade);
-  trade_city_ = city;
-  trade_view_ = view;
+void Adviser::select_tab(int tab, Tab_Selection selection) {
+  show_tab(tab);
+  selection_ = selection;
 }
 
 bool Adviser::open_trade(int city, size_t offer) {

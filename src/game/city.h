@@ -51,11 +51,14 @@ struct City_Store : City_State {
   std::vector<City_Request> requests_;
 };
 
-// What the notice of a new request carries: the request, its id and the city's index.
+// What the notice of a new request carries: the request, its id, the city's index, and copies of
+// the goods and amount asked for, which the notice's text names.
 struct Request_Notice {
   A_Request* request_ = nullptr;
   int32_t request_id_ = -1;
   int32_t city_ = -1;
+  int32_t goods_ = -1;
+  int32_t amount_ = 0;
 };
 
 // Opens an event notice of that kind on the running map; nothing without an event or a map.

@@ -83,7 +83,7 @@ void Game::update_requests() {
   city.request_id_ += 1;
 
   if (Map_Screens* screens = screens_of(*this)) screens->requests_changed();
-  request_notices_.push_back({request, id, static_cast<int32_t>(index)});
+  request_notices_.push_back({request, id, static_cast<int32_t>(index), goods_id, amount});
   show_notice(request->event_, 6, &request_notices_.back());
   z_warning() << ("Request added. City: " + city.atom_->name_key_ + ", goods: " + (goods ? goods->name_key_ : "") +
                   ", limit: " + std::to_string(request->time_limit_))

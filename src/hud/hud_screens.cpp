@@ -65,7 +65,7 @@ void HUD_Screens::start() {
   map_.adviser_ = add_parked(map_, std::make_unique<Adviser>(size));
   map_.hud_top_ = map_.add_ui_item_as(std::make_unique<HUD_Top>(size));
   map_.hud_bottom_ = map_.add_ui_item_as(std::make_unique<HUD_Bottom>(map_));
-  map_.victory_ = add_parked(map_, std::make_unique<Victory>(size));
+  map_.victory_ = add_parked(map_, std::make_unique<Victory>(size, map_.mission_));
 }
 
 void HUD_Screens::make_minimap() { map_.minimap_ = map_.add_ui_item_as(std::make_unique<Minimap>(map_)); }

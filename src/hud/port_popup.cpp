@@ -216,7 +216,7 @@ void Port_Popup::toggle_goods(Z_Button_Action& action) {
 void Port_Popup::open_trade_map(Z_Button_Action&) {
   Tile_Scene& scene = *tscene();
   scene.open_adviser();
-  if (scene.adviser_) scene.adviser_->open_trade_view(nullptr, 0);
+  if (scene.adviser_) scene.adviser_->select_tab(Adviser::tab_trade, {nullptr, Adviser::view_overview});
 }
 
 void Port_Popup::on_range_toggle(Z_Button_Action& action) {

@@ -1,18 +1,21 @@
-// An event notice on the map: the mission's opening words, a city's request, a demand... A flat
-// stand-in until the real notice exists: a panel with one button per label of the event, which
-// does what the kind of notice asks and closes it.
+// The panel of a game event on the map: the event's picture, title, text and one button per label.
+// It pauses the game while it stands; a click performs its kind's action and closes it. A request's
+// first button answers the request and follows the warehouses' stock from tick to tick.
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "hud/hud_panel.h"
+#include "media/z_item_advanced.h"
+#include "media/z_item_button.h"
 
 class A_Event;
+class Z_Button;
 
-class Z_Item_Event : public Hud_Panel {
+class Z_Item_Event : public Z_Ui_Item_With_Update, public Z_Action_Listener {
  public:
   static constexpr int layer = 109;
-  // The kinds of notice.
+  // The kinds of event.
   enum Kind {
     first_residents = 0,
     leaving_residents = 1,
@@ -26,35 +29,48 @@ class Z_Item_Event : public Hud_Panel {
     demand_failed = 9,
     prestige_reached = 10,
   };
+  // The two looks of a button: active (normal, hover, pressed) and inactive (one image).
+  static constexpr int key_active = 3;
+  static constexpr int key_inactive = 4;
 
   // Kind 1 takes the house's anchor tile (a Z_Point), kinds 7 and 10 the city (a City), kind 6
-  // the request's data; those kinds without data are a failed check.
+  // the request's Request_Notice; those kinds without data are a failed check.
   Z_Item_Event(Z_Point screen_size, A_Event* event, int type, const void* data);
 
-  // Once per tick while open: a request's answer button follows the warehouses' stock.
-  virtual void update();
-  // Whether the request this notice names is still open and the warehouses hold its amount; sets
-  // can_fulfil_. False without a request.
+  // The panel's top on a screen of that size: lower on taller screens.
+  static int top_for(Z_Point screen_size);
+  // The text with each placeholder the kind fills replaced at its first place.
+  static std::string fill_text(const std::string& text, int type, const void* data);
+
+  // Gives the button its one look: active or inactive.
+  void build_buttons(Z_Button& button, bool active);
+  // Rebuilds the answer button of a request at its place, active while the warehouses hold the
+  // amount; a request that is gone leaves the panel without one.
   void refresh();
-  // The notice catches every click inside it that no button takes.
-  bool mouse_down(Z_Mouse_Record& rec) override;
-  bool mouse_held(Z_Mouse_Record& rec) override;
-  bool mouse_up(Z_Mouse_Record& rec) override;
-  // The button of the label's index: its action, then the notice closes and the game runs again.
-  // The answer button of a request that cannot be answered does nothing and leaves it open.
+  // Once per tick: the answer button turns when the stock crosses the amount.
+  void update() override;
+  // A click on one of its buttons: the action of the kind, then the panel closes (an inactive
+  // answer button does nothing).
+  void on_button(Z_Button_Action& action);
+  // Clicks the button of that value as the player would (its current look decides).
   void on_button(int value);
 
   A_Event* event_ = nullptr;
   int type_ = 0;
   const void* data_ = nullptr;
-  // The city of kinds 7 and 10, the tile of kind 1.
+  // The city of kinds 7 and 10.
   int city_ = 0;
-  Z_Point tile_{-1, -1};
-  // Whether a request's answer button is active.
   bool can_fulfil_ = false;
-  // The request of kind 6: its city's index and its id there. The notice keeps its own copy, so a
-  // request answered or expired elsewhere is simply not found.
+  Z_Button* request_button_ = nullptr;
+  // The request of kind 6: its city's index and its id there. A request answered or expired
+  // elsewhere is simply not found.
   int request_city_ = -1;
   int request_id_ = -1;
-  std::vector<Hud_Button*> buttons_;
+  // The tile of kind 1.
+  Z_Point tile_{-1, -1};
+
+  // The text as shown, the title item (none for an empty title) and the buttons in label order.
+  std::string text_;
+  Z_Ui_Item* title_item_ = nullptr;
+  std::vector<Z_Button*> buttons_;
 };

@@ -59,6 +59,14 @@ class Z_Ui_Text_Item : public Z_Ui_Item {
 
 std::unique_ptr<Z_Ui_Text_Item> make_ui_text_item(Z_Point position, const Z_Font_Style& style);
 
+// An item the scene that owns it asks once per tick to follow the game: floating panels over the
+// map (event panels, questions) share this base so one list can tick them all.
+class Z_Ui_Item_With_Update : public Z_Ui_Item {
+ public:
+  using Z_Ui_Item::Z_Ui_Item;
+  virtual void update() {}
+};
+
 class Z_Ui_Icon_Item : public Z_Ui_Item {
  public:
   using Z_Ui_Item::Z_Ui_Item;

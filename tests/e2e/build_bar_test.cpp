@@ -93,7 +93,7 @@ class Bar_Run {
       Picture shot = screen_.screenshot();
       if (!shot.valid()) continue;
       if (!shows(shot, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour)) return shot;
-      screen_.click(vm_e2e::button_x, vm_e2e::button_y);
+      vm_e2e::click_notice_button(screen_, shot);
       screen_.park();
       screen_.poll(
           2.0, [](const Picture& s) { return !shows(s, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour); });

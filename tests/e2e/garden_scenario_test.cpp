@@ -83,7 +83,7 @@ bool wait_clear(vm_e2e::Screen_Driver& screen, double seconds, const std::functi
     const Picture shot = screen.screenshot();
     if (!shot.valid()) continue;
     if (vm_e2e::shows(shot, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour)) {
-      screen.click(vm_e2e::button_x, vm_e2e::button_y);
+      vm_e2e::click_notice_button(screen, shot);
       screen.park();
       continue;
     }

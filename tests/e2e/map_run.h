@@ -34,7 +34,7 @@ class Map_Run {
       Picture shot = screen_.screenshot();
       if (!shot.valid()) continue;
       if (!shows(shot, notice_x, notice_y, notice_colour)) return shot;
-      screen_.click(button_x, button_y);
+      click_notice_button(screen_, shot);
       screen_.park();
       screen_.poll(2.0, [](const Picture& s) { return !shows(s, notice_x, notice_y, notice_colour); });
     }

@@ -84,7 +84,7 @@ class Depot_Run {
       Picture shot = screen_.screenshot();
       if (!shot.valid()) continue;
       if (!vm_e2e::shows(shot, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour)) return shot;
-      screen_.click(vm_e2e::button_x, vm_e2e::button_y);
+      vm_e2e::click_notice_button(screen_, shot);
       rest();
       screen_.poll(2.0, [](const Picture& s) {
         return !vm_e2e::shows(s, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour);

@@ -21,18 +21,18 @@ using vm_e2e::Own_X_Server;
 using vm_e2e::Picture;
 using vm_e2e::Rgb;
 using vm_e2e::Screen_Driver;
-using vm_e2e::button_x;
-using vm_e2e::button_y;
+using vm_e2e::click_notice_button;
 using vm_e2e::notice_colour;
 using vm_e2e::notice_x;
 using vm_e2e::notice_y;
 using vm_e2e::shows;
 
 constexpr double play_deadline = 240.0;
-// The victory panel, 600 x 400 in the middle of the screen: a point below the notice's place.
-constexpr int victory_x = 700;
-constexpr int victory_y = 700;
-constexpr Rgb victory_colour{150, 130, 50};
+// The victory panel's frame, 494 x 386 in the middle of the screen, shows the mission's victory
+// picture from (716, 351): a point of it clear of the banner, and the picture's colour.
+constexpr int victory_x = 960;
+constexpr int victory_y = 470;
+constexpr Rgb victory_colour{0xe0, 0xc0, 0x40};
 }  // namespace
 
 TEST(Population_Mission, the_first_immigrants_reach_the_hamlet_and_waiting_wins_nothing) {
@@ -56,7 +56,7 @@ TEST(Population_Mission, the_first_immigrants_reach_the_hamlet_and_waiting_wins_
     if (shows(shot, victory_x, victory_y, victory_colour)) {
       won = true;
     } else if (shows(shot, notice_x, notice_y, notice_colour)) {
-      ASSERT_TRUE(screen.click(button_x, button_y));
+      ASSERT_TRUE(click_notice_button(screen, shot));
       ASSERT_TRUE(screen.park());
       ++closed;
       // At this speed the next notice may take the place of the closed one at once: a short look
@@ -72,4 +72,30 @@ TEST(Population_Mission, the_first_immigrants_reach_the_hamlet_and_waiting_wins_
   EXPECT_EQ(run.errors().find("Assertion triggered"), std::string::npos) << run.errors();
   const std::string progress = vm_test::read_file(home.config() + "save/progress/missions.zpf");
   EXPECT_EQ(progress.find("base::mission.vl.6"), std::string::npos);
+}
+
+TEST(Population_Mission, the_opening_panel_stands_at_its_place_until_its_button_is_clicked) {
+  Own_X_Server server({}, "1920x1080x24");
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  Screen_Driver screen(server.display());
+  Game_Home home({"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_skip_intro 1", "v_loading_wait 0"});
+  Game_Run run(home, {"-preview_map", "base::mission.vl.6", "city"}, server.display());
+  ASSERT_GE(run.wait_for_line_starting("<WARNING> Loading time: "), 0) << run.errors();
+  ASSERT_TRUE(screen.park());
+
+  // The panel's top picture at its place, centred, 310 pixels down a 1080-pixel screen.
+  Picture panel;
+  ASSERT_TRUE(screen.poll(60.0, [&panel](const Picture& s) {
+    if (!shows(s, notice_x, notice_y, notice_colour)) return false;
+    panel = s;
+    return true;
+  })) << screen.keep();
+  ASSERT_TRUE(click_notice_button(screen, panel)) << screen.keep();
+  ASSERT_TRUE(screen.park());
+  EXPECT_TRUE(screen.poll(30.0, [](const Picture& s) { return !shows(s, notice_x, notice_y, notice_colour); }))
+      << screen.keep();
+
+  run.send_signal(SIGTERM);
+  ASSERT_EQ(run.finish(), 0) << run.errors();
+  EXPECT_EQ(run.errors().find("Assertion triggered"), std::string::npos) << run.errors();
 }

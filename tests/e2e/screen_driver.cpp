@@ -263,4 +263,13 @@ std::string Screen_Driver::keep() {
 
 bool shows(const Picture& shot, int x, int y, Rgb colour) { return near(shot.majority_around(x, y), colour, 2); }
 
+bool click_notice_button(Screen_Driver& screen, const Picture& shot) {
+  // The buttons are 160 x 40 and follow one another downwards: the first starts at the topmost
+  // row of the button's colour in the panel's middle column.
+  static const Rgb button = picture_fill("ev_button");
+  const Box found = shot.ink_box({890, notice_y + 40, 1030, shot.height - 1}, button, 2);
+  if (found.empty()) return false;
+  return screen.click(notice_x, found.top + 20);
+}
+
 }  // namespace vm_e2e

@@ -65,16 +65,18 @@ Style_Source style_source(const std::string& key);
 // The English interface text of a key, from the language source.
 std::string english_text(const std::string& key);
 
-// A notice of one button on a 1920 x 1080 screen at scale 1: its panel from (760, 310), the button
-// 240 x 40 at 80, 200 inside it; a point of the panel, the button's middle and the panel's colour.
-constexpr int notice_x = 780;
-constexpr int notice_y = 330;
-constexpr int button_x = 960;
-constexpr int button_y = 530;
-constexpr Rgb notice_colour{150, 110, 60};
+// An event panel on a 1920 x 1080 screen at scale 1: its top picture spans (720, 310) to
+// (1200, 350); a point of it and its colour. Its buttons stand in the middle column below the text.
+constexpr int notice_x = 960;
+constexpr int notice_y = 318;
+inline const Rgb notice_colour = picture_fill("ev_top");
 
 // Whether the colour holds most of the pixels round (x, y), within 2 per channel.
 bool shows(const Picture& shot, int x, int y, Rgb colour);
+
+class Screen_Driver;
+// Clicks the first button of the event panel the screenshot shows; false when none is seen.
+bool click_notice_button(Screen_Driver& screen, const Picture& shot);
 
 class Screen_Driver {
  public:

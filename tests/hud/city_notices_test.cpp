@@ -154,7 +154,7 @@ TEST_F(City_Trade, the_request_notices_first_button_answers_the_request_only_whi
   EXPECT_TRUE(notices().empty());
 }
 
-TEST_F(City_Trade, a_request_answered_elsewhere_leaves_its_notices_answer_button_inactive) {
+TEST_F(City_Trade, a_request_answered_elsewhere_leaves_the_button_as_it_was_and_its_click_only_closes) {
   Game& game = mission_map();
   Counted_Store& s = store();
   s.put(0, 20);
@@ -169,11 +169,15 @@ TEST_F(City_Trade, a_request_answered_elsewhere_leaves_its_notices_answer_button
   EXPECT_TRUE(notice->can_fulfil_);
   game.city(2).fulfil_request(notice->request_id_);
   const int32_t left = s.stock_[0];
+  const float mood = game.city(2).request_mood_;
   notice->update();
-  EXPECT_FALSE(notice->can_fulfil_);
+  EXPECT_TRUE(notice->can_fulfil_);
+  ASSERT_NE(notice->request_button_, nullptr);
+  EXPECT_EQ(notice->request_button_->current_key(), Z_Item_Event::key_active);
   notice->on_button(0);
   EXPECT_EQ(s.stock_[0], left);
-  EXPECT_EQ(notices(), (std::vector<int>{6}));
+  EXPECT_EQ(game.city(2).request_mood_, mood);
+  EXPECT_TRUE(notices().empty());
 }
 
 // ---- Demands ----

@@ -67,7 +67,9 @@ TEST_F(Guide_Map, the_opening_notice_and_the_adviser_pages_advance_their_pages) 
   // Closing the mission's opening notice shows the guide's window and moves past its page quietly.
   Guide_Manager& m = follow(guide({"intro_event", "open_map", "open_tutorial", "continue"}));
   ASSERT_EQ(map_->guide_item_, nullptr);
-  Z_Item_Event* notice = map_->add_floating_item(add<A_Event>("base::intro"), 4, nullptr);
+  A_Event* intro = add<A_Event>("base::intro");
+  intro->buttons_ = {"ok"};
+  Z_Item_Event* notice = map_->add_floating_item(intro, 4, nullptr);
   const int sounds = sounds_;
   notice->on_button(0);
   EXPECT_EQ(m.step_, 1);

@@ -152,13 +152,10 @@ TEST_F(Map_Windows, a_notice_pauses_without_the_mark_and_its_button_lets_the_gam
   const int32_t day = map_->game_.day_;
   map_->tick();
   EXPECT_EQ(map_->game_.day_, day);
-  // A click on its button, through the map's items.
+  // Its button (the hand-made content has no pictures to click on: the application's own test
+  // clicks the real one).
   ASSERT_EQ(notice->buttons_.size(), 1u);
-  const Z_Bounds b = notice->buttons_[0]->bounds_;
-  Z_Mouse_Record down{b.left + 5, b.top + 5, left_button_code, 0};
-  Z_Mouse_Record up = down;
-  map_->on_mouse_down(down);
-  map_->on_mouse_up(up);
+  notice->on_button(0);
   EXPECT_TRUE(map_->floating_items_.empty());
   EXPECT_FALSE(map_->game_.paused_);
   map_->tick();

@@ -267,6 +267,5 @@ TEST_F(Port_Window, the_trade_map_button_opens_the_adviser_at_the_overview) {
   window->open_trade_map(click_record);
   EXPECT_FALSE(Tile_Scene::parked(map_->adviser_));
   EXPECT_EQ(map_->adviser_->active_tab_, Adviser::tab_trade);
-  EXPECT_EQ(map_->adviser_->trade_city_, nullptr);
-  EXPECT_EQ(map_->adviser_->trade_view_, 0);
+  EXPECT_EQ(map_->adviser_->selection_, (Adviser::Tab_Selection{nullptr, Adviser::view_overview}));
 }

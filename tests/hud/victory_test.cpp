@@ -10,6 +10,11 @@
 #include "advisers/adviser_tutorial.h"
 #include "data/z_stream_memory.h"
 #include "defs/a_campaign.h"
+#include "defs/a_description.h"
+#include "defs/a_mission.h"
+#include "media/z_item_button.h"
+#include "shell/map_whale_fixture.h"
+#include "shell/z_whale.h"
 #include "defs/a_event.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_guide.h"
@@ -69,7 +74,8 @@ TEST_F(Mission_Victory, a_victory_saved_with_the_game_is_not_shown_again) {
   won.game_.money_ = 10;
   won.tick();
   ASSERT_TRUE(victory_shown());
-  won.victory_->on_continue();
+  Z_Button_Action action;
+  won.victory_->on_continue(action);
   EXPECT_FALSE(victory_shown());
   EXPECT_FALSE(won.game_.paused_);
   EXPECT_FALSE(Tile_Scene::parked(won.hud_top_));
@@ -90,6 +96,65 @@ TEST_F(Mission_Victory, a_victory_saved_with_the_game_is_not_shown_again) {
   read.game_.money_ = 10;
   read.tick();
   EXPECT_FALSE(victory_shown());
+}
+
+namespace {
+// The panel's buttons: their places in the frame and where each leads.
+class Victory_Buttons : public With_Whale<Mission_Victory> {
+ protected:
+  std::vector<int> columns(const Victory& panel) const {
+    std::vector<int> out;
+    for (const Z_Button* button : panel.buttons_) out.push_back(button->position_.x - panel.frame_->position_.x);
+    return out;
+  }
+  void press(Victory& panel, size_t index) {
+    Z_Button_Action action = panel.buttons_.at(index)->action_;
+    panel.buttons_[index]->click_handler_(panel, action);
+  }
+};
+}  // namespace
+
+TEST_F(Victory_Buttons, a_campaign_mission_offers_the_next_one_and_its_last_the_epilogue) {
+  A_Mission* first = mission("base::mission.vl.2");
+  A_Mission* last = mission("base::mission.vl.3");
+  auto* epilogue = add<A_Description_Epilogue>("base::ending");
+  A_Campaign* campaign = add<A_Campaign>("base::campaign");
+  campaign->missions_ = {first, last};
+  campaign->epilogue_ = epilogue;
+
+  Victory outside({1920, 1080}, mission_);
+  EXPECT_EQ(columns(outside), (std::vector<int>{92, 249}));
+  EXPECT_EQ(outside.frame_->position_, (Z_Point{713, 347}));
+  press(outside, 1);
+  EXPECT_EQ(whale_->request_, code_main_menu);
+
+  Victory earlier({1920, 1080}, first);
+  EXPECT_EQ(columns(earlier), (std::vector<int>{12, 169, 326}));
+  EXPECT_EQ(earlier.buttons_[1]->position_.y - earlier.frame_->position_.y, 318);
+  press(earlier, 1);
+  EXPECT_EQ(whale_->request_, code_mission);
+  EXPECT_EQ(whale_->request_atom_, last);
+
+  Victory final({1920, 1080}, last);
+  press(final, 1);
+  EXPECT_EQ(whale_->request_, code_epilogue);
+  EXPECT_EQ(whale_->request_atom_, epilogue);
+  press(final, 2);
+  EXPECT_EQ(whale_->request_, code_main_menu);
+}
+
+TEST_F(Victory_Buttons, continue_lets_the_game_run_with_the_interface_back_and_the_clock_rebased) {
+  mission_->target_money_ = 10;
+  Tile_Scene& won = play();
+  won.game_.money_ = 10;
+  won.tick();
+  ASSERT_FALSE(Tile_Scene::parked(won.victory_));
+  won.tick_counter_ = 42;
+  press(*won.victory_, 0);
+  EXPECT_TRUE(Tile_Scene::parked(won.victory_));
+  EXPECT_FALSE(won.game_.paused_);
+  EXPECT_FALSE(Tile_Scene::parked(won.hud_top_));
+  EXPECT_EQ(won.tick_counter_, -1);
 }
 
 // ---- Tutorials ----

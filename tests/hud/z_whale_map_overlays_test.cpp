@@ -10,9 +10,14 @@
 #include <vector>
 
 #include "sets/game_data.h"
+#include "catalogues/a_ui_texture.h"
+#include "defs/a_event.h"
 #include "defs/a_tutorial.h"
+#include "hud/hud_top.h"
+#include "hud/victory.h"
+#include "media/z_item_button.h"
+#include "media/z_masque_var.h"
 #include "game/tile_scene.h"
-#include "hud/hud_panel.h"
 #include "hud/z_item_event.h"
 #include "core/z_signals.h"
 #include "shell/z_whale.h"
@@ -102,4 +107,80 @@ TEST_F(Map_Overlays, a_mission_opens_with_its_notice_and_answers_the_escape_and_
   press(pause_key);
   EXPECT_FALSE(map->game_.paused_);
   EXPECT_EQ(map->hud_pause_, nullptr);
+}
+
+namespace {
+class Map_Panels : public Map_Overlays {
+ protected:
+  // The first mission on screen, its opening panel up.
+  Tile_Scene* start_mission() {
+    whale().queue_command("preview_map base::mission.vl.1 city");
+    whale().process_commands();
+    whale().switch_scene();
+    window().draw_frame();
+    whale().switch_scene();
+    Tile_Scene* map = tscene();
+    if (map) map->tick();
+    return map;
+  }
+  static Z_Point middle(const Z_Bounds& b) { return {(b.left + b.right) / 2, (b.top + b.bottom) / 2}; }
+};
+
+// The anchors of the panel's children that show the texture, relative to the panel's top-left.
+std::vector<Z_Point> anchors_of(const Z_Ui_Item& panel, const Z_Flat_Texture* texture) {
+  std::vector<Z_Point> out;
+  const Z_Point corner = panel.position_ + panel.align_offset_;
+  for (const auto& child : panel.children_)
+    for (const Z_Flat_Texture* shown : child->texture_refs_)
+      if (shown == texture) out.push_back(child->position_ - corner);
+  return out;
+}
+}  // namespace
+
+TEST_F(Map_Panels, an_event_panel_without_a_title_keeps_its_separators_and_stands_at_its_height) {
+  Tile_Scene* map = start_mission();
+  ASSERT_NE(map, nullptr);
+  ASSERT_EQ(map->floating_items_.size(), 1u);
+  A_Event* event = map->floating_items_[0]->event_;
+  const std::string title = event->title_;
+  event->title_.clear();
+  Z_Item_Event panel(map->size(), event, Z_Item_Event::intro, nullptr);
+  event->title_ = title;
+  EXPECT_EQ(panel.title_item_, nullptr);
+  EXPECT_NE(map->floating_items_[0]->title_item_, nullptr);
+  EXPECT_EQ(panel.position_, (Z_Point{400, 120})) << "centred, at 120 below 900 pixels";
+  const A_Ui_Texture& images = *whale().game_data_->ui_texture_atom_;
+  const std::vector<Z_Point> tops = anchors_of(panel, lookup_flat_texture(images.ev_decor_top));
+  const std::vector<Z_Point> bottoms = anchors_of(panel, lookup_flat_texture(images.ev_decor_bottom));
+  ASSERT_EQ(tops.size(), 2u);
+  ASSERT_EQ(bottoms.size(), 2u);
+  EXPECT_EQ(tops[0].y, 40);
+  EXPECT_EQ(bottoms[0].y, 280);
+  EXPECT_EQ(tops[0].x, panel.bounds_.width() / 2);
+  EXPECT_GT(tops[1].y, 300) << "the separator under the text";
+  EXPECT_GT(bottoms[1].y, tops[1].y) << "the separator under the buttons";
+}
+
+TEST_F(Map_Panels, the_victory_panel_takes_clicks_only_on_its_buttons) {
+  Tile_Scene* map = start_mission();
+  ASSERT_NE(map, nullptr);
+  for (Z_Item_Event* notice : std::vector<Z_Item_Event*>(map->floating_items_)) notice->on_button(0);
+  map->toggle_victory();
+  window().draw_frame();
+  ASSERT_FALSE(Tile_Scene::parked(map->victory_));
+  ASSERT_EQ(map->victory_->buttons_.size(), 3u) << "a campaign mission";
+  click({20, 20});
+  click(middle(map->victory_->frame_->bounds_));
+  EXPECT_FALSE(Tile_Scene::parked(map->victory_));
+  EXPECT_EQ(whale().request_, code_none);
+  EXPECT_TRUE(map->game_.paused_);
+
+  click(middle(map->victory_->buttons_[0]->bounds_));
+  EXPECT_TRUE(Tile_Scene::parked(map->victory_));
+  EXPECT_FALSE(map->game_.paused_);
+  EXPECT_FALSE(Tile_Scene::parked(map->hud_top_));
+
+  map->toggle_victory();
+  click(middle(map->victory_->buttons_[2]->bounds_));
+  EXPECT_EQ(whale().request_, code_main_menu);
 }

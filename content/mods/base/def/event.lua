@@ -16,10 +16,11 @@ event("leaving", "people")
 event("returning", "people")
 event("no_path", "road")
 event("intro", "valley")
--- "$AMOUNT$" in its text becomes the first parameter.
+-- The first parameter is the money the event gives.
 event("money", "coins", { params = { 500 } })
-event("request", "letter")
+-- The first label is the answer button's: it names the amount and stands beside the goods icon.
+event("request", "letter", { buttons = { "@ev.send", "@ev.show_trade" } })
 event("request_failed", "letter")
-event("demand", "letter", { buttons = { "@ev.accept", "@ev.refuse" } })
-event("demand_failed", "letter")
-event("city_prestige", "letter")
+event("demand", "letter", { buttons = { "@ev.show_demands" } })
+event("demand_failed", "letter", { buttons = { "@ev.try_again", "@ev.main_menu" } })
+event("city_prestige", "letter", { buttons = { "@ev.show_city", "@ev.ok" } })

@@ -1,5 +1,8 @@
 -- English texts of the base set's definitions: locale { ["key"] = "Text", ... }.
--- In event texts "$CITY$" becomes the city's name, "$AMOUNT$" a number and "$GOODS$" the goods.
+-- Event titles are shown as written. In the text of a request "$CITY$" becomes the city's name,
+-- "$AMOUNT$" the amount and "$GOODS$" the goods; a failed request and a city's prestige fill only
+-- "$CITY$"; no other event text is filled. Each placeholder is filled once, at its first place.
+-- The answer label of a request fills "$AMOUNT$", and the goods icon stands where "$GOODS$" is.
 locale {
   -- Goods, services and people.
   ["goods.wheat"] = "Wheat",
@@ -93,8 +96,12 @@ locale {
 
   -- Events.
   ["ev.ok"] = "OK",
-  ["ev.accept"] = "Send the goods",
-  ["ev.refuse"] = "Refuse",
+  ["ev.send"] = "Send $AMOUNT$ $GOODS$",
+  ["ev.show_trade"] = "Show the trade map",
+  ["ev.show_demands"] = "Show the demands",
+  ["ev.try_again"] = "Try again",
+  ["ev.main_menu"] = "Main menu",
+  ["ev.show_city"] = "Show the city",
   ["ev.first.title"] = "The first settlers",
   ["ev.first.text"] = "The first families have arrived and moved into their new homes.",
   ["ev.leaving.title"] = "People are leaving",
@@ -106,16 +113,16 @@ locale {
   ["ev.intro.title"] = "A new valley",
   ["ev.intro.text"] = "Fertile land, clear water and friendly neighbours: found a city here.",
   ["ev.money.title"] = "A gift from the capital",
-  ["ev.money.text"] = "The capital sends you $AMOUNT$ coins to help your city grow.",
-  ["ev.request.title"] = "A request from $CITY$",
+  ["ev.money.text"] = "The capital sends you coins to help your city grow.",
+  ["ev.request.title"] = "A request from abroad",
   ["ev.request.text"] = "$CITY$ asks for $AMOUNT$ $GOODS$. Send them before the time runs out.",
-  ["ev.request_failed.title"] = "$CITY$ is disappointed",
-  ["ev.request_failed.text"] = "You did not send the $GOODS$ that $CITY$ asked for.",
-  ["ev.demand.title"] = "$CITY$ demands tribute",
-  ["ev.demand.text"] = "$CITY$ demands $AMOUNT$ $GOODS$ from you.",
+  ["ev.request_failed.title"] = "A neighbour is disappointed",
+  ["ev.request_failed.text"] = "You did not send the goods that $CITY$ asked for.",
+  ["ev.demand.title"] = "Tribute demanded",
+  ["ev.demand.text"] = "A powerful neighbour demands tribute from you. The trade map shows what and by when.",
   ["ev.demand_failed.title"] = "Tribute not paid",
-  ["ev.demand_failed.text"] = "$CITY$ did not receive its $GOODS$ and will remember it.",
-  ["ev.city_prestige.title"] = "$CITY$ wants to trade",
+  ["ev.demand_failed.text"] = "The tribute was not paid in time, and the mission is lost.",
+  ["ev.city_prestige.title"] = "A new trading partner",
   ["ev.city_prestige.text"] = "Your city's fame has reached $CITY$, which now opens its market to you.",
 
   -- The campaign and its missions.
