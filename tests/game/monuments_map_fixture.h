@@ -69,6 +69,11 @@ class Monuments_Map : public Map_Input_Test {
     mn_->colors_real_ = {{0, 0, 0, 0}, {1, 0, 0, 1}, {0, 1, 0, 1}};
     category_->objective_piece_groups_ = {special_};
     activate(active_kit());
+    // The tiles hold pointers into the masque table, which the kit's masques have just grown: the
+    // map is made again over the grown table.
+    end_map();
+    new_map({20, 40});
+    map_->game_.money_ = 1000000;
   }
   std::vector<Z_Atom*> active_kit() {
     std::vector<Z_Atom*> atoms{grid_, other_grid_, surface_, road_, house_, hall_, altar_, rock_, edge_, fill_,
