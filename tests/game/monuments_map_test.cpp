@@ -286,3 +286,27 @@ TEST_F(Monuments_Map, two_monuments_claiming_one_site_store_refuse_the_map) {
   // The same map with one claim reads.
   ASSERT_TRUE(read_map(one)) << ::testing::PrintToString(lines());
 }
+
+// A cost preview runs the edit on copies of the grids: the parts it makes there choose their looks
+// from the scene's generator, so previewing never moves the game's numbers or the monument itself.
+TEST_F(Monuments_Map, parts_made_on_a_previews_copies_leave_the_games_generator_alone) {
+  Monument* monument = map_->create_monument(mn_, at_ij(0, 0), 0, -1);
+  ASSERT_NE(monument, nullptr);
+  const Z_Randomizer game_before = map_->game_.randomizer_;
+  const Z_Randomizer looks_before = map_->look_randomizer_;
+  Monument::Parts_Grid parts = monument->parts_;
+  Monument::Floors_Grid floors = monument->floors_;
+  Monument::Piece_Map pieces;
+  monument->cur_pieces_ = &pieces;
+  const Z_Point corner = map_->screen_to_grid(map_->screen_to_scene(screen_of(at_ij(-1, -1))));
+  monument->add_floor(floor_, corner, 0, &parts, &floors);
+  monument->relink_parts(0, floor_, &parts, &floors);
+  monument->cur_pieces_ = &monument->pieces_;
+  size_t made = 0;
+  for (const auto& stack : parts) made += stack.size();
+  EXPECT_GT(made, 0u) << "the preview made parts";
+  EXPECT_TRUE(map_->game_.randomizer_ == game_before);
+  EXPECT_FALSE(map_->look_randomizer_ == looks_before) << "their looks were drawn";
+  for (const auto& stack : monument->parts_) EXPECT_TRUE(stack.empty());
+  EXPECT_TRUE(monument->pieces_.empty());
+}

@@ -1,9 +1,10 @@
 // The baked garden scenario: the map baker built the garden with the monument tools' operations, so
 // the city starts with a garden on two levels, its fountain on the lawn's edge, banners on both
 // levels and both colours; it saves, reads back and saves the same bytes, and its clone keeps in
-// step with it.
+// step with it; turning the map round draws nothing from the game's generator.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -74,4 +75,24 @@ TEST_F(Garden_Scenario, the_garden_saves_reads_back_the_same_and_its_clone_keeps
   make_clone(*this->map());
   ASSERT_NE(this->map()->clone_, nullptr);
   expect_clone_in_step(*this->map(), 3600);
+}
+
+// The parts' pictures are chosen anew at every quarter turn; those are looks, drawn from the scene's
+// own generator, so four turns leave the game's generator and the save as they were. The view is
+// first centred on the garden's tile, as every turn leaves it, so that it comes back to the same
+// offset.
+TEST_F(Garden_Scenario, four_quarter_turns_leave_the_games_generator_and_the_save_as_they_were) {
+  Tile_Scene* map = open();
+  ASSERT_NE(map, nullptr);
+  const Monument* m = garden(*map);
+  ASSERT_NE(m, nullptr);
+  const Z_Point p = m->pos_;
+  map->center_on({(2 * p.x + std::abs(p.y % 2)) * 52 + 52, 26 * p.y + 26});
+  const std::string unturned = saved("unturned");
+  const Z_Randomizer before = map->game_.randomizer_;
+  const Z_Randomizer looks_before = map->look_randomizer_;
+  for (int32_t i = 0; i < 4; ++i) map->rotate_map(1);
+  EXPECT_TRUE(map->game_.randomizer_ == before);
+  EXPECT_FALSE(map->look_randomizer_ == looks_before) << "the parts drew their looks anew";
+  expect_same_but_the_time(unturned, saved("turned"));
 }
