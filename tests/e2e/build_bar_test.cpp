@@ -4,25 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "game_run.h"
-#include "screen_driver.h"
+#include "map_run.h"
 
 namespace {
 using vm_e2e::Box;
-using vm_e2e::Game_Home;
-using vm_e2e::Game_Run;
-using vm_e2e::Own_X_Server;
+using vm_e2e::Map_Run;
+using vm_e2e::Map_Run_Setup;
 using vm_e2e::Picture;
 using vm_e2e::picture_fill;
 using vm_e2e::Rgb;
-using vm_e2e::Screen_Driver;
 using vm_e2e::shows;
 
 constexpr int screen_w = 1920;
@@ -32,6 +28,8 @@ constexpr int card_top = screen_h - 158;
 // A point of the strip behind an open panel, clear of the cards, the boxes and the minimap.
 constexpr int strip_x = 1500;
 constexpr int strip_y = screen_h - 120;
+// How long a step may take to show.
+constexpr double wait_time = 20.0;
 
 // The icon row as the screen shows it: the left edge of its first wall piece (each 52 wide, 80
 // apart) and the number of icons, read from the red pieces under the demolish icon (index 2 in
@@ -76,54 +74,10 @@ std::string read_text(const std::string& path) {
   return text.str();
 }
 
-// One game on its own screen, with the notices over the map closed as a player would.
-class Bar_Run {
- public:
-  explicit Bar_Run(const std::vector<std::string>& args)
-      : server_({}, "1920x1080x24"),
-        screen_(server_.display()),
-        home_({"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_skip_intro 1", "v_loading_wait 0"}),
-        run_(home_, args, server_.display()) {}
-
-  bool started() {
-    return !server_.display().empty() && run_.wait_for_line_starting("<WARNING> Loading time: ") >= 0 && screen_.park();
-  }
-  Picture clear_shot() {
-    for (int tries = 0; tries < 40 && run_.running(); ++tries) {
-      Picture shot = screen_.screenshot();
-      if (!shot.valid()) continue;
-      if (!shows(shot, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour)) return shot;
-      vm_e2e::click_notice_button(screen_, shot);
-      screen_.park();
-      screen_.poll(
-          2.0, [](const Picture& s) { return !shows(s, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour); });
-    }
-    return {};
-  }
-  // A screenshot where the test holds, the notices closed, within the time.
-  bool wait(const std::function<bool(const Picture&)>& test) {
-    for (int tries = 0; tries < 30 && run_.running(); ++tries) {
-      const Picture shot = clear_shot();
-      if (shot.valid() && test(shot)) return true;
-      screen_.poll(0.2, [](const Picture&) { return false; });
-    }
-    return false;
-  }
-  void stop() {
-    run_.send_signal(SIGTERM);
-    EXPECT_EQ(run_.finish(), 0) << run_.errors();
-    EXPECT_EQ(run_.errors().find("Assertion triggered"), std::string::npos) << run_.errors();
-  }
-
-  Own_X_Server server_;
-  Screen_Driver screen_;
-  Game_Home home_;
-  Game_Run run_;
-};
 }  // namespace
 
 TEST(Build_Bar, the_bar_opens_the_road_card_builds_a_road_and_keeps_the_box_it_was_given) {
-  Bar_Run game({"-preview_map", "base::mission.scenario.depot", "city"});
+  Map_Run game("base::mission.scenario.depot", Map_Run_Setup{.warp = ""});
   ASSERT_TRUE(game.started()) << game.run_.errors();
   const Rgb red = picture_fill("hudb_wall_red");
   const Rgb wall = picture_fill("hudb_wall");
@@ -131,7 +85,7 @@ TEST(Build_Bar, the_bar_opens_the_road_card_builds_a_road_and_keeps_the_box_it_w
   // Wall pixels beside the icons: the demolish icon's piece and the next are red, the others not;
   // the row is centred.
   Row row;
-  EXPECT_TRUE(game.wait([&](const Picture& shot) {
+  EXPECT_TRUE(game.wait(wait_time, [&](const Picture& shot) {
     row = read_row(shot, 0);
     const int m = row.left;
     return m >= 0 && shows(shot, m + 12, screen_h - 12, red) && shows(shot, m + 80 + 24, screen_h - 12, red) &&
@@ -145,7 +99,7 @@ TEST(Build_Bar, the_bar_opens_the_road_card_builds_a_road_and_keeps_the_box_it_w
   ASSERT_TRUE(game.screen_.key(screen_w / 2, screen_h / 2, "x"));
   ASSERT_TRUE(game.screen_.park());
   Box first;
-  EXPECT_TRUE(game.wait([&](const Picture& shot) {
+  EXPECT_TRUE(game.wait(wait_time, [&](const Picture& shot) {
     if (!shows(shot, strip_x, strip_y, strip)) return false;
     first = shot.ink_box({0, card_top + 2, screen_w - 1, card_top + 8}, card, 2);
     return !first.empty();
@@ -155,7 +109,7 @@ TEST(Build_Bar, the_bar_opens_the_road_card_builds_a_road_and_keeps_the_box_it_w
   // The road card hands the map its tool and closes the panel.
   game.screen_.click(first.left + 60, card_top + 60);
   game.screen_.park();
-  EXPECT_TRUE(game.wait([&](const Picture& shot) { return !shows(shot, strip_x, strip_y, strip); }))
+  EXPECT_TRUE(game.wait(wait_time, [&](const Picture& shot) { return !shows(shot, strip_x, strip_y, strip); }))
       << game.screen_.keep();
 
   // A drag along a row of bare ground lays road pictures along it.
@@ -166,20 +120,21 @@ TEST(Build_Bar, the_bar_opens_the_road_card_builds_a_road_and_keeps_the_box_it_w
   const int road_before = pixels_near(before, band, road, 2);
   ASSERT_TRUE(game.screen_.drag({{720, 300}, {850, 300}, {1000, 300}, {1150, 300}, {1230, 300}}));
   game.screen_.park();
-  EXPECT_TRUE(game.wait([&](const Picture& shot) { return pixels_near(shot, band, road, 2) > road_before + 1500; }))
+  EXPECT_TRUE(
+      game.wait(wait_time, [&](const Picture& shot) { return pixels_near(shot, band, road, 2) > road_before + 1500; }))
       << "road colour " << vm_e2e::describe(road) << " " << game.screen_.keep();
 
   // The keep-open box, right of the icon row, is ticked and saved with the settings.
   ASSERT_TRUE(game.screen_.key(screen_w / 2, screen_h / 2, "Escape"));  // drops the road tool
   ASSERT_TRUE(game.screen_.key(screen_w / 2, screen_h / 2, "x"));
   game.screen_.park();
-  EXPECT_TRUE(game.wait([&](const Picture& shot) { return shows(shot, strip_x, strip_y, strip); }))
+  EXPECT_TRUE(game.wait(wait_time, [&](const Picture& shot) { return shows(shot, strip_x, strip_y, strip); }))
       << game.screen_.keep();
   const int right_end = (screen_w + (row.right() - row.left)) / 2;
   game.screen_.click(right_end + 15 + 12, screen_h - 38 + 12);
   game.screen_.park();
   const Rgb ticked = picture_fill("hudb_keep_active");
-  EXPECT_TRUE(game.wait([&](const Picture& shot) {
+  EXPECT_TRUE(game.wait(wait_time, [&](const Picture& shot) {
     return shows(shot, right_end + 15 + 12, screen_h - 38 + 12, ticked);
   })) << game.screen_.keep();
   const std::string vars = game.home_.config() + "vars.ini";
@@ -188,11 +143,11 @@ TEST(Build_Bar, the_bar_opens_the_road_card_builds_a_road_and_keeps_the_box_it_w
 }
 
 TEST(Build_Bar, the_editor_sets_a_navy_end_and_shows_a_card_per_ground) {
-  Bar_Run game({"-edit_map", "base::mission.vl.1", "city"});
+  Map_Run game("base::mission.vl.1", Map_Run_Setup{.mode = "-edit_map", .warp = ""});
   ASSERT_TRUE(game.started()) << game.run_.errors();
   const Rgb card = picture_fill("hudb_card");
   Row row;
-  ASSERT_TRUE(game.wait([&](const Picture& shot) {
+  ASSERT_TRUE(game.wait(wait_time, [&](const Picture& shot) {
     row = read_row(shot, 2);
     return row.left >= 0;
   })) << game.screen_.keep();
@@ -202,7 +157,7 @@ TEST(Build_Bar, the_editor_sets_a_navy_end_and_shows_a_card_per_ground) {
   game.screen_.click(m + 66, screen_h - 20);
   game.screen_.park();
   Box first;
-  EXPECT_TRUE(game.wait([&](const Picture& shot) {
+  EXPECT_TRUE(game.wait(wait_time, [&](const Picture& shot) {
     first = shot.ink_box({0, card_top + 2, screen_w - 1, card_top + 8}, card, 2);
     return !first.empty();
   })) << game.screen_.keep();
@@ -211,7 +166,7 @@ TEST(Build_Bar, the_editor_sets_a_navy_end_and_shows_a_card_per_ground) {
   // so a missed click fails rather than waits.
   game.screen_.click(first.left + 7 * 124 + 60, card_top + 60);
   game.screen_.park();
-  EXPECT_TRUE(game.wait([&](const Picture& shot) {
+  EXPECT_TRUE(game.wait(wait_time, [&](const Picture& shot) {
     return shot.ink_box({0, card_top + 2, screen_w - 1, card_top + 8}, card, 2).empty();
   })) << game.screen_.keep();
   game.screen_.click(screen_w / 2, 400);
@@ -225,7 +180,7 @@ TEST(Build_Bar, the_editor_sets_a_navy_end_and_shows_a_card_per_ground) {
                                                             {1, "gfx/terrain/sand.png"},
                                                             {2, "gfx/terrain/water.png"},
                                                             {4, "gfx/terrain/rock.png"}};
-  EXPECT_TRUE(game.wait([&](const Picture& shot) {
+  EXPECT_TRUE(game.wait(wait_time, [&](const Picture& shot) {
     first = shot.ink_box({0, card_top + 2, screen_w - 1, card_top + 8}, card, 2);
     if (first.empty()) return false;
     for (const auto& [j, file] : grounds)

@@ -4,19 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "game_run.h"
-#include "screen_driver.h"
+#include "map_run.h"
 #include "support/test_home.h"
 
 namespace {
 using vm_e2e::Box;
+using vm_e2e::Map_Run;
+using vm_e2e::Map_Run_Setup;
 using vm_e2e::Picture;
 using vm_e2e::Rgb;
 
@@ -75,23 +74,6 @@ std::vector<std::filesystem::path> quicksaves(const std::string& home) {
   return found;
 }
 
-// Polls until the test holds on a screenshot without a notice over the map, closing each notice
-// met as a player would; false when the time is up.
-bool wait_clear(vm_e2e::Screen_Driver& screen, double seconds, const std::function<bool(const Picture&)>& test) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    const Picture shot = screen.screenshot();
-    if (!shot.valid()) continue;
-    if (vm_e2e::shows(shot, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour)) {
-      vm_e2e::click_notice_button(screen, shot);
-      screen.park();
-      continue;
-    }
-    if (test(shot)) return true;
-  }
-  return false;
-}
-
 bool has_error_line(const std::vector<std::string>& lines) {
   for (const auto& line : lines)
     if (line.rfind("<ERROR> ", 0) == 0) return true;
@@ -100,26 +82,20 @@ bool has_error_line(const std::vector<std::string>& lines) {
 }  // namespace
 
 TEST(Garden_Scenario_Run, the_garden_shows_its_colours_turns_and_quicksaves_the_same) {
-  vm_e2e::Own_X_Server server({}, "1920x1080x24");
-  ASSERT_FALSE(server.display().empty());
-  vm_e2e::Screen_Driver screen(server.display());
-  vm_e2e::Game_Home home({"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_skip_intro 1",
-                          "v_loading_wait 0", "v_start_paused 1"});
-  vm_e2e::Game_Run run(home, {"-preview_map", "base::mission.scenario.garden", "city"}, server.display());
-  ASSERT_GE(run.wait_for_line_starting("<WARNING> Loading time: "), 0) << run.errors();
-  ASSERT_TRUE(screen.park());
+  Map_Run game("base::mission.scenario.garden", Map_Run_Setup{.warp = "", .vars = {"v_start_paused 1"}});
+  ASSERT_TRUE(game.started()) << game.run_.errors();
+  vm_e2e::Screen_Driver& screen = game.screen_;
+  vm_e2e::Game_Run& run = game.run_;
   const std::vector<Look> looks = garden_looks();
 
   std::string missing = "all";
-  EXPECT_TRUE(
-      wait_clear(screen, 20.0, [&](const Picture& shot) { return (missing = missing_looks(shot, looks)).empty(); }))
+  EXPECT_TRUE(game.wait(20.0, [&](const Picture& shot) { return (missing = missing_looks(shot, looks)).empty(); }))
       << "missing: " << missing << " in " << screen.keep();
 
   // Turned, the garden's parts are placed again on the turned tiles in their turned pictures.
-  ASSERT_TRUE(screen.key(screen_w / 2, screen_h / 2, "G") && screen.park());
+  ASSERT_TRUE(game.key("G"));
   missing = "all";
-  EXPECT_TRUE(
-      wait_clear(screen, 20.0, [&](const Picture& shot) { return (missing = missing_looks(shot, looks)).empty(); }))
+  EXPECT_TRUE(game.wait(20.0, [&](const Picture& shot) { return (missing = missing_looks(shot, looks)).empty(); }))
       << "missing after the turn: " << missing << " in " << screen.keep();
 
   // A quicksave, a quickload and a quicksave: the read game starts paused, so no tick comes between.
@@ -136,7 +112,7 @@ TEST(Garden_Scenario_Run, the_garden_shows_its_colours_turns_and_quicksaves_the_
   EXPECT_FALSE(has_error_line(run.lines())) << ::testing::PrintToString(run.lines());
   EXPECT_EQ(run.errors().find("Assertion triggered"), std::string::npos) << run.errors();
 
-  const std::vector<std::filesystem::path> saves = quicksaves(home.path);
+  const std::vector<std::filesystem::path> saves = quicksaves(game.home_.path);
   ASSERT_EQ(saves.size(), 2u) << ::testing::PrintToString(run.lines());
   const std::string first = vm_test::read_file(saves[0].string());
   const std::string second = vm_test::read_file(saves[1].string());

@@ -1,5 +1,5 @@
-// A game of one mission map in preview on its own 1920 x 1080 screen, driven as a player would:
-// its notices closed with a click on their button, keys sent over the map.
+// A game of one mission map on its own 1920 x 1080 screen, driven as a player would: its notices
+// closed with a click on their button, keys sent over the map.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <csignal>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game_run.h"
 #include "screen_driver.h"
@@ -15,19 +16,35 @@
 
 namespace vm_e2e {
 
-// A game of one mission map in preview on its own screen, its notices closed as a player would.
+// How a run differs from a preview at double speed: the map opened another way, the game's own
+// speed, more settings, or the pointer kept somewhere else between the steps.
+struct Map_Run_Setup {
+  std::string mode = "-preview_map";
+  // Empty: no speed setting.
+  std::string warp = "2";
+  std::vector<std::string> vars;
+  // Where the pointer rests between steps; below 0 it is parked as the screen driver does.
+  int rest_x = -1;
+  int rest_y = -1;
+};
+
+// A game of one mission map on its own screen, its notices closed as a player would.
 class Map_Run {
  public:
   explicit Map_Run(const std::string& mission, const std::string& warp = "2")
-      : server_({}, "1920x1080x24"),
+      : Map_Run(mission, Map_Run_Setup{.warp = warp}) {}
+  Map_Run(const std::string& mission, const Map_Run_Setup& setup)
+      : setup_(setup),
+        server_({}, "1920x1080x24"),
         screen_(server_.display()),
-        home_({"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_skip_intro 1", "v_loading_wait 0",
-               "v_warp " + warp}),
-        run_(home_, {"-preview_map", mission, "city"}, server_.display()) {}
+        home_(vars_of(setup)),
+        run_(home_, {setup.mode, mission, "city"}, server_.display()) {}
 
   bool started() {
-    return !server_.display().empty() && run_.wait_for_line_starting("<WARNING> Loading time: ") >= 0 && screen_.park();
+    return !server_.display().empty() && run_.wait_for_line_starting("<WARNING> Loading time: ") >= 0 && rest();
   }
+  // The pointer back where it rests between steps, off the map's edges and the screens tested.
+  bool rest() { return setup_.rest_x < 0 ? screen_.park() : screen_.move(setup_.rest_x, setup_.rest_y); }
   // A screenshot with no notice over the map: each notice met is closed first.
   Picture clear_shot() {
     for (int tries = 0; tries < 40 && run_.running(); ++tries) {
@@ -35,31 +52,52 @@ class Map_Run {
       if (!shot.valid()) continue;
       if (!shows(shot, notice_x, notice_y, notice_colour)) return shot;
       click_notice_button(screen_, shot);
-      screen_.park();
+      rest();
       screen_.poll(2.0, [](const Picture& s) { return !shows(s, notice_x, notice_y, notice_colour); });
     }
     return {};
   }
-  // Polls with every notice closed until the test holds or the time is up.
-  bool wait(double seconds, const std::function<bool(const Picture&)>& test) {
+  // Polls with every notice closed until the test holds or the time is up; the last shot taken,
+  // and in held whether the test held on it.
+  Picture wait_shot(double seconds, const std::function<bool(const Picture&)>& test, bool* held = nullptr) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    Picture shot;
+    if (held) *held = false;
     while (std::chrono::steady_clock::now() < deadline && run_.running()) {
-      const Picture shot = clear_shot();
-      if (shot.valid() && test(shot)) return true;
+      shot = clear_shot();
+      if (shot.valid() && test(shot)) {
+        if (held) *held = true;
+        break;
+      }
     }
-    return false;
+    return shot;
   }
-  bool key(const std::string& name) { return screen_.key(1920 / 2, 1080 / 2, name) && screen_.park(); }
+  bool wait(double seconds, const std::function<bool(const Picture&)>& test) {
+    bool held = false;
+    wait_shot(seconds, test, &held);
+    return held;
+  }
+  bool key(const std::string& name) { return screen_.key(1920 / 2, 1080 / 2, name) && rest(); }
   void stop() {
     run_.send_signal(SIGTERM);
     EXPECT_EQ(run_.finish(), 0) << run_.errors();
     EXPECT_EQ(run_.errors().find("Assertion triggered"), std::string::npos) << run_.errors();
   }
 
+  Map_Run_Setup setup_;
   Own_X_Server server_;
   Screen_Driver screen_;
   Game_Home home_;
   Game_Run run_;
+
+ private:
+  static std::vector<std::string> vars_of(const Map_Run_Setup& setup) {
+    std::vector<std::string> vars = {"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_skip_intro 1",
+                                     "v_loading_wait 0"};
+    if (!setup.warp.empty()) vars.push_back("v_warp " + setup.warp);
+    vars.insert(vars.end(), setup.vars.begin(), setup.vars.end());
+    return vars;
+  }
 };
 
 }  // namespace vm_e2e

@@ -5,20 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
-#include <functional>
 #include <string>
 
-#include "game_run.h"
-#include "screen_driver.h"
-#include "support/test_home.h"
+#include "map_run.h"
 
 namespace {
 using vm_e2e::Box;
-using vm_e2e::Game_Home;
-using vm_e2e::Game_Run;
-using vm_e2e::Own_X_Server;
+using vm_e2e::Map_Run;
+using vm_e2e::Map_Run_Setup;
 using vm_e2e::Picture;
 using vm_e2e::Rgb;
 using vm_e2e::Screen_Driver;
@@ -64,59 +58,12 @@ std::pair<int, int> solid_point(const Picture& shot, const Box& box, Rgb colour,
   return {-1, -1};
 }
 
-class Depot_Run {
- public:
-  Depot_Run()
-      : server_({}, "1920x1080x24"),
-        screen_(server_.display()),
-        home_({"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_skip_intro 1", "v_loading_wait 0"}),
-        run_(home_, {"-preview_map", "base::mission.scenario.depot", "city"}, server_.display()) {}
-
-  // The pointer over the top bar, away from the minimap in the corner and from the screen's edges,
-  // whose last pixel scrolls the map.
-  bool rest() { return screen_.move(screen_w / 2, 12); }
-  bool started() {
-    return !server_.display().empty() && run_.wait_for_line_starting("<WARNING> Loading time: ") >= 0 && rest();
-  }
-  // A screenshot with no notice over the map: each notice met is closed first.
-  Picture clear_shot() {
-    for (int tries = 0; tries < 40 && run_.running(); ++tries) {
-      Picture shot = screen_.screenshot();
-      if (!shot.valid()) continue;
-      if (!vm_e2e::shows(shot, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour)) return shot;
-      vm_e2e::click_notice_button(screen_, shot);
-      rest();
-      screen_.poll(2.0, [](const Picture& s) {
-        return !vm_e2e::shows(s, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour);
-      });
-    }
-    return {};
-  }
-  // Polls with every notice closed until the test holds or the time is up; the last shot.
-  Picture wait(double seconds, const std::function<bool(const Picture&)>& test) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    Picture shot;
-    while (std::chrono::steady_clock::now() < deadline && run_.running()) {
-      shot = clear_shot();
-      if (shot.valid() && test(shot)) break;
-    }
-    return shot;
-  }
-  void stop() {
-    run_.send_signal(SIGTERM);
-    EXPECT_EQ(run_.finish(), 0) << run_.errors();
-    EXPECT_EQ(run_.errors().find("Assertion triggered"), std::string::npos) << run_.errors();
-  }
-
-  Own_X_Server server_;
-  Screen_Driver screen_;
-  Game_Home home_;
-  Game_Run run_;
-};
 }  // namespace
 
 TEST(Minimap_Context, the_minimap_and_the_right_click_menu_in_play) {
-  Depot_Run game;
+  // The pointer rests over the top bar, away from the minimap in the corner and from the screen's
+  // edges, whose last pixel scrolls the map.
+  Map_Run game("base::mission.scenario.depot", Map_Run_Setup{.warp = "", .rest_x = screen_w / 2, .rest_y = 12});
   ASSERT_TRUE(game.started()) << game.run_.errors();
   Screen_Driver& screen = game.screen_;
   const Rgb land = set_fill("gfx/terrain/land.png");
@@ -128,7 +75,7 @@ TEST(Minimap_Context, the_minimap_and_the_right_click_menu_in_play) {
 
   // The minimap: the bare land in its average colour (the picture's frame darkens it a little),
   // and the shading outside the view.
-  Picture shot = game.wait(20.0, [&](const Picture& s) { return pixels_near(s, minimap_rows, land, 16) >= 100; });
+  Picture shot = game.wait_shot(20.0, [&](const Picture& s) { return pixels_near(s, minimap_rows, land, 16) >= 100; });
   ASSERT_TRUE(shot.valid());
   EXPECT_GE(pixels_near(shot, minimap_rows, land, 16), 100)
       << "land " << vm_e2e::describe(land) << " " << screen.keep();
