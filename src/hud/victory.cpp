@@ -35,6 +35,7 @@ std::unique_ptr<Z_Ui_Item> centred_image(Z_Point at, const Z_Flat_Texture* textu
   auto item = image(at, texture);
   item->h_align_ = align_centre;
   item->v_align_ = align_centre;
+  item->apply_alignment();
   return item;
 }
 
@@ -42,6 +43,7 @@ std::unique_ptr<Z_Ui_Item> centred_text(Z_Point at, const std::string& text, con
   auto item = make_text_item(at, text, style);
   item->h_align_ = align_centre;
   item->v_align_ = align_centre;
+  item->apply_alignment();
   return item;
 }
 
