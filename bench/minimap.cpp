@@ -17,8 +17,7 @@
 #include "core/z_var.h"
 
 namespace {
-using bench::median;
-using bench::seconds_since;
+using bench::against_baseline;
 constexpr Z_Point screen{1920, 1080};
 
 struct Stage {
@@ -60,28 +59,6 @@ Stage& stage() {
   return s;
 }
 
-// Both ways in turn within each iteration, so that the machine's load falls on both alike.
-template <class Game_Way, class Raw_Way>
-void against_baseline(benchmark::State& state, Game_Way game_way, Raw_Way raw_way) {
-  std::vector<double> game, raw;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    raw_way();
-    raw.push_back(seconds_since(start));
-    start = std::chrono::steady_clock::now();
-    game_way();
-    game.push_back(seconds_since(start));
-    state.SetIterationTime(game.back());
-  }
-  const double game_min = *std::min_element(game.begin(), game.end());
-  const double raw_min = *std::min_element(raw.begin(), raw.end());
-  state.counters["map_ms_min"] = game_min * 1e3;
-  state.counters["map_ms_median"] = median(game) * 1e3;
-  state.counters["raw_ms_min"] = raw_min * 1e3;
-  state.counters["raw_ms_median"] = median(raw) * 1e3;
-  state.counters["ratio_min"] = game_min / raw_min;
-  state.counters["ratio_median"] = median(game) / median(raw);
-}
 
 void BM_draw_all_tiles_against_baseline(benchmark::State& state) {
   Stage& s = stage();

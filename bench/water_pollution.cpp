@@ -30,8 +30,7 @@
 #include "shell/z_window.h"
 
 namespace {
-using bench::median;
-using bench::seconds_since;
+using bench::against_baseline;
 constexpr Z_Point screen{1920, 1080};
 
 struct Stage {
@@ -97,29 +96,6 @@ Stage& stage() {
   return s;
 }
 
-// Runs the map's way and the raw way in turn within each iteration, so that the machine's load
-// falls on both alike, and reports both (min and median) and their ratios. Goal: ratio at most 5.
-template <class Game_Way, class Raw_Way>
-void against_baseline(benchmark::State& state, Game_Way game_way, Raw_Way raw_way) {
-  std::vector<double> game, raw;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    raw_way();
-    raw.push_back(seconds_since(start));
-    start = std::chrono::steady_clock::now();
-    game_way();
-    game.push_back(seconds_since(start));
-    state.SetIterationTime(game.back());
-  }
-  const double game_min = *std::min_element(game.begin(), game.end());
-  const double raw_min = *std::min_element(raw.begin(), raw.end());
-  state.counters["map_ms_min"] = game_min * 1e3;
-  state.counters["map_ms_median"] = median(game) * 1e3;
-  state.counters["raw_ms_min"] = raw_min * 1e3;
-  state.counters["raw_ms_median"] = median(raw) * 1e3;
-  state.counters["ratio_min"] = game_min / raw_min;
-  state.counters["ratio_median"] = median(game) / median(raw);
-}
 
 // One breadth-first pass over the grid corners, every corner queued once, its eight neighbours
 // read from a flat array: the least work the seep can do.
@@ -164,6 +140,7 @@ void pollution_baseline(const Tile_Scene& map, const std::vector<Z_Point>& ancho
   benchmark::DoNotOptimize(value.data());
 }
 
+// Goal for both: a ratio of at most 5.
 void BM_update_water_against_baseline(benchmark::State& state) {
   Tile_Scene& map = *stage().map;
   std::vector<int32_t> level;
