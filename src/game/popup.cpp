@@ -4,6 +4,7 @@
 
 #include <allegro5/allegro.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "buildings/building.h"
@@ -161,6 +162,28 @@ float scale() { return v_ui_scale.float_value(); }
 int scaled(float length) { return static_cast<int>(length * scale()); }
 
 Z_Point scaled(float x, float y) { return {scaled(x), scaled(y)}; }
+
+int at(int a, float b) { return static_cast<int>(static_cast<float>(a) + b * scale()); }
+
+int32_t rows_for(size_t goods, int32_t columns) {
+  return static_cast<int32_t>(std::ceil(static_cast<float>(goods) / static_cast<float>(columns)));
+}
+
+void add_goods_table_header(Z_Ui_Item& item, int x0, int32_t A_Ui_Texture::*header, int32_t A_Ui_Texture::*icon_a) {
+  const auto place = [&](float a, float b) { return Z_Point{at(x0, a), at(0, b)}; };
+  item.add_child(picture(place(7.0f, 33.0f), image(header)));
+  auto stock_head = label(place(113.0f, 46.0f), &A_Font::wapo_header, align_right);
+  auto quota_head = label(place(120.0f, 46.0f), &A_Font::wapo_header, align_left);
+  show_text(*stock_head, text(&A_Locale::wapo_header_stock));
+  show_text(*quota_head, text(&A_Locale::wapo_header_max));
+  stock_head->set_tooltip(text(&A_Locale::wapo_tooltip_stock_max));
+  quota_head->set_tooltip(text(&A_Locale::wapo_tooltip_stock_max));
+  item.add_child(std::move(stock_head));
+  item.add_child(std::move(quota_head));
+  auto icon = picture(place(20.0f, 38.0f), image(icon_a));
+  icon->set_tooltip(text(&A_Locale::wapo_tooltip_icon_a));
+  item.add_child(std::move(icon));
+}
 
 const Z_Flat_Texture* image(int32_t A_Ui_Texture::*member) {
   const Game_Data* data = Game_Data::instance_;

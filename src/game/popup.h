@@ -123,6 +123,14 @@ void add_states(Z_Button& button, int key, int32_t A_Ui_Texture::*normal, int32_
 std::unique_ptr<Z_Ui_Text_Item> label(Z_Point at, Z_Font_Style A_Font::*member, int h_align);
 // The locale's decimal form of a value (plain digits without a locale).
 std::string decimal(float value);
+// a + b·s, truncated once.
+int at(int a, float b);
+// The rows a goods table of that many goods needs in that many columns.
+int32_t rows_for(size_t goods, int32_t columns);
+// The heading row of a goods table (the port's and the warehouse's) in the column starting at x0:
+// the header picture, the stock and maximum headings with their tooltip, and the first icon.
+void add_goods_table_header(Z_Ui_Item& item, int x0, int32_t A_Ui_Texture::*header,
+                            int32_t A_Ui_Texture::*icon_a);
 // Shows the text; a label without a font (a map without catalogues) keeps it unrendered. Renders
 // only when the text or the colour changed since the last rendering.
 void show_text(Z_Ui_Text_Item& label, const std::string& text);

@@ -30,12 +30,6 @@ const ALLEGRO_COLOR range_yellow{1.0f, 1.0f, 0.55f, 0.9f};
 
 int32_t goods_count() { return Game_Data::instance_ ? Game_Data::instance_->goods_only_count_ : 0; }
 
-int32_t rows_for(int32_t goods, int32_t columns) {
-  return static_cast<int32_t>(std::ceil(static_cast<float>(goods) / static_cast<float>(columns)));
-}
-
-// a + b·s, truncated once.
-int at(int a, float b) { return static_cast<int>(static_cast<float>(a) + b * scale()); }
 }  // namespace
 
 Port_Popup::Port_Popup(Port* port, int32_t columns) : Popup({0, 0}), port_(port), columns_(columns) {
@@ -43,7 +37,7 @@ Port_Popup::Port_Popup(Port* port, int32_t columns) : Popup({0, 0}), port_(port)
   Z_ASSERT(columns_ >= 1);
   const float s = scale();
   const int32_t goods = goods_count();
-  const int32_t rows = rows_for(goods, columns_);
+  const int32_t rows = rows_for(static_cast<size_t>(goods), columns_);
   size_ = {static_cast<int>(223.0f * s * static_cast<float>(columns_) + 15.0f * s),
            static_cast<int>(static_cast<float>(37 * rows + 145) * s)};
   add_background(scaled(2.0f), scaled(10.0f));
@@ -86,7 +80,7 @@ Port_Popup::~Port_Popup() {
 
 void Port_Popup::build(int32_t column, int32_t columns, int32_t goods_count) {
   const float s = scale();
-  const int32_t rows = rows_for(goods_count, columns);
+  const int32_t rows = rows_for(static_cast<size_t>(goods_count), columns);
   const int32_t first = column * rows;
   const int x0 = static_cast<int>(223.0f * s * static_cast<float>(column));
   auto item = std::make_unique<Z_Ui_Item>(Z_Point{0, 0});
@@ -124,18 +118,7 @@ void Port_Popup::build(int32_t column, int32_t columns, int32_t goods_count) {
     trade_buttons_.push_back(item->add_child_as(std::move(toggle)));
   }
 
-  item->add_child(picture(place(7.0f, 0, 33.0f), image(&A_Ui_Texture::port_header)));
-  auto stock_head = label(place(113.0f, 0, 46.0f), &A_Font::wapo_header, align_right);
-  auto quota_head = label(place(120.0f, 0, 46.0f), &A_Font::wapo_header, align_left);
-  show_text(*stock_head, text(&A_Locale::wapo_header_stock));
-  show_text(*quota_head, text(&A_Locale::wapo_header_max));
-  stock_head->set_tooltip(text(&A_Locale::wapo_tooltip_stock_max));
-  quota_head->set_tooltip(text(&A_Locale::wapo_tooltip_stock_max));
-  item->add_child(std::move(stock_head));
-  item->add_child(std::move(quota_head));
-  auto header_icon = picture(place(20.0f, 0, 38.0f), image(&A_Ui_Texture::port_header_icon_a));
-  header_icon->set_tooltip(text(&A_Locale::wapo_tooltip_icon_a));
-  item->add_child(std::move(header_icon));
+  add_goods_table_header(*item, x0, &A_Ui_Texture::port_header, &A_Ui_Texture::port_header_icon_a);
 
   const Z_Point column_at{static_cast<int>(223.0f * s + static_cast<float>(x0) - 6.0f * s), scaled(36.0f)};
   std::unique_ptr<Z_Button> column_button;

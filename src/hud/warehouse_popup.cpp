@@ -28,12 +28,6 @@ namespace {
 constexpr int local_legend_tooltip = 4;
 constexpr int caravan_legend_tooltip = 5;
 
-int32_t rows_for(size_t goods, int32_t columns) {
-  return static_cast<int32_t>(std::ceil(static_cast<float>(goods) / static_cast<float>(columns)));
-}
-
-// a + b·s, truncated once.
-int at(int a, float b) { return static_cast<int>(static_cast<float>(a) + b * scale()); }
 
 int setting(const std::vector<int32_t>& table, int32_t goods) {
   return goods >= 0 && static_cast<size_t>(goods) < table.size() ? table[static_cast<size_t>(goods)] : 0;
@@ -176,18 +170,7 @@ void Warehouse_Popup::build_rows(int32_t column, int32_t columns, const std::vec
     update_row_highlight(g);
   }
 
-  item->add_child(picture(place(7.0f, 0, 33.0f), image(&A_Ui_Texture::ware_header)));
-  auto stock_head = label(place(113.0f, 0, 46.0f), &A_Font::wapo_header, align_right);
-  auto quota_head = label(place(120.0f, 0, 46.0f), &A_Font::wapo_header, align_left);
-  show_text(*stock_head, text(&A_Locale::wapo_header_stock));
-  show_text(*quota_head, text(&A_Locale::wapo_header_max));
-  stock_head->set_tooltip(text(&A_Locale::wapo_tooltip_stock_max));
-  quota_head->set_tooltip(text(&A_Locale::wapo_tooltip_stock_max));
-  item->add_child(std::move(stock_head));
-  item->add_child(std::move(quota_head));
-  auto icon_a = picture(place(20.0f, 0, 38.0f), image(&A_Ui_Texture::ware_header_icon_a));
-  icon_a->set_tooltip(text(&A_Locale::wapo_tooltip_icon_a));
-  item->add_child(std::move(icon_a));
+  add_goods_table_header(*item, x0, &A_Ui_Texture::ware_header, &A_Ui_Texture::ware_header_icon_a);
   auto icon_b = picture(place(177.0f, 0, 35.0f), image(&A_Ui_Texture::ware_header_icon_b));
   icon_b->tooltip_type_ = local_legend_tooltip;
   item->add_child(std::move(icon_b));
