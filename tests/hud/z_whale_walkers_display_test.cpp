@@ -67,7 +67,14 @@ std::string stem_of(const A_Walker* kind) { return kind->name().substr(std::stri
 
 class Walkers_On_Screen : public Map_Sequence_Display {
  protected:
+  void SetUp() override {
+    Map_Sequence_Display::SetUp();
+    // The pointer of the X server the tests share is wherever another test left it: a map tile
+    // under it would be drawn hovered. The map reads a pointer far off the screen instead.
+    ui_services.mouse_position = [] { return Z_Point{-10000, -10000}; };
+  }
   void TearDown() override {
+    ui_services.mouse_position = nullptr;
     drop_walkers();
     Map_Sequence_Display::TearDown();
   }
