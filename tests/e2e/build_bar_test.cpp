@@ -20,6 +20,7 @@ using vm_e2e::Picture;
 using vm_e2e::picture_fill;
 using vm_e2e::Rgb;
 using vm_e2e::shows;
+using vm_e2e::pixels_near;
 
 constexpr int screen_w = 1920;
 constexpr int screen_h = 1080;
@@ -51,14 +52,6 @@ Row read_row(const Picture& shot, int demolish) {
   row.left = (screen_w - (row.icons * 80 + 52)) / 2;
   if (std::abs(row.left + 80 * demolish - red.left) > 4) return {};
   return row;
-}
-
-int pixels_near(const Picture& shot, const Box& box, Rgb colour, int tolerance) {
-  int n = 0;
-  for (int y = std::max(box.top, 0); y <= std::min(box.bottom, shot.height - 1); ++y)
-    for (int x = std::max(box.left, 0); x <= std::min(box.right, shot.width - 1); ++x)
-      if (vm_e2e::near(shot.at(x, y), colour, tolerance)) ++n;
-  return n;
 }
 
 // The fill of a generated picture of the base set.

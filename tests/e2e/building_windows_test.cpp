@@ -16,19 +16,12 @@ using vm_e2e::Picture;
 using vm_e2e::picture_fill;
 using vm_e2e::Rgb;
 using vm_e2e::shows;
+using vm_e2e::pixels_changed;
 
 // The fill of a picture of the base set.
 Rgb set_fill(const std::string& file) {
   const Picture p = vm_e2e::read_png(std::string(VM_SOURCE_DIR) + "/data/mods/base/" + file);
   return p.majority({p.width / 4, p.height / 4, 3 * p.width / 4, 3 * p.height / 4});
-}
-
-int pixels_changed(const Picture& a, const Picture& b, const Box& box) {
-  int n = 0;
-  for (int y = box.top; y <= box.bottom && y < a.height && y < b.height; ++y)
-    for (int x = box.left; x <= box.right && x < a.width && x < b.width; ++x)
-      if (!(a.at(x, y) == b.at(x, y))) ++n;
-  return n;
 }
 
 // The map up, its opening notice closed with a click on its button, then paused with Space.

@@ -18,6 +18,7 @@ using vm_e2e::Map_Run;
 using vm_e2e::Map_Run_Setup;
 using vm_e2e::Picture;
 using vm_e2e::Rgb;
+using vm_e2e::pixels_near;
 
 constexpr int screen_w = 1920;
 constexpr int screen_h = 1080;
@@ -30,14 +31,6 @@ Rgb sprite_fill(const std::string& file) {
 
 // A picture's fill multiplied by a palette colour, as a tinted draw shows it.
 Rgb tinted(Rgb fill, Rgb tint) { return {fill.r * tint.r / 255, fill.g * tint.g / 255, fill.b * tint.b / 255}; }
-
-int pixels_near(const Picture& shot, const Box& box, Rgb colour, int tolerance) {
-  int n = 0;
-  for (int y = std::max(box.top, 0); y <= std::min(box.bottom, shot.height - 1); ++y)
-    for (int x = std::max(box.left, 0); x <= std::min(box.right, shot.width - 1); ++x)
-      if (vm_e2e::near(shot.at(x, y), colour, tolerance)) ++n;
-  return n;
-}
 
 struct Look {
   const char* what;

@@ -29,6 +29,8 @@ using vm_e2e::notice_colour;
 using vm_e2e::notice_x;
 using vm_e2e::notice_y;
 using vm_e2e::shows;
+using vm_e2e::pixels_near;
+using vm_e2e::pixels_changed;
 
 constexpr int screen_w = 1920;
 constexpr int screen_h = 1080;
@@ -39,22 +41,6 @@ constexpr Box map_area{0, 80, screen_w - 1, screen_h - 160};
 Rgb sprite_fill(const std::string& file) {
   const Picture p = vm_e2e::read_png(std::string(VM_SOURCE_DIR) + "/data/mods/base/" + file);
   return p.majority({p.width / 4, p.height / 4, 3 * p.width / 4, 3 * p.height / 4});
-}
-
-int pixels_near(const Picture& shot, const Box& box, Rgb colour, int tolerance) {
-  int n = 0;
-  for (int y = std::max(box.top, 0); y <= std::min(box.bottom, shot.height - 1); ++y)
-    for (int x = std::max(box.left, 0); x <= std::min(box.right, shot.width - 1); ++x)
-      if (vm_e2e::near(shot.at(x, y), colour, tolerance)) ++n;
-  return n;
-}
-
-int pixels_changed(const Picture& a, const Picture& b, const Box& box) {
-  int n = 0;
-  for (int y = box.top; y <= box.bottom && y < a.height && y < b.height; ++y)
-    for (int x = box.left; x <= box.right && x < a.width && x < b.width; ++x)
-      if (!(a.at(x, y) == b.at(x, y))) ++n;
-  return n;
 }
 
 // Two pictures of the map a fraction of a second apart differ where things move.

@@ -16,6 +16,8 @@ using vm_e2e::Map_Run_Setup;
 using vm_e2e::Picture;
 using vm_e2e::Rgb;
 using vm_e2e::Screen_Driver;
+using vm_e2e::pixels_near;
+using vm_e2e::pixels_changed;
 
 constexpr int screen_w = 1920;
 constexpr int screen_h = 1080;
@@ -23,22 +25,6 @@ constexpr int screen_h = 1080;
 constexpr Box map_area{0, 80, 1600, 960};
 // The minimap's lowest rows: the bottom bar ends left of them, so only the minimap shows there.
 constexpr Box minimap_rows{1700, 1010, screen_w - 1, screen_h - 1};
-
-int pixels_near(const Picture& shot, const Box& box, Rgb colour, int tolerance) {
-  int n = 0;
-  for (int y = std::max(box.top, 0); y <= std::min(box.bottom, shot.height - 1); ++y)
-    for (int x = std::max(box.left, 0); x <= std::min(box.right, shot.width - 1); ++x)
-      if (vm_e2e::near(shot.at(x, y), colour, tolerance)) ++n;
-  return n;
-}
-
-int pixels_changed(const Picture& a, const Picture& b, const Box& box) {
-  int n = 0;
-  for (int y = box.top; y <= box.bottom && y < a.height && y < b.height; ++y)
-    for (int x = box.left; x <= box.right && x < a.width && x < b.width; ++x)
-      if (!(a.at(x, y) == b.at(x, y))) ++n;
-  return n;
-}
 
 // The fill of a generated picture of the base set.
 Rgb set_fill(const std::string& file) {

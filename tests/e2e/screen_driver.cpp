@@ -261,6 +261,22 @@ std::string Screen_Driver::keep() {
   return ec ? shot_path_ + " (not kept: " + ec.message() + ")" : copy;
 }
 
+int pixels_near(const Picture& shot, const Box& box, Rgb colour, int tolerance) {
+  int n = 0;
+  for (int y = std::max(box.top, 0); y <= std::min(box.bottom, shot.height - 1); ++y)
+    for (int x = std::max(box.left, 0); x <= std::min(box.right, shot.width - 1); ++x)
+      if (near(shot.at(x, y), colour, tolerance)) ++n;
+  return n;
+}
+
+int pixels_changed(const Picture& a, const Picture& b, const Box& box) {
+  int n = 0;
+  for (int y = box.top; y <= box.bottom && y < a.height && y < b.height; ++y)
+    for (int x = box.left; x <= box.right && x < a.width && x < b.width; ++x)
+      if (!(a.at(x, y) == b.at(x, y))) ++n;
+  return n;
+}
+
 bool shows(const Picture& shot, int x, int y, Rgb colour) { return near(shot.majority_around(x, y), colour, 2); }
 
 bool click_notice_button(Screen_Driver& screen, const Picture& shot) {

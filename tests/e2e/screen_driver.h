@@ -73,6 +73,10 @@ inline const Rgb notice_colour = picture_fill("ev_top");
 
 // Whether the colour holds most of the pixels round (x, y), within 2 per channel.
 bool shows(const Picture& shot, int x, int y, Rgb colour);
+// How many pixels of the box (clipped to the picture) lie within the tolerance of the colour.
+int pixels_near(const Picture& shot, const Box& box, Rgb colour, int tolerance);
+// How many pixels of the box differ between two pictures.
+int pixels_changed(const Picture& a, const Picture& b, const Box& box);
 
 class Screen_Driver;
 // Clicks the first button of the event panel the screenshot shows; false when none is seen.
