@@ -37,7 +37,8 @@ TEST_F(Shrines, stopping_releases_both_jobs_and_their_capacity_and_restarting_re
   EXPECT_EQ(game().employees_[0], 12);
 
   Shrine_Popup window(s);
-  window.toggle_stop();
+  Z_Button_Action click;
+  window.on_stop_button(click);
   EXPECT_FALSE(a->working_);
   EXPECT_FALSE(b->working_);
   EXPECT_EQ(game().employees_[0], 0);
@@ -45,10 +46,10 @@ TEST_F(Shrines, stopping_releases_both_jobs_and_their_capacity_and_restarting_re
   EXPECT_EQ(game().stats_max_production_[1], 0);
   EXPECT_EQ(game().stats_max_consumption_[0], 0);
   EXPECT_NE(s->alert_stopped_, nullptr);
-  EXPECT_EQ(window.row_status(0), catalogue::LT_hero_stopped);
+  EXPECT_EQ(window.slots_[0]->status_key(), catalogue::LT_hero_stopped);
   EXPECT_FALSE(s->can_store(0));
 
-  window.toggle_stop();
+  window.on_stop_button(click);
   EXPECT_TRUE(a->working_);
   EXPECT_TRUE(b->working_);
   EXPECT_EQ(game().employees_[0], 12);
@@ -67,7 +68,8 @@ TEST_F(Shrines, a_road_removed_from_a_route_shows_the_changed_route_after_the_ne
   Shrine* s = shrine(at(1, 1));
   roads(at(1, 2), 2, 6);
   Shrine_Popup window(s);
-  Hero* priest = window.install(0, priest_);
+  window.slots_[0]->hire_hero(priest_, -1);
+  Hero* priest = s->hero(0);
   window.edit(priest);
   window.refresh_route_highlight(at(5, 2));
   window.refresh_route_highlight(at(5, 2));

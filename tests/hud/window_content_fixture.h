@@ -48,7 +48,8 @@ class Window_Content {
     for (Z_Font_Style A_Font::*style :
          {&A_Font::popup_title, &A_Font::house_curr_occupants, &A_Font::house_curr_occupants_max,
           &A_Font::house_next_occupants, &A_Font::house_goods, &A_Font::house_pollution, &A_Font::ware_all,
-          &A_Font::wapo_stock, &A_Font::wapo_max, &A_Font::wapo_header}) {
+          &A_Font::wapo_stock, &A_Font::wapo_max, &A_Font::wapo_header, &A_Font::shrine_stock,
+          &A_Font::shrine_max, &A_Font::card_employees_current, &A_Font::card_employees_max}) {
       Z_Font_Style& s = styles_->*style;
       s.font_ = font_;
       s.colors_ = {al_map_rgb(10, 0, 0), al_map_rgb(20, 0, 0), al_map_rgb(30, 0, 0)};

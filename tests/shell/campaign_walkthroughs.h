@@ -264,7 +264,7 @@ class Walkthrough_Player : public Base_Set_Test {
             ADD_FAILURE() << "job not allowed or slot taken: " << where;
             return;
           }
-          window.install(a.rotation, job);
+          window.slots_[static_cast<size_t>(a.rotation)]->hire_hero(job, -1);
           return;
         }
         Hero* job = shrine->hero(a.rotation);
