@@ -49,6 +49,7 @@ class Shrine_Window : public Shrine_Test {
     farmer_ = job<A_Hero_Farmer>("base::farmer", 4);
     shepherd_ = job<A_Hero_Shepherd>("base::shepherd", 4);
     plot_ = kind<A_Build_Field>("base::plot", {2, 2});
+    for (auto& rotations : plot_->state_masques_) rotations.fill(surface_->masque_);
     shed_ = kind<A_Build_Warehouse>("base::shed");
     all_ = shrine_kind("base::all_kinds");
     all_->max_heroes_ = 3;
@@ -213,14 +214,15 @@ TEST_F(Shrine_Window, the_storage_row_shows_consumed_goods_left_produced_right_a
   EXPECT_EQ(w->stock_labels_[0]->renders(), first + 1);
   EXPECT_EQ(w->stock_labels_[0]->text_, "1");
 
-  // A field placed or removed: the row is rebuilt at the next tick, its toggles released.
+  // A field placed or removed: the row is rebuilt at the next tick, its toggles released; a road
+  // changes nothing.
   click(w->range_buttons_[0]);
   EXPECT_EQ(w->range_buttons_[0]->current_key(), 0);
   EXPECT_EQ(w->selected_range_goods_, 0);
   Z_Ui_Item* before = w->storage_panel_;
   w->on_building_changed(road_);
   EXPECT_FALSE(w->refresh_storage_);
-  w->on_building_changed(plot_);
+  ASSERT_NE(map_->build(plot_, at(5, 5), 0, -1), nullptr);
   EXPECT_TRUE(w->refresh_storage_);
   EXPECT_EQ(w->storage_panel_, before);
   w->update();
@@ -229,6 +231,10 @@ TEST_F(Shrine_Window, the_storage_row_shows_consumed_goods_left_produced_right_a
   ASSERT_EQ(w->range_buttons_.size(), 1u);
   EXPECT_EQ(w->range_buttons_[0]->current_key(), 1);
   EXPECT_EQ(w->stock_labels_[0]->renders(), 1);
+  unbuild(at(5, 5));
+  EXPECT_TRUE(w->refresh_storage_);
+  w->update();
+  EXPECT_FALSE(w->refresh_storage_);
 
   // Firing the only producer takes its goods off the right side at once.
   w->slots_[0]->remove_hero();
@@ -522,5 +528,14 @@ TEST_F(Shrine_Window, caravan_status_finds_the_first_warehouse_that_does_not_tra
   near->caravan_.assign(4, 2);
   caravan->checkpoints_ = {near->pos_};
   EXPECT_FALSE(w->slots_[1]->caravan_status());
+  // A site store passes, whatever it trades; the search goes on past it.
+  auto* site_kind = kind<A_Build_Mn_Warehouse>("base::site");
+  site_kind->capacity_by_goods_ = {9, 9, 9};
+  Building* site = put(site_kind, at(8, 1));
+  ASSERT_NE(site, nullptr);
+  caravan->checkpoints_ = {site->pos_};
+  EXPECT_FALSE(w->slots_[1]->caravan_status());
+  caravan->checkpoints_ = {site->pos_, far->pos_};
+  EXPECT_TRUE(w->slots_[1]->caravan_status());
   caravan->checkpoints_.clear();
 }
