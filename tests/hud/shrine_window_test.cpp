@@ -249,6 +249,10 @@ TEST_F(Shrine_Window, the_shield_stops_and_restarts_and_the_hatches_follow_at_th
   install(s, 0, digger_);
   Shrine_Popup* w = open(s);
   EXPECT_EQ(w->stop_button_->current_key(), 1);
+  // The status line: the working job's own, short of workers on an empty slot.
+  ASSERT_TRUE(s->hero(0)->working_);
+  EXPECT_EQ(w->slots_[0]->status_key(), s->hero(0)->status_key());
+  EXPECT_EQ(w->slots_[1]->status_key(), catalogue::LT_hero_no_employees);
   click(w->stop_button_);
   EXPECT_TRUE(s->stopped_);
   EXPECT_EQ(w->stop_button_->current_key(), 0);
