@@ -1,96 +1,270 @@
-// The adviser panel's stand-in.
+// The adviser window: its frame and tab bar, and which page of which tab is built, shown, hidden
+// and told of the game's changes.
 #include "advisers/adviser.h"
 
-#include <allegro5/allegro.h>
+#include <string>
 
-#include <algorithm>
-
+#include "advisers/adviser_map.h"
+#include "advisers/adviser_mission.h"
+#include "advisers/adviser_tab.h"
 #include "advisers/adviser_tutorial.h"
-#include "sets/game_data.h"
-#include "game/tile_scene.h"
+#include "catalogues/a_locale.h"
+#include "catalogues/a_ui_texture.h"
 #include "core/z_check.h"
+#include "core/z_signals.h"
+#include "game/popup.h"
+#include "game/tile_scene.h"
 #include "hud/hud_top.h"
+#include "media/z_item_advanced.h"
+#include "media/z_scene.h"
 
-Adviser::Adviser(Z_Point screen_size)
-    : Hud_Panel({screen_size.x / 2 - 400, 60}, {800, 600}, al_map_rgb(120, 80, 60), 200) {}
-
-bool Adviser::on_screen() const { return position_.y >= hud_parked_below; }
+using namespace popup_parts;
 
 namespace {
-// The guide's pages that wait for an adviser page to open, by tab; the supply tree has none.
-void tell_guide(int tab) {
-  static const char* const pages[] = {"open_tutorial", "open_city", "open_stats", "open_map", "open_objectives"};
-  Tile_Scene* map = tscene();
-  if (!map || tab < 0 || tab >= 5 || !map->guide_manager_.is_step(pages[tab])) return;
-  map->guide_manager_.next_step(true);
+constexpr int right_button = 229;
+
+struct Tab_Button {
+  int32_t A_Ui_Texture::*normal;
+  int32_t A_Ui_Texture::*hover;
+  int32_t A_Ui_Texture::*pressed;
+  std::string A_Locale::*title;
+  Signal signal;
+};
+const Tab_Button tab_buttons[Adviser::tab_count] = {
+    {&A_Ui_Texture::adv_tab_1, &A_Ui_Texture::adv_tab_1_h, &A_Ui_Texture::adv_tab_1_p, &A_Locale::adv_tutorial,
+     Signal::adv_tutorial},
+    {&A_Ui_Texture::adv_tab_2, &A_Ui_Texture::adv_tab_2_h, &A_Ui_Texture::adv_tab_2_p, &A_Locale::adv_city,
+     Signal::adv_city},
+    {&A_Ui_Texture::adv_tab_3, &A_Ui_Texture::adv_tab_3_h, &A_Ui_Texture::adv_tab_3_p, &A_Locale::adv_stats,
+     Signal::adv_stats},
+    {&A_Ui_Texture::adv_tab_4, &A_Ui_Texture::adv_tab_4_h, &A_Ui_Texture::adv_tab_4_p, &A_Locale::adv_map,
+     Signal::adv_map},
+    {&A_Ui_Texture::adv_tab_5, &A_Ui_Texture::adv_tab_5_h, &A_Ui_Texture::adv_tab_5_p, &A_Locale::adv_mission,
+     Signal::adv_objectives},
+    {&A_Ui_Texture::adv_tab_6, &A_Ui_Texture::adv_tab_6_h, &A_Ui_Texture::adv_tab_6_p, &A_Locale::adv_tree,
+     Signal::adv_tree},
+};
+
+// The tab's title, and the key of its signal when one is bound: "City [F2]".
+std::string tab_tooltip(const Tab_Button& tab) {
+  std::string tip = text(tab.title);
+  const Z_Signals* signals = ui_services.signals;
+  if (!signals) return tip;
+  const int key = signals->keys_of(tab.signal).first;
+  if (key != -1) tip += " [" + signals->key_name(key) + "]";
+  return tip;
+}
+
+// The city, statistics, trade map and supply tree tabs until their own pages come: a bare page
+// that still moves the guide on when the player opens it.
+class Adviser_Plain_Page : public Adviser_Tab {
+ public:
+  Adviser_Plain_Page(int tab, const char* trigger) : Adviser_Tab(tab), trigger_(trigger) {}
+  void on_open() override {
+    Tile_Scene* map = tscene();
+    if (trigger_ && map && map->guide_manager_.is_step(trigger_)) map->guide_manager_.next_step(true);
+  }
+
+ private:
+  const char* trigger_;
+};
+
+std::unique_ptr<Z_Ui_Scaled_Item> scaled_picture(Z_Point at, const Z_Flat_Texture* texture) {
+  auto item = std::make_unique<Z_Ui_Scaled_Item>(at);
+  if (texture) item->add_texture_ref(texture, {0, 0});
+  return item;
 }
 }  // namespace
 
-void Adviser::show_tab(int tab) {
-  if (tab < 0 || tab >= tab_count) return;
-  if (tabs_.size() < static_cast<size_t>(tab_count)) tabs_.resize(tab_count);
-  const bool made = !tabs_[static_cast<size_t>(tab)];
-  if (made) tabs_[static_cast<size_t>(tab)] = std::make_unique<Adviser_Page>(position_);
-  active_tab_ = tab;
-  tab_changed();
-  if (tab == tab_tutorial && made) {
-    open_tab(tab_tutorial, nullptr);
-    return;
+int Adviser::panel_height(Z_Point screen_size) { return adviser_body_height(screen_size.y) - 125; }
+
+int Adviser_Map::panel_height(Z_Point screen_size) { return adviser_body_height(screen_size.y) - 126; }
+
+Adviser::Adviser(Z_Point screen_size) : Z_Ui_Item({0, 0}) {
+  const float s = scale();
+  const float big_w = static_cast<float>(screen_size.x);
+  const float big_h = static_cast<float>(screen_size.y);
+  const int d = adviser_body_height(screen_size.y);
+  const int w = static_cast<int>(950.0f * s);
+  const int h = static_cast<int>(static_cast<float>(d) * s);
+  position_ = {static_cast<int>((big_w - 950.0f * s) * 0.5f),
+               static_cast<int>(static_cast<float>(static_cast<int>(
+                                    (big_h / s - 130.0f - 56.0f - static_cast<float>(d)) * 0.5f + 130.0f)) *
+                                s)};
+  layer_ = 102;
+
+  const int unit = scaled(8.0f);
+  auto back = scaled_picture({0, scaled(2.0f)}, image(&A_Ui_Texture::popup_background_a));
+  if (unit > 0) {
+    back->scale_x_ = static_cast<float>(w) / static_cast<float>(unit);
+    back->scale_y_ = (static_cast<float>(h) - 2.0f * s) / static_cast<float>(unit);
   }
-  tell_guide(tab);
+  back->update_bounds();
+  add_child(std::move(back));
+  add_separator(static_cast<int>(-s), static_cast<int>(-2.0f * s), static_cast<int>(static_cast<float>(w) + 2.0f * s));
+  add_separator_alt(static_cast<int>(static_cast<float>(h) - 10.0f * s), static_cast<int>(-5.0f * s),
+                    static_cast<int>(static_cast<float>(w) + 5.0f * s));
+  const Z_Flat_Texture* decor = image(&A_Ui_Texture::adv_decor);
+  add_child(picture({(w - size_of(decor).x) / 2, scaled(-20.0f)}, decor));
+
+  auto close = button({static_cast<int>(static_cast<float>(w) - 27.0f * s), scaled(-3.0f)}, &A_Ui_Texture::popup_close,
+                      &A_Ui_Texture::popup_close_h, &A_Ui_Texture::popup_close_p, this,
+                      action_handler<Adviser, &Adviser::on_close_button>());
+  close_button_ = add_child_as(std::move(close));
+
+  auto header = std::make_unique<Z_Ui_Item>(Z_Point{0, 0});
+  header->add_child(picture(scaled(0.0f, 28.0f), image(&A_Ui_Texture::adv_left_corner)));
+  header->add_child(picture(scaled(887.0f, 28.0f), image(&A_Ui_Texture::adv_right_corner)));
+  const Z_Flat_Texture* bar = image(&A_Ui_Texture::adv_top_bar);
+  auto top_bar = scaled_picture(scaled(63.0f, 28.0f), bar);
+  if (size_of(bar).x > 0) top_bar->scale_x_ = (950.0f * s - 2.0f * 63.0f * s) / static_cast<float>(size_of(bar).x);
+  top_bar->update_bounds();
+  header->add_child(std::move(top_bar));
+  add_child(std::move(header));
+
+  add_child(picture(scaled(0.0f, 98.0f), image(&A_Ui_Texture::adv_stripe_left)));
+  add_child(picture(scaled(932.0f, 98.0f), image(&A_Ui_Texture::adv_stripe_right)));
+
+  for (int i = 0; i < tab_count; ++i) {
+    const Tab_Button& tab = tab_buttons[i];
+    auto made = button({static_cast<int>(74.0f * s * static_cast<float>(i) + 30.0f * s), scaled(60.0f)}, tab.normal,
+                       tab.hover, tab.pressed, this, action_handler<Adviser, &Adviser::on_tab_button>());
+    made->action_.value = i;
+    made->set_tooltip(tab_tooltip(tab));
+    tab_buttons_[static_cast<size_t>(i)] = add_child_as(std::move(made));
+  }
+  select_tab(tab_city, {});
+}
+
+Adviser::~Adviser() = default;
+
+bool Adviser::on_screen() const { return position_.y + align_offset_.y >= hud_parked_below; }
+
+Adviser_Tab& Adviser::active_page() const {
+  Z_ASSERT_AS(active_tab_ >= 0 && tabs_[static_cast<size_t>(active_tab_)], "tabs_[active_tab_]");
+  return *tabs_[static_cast<size_t>(active_tab_)];
 }
 
 void Adviser::tab_changed() {
-  // The top bar's adviser buttons follow the shown tab, whoever changed it (a tutorial row, a
-  // notice, a key).
   Tile_Scene* map = tscene();
   if (map && map->hud_top_) map->hud_top_->update_adviser_buttons();
 }
 
-void Adviser::open_tab(int tab, A_Tutorial* tutorial) {
-  if (tab != tab_tutorial) {
-    show_tab(tab);
-    return;
-  }
-  if (tabs_.size() < static_cast<size_t>(tab_count)) tabs_.resize(tab_count);
-  if (!tabs_[tab_tutorial]) tabs_[tab_tutorial] = std::make_unique<Adviser_Page>(position_);
-  active_tab_ = tab_tutorial;
+void Adviser::show_tab(int tab) {
+  Z_ASSERT(tab >= 0 && tab < tab_count);
+  for (Adviser_Tab* page : tabs_)
+    if (page && has_child(page)) hide_child(page, true);
+  Adviser_Tab* page = tabs_[static_cast<size_t>(tab)];
+  if (page)
+    show_child(page, false);
+  else
+    select_tab(tab, {});
+  active_tab_ = tab;
+  tabs_[static_cast<size_t>(tab)]->on_open();
+  active_page().refresh();
   tab_changed();
-  tell_guide(tab_tutorial);
-
-  Tile_Scene* map = tscene();
-  if (!map) return;
-  Game& game = map->game_;
-  // Without a target the page shows the first listed tutorial in the order of the definitions.
-  if (!tutorial && Game_Data::instance_) {
-    for (A_Tutorial* t : Game_Data::instance_->tutorials_) {
-      const auto listed = [t](const std::vector<A_Tutorial*>& list) {
-        return std::find(list.begin(), list.end(), t) != list.end();
-      };
-      if (listed(game.shown_tutorials_) || listed(game.read_tutorials_)) {
-        tutorial = t;
-        break;
-      }
-    }
-  }
-  shown_tutorial_ = tutorial;
-  // The editor lists the tutorials but shows no page; a page opened while parked stays unread.
-  if (!tutorial || map->is_editor() || !on_screen()) return;
-  const auto unread = std::find(game.shown_tutorials_.begin(), game.shown_tutorials_.end(), tutorial);
-  if (unread != game.shown_tutorials_.end()) {
-    game.shown_tutorials_.erase(unread);
-    game.read_tutorials_.push_back(tutorial);
-  }
-  for (Z_Ui_Item* item : map->tutorial_rows_) {
-    auto* row = static_cast<Tutorial*>(item);
-    row->selected_ = row->atom_ == tutorial;
-    if (row->selected_) row->alert_ = false;
-  }
 }
 
 void Adviser::select_tab(int tab, Tab_Selection selection) {
-  show_tab(tab);
-  selection_ = selection;
+  Z_ASSERT(tab >= 0 && tab < tab_count);
+  for (int j = 0; j < tab_count; ++j) {
+    Adviser_Tab* page = tabs_[static_cast<size_t>(j)];
+    if (j != tab && page && has_child(page)) hide_child(page, true);
+  }
+  build_tab(tab, selection, true);
+  active_tab_ = tab;
+  tabs_[static_cast<size_t>(tab)]->on_open();
+  tab_changed();
+}
+
+void Adviser::open_tab(int tab, Tab_Selection selection) {
+  Z_ASSERT(tab >= 0 && tab < tab_count);
+  build_tab(tab, selection, tab == active_tab_);
+}
+
+void Adviser::build_tab(int tab, Tab_Selection selection, bool shown) {
+  Adviser_Tab*& slot = tabs_[static_cast<size_t>(tab)];
+  if (slot) {
+    if (has_hidden_child(slot)) show_child(slot, true);
+    remove_child(slot);
+    slot = nullptr;
+  }
+  std::unique_ptr<Adviser_Tab> page;
+  switch (tab) {
+    case tab_tutorial: {
+      auto made = std::make_unique<Adviser_Tutorial>(tab);
+      made->build_list(selection.atom);
+      page = std::move(made);
+      break;
+    }
+    case tab_objectives: {
+      auto made = std::make_unique<Adviser_Mission>(tab);
+      made->build_list(selection.atom);
+      page = std::move(made);
+      break;
+    }
+    case tab_city:
+      page = std::make_unique<Adviser_Plain_Page>(tab, "open_city");
+      break;
+    case tab_stats:
+      page = std::make_unique<Adviser_Plain_Page>(tab, "open_stats");
+      break;
+    case tab_trade:
+      page = std::make_unique<Adviser_Plain_Page>(tab, "open_map");
+      selection_ = selection;
+      break;
+    default:
+      page = std::make_unique<Adviser_Plain_Page>(tab, nullptr);
+      break;
+  }
+  slot = add_child_as(std::move(page));
+  if (!shown) hide_child(slot, true);
+  slot->select_entry();
+}
+
+void Adviser::update() {
+  if (!on_screen() || active_tab_ == -1) return;
+  active_page().refresh();
+}
+
+void Adviser::notify_requests_changed() {
+  if (active_tab_ != -1) active_page().on_requests_changed();
+}
+
+void Adviser::notify_prestige_changed() {
+  if (active_tab_ != -1) active_page().on_prestige_changed();
+}
+
+void Adviser::notify_demands_changed() {
+  if (active_tab_ != -1) active_page().on_demands_changed();
+}
+
+bool Adviser::mouse_wheel(Z_Mouse_Record& rec) {
+  Z_Ui_Item::mouse_wheel(rec);
+  return true;
+}
+
+bool Adviser::mouse_held(Z_Mouse_Record& rec) {
+  Z_Ui_Item::mouse_held(rec);
+  return true;
+}
+
+bool Adviser::mouse_down(Z_Mouse_Record& rec) {
+  Z_Ui_Item::mouse_down(rec);
+  return true;
+}
+
+bool Adviser::mouse_up(Z_Mouse_Record& rec) {
+  Z_Ui_Item::mouse_up(rec);
+  if (rec.third == right_button)
+    if (Tile_Scene* map = tscene()) map->close_adviser();
+  return true;
+}
+
+void Adviser::on_tab_button(Z_Button_Action& action) { show_tab(action.value); }
+
+void Adviser::on_close_button(Z_Button_Action&) {
+  if (Tile_Scene* map = tscene()) map->close_adviser();
 }
 
 bool Adviser::open_trade(int city, size_t offer) {

@@ -1,24 +1,19 @@
-// The adviser panel with its tabbed pages, made with the map and parked off screen until opened.
-// A flat stand-in whose pages are empty; the map calls its operations already.
+// The adviser window of the map screen: six tabs, one page shown at a time, each page built the
+// first time its tab is asked for and kept, hidden, while another tab is shown. It is made with
+// the map's screens and parked off screen while closed.
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <memory>
-#include <vector>
 
-#include "hud/hud_panel.h"
+#include "core/z_point.h"
+#include "media/z_item.h"
+#include "media/z_item_button.h"
 
 class Z_Atom;
-class A_Tutorial;
+class Adviser_Tab;
 
-// One page of the adviser; the shown page follows the game once per tick.
-class Adviser_Page : public Z_Ui_Item {
- public:
-  using Z_Ui_Item::Z_Ui_Item;
-  virtual void update() {}
-};
-
-class Adviser : public Hud_Panel {
+class Adviser : public Z_Ui_Item, public Z_Action_Listener {
  public:
   static constexpr int tab_count = 6;
   // The tabs: tutorial list, city prestige, goods statistics, trade map, objectives, supply tree.
@@ -29,36 +24,61 @@ class Adviser : public Hud_Panel {
   // What a tab is opened at: the tutorial (tab 0), the city (tab 3), handed on (tab 4); the trade
   // map's view when no city is named. {null, -1} selects nothing.
   struct Tab_Selection {
-    Z_Atom* atom = nullptr;
+    const Z_Atom* atom = nullptr;
     int view = view_none;
     bool operator==(const Tab_Selection&) const = default;
   };
 
+  // Lays the window out for the screen and selects the city tab.
   explicit Adviser(Z_Point screen_size);
+  ~Adviser() override;
 
-  // Whether the panel stands on screen rather than parked.
+  // The city page's page-area height in unscaled pixels for the screen.
+  static int panel_height(Z_Point screen_size);
+
+  // Whether the window stands on screen rather than parked.
   bool on_screen() const;
-  // Shows that tab's page, making it when absent, and makes it the active tab. The tutorial page
-  // made here shows the first tutorial of the list.
-  void show_tab(int tab);
-  // Opens the tutorial tab at a page (none: the first of the list). A page shown while the panel
-  // is on screen counts as read: its row loses its mark.
-  void open_tab(int tab, A_Tutorial* tutorial);
-  // Shows that tab's page opened at the selection and makes it the active tab.
-  void select_tab(int tab, Tab_Selection selection);
-  // The top bar's adviser buttons follow a change of the shown tab.
-  void tab_changed();
-  void notify_requests_changed() {}
-  void notify_demands_changed() {}
 
-  // The active tab, -1 for none.
+  // Shows that tab's page, building it when absent, and makes it the active one.
+  void show_tab(int tab);
+  // Rebuilds the tab's page at the selection and makes it the shown, active page.
+  void select_tab(int tab, Tab_Selection selection);
+  // Replaces the tab's page by a fresh one at the selection; the active tab stays. The new page
+  // is hidden unless its tab is the active one, so two pages never show at once.
+  void open_tab(int tab, Tab_Selection selection);
+  // Once per map tick: the active page follows the game while the window is on screen.
+  void update();
+  // The game's changes reach the active page, parked or not.
+  void notify_requests_changed();
+  void notify_prestige_changed();
+  void notify_demands_changed();
+
+  bool mouse_wheel(Z_Mouse_Record& rec) override;
+  bool mouse_held(Z_Mouse_Record& rec) override;
+  // A right-button release anywhere over the window closes it, even over a button.
+  bool mouse_up(Z_Mouse_Record& rec) override;
+  bool mouse_down(Z_Mouse_Record& rec) override;
+
+  void on_tab_button(Z_Button_Action& action);
+  void on_close_button(Z_Button_Action& action);
+
+  // The page of each tab, borrowed from the window's children; null until first built.
+  std::array<Adviser_Tab*, tab_count> tabs_{};
   int active_tab_ = -1;
-  std::vector<std::unique_ptr<Adviser_Page>> tabs_;
-  // The tutorial the tutorial page shows, and the last selection a tab was opened at.
-  A_Tutorial* shown_tutorial_ = nullptr;
+  std::array<Z_Button*, tab_count> tab_buttons_{};
+  Z_Button* close_button_ = nullptr;
+  // The last selection the trade map tab was opened at, until the trade map page takes it.
   Tab_Selection selection_;
 
   // The trade-map page's opening of trade with the city at that index: the warehouses deliver the
   // city's offer. False when they hold too few or there is no such offer.
   bool open_trade(int city, size_t offer);
+
+ private:
+  // Builds the tab's page at the selection in place of the old one, shown or hidden, and
+  // selects its first entry.
+  void build_tab(int tab, Tab_Selection selection, bool shown);
+  Adviser_Tab& active_page() const;
+  // The top bar's adviser buttons follow the shown tab.
+  static void tab_changed();
 };

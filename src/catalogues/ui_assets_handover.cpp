@@ -87,6 +87,8 @@ void hand_over_ui_assets(const A_Ui_Texture* images, const A_Font* styles, const
     VM_TEXT(tooltip_hud_build_produces)
     VM_TEXT(tooltip_hud_build_supplies)
 #undef VM_TEXT
+    a.format_int = [texts](int n) { return texts->format_int(n); };
+    a.format_decimal = [texts](float x) { return texts->format_decimal(x); };
   }
   a.hover_generic = hover_generic;
   a.release_generic = release_generic;

@@ -82,7 +82,7 @@ void Game::update_city_prestige() {
     }
     city.recompute_prices();
   }
-  // The page on screen shows the new moods at once.
+  // The adviser's active page hears that the prestige terms were recomputed.
   Tile_Scene* map = tscene();
   if (map && &map->game_ == this) map->screens_->moods_changed();
 }

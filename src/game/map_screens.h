@@ -68,7 +68,7 @@ class Map_Screens {
   virtual void overlays_reset() {}
   virtual void requests_changed() {}
   virtual void demands_changed() {}
-  // The cities' moods changed.
+  // The cities' prestige terms were recomputed: the adviser's active page hears of it.
   virtual void moods_changed() {}
   // A tutorial appeared and the adviser opens at it.
   virtual void tutorial_opened(A_Tutorial* tutorial) { (void)tutorial; }

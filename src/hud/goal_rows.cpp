@@ -17,6 +17,7 @@
 #include "defs/a_house_level.h"
 #include "defs/a_mission.h"
 #include "defs/a_mn_category.h"
+#include "game/game.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_factory.h"
 #include "media/z_masque_var.h"
@@ -235,4 +236,36 @@ void Goal_Rows::build_goals(const A_Mission* mission, bool intro, Z_Ui_Item* par
   add_section_title(description->city_, {cx, city_y}, parent);
   p = static_cast<int>(28.0f * s + static_cast<float>(city_y));
   for (const std::string& text : description->city_description_) p = add_paragraph(text, parent, p);
+}
+
+namespace {
+// One counter against its target: the third colour once reached, the second below it.
+void refresh_counter(Z_Ui_Text_Item* counter, int32_t value, int32_t target) {
+  if (!counter) return;
+  counter->set_colour(value >= target ? 2 : 1);
+  counter->set_int(value);
+}
+
+int32_t count_at(const std::vector<int32_t>& counts, size_t i) { return i < counts.size() ? counts[i] : 0; }
+}  // namespace
+
+void refresh_goal_values(const A_Mission& mission, const Game& game, Z_Ui_Text_Item* population, Z_Ui_Text_Item* money,
+                         Z_Ui_Text_Item* prestige, const std::vector<Z_Ui_Text_Item*>& goods,
+                         const std::vector<Z_Ui_Text_Item*>& levels, const std::vector<Z_Ui_Text_Item*>& monuments) {
+  refresh_counter(population, game.total_population_, mission.target_population_);
+  refresh_counter(money, game.money_, mission.target_money_);
+  const float total_prestige = (game.monument_prestige_ + game.population_prestige_) + game.revenue_prestige_;
+  refresh_counter(prestige, static_cast<int32_t>(total_prestige), mission.target_prestige_);
+  for (size_t i = 0; i < goods.size() && i < mission.target_goods_atoms_.size(); ++i) {
+    const int32_t id = mission.target_goods_atoms_[i] ? mission.target_goods_atoms_[i]->id() : -1;
+    const int32_t held =
+        id >= 0 && static_cast<size_t>(id) < game.warehouses_goods_.size() ? game.warehouses_goods_[id] : 0;
+    refresh_counter(goods[i], held, count_at(mission.target_goods_counts_, i));
+  }
+  for (size_t i = 0; i < levels.size() && i < mission.target_level_atoms_.size(); ++i)
+    refresh_counter(levels[i], game.houses_at_level(mission.target_level_atoms_[i]),
+                    count_at(mission.target_level_counts_, i));
+  for (size_t i = 0; i < monuments.size() && i < mission.target_monument_atoms_.size(); ++i)
+    refresh_counter(monuments[i], game.finished_monuments_of(mission.target_monument_atoms_[i]),
+                    count_at(mission.target_monument_counts_, i));
 }

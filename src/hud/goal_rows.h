@@ -9,6 +9,7 @@
 #include "core/z_point.h"
 
 class A_Mission;
+class Game;
 class Z_Atom;
 class Z_Ui_Item;
 class Z_Ui_Text_Item;
@@ -50,3 +51,10 @@ struct Goal_Rows {
                           Z_Ui_Text_Item** money, Z_Ui_Text_Item** prestige, std::vector<Z_Ui_Text_Item*>* goods,
                           std::vector<Z_Ui_Text_Item*>* levels, std::vector<Z_Ui_Text_Item*>* monuments);
 };
+
+// The running mission's current values written into the value items its rows handed out (any may
+// be null or empty): colour 2 once a target is reached, 1 below it, numbers in the language's
+// format. The objectives panel and the adviser's objectives page share it.
+void refresh_goal_values(const A_Mission& mission, const Game& game, Z_Ui_Text_Item* population, Z_Ui_Text_Item* money,
+                         Z_Ui_Text_Item* prestige, const std::vector<Z_Ui_Text_Item*>& goods,
+                         const std::vector<Z_Ui_Text_Item*>& levels, const std::vector<Z_Ui_Text_Item*>& monuments);

@@ -29,17 +29,6 @@ const Z_Flat_Texture* picture(int32_t A_Ui_Texture::*image) {
 }
 
 int scaled(float n) { return static_cast<int>(n * v_ui_scale.float_value()); }
-
-// One counter against its target: the third colour once reached, the second below it.
-void refresh(Z_Ui_Text_Item* counter, int32_t value, int32_t target) {
-  if (!counter) return;
-  counter->set_colour(value >= target ? 2 : 1);
-  if (counter->number_ == value && counter->shown_ == 0) return;
-  const A_Locale* locale = texts();
-  counter->set_number(value, locale ? locale->format_int(value) : std::to_string(value));
-}
-
-int32_t count_at(const std::vector<int32_t>& counts, size_t i) { return i < counts.size() ? counts[i] : 0; }
 }  // namespace
 
 std::unique_ptr<HUD_Objectives> make_hud_objectives(Z_Point screen_size) {
@@ -112,21 +101,6 @@ void HUD_Objectives::update() {
   const Tile_Scene* map = tscene();
   if (!map || !map->mission_) return;
   const A_Mission& mission = *map->mission_;
-  const Game& game = map->game_;
-  refresh(population_text_, game.total_population_, mission.target_population_);
-  refresh(money_text_, game.money_, mission.target_money_);
-  const float prestige = (game.monument_prestige_ + game.population_prestige_) + game.revenue_prestige_;
-  refresh(prestige_text_, static_cast<int32_t>(prestige), mission.target_prestige_);
-  for (size_t i = 0; i < goods_texts_.size() && i < mission.target_goods_atoms_.size(); ++i) {
-    const int32_t id = mission.target_goods_atoms_[i] ? mission.target_goods_atoms_[i]->id() : -1;
-    const int32_t held =
-        id >= 0 && static_cast<size_t>(id) < game.warehouses_goods_.size() ? game.warehouses_goods_[id] : 0;
-    refresh(goods_texts_[i], held, count_at(mission.target_goods_counts_, i));
-  }
-  for (size_t i = 0; i < level_texts_.size() && i < mission.target_level_atoms_.size(); ++i)
-    refresh(level_texts_[i], game.houses_at_level(mission.target_level_atoms_[i]),
-            count_at(mission.target_level_counts_, i));
-  for (size_t i = 0; i < monument_texts_.size() && i < mission.target_monument_atoms_.size(); ++i)
-    refresh(monument_texts_[i], game.finished_monuments_of(mission.target_monument_atoms_[i]),
-            count_at(mission.target_monument_counts_, i));
+  refresh_goal_values(mission, map->game_, population_text_, money_text_, prestige_text_, goods_texts_, level_texts_,
+                      monument_texts_);
 }

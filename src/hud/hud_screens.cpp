@@ -90,18 +90,8 @@ void HUD_Screens::game_stepped() {
   if (map_.hud_top_) map_.hud_top_->update();
 }
 
-void HUD_Screens::update_adviser_page() {
-  // A parked adviser keeps its page as it was; only one on screen follows the game.
-  Adviser* adviser = map_.adviser_;
-  if (!adviser || adviser->position_.y < hud_parked_below || adviser->active_tab_ == -1) return;
-  const int tab = adviser->active_tab_;
-  const bool exists = tab >= 0 && static_cast<size_t>(tab) < adviser->tabs_.size() && adviser->tabs_[tab];
-  Z_ASSERT_AS(exists, "tabs_[active_tab_]");
-  adviser->tabs_[static_cast<size_t>(tab)]->update();
-}
-
 void HUD_Screens::tick() {
-  update_adviser_page();
+  if (map_.adviser_) map_.adviser_->update();
   // Copied first: an update may close its notice.
   const std::vector<Z_Item_Event*> notices = map_.floating_items_;
   for (Z_Item_Event* notice : notices) notice->update();
@@ -141,10 +131,12 @@ void HUD_Screens::demands_changed() {
   if (map_.adviser_) map_.adviser_->notify_demands_changed();
 }
 
-void HUD_Screens::moods_changed() { update_adviser_page(); }
+void HUD_Screens::moods_changed() {
+  if (map_.adviser_) map_.adviser_->notify_prestige_changed();
+}
 
 void HUD_Screens::tutorial_opened(A_Tutorial* tutorial) {
-  if (map_.adviser_) map_.adviser_->open_tab(Adviser::tab_tutorial, tutorial);
+  if (map_.adviser_) map_.adviser_->open_tab(Adviser::tab_tutorial, {tutorial, Adviser::view_none});
 }
 
 void HUD_Screens::tiles_changed(const std::vector<Z_Point>& tiles, Redraw when) {

@@ -67,8 +67,4 @@ class HUD_Screens : public Map_Screens {
   std::unique_ptr<Popup> port_window(Port* port, int32_t columns) override;
   std::unique_ptr<Popup> warehouse_window(Warehouse* warehouse, int32_t columns) override;
   std::unique_ptr<Popup> shrine_window(Shrine* shrine) override;
-
- private:
-  // The adviser's page on screen follows the game.
-  void update_adviser_page();
 };

@@ -87,13 +87,13 @@ void listen(Z_Button& button, HUD_Top& bar, int value) {
 }
 
 // The adviser tabs' pictures, tooltips and signals, in tab order.
-struct Adviser_Tab {
+struct Adviser_Top_Button {
   Image idle[3];
   Image active[3];
   Text tooltip;
   Signal signal;
 };
-const Adviser_Tab adviser_tabs[HUD_Top::adviser_tabs] = {
+const Adviser_Top_Button adviser_tabs[HUD_Top::adviser_tabs] = {
     {{&A_Ui_Texture::hudt_advisor_1, &A_Ui_Texture::hudt_advisor_1_h, &A_Ui_Texture::hudt_advisor_1_p},
      {&A_Ui_Texture::hudt_advisor_1a, &A_Ui_Texture::hudt_advisor_1a_h, &A_Ui_Texture::hudt_advisor_1a_p},
      &A_Locale::adv_tutorial,
@@ -121,7 +121,7 @@ const Adviser_Tab adviser_tabs[HUD_Top::adviser_tabs] = {
 };
 
 // The tab's text, and the key of its signal when one is bound: "City [F2]".
-std::string adviser_tooltip(const Adviser_Tab& tab) {
+std::string adviser_tooltip(const Adviser_Top_Button& tab) {
   std::string tip = text(tab.tooltip);
   const Z_Signals* signals = ui_services.signals;
   if (!signals) return tip;
@@ -301,7 +301,7 @@ HUD_Top::HUD_Top(Z_Point screen_size) : Z_Ui_Item({0, 0}) {
         column->add_child(picture_item({0, static_cast<int>(44.0f * 5.0f * s)}, &A_Ui_Texture::hudt_advisor_bottom));
       else
         column->add_child(picture_item({0, static_cast<int>(row)}, &A_Ui_Texture::hudt_advisor_midd));
-      const Adviser_Tab& tab = ::adviser_tabs[i];
+      const Adviser_Top_Button& tab = ::adviser_tabs[i];
       auto button = std::make_unique<Z_Button>(Z_Point{0, static_cast<int>(row)});
       add_looks(*button, 1, tab.idle);
       add_looks(*button, 0, tab.active);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -315,6 +316,11 @@ struct Z_Ui_Assets {
       tooltip_carav_route_flag_4, tooltip_carav_route_flag_5;
   std::string tooltip_adva_header_user_limit;
   std::string tooltip_hud_build_consumes, tooltip_hud_build_produces, tooltip_hud_build_supplies;
+
+  // The current language's number formats (thousands and decimal separators); plain digits while
+  // no language is handed over.
+  std::function<std::string(int)> format_int;
+  std::function<std::string(float)> format_decimal;
 
   // Played when the pointer enters a button and when a button is clicked.
   const Z_Sample* hover_generic = nullptr;

@@ -101,6 +101,19 @@ void Z_Ui_Text_Item::set_number(int n, const std::string& text) {
   render_text(text);
 }
 
+void Z_Ui_Text_Item::set_int(int n) {
+  if (n == number_ && shown_ == 0) return;
+  set_number(n, ui_assets.format_int ? ui_assets.format_int(n) : std::to_string(n));
+}
+
+void Z_Ui_Text_Item::set_decimal(float x) {
+  if (x == decimal_ && shown_ == 1) return;
+  decimal_ = x;
+  text_ = ui_assets.format_decimal ? ui_assets.format_decimal(x) : std::to_string(x);
+  shown_ = 1;
+  render_text(text_);
+}
+
 void Z_Ui_Text_Item::set_signed(int n) { set_number(n, (n >= 0 ? "+" : "") + std::to_string(n)); }
 
 void Z_Ui_Text_Item::set_signed_percent(int n) { set_number(n, (n >= 0 ? "+" : "") + std::to_string(n) + "%"); }

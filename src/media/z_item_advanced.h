@@ -25,6 +25,11 @@ class Z_Ui_Text_Item : public Z_Ui_Item {
   void set_text(const std::string& text);
   // As set_text; when it redraws, the full text becomes the tooltip if it differs from the text.
   void set_text_compare(const std::string& text, const std::string& full_text);
+  // The number in the language's format (thousands separators); redrawn only when the number,
+  // its kind or the colour changed.
+  void set_int(int n);
+  // The same for a decimal number with the language's decimal separator.
+  void set_decimal(float x);
   void set_signed(int n);          // +5, +0, -5
   void set_signed_percent(int n);  // +5%, -3%
   void set_slash_number(int n);    // /40
@@ -46,8 +51,9 @@ class Z_Ui_Text_Item : public Z_Ui_Item {
   Z_Flat_Texture texture_;
   Z_Point text_size_{-1, -1};
   int number_ = 0;
+  float decimal_ = 0.0f;
   std::string text_;
-  // -1 nothing valid, 0 a number, 2 a text.
+  // -1 nothing valid, 0 a number, 1 a decimal, 2 a text.
   int shown_ = -1;
   int colour_ = 0;
 

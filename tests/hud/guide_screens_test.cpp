@@ -80,6 +80,6 @@ TEST_F(Guide_Map, the_opening_notice_and_the_adviser_pages_advance_their_pages) 
   EXPECT_EQ(m.step_, 1);
   map_->adviser_->show_tab(Adviser::tab_trade);
   EXPECT_EQ(m.step_, 2);
-  map_->adviser_->open_tab(Adviser::tab_tutorial, nullptr);
-  EXPECT_EQ(m.step_, 3);
+  map_->adviser_->show_tab(Adviser::tab_tutorial);
+  EXPECT_EQ(m.step_, 3) << "a page built by the tab's button opens twice but steps once";
 }

@@ -170,7 +170,7 @@ TEST_F(Top_Bar, the_adviser_buttons_follow_the_adviser) {
 
   // A tutorial row opening the tutorial page lights tab 0.
   map_->open_adviser();
-  map_->adviser_->open_tab(Adviser::tab_tutorial, nullptr);
+  map_->adviser_->select_tab(Adviser::tab_tutorial, {});
   EXPECT_EQ(keys(), "011111");
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "advisers/adviser.h"
+#include "advisers/adviser_tab.h"
 #include "defs/a_event.h"
 #include "defs/a_mission.h"
 #include "core/geometry_test_util.h"
@@ -23,10 +24,10 @@ class Recording_Top : public HUD_Top {
   std::vector<int32_t> days_;
 };
 
-class Counting_Page : public Adviser_Page {
+class Counting_Page : public Adviser_Tab {
  public:
-  Counting_Page() : Adviser_Page({0, 0}) {}
-  void update() override { ++updates_; }
+  Counting_Page() : Adviser_Tab(Adviser::tab_stats) {}
+  void refresh() override { ++updates_; }
   int updates_ = 0;
 };
 }  // namespace
@@ -84,10 +85,8 @@ TEST_F(Map_Tick, a_mission_opens_with_its_intro_notice_but_the_editor_does_not) 
 TEST_F(Map_Tick, only_the_adviser_on_screen_updates_its_page) {
   Tile_Scene& map = new_map({10, 10});
   Adviser& adviser = *map.adviser_;
-  adviser.tabs_.resize(Adviser::tab_count);
-  auto page = std::make_unique<Counting_Page>();
-  Counting_Page* shown = page.get();
-  adviser.tabs_[2] = std::move(page);
+  Counting_Page* shown = adviser.add_child_as(std::make_unique<Counting_Page>());
+  adviser.tabs_[2] = shown;
   adviser.active_tab_ = 2;
   map.tick();
   EXPECT_EQ(shown->updates_, 0);

@@ -249,11 +249,12 @@ TEST_F(Map_Windows, closing_the_adviser_removes_the_rows_of_read_tutorials_and_c
 
   // Clicking a row slides the adviser in at its tutorial, which makes it read.
   Z_Mouse_Record up{1, map_->tutorial_rows_[1]->position_.y + 2, left_button_code, 0};
-  map_->on_mouse_up(up);
+  map_->tutorial_rows_[1]->mouse_up(up);
   EXPECT_FALSE(Tile_Scene::parked(map_->adviser_));
-  EXPECT_EQ(map_->adviser_->shown_tutorial_, pages[1]);
-  EXPECT_FALSE(static_cast<Tutorial*>(map_->tutorial_rows_[1])->alert_);
-  map_->adviser_->open_tab(Adviser::tab_tutorial, pages[0]);
+  ASSERT_EQ(map_->adviser_->active_tab_, Adviser::tab_tutorial);
+  EXPECT_EQ(static_cast<Adviser_Tutorial*>(map_->adviser_->tabs_[Adviser::tab_tutorial])->shown_, pages[1]);
+  EXPECT_EQ(static_cast<Tutorial*>(map_->tutorial_rows_[1])->alert_, nullptr);
+  map_->adviser_->open_tab(Adviser::tab_tutorial, {pages[0], Adviser::view_none});
   EXPECT_EQ(map_->game_.read_tutorials_, (std::vector<A_Tutorial*>{pages[1], pages[0]}));
 
   map_->close_adviser();

@@ -35,8 +35,8 @@ TEST_F(Map_Scene, the_map_counts_as_loading_until_play_makes_the_minimap) {
   EXPECT_EQ(map->warehouse_columns_, 2);
   EXPECT_EQ(map->tick_counter_, -1);
   // The interface parts the map made: the adviser and the victory panel wait off screen.
-  EXPECT_LT(map->adviser_->bounds_.top, -500000);
-  EXPECT_TRUE(Tile_Scene::parked(map->victory_)) << "the hand-made content gives the panel no pictures to bound it";
+  EXPECT_TRUE(Tile_Scene::parked(map->adviser_));
+  EXPECT_TRUE(Tile_Scene::parked(map->victory_)) << "the hand-made content gives them no pictures to bound them";
   EXPECT_GE(map->hud_top_->bounds_.top, 0);
   map->reset();
 }

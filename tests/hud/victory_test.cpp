@@ -190,8 +190,9 @@ TEST_F(Tutorials, the_third_mission_sorts_its_pages_by_mission_and_condition) {
   EXPECT_EQ(game.active_tutorials_, (List{farmer}));
   EXPECT_EQ(game.shown_tutorials_, (List{now, farmer}));
   EXPECT_EQ(row_atoms(), (List{now, farmer}));
-  EXPECT_EQ(map.adviser_->active_tab_, Adviser::tab_tutorial);
-  EXPECT_EQ(map.adviser_->shown_tutorial_, farmer);
+  EXPECT_EQ(map.adviser_->active_tab_, Adviser::tab_city) << "the tab shown stays";
+  ASSERT_NE(map.adviser_->tabs_[Adviser::tab_tutorial], nullptr);
+  EXPECT_EQ(static_cast<Adviser_Tutorial*>(map.adviser_->tabs_[Adviser::tab_tutorial])->shown_, farmer);
   EXPECT_TRUE(Tile_Scene::parked(map.adviser_)) << "the page opens, the adviser stays where it was";
 
   end_map();

@@ -105,3 +105,23 @@ TEST_F(Text_Item, a_shortened_text_carries_the_full_text_as_its_tooltip) {
   EXPECT_EQ(item->tooltip_type_, 0);
   EXPECT_EQ(item->tooltip_text_, "");
 }
+
+TEST_F(Text_Item, ints_and_decimals_take_the_languages_format_and_render_on_change) {
+  const Z_Ui_Assets saved = ui_assets;
+  ui_assets.format_int = [](int n) { return n == 25000 ? std::string("25,000") : std::to_string(n); };
+  ui_assets.format_decimal = [](float) { return std::string("1.5"); };
+  auto item = make_ui_text_item({10, 20}, style_);
+  item->set_int(25000);
+  EXPECT_EQ(item->text_, "25,000");
+  item->set_int(25000);
+  EXPECT_EQ(item->renders(), 1) << "the same int is not drawn again";
+  item->set_decimal(25000.0f);
+  EXPECT_EQ(item->text_, "1.5");
+  EXPECT_EQ(item->renders(), 2) << "another kind is";
+  item->set_colour(2);
+  item->set_decimal(25000.0f);
+  EXPECT_EQ(item->renders(), 3) << "and so is another colour";
+  ui_assets = saved;
+  item->set_int(7);
+  EXPECT_EQ(item->text_, "7") << "plain digits without a language";
+}
