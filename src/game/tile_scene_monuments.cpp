@@ -15,9 +15,11 @@
 #include "defs/a_grid.h"
 #include "defs/a_mn.h"
 #include "defs/a_mn_category.h"
+#include "defs/a_mn_detail.h"
 #include "defs/a_mn_floor.h"
 #include "defs/a_mn_group.h"
 #include "defs/a_mn_piece.h"
+#include "defs/a_mn_piece_part.h"
 #include "defs/a_mn_template.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
@@ -351,7 +353,7 @@ bool Tile_Scene::monument_tool_moved(Z_Point screen) {
     tool_.hover_ = scene;
     A_Mn_Group* group =
         tool_.atom_ && tool_.atom_->atom_inherits(AT_mn_group) ? static_cast<A_Mn_Group*>(tool_.atom_) : nullptr;
-    if (Monument_Popup* window = monument_window(popup_)) window->remove_detail_rows(scene, group);
+    if (Monument_Popup* window = monument_window(popup_)) window->hover_detail(scene, group);
     return true;
   }
   const Z_Point c = screen_to_grid(scene);
@@ -466,10 +468,28 @@ bool Tile_Scene::monument_tool_held(Z_Point screen) {
       replay_mouse_move();
       return true;
     }
-    default:
-      // The detail tool works on the part and slot the window selected; the window's stand-in
-      // shows no part marks, so none is ever selected.
+    default: {
+      // The detail tool works on the part and slot the window hovers; nothing without one.
+      Monument_Popup* window = monument_window(popup_);
+      if (!window || !window->hover_part_ || window->hover_slot_ < 0) return true;
+      Mn_Piece* part = window->hover_part_;
+      const int32_t slot = window->hover_slot_;
+      const A_Mn_Piece_Part* part_atom = part->get_atom();
+      if (tool_.atom_ && tool_.atom_->atom_inherits(AT_mn_group)) {
+        const auto* group = static_cast<const A_Mn_Group*>(tool_.atom_);
+        if (!part_atom || static_cast<size_t>(slot) >= part_atom->detail_atoms_.size()) return true;
+        for (A_Mn_Detail* detail : part_atom->detail_atoms_[static_cast<size_t>(slot)])
+          if (detail && detail->group_detail_ == group) {
+            monument->set_detail(part, slot, detail, tool_.rotation_);
+            break;
+          }
+      } else if (part->remove_detail(slot)) {
+        monument->changed_ = true;
+      }
+      monument->mark_range_tiles();
+      window->refresh_part_marks();
       return true;
+    }
   }
 }
 
@@ -500,7 +520,12 @@ bool Tile_Scene::monument_tool_released(Z_Point screen) {
     return true;
   }
   if (type == 11) {
-    // A part is picked only where one stands; the stand-in monument holds none.
+    Z_ASSERT_AS(popup_, "popup_");
+    Monument* monument = popup_->monument();
+    Z_ASSERT_AS(monument, "popup_->monument()");
+    if (!monument->in_monument_range(t)) return true;
+    if (const Mn_Piece* part = monument->part_above(t, popup_->shown_level()); part && part->piece())
+      popup_->pick_piece(part->piece()->atom, t);
     return true;
   }
   if (type >= 7 && type <= 10) {

@@ -15,7 +15,7 @@ class Shrine_Popup : public Popup {
   explicit Shrine_Popup(Shrine* shrine) : Popup({0, 0}), shrine_(shrine) {}
 
   Building* source() const override { return shrine_; }
-  bool wants_tile_marks() const override { return edited_ != nullptr; }
+  bool marks_visible() const override { return edited_ != nullptr; }
   Hero* edited_job() const override { return edited_; }
 
   // A picked tile becomes the edited job's next checkpoint unless it is the last one already.

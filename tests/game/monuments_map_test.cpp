@@ -174,7 +174,7 @@ TEST_F(Monuments_Map, the_floor_tool_places_once_per_corner_entered_and_records_
   EXPECT_EQ(floors(), 2u);
   release(228);
   EXPECT_EQ(window->pushes_, std::vector<bool>{false});
-  EXPECT_EQ(window->history_, 1);
+  EXPECT_EQ(window->history_.size(), 2u) << "the opening entry and the stroke";
   EXPECT_FALSE(monument->changed_);
 }
 
