@@ -4,6 +4,8 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_primitives.h>
 
+#include "defs/a_mn.h"
+#include "defs/a_mn_floor.h"
 #include "game/tile_scene.h"
 #include "monuments/monument.h"
 #include "core/z_check.h"
@@ -57,7 +59,14 @@ void Monument_Popup::remove_detail_rows(Z_Point, A_Mn_Group*) {
 }
 
 void Monument_Popup::press_first_tab() {
-  if (Tile_Scene* map = tscene()) map->set_tool(9, nullptr);
+  Tile_Scene* map = tscene();
+  if (!map) return;
+  // The build tab's first tool: the kind's first floor, or the piece tool when it has none.
+  A_Mn_Floor* floor = monument_ && monument_->atom_ && !monument_->atom_->floors_.empty() ? monument_->atom_->floors_[0] : nullptr;
+  if (floor)
+    map->set_tool(7, floor);
+  else
+    map->set_tool(8, nullptr);
 }
 
 Mn_Tmpl_Popup::Mn_Tmpl_Popup(Monument* monument, Z_Point position) : Popup(window_size), monument_(monument) {

@@ -29,7 +29,7 @@ class Monument_Popup : public Popup {
   // Selects the part slot whose mark lies within 16 scene pixels of the point (none here: the
   // stand-in shows no part marks) and clears the monument's step cost.
   void remove_detail_rows(Z_Point point, A_Mn_Group* group);
-  // The first tool tab: the removal tool, the only one the stand-in offers.
+  // The first tool tab: the floor tool with the kind's first floor.
   void press_first_tab();
 
   // The window marks no detail slot until its detail marks are built.
