@@ -62,10 +62,27 @@ void draw_masque(const Z_Masque_Form& form, ALLEGRO_COLOR tint, float rise = -1.
 
 ALLEGRO_COLOR scaled(ALLEGRO_COLOR c, float k) { return {c.r * k, c.g * k, c.b * k, c.a * k}; }
 
+// Set while a part is made on a cost preview's copies: it takes the first variant and frame
+// without drawing, so that hovering a tool never moves a generator.
+bool quiet_looks = false;
+
 bool set_form(Z_Masque_Form& form, int masque) {
-  if (masque < 0 || !lookup_masque(masque)) {
+  const Mode_Masque* record = masque >= 0 ? lookup_masque(masque) : nullptr;
+  if (!record) {
     form = Z_Masque_Form();
     return false;
+  }
+  if (quiet_looks) {
+    if (form.masque_ == record) return true;
+    Z_Masque_Var* var = record->vars.empty() ? nullptr : lookup_masque_var(record->vars[0]);
+    if (!var) {
+      form = Z_Masque_Form();
+      return false;
+    }
+    form.masque_ = record;
+    form.masque_var_ = var;
+    form.frame_ = 0;
+    return true;
   }
   form.set_masque(masque, false);
   return true;
@@ -108,8 +125,11 @@ Mn_Piece::Mn_Piece(A_Mn_Piece_Part* atom, A_Mn* mn_atom, Mn_Piece_Record* piece,
   build_start_ = monument && monument->tmpl_ && map ? map->game_.running_frame_counter_ : -1;
   Z_ASSERT_AS(atom_, "atom_");
   Z_ASSERT_AS(piece_, "piece_");
+  const bool was_quiet = quiet_looks;
+  quiet_looks = monument && monument->cur_pieces_ != &monument->pieces_;
   if (mn_atom_) set_form(dust_form_, mn_atom_->dust_masque_);
   place(tile, bottom);
+  quiet_looks = was_quiet;
   if (map && map->popup() && map->popup()->monument()) {
     const Monument* shown = map->popup()->monument();
     color_a_ = shown->colors_[0];
@@ -154,13 +174,6 @@ void Mn_Piece::set_detail(int32_t slot, A_Mn_Detail* detail, int32_t rotation) {
   auto after =
       std::find_if(details_.begin(), details_.end(), [slot](const Mn_Piece_Detail& d) { return d.slot > slot; });
   details_.insert(after, std::move(entry));
-}
-
-bool Mn_Piece::remove_detail(int32_t slot) {
-  auto it = std::find_if(details_.begin(), details_.end(), [slot](const Mn_Piece_Detail& d) { return d.slot == slot; });
-  if (it == details_.end()) return false;
-  details_.erase(it);
-  return true;
 }
 
 void Mn_Piece::place_details() {

@@ -60,8 +60,6 @@ class Mn_Piece {
   void apply_detail_tool() const;
   // A detail into a slot: replaces the slot's entry, or goes in slot order.
   void set_detail(int32_t slot, A_Mn_Detail* detail, int32_t rotation);
-  // Takes the detail out of a slot; false when the slot held none.
-  bool remove_detail(int32_t slot);
   // Renews the picture of every detail for the piece's current rotation and the part's place.
   void place_details();
   // A one-tile floor piece turned into another keeps the details its new part accepts.

@@ -168,15 +168,12 @@ void Monument_Popup::swap_colors(Z_Button_Action&) {
 
 // ---- Picker ----
 
-void Monument_Popup::pick_piece(A_Mn_Piece* piece, Z_Point tile) {
-  const Mn_Piece* part = monument_->part_above(tile, level_);
-  if (!part || !piece) return;
-  for (A_Mn_Floor* floor : monument_->floor_atoms_)
-    if (floor && std::find(floor->pieces_.begin(), floor->pieces_.end(), piece) != floor->pieces_.end()) {
-      apply_pick(floor, {part->color_a_, part->color_b_});
-      return;
-    }
+void Monument_Popup::pick_piece(A_Mn_Piece*, Z_Point tile) {
+  A_Mn_Floor* floor = nullptr;
+  int32_t colours[2] = {0, 0};
   // A special piece belongs to no floor: the pick leaves the choice as it was.
+  if (!monument_->floor_at(&floor, colours, tile, level_) || !floor) return;
+  apply_pick(floor, {colours[0], colours[1]});
 }
 
 void Monument_Popup::apply_pick(const A_Mn_Floor* floor, std::pair<int32_t, int32_t> colours) {
@@ -244,22 +241,9 @@ void Monument_Popup::refresh_part_marks() {
 
 void Monument_Popup::add_price(const A_Mn_Group* group, int32_t sign) {
   if (!group) return;
-  auto& price = monument_->tool_price_;
-  for (size_t i = 0; i < group->part_price_goods_.size() && i < group->part_price_amount_.size(); ++i) {
-    A_Goods_All* goods = group->part_price_goods_[i];
-    if (!goods) continue;
-    const int32_t amount = sign * group->part_price_amount_[i];
-    auto it = std::find_if(price.begin(), price.end(), [goods](const auto& e) { return e.first == goods; });
-    if (it != price.end())
-      it->second += amount;
-    else
-      price.emplace_back(goods, amount);
-  }
-  // Larger amounts first, then the smaller goods id.
-  std::sort(price.begin(), price.end(), [](const auto& a, const auto& b) {
-    if (a.second != b.second) return a.second > b.second;
-    return a.first->id() < b.first->id();
-  });
+  for (size_t i = 0; i < group->part_price_goods_.size() && i < group->part_price_amount_.size(); ++i)
+    if (const A_Goods_All* goods = group->part_price_goods_[i])
+      monument_->add_tool_price(goods->id(), sign * group->part_price_amount_[i]);
 }
 
 void Monument_Popup::hover_detail(Z_Point point, A_Mn_Group* group) {

@@ -232,7 +232,8 @@ void Monument_Popup::restore() {
   Z_Stream_Memory& entry = *history_[static_cast<size_t>(history_pos_)];
   entry.open_read();
   monument_->load(entry);
-  if (store) monument_->set_warehouse(store);
+  // The record names the store already; a record without it gets the kept one linked again.
+  if (store && !monument_->warehouse()) monument_->set_warehouse(store);
   const std::vector<int32_t>& new_goods = monument_->used_goods_;
   Z_ASSERT_AS(old_goods.size() == new_goods.size(), "old_goods.size() == new_goods.size()");
   if (store)

@@ -5,8 +5,10 @@
 
 #include <memory>
 
+#include "buildings/mn_warehouse.h"
 #include "core/z_signals.h"
 #include "core/z_var.h"
+#include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "game/monuments_map_fixture.h"
 #include "media/z_item_advanced.h"
@@ -30,19 +32,38 @@ class Monument_Window : public Monuments_Map {
     mn_->floors_ = {floor_, floor2_, floor3_};
     mn_->details_ = {flag_};
     mn_->warehouse_ = store_;
+    stone_ = add<A_Goods>("base::goods.stone");
+    stone_->goods_id_ = 0;
+    game_data_->all_goods_ = {stone_};
+
     std::vector<Z_Atom*> kit = active_kit();
     kit.insert(kit.end(), {plain_, fancy_, ornament_, store_, floor3_});
     for (A_Mn_Piece* p : floor3_->pieces_) kit.insert(kit.end(), {p, p->parts_[0][0]});
     activate(kit);
+    store_->capacity_by_goods_ = {40};
     end_map();
     new_map({20, 40});
     map_->game_.money_ = 1000000;
   }
   void TearDown() override {
+    game_data_->all_goods_.clear();
     v_ui_scale.set("1");
     Monuments_Map::TearDown();
   }
 
+  // One goods kind: every floor part costs 2 stone, an ornament 1.
+  void price_kit() {
+    for (A_Mn_Group* g : {size1_, size2_, ornament_}) {
+      g->part_price_goods_ = {stone_};
+      g->part_price_amount_ = {g == ornament_ ? 1 : 2};
+    }
+    for (A_Mn_Floor* f : {floor_, floor2_, floor3_})
+      for (A_Mn_Piece* p : f->pieces_)
+        for (A_Mn_Piece_Part* part : p->parts_[0]) {
+          part->price_goods_ = &f->group_size_->part_price_goods_;
+          part->price_amounts_ = &f->group_size_->part_price_amount_;
+        }
+  }
   Monument_Popup* open(Monument* monument) {
     map_->open_monument_popup(monument);
     return dynamic_cast<Monument_Popup*>(map_->popup());
@@ -81,6 +102,7 @@ class Monument_Window : public Monuments_Map {
   A_Mn_Group* ornament_ = nullptr;
   A_Mn_Floor* floor3_ = nullptr;
   A_Build_Mn_Warehouse* store_ = nullptr;
+  A_Goods* stone_ = nullptr;
 };
 
 TEST_F(Monument_Window, a_bare_monument_opens_collapsed_with_the_site_store_button_and_the_removal_tool) {
@@ -294,8 +316,15 @@ TEST_F(Monument_Window, the_detail_tool_marks_hovers_prices_and_sets_slots) {
   Monument* monument = with_floor();
   Monument_Popup* window = open(monument);
   ASSERT_NE(window, nullptr);
-  ornament_->part_price_goods_.clear();
-  ornament_->part_price_amount_.clear();
+  // The edits are paid from a store that holds enough.
+  price_kit();
+  map_->set_tool(12, store_);
+  hold_left(at_ij(1, 1));
+  ASSERT_NE(monument->warehouse(), nullptr);
+  monument->warehouse()->storage_ = {20};
+  map_->serve_popup_requests();
+  window = dynamic_cast<Monument_Popup*>(map_->popup());
+  ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->part_marks_.empty()) << "no marks but with the detail tool";
   click(window->detail_buttons_[1]);
   ASSERT_EQ(map_->tool_.type_, 10);
@@ -313,6 +342,8 @@ TEST_F(Monument_Window, the_detail_tool_marks_hovers_prices_and_sets_slots) {
   window->hover_detail(pin + Z_Point{16, 0}, ornament_);
   EXPECT_EQ(window->hover_part_, part);
   EXPECT_EQ(window->hover_slot_, 0);
+  ASSERT_EQ(monument->tool_price_.size(), 1u);
+  EXPECT_EQ(monument->tool_price_[0].second, 1) << "the group's price";
   window->hover_detail(pin + Z_Point{17, 0}, ornament_);
   EXPECT_EQ(window->hover_part_, nullptr);
 
@@ -329,6 +360,8 @@ TEST_F(Monument_Window, the_detail_tool_marks_hovers_prices_and_sets_slots) {
   ASSERT_EQ(window->part_marks_.size(), 1u) << "the slot holding a detail";
   window->hover_detail(pin, nullptr);
   ASSERT_EQ(window->hover_part_, part);
+  ASSERT_EQ(monument->tool_price_.size(), 1u);
+  EXPECT_EQ(monument->tool_price_[0].second, -1) << "the detail's group refunded";
   map_->monument_tool_held(map_->scene_to_screen(pin));
   EXPECT_TRUE(part->details_.empty());
   EXPECT_TRUE(window->part_marks_.empty());
@@ -351,6 +384,23 @@ TEST_F(Monument_Window, each_tick_shows_the_price_against_the_stock_and_the_obje
   ASSERT_NE(window->price_texts_[0], nullptr);
   Mn_Warehouse* store = monument->warehouse();
   ASSERT_NE(store, nullptr);
+  // A price against the stock: colour 1 when the store lacks goods, 0 when it holds them, 2 for a
+  // refund, which shows its size.
+  struct Row {
+    int32_t amount, stock, colour;
+    const char* price;
+  };
+  for (const Row& row : {Row{3, 2, 1, "3"}, Row{3, 5, 0, "3"}, Row{-2, 0, 2, "2"}}) {
+    store->storage_ = {row.stock};
+    monument->tool_price_ = {{stone_, row.amount}};
+    window->update();
+    EXPECT_EQ(window->price_texts_[0]->colour_, row.colour) << row.amount << " " << row.stock;
+    EXPECT_EQ(window->price_texts_[0]->text_, row.price);
+    EXPECT_EQ(window->stock_texts_[0]->text_, "/" + std::to_string(row.stock));
+    const int renders = window->price_texts_[0]->renders();
+    window->update();
+    EXPECT_EQ(window->price_texts_[0]->renders(), renders);
+  }
   // No price: row 0 shows the price text in colour 0, the stock texts are empty.
   monument->tool_price_.clear();
   window->update();
@@ -466,3 +516,35 @@ TEST_F(Monument_Window, at_most_sixteen_entries_are_kept_so_twenty_edits_undo_fi
   EXPECT_EQ(undone, 15);
 }
 }  // namespace
+
+TEST_F(Monument_Window, undo_gives_the_goods_back_while_the_store_has_room_and_redo_takes_them_again) {
+  price_kit();
+  Monument* monument = map_->create_monument(mn_, at_ij(0, 0), 0, -1);
+  map_->open_monument_popup(monument);
+  map_->set_tool(12, store_);
+  hold_left(at_ij(1, 1));
+  Mn_Warehouse* store = monument->warehouse();
+  ASSERT_NE(store, nullptr);
+  store->storage_ = {30};
+  map_->serve_popup_requests();
+  auto* window = dynamic_cast<Monument_Popup*>(map_->popup());
+  ASSERT_NE(window, nullptr);
+  map_->set_tool(7, floor_);
+  ASSERT_EQ(window->history_.size(), 1u) << "the reopened window's first entry";
+  stroke(at_ij(-1, -1));
+  const int32_t paid = 30 - store->storage_[0];
+  ASSERT_GT(paid, 0);
+  ASSERT_EQ(window->history_.size(), 2u);
+  window->undo();
+  EXPECT_EQ(store->storage_[0], 30);
+  EXPECT_EQ(floor_count(window->monument()), 0u);
+  // Redo takes them while the store holds them: one unit short leaves one unit with the count.
+  store->storage_[0] = paid - 1;
+  window->redo();
+  EXPECT_EQ(store->storage_[0], 0);
+  EXPECT_EQ(floor_count(window->monument()), 1u);
+  // Undo with the store nearly full: only what fits goes back.
+  store->storage_[0] = 40 - 1;
+  window->undo();
+  EXPECT_EQ(store->storage_[0], 40);
+}
