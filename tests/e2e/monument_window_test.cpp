@@ -1,6 +1,7 @@
 // The monument window with the real binary: in the editor a click on the garden opens its window,
-// whose top panel, section frames and selected buttons show in their placeholder colours; the
-// undo and redo keys reach it; no error line.
+// whose top panel, section frames and selected buttons show in their placeholder colours; a colour
+// slot opens its swatch panel and a chosen swatch closes it; the undo and redo keys reach the
+// window; no error line.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -63,6 +64,31 @@ TEST(Monument_Window_Run, a_click_on_the_garden_opens_its_window_with_its_panels
                           return missing.empty();
                         }))
       << "missing: " << missing << " in " << screen.keep();
+
+  // A colour slot opens its swatch panel; a swatch chosen closes it again.
+  const Rgb slot_frame = picture_fill("mn_frame_tr_i");
+  // The shadow lies over each swatch of the panel.
+  const Rgb swatch_frame = picture_fill("mn_color_shadow");
+  Box slot;
+  ASSERT_TRUE(game.wait(10.0, [&](const Picture& shot) {
+    slot = shot.ink_box(whole, slot_frame, 2);
+    return !slot.empty();
+  })) << screen.keep();
+  screen.click(slot.left + 3, slot.top + 3);
+  game.rest();
+  Box panel;
+  EXPECT_TRUE(game.wait(10.0,
+                        [&](const Picture& shot) {
+                          panel = shot.ink_box(whole, swatch_frame, 2);
+                          return !panel.empty();
+                        }))
+      << "no swatch panel in " << screen.keep();
+  if (!panel.empty()) {
+    screen.click(panel.left + 2, panel.top + 2);
+    game.rest();
+    EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) { return pixels_near(shot, whole, swatch_frame, 2) == 0; }))
+        << "the panel stays open in " << screen.keep();
+  }
 
   // The history keys reach the window: nothing to undo or redo yet, and nothing breaks.
   ASSERT_TRUE(game.key("ctrl+z"));
