@@ -67,3 +67,18 @@ void Mn_Warehouse::after_store(int32_t goods, int32_t) {
   if (maximum(goods) - entry(storage_reserve_in_, goods) == entry(storage_, goods) + 1)
     tscene()->game_.notify_transport(TET_goods_consumed, transport_id_, nullptr);
 }
+
+void Mn_Warehouse::take(int32_t goods, int32_t) {
+  Z_ASSERT_AS(available_storage_take(goods), "available_storage_take(goods)");
+  --entry(storage_, goods);
+  after_store(goods, 0);
+}
+
+bool Mn_Warehouse::mn_available_store(int32_t goods) {
+  return maximum(goods) - entry(storage_reserve_in_, goods) - entry(storage_, goods) > 0;
+}
+
+void Mn_Warehouse::mn_store(int32_t goods) {
+  Z_ASSERT_AS(mn_available_store(goods), "mn_available_store(goods)");
+  ++entry(storage_, goods);
+}

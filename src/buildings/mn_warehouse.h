@@ -21,6 +21,15 @@ class Mn_Warehouse : public Building {
   void on_remove() override;
   // Transport only ever brings goods here; nothing is fetched.
   bool can_take(int32_t) override { return false; }
+  bool available_storage_take(int32_t goods) override { return stock(goods) > 0; }
+  // The monument's payment takes a unit; the shrines hear when that left room for one unit.
+  void take(int32_t goods, int32_t place) override;
+  // A refund's room: the kind's capacity, not the maximum, bounds it.
+  bool mn_available_store(int32_t goods);
+  void mn_store(int32_t goods);
+  int32_t stock(int32_t goods) const {
+    return goods >= 0 && static_cast<size_t>(goods) < storage_.size() ? storage_[static_cast<size_t>(goods)] : 0;
+  }
   bool available_storage_store(int32_t goods) override;
   bool can_store(int32_t goods) override { return available_storage_store(goods); }
   void alloc_reserve_in(int32_t goods) override;

@@ -270,6 +270,8 @@ void show_text(Z_Ui_Text_Item& label, const std::string& text) {
   label.shown_ = 2;
 }
 
+void show_number(Z_Ui_Text_Item& label, int number, const std::string& text) { label.set_number(number, text); }
+
 void show_colour(Z_Ui_Text_Item& label, int colour) {
   if (label.colour_ == colour) return;
   label.set_colour(colour);

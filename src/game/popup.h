@@ -18,6 +18,7 @@ class A_Build_All;
 class A_Font;
 class A_Locale;
 class A_Mn_Group;
+class A_Mn_Piece;
 class A_Ui_Texture;
 class Building;
 class Hero;
@@ -56,14 +57,16 @@ class Popup : public Z_Ui_Item, public Z_Action_Listener {
   // Only the monument editing window answers these; callers ask monument() first.
   // The height in scene pixels of the monument level the window shows.
   virtual int32_t shown_level() const;
-  virtual bool wants_tile_marks() const { return false; }
+  // Whether the window's level marks are switched on (the map then draws them on its tiles).
+  virtual bool marks_visible() const { return false; }
   // Whether the window marks a detail slot of a monument part (its pin is then drawn).
   virtual bool is_marked(const void* part, int32_t slot) const {
     (void)part;
     (void)slot;
     return false;
   }
-  virtual void on_part_picked(A_Mn_Group*, std::pair<int32_t, int32_t>) {}
+  // A monument part picked on the map with the picker: its piece and its tile.
+  virtual void pick_piece(A_Mn_Piece*, Z_Point) {}
   // The grid position of a route checkpoint tile clicked with a checkpoint tool.
   virtual void refresh_route_highlight(Z_Point) {}
   virtual void on_tool_changed(int32_t, int32_t) {}
@@ -134,6 +137,9 @@ void add_goods_table_header(Z_Ui_Item& item, int x0, int32_t A_Ui_Texture::*head
 // Shows the text; a label without a font (a map without catalogues) keeps it unrendered. Renders
 // only when the text or the colour changed since the last rendering.
 void show_text(Z_Ui_Text_Item& label, const std::string& text);
+// Shows a count as the text; renders only when the number or the colour changed since the last
+// rendering.
+void show_number(Z_Ui_Text_Item& label, int number, const std::string& text);
 // Colour 0, 1 or 2 of the label's style from the next rendering on; the same colour again is no
 // change.
 void show_colour(Z_Ui_Text_Item& label, int colour);

@@ -209,7 +209,7 @@ void Tile::draw_top() {
 void Tile::draw_monument_marks(const Monument* shown, int32_t level) {
   const Tile_Scene* map = tscene();
   const Popup* window = map ? map->popup() : nullptr;
-  if (!shown || !window || !window->wants_tile_marks() || !shown->in_monument_range(pos_)) return;
+  if (!shown || !window || !window->marks_visible() || !shown->in_monument_range(pos_)) return;
   const Game_Data* data = Game_Data::instance_;
   if (!data || !data->ui_texture_atom_) return;
   const Z_Point origin = grid_to_scene(pos_);

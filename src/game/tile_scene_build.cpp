@@ -114,6 +114,8 @@ bool Tile_Scene::can_place(A_Build_All* atom, Z_Point pos, int32_t rotation) con
   if (atom->atom_inherits(AT_build_mn_warehouse) && popup_) {
     const Monument* monument = popup_->monument() ? popup_->monument() : popup_->monument_tmpl();
     Z_ASSERT_AS(monument, "popup_->monument() || popup_->monument_tmpl()");
+    // One store per monument: a drag over several allowed tiles places the first only.
+    if (monument->warehouse()) return false;
     Z_Point area = monument->atom_ && monument->atom_->category_ ? monument->atom_->category_->max_size_ : Z_Point{};
     if (monument->rotation_ % 2 != 0) area = {area.y, area.x};
     if (!overlap(grown_footprint(monument->pos_, area, 1), grown_footprint(pos, rotated_size(atom, rotation), 0)))

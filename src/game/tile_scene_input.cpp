@@ -10,7 +10,7 @@
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
 #include "game/popup.h"
-#include "monuments/mn_popup.h"
+#include "monuments/monument.h"
 #include "media/z_scene.h"
 #include "media/z_ui_window.h"
 #include "core/z_check.h"
@@ -35,7 +35,9 @@ bool Tile_Scene::on_mouse_down(Z_Mouse_Record& rec) {
   // only when it changed the monument.
   if (rec.third == left_button_code && tool_.type_ >= 7 && tool_.type_ <= 10) {
     Z_ASSERT_AS(popup_, "popup_");
-    if (auto* window = dynamic_cast<Monument_Popup*>(popup_)) window->monument_checked();
+    Monument* monument = popup_->monument();
+    Z_ASSERT_AS(monument, "popup_->monument()");
+    monument->changed_ = false;
     tool_.monument_.floor_corner_ = {-1, -1};
   }
   return true;

@@ -15,9 +15,11 @@
 #include "defs/a_grid.h"
 #include "defs/a_mn.h"
 #include "defs/a_mn_category.h"
+#include "defs/a_mn_detail.h"
 #include "defs/a_mn_floor.h"
 #include "defs/a_mn_group.h"
 #include "defs/a_mn_piece.h"
+#include "defs/a_mn_piece_part.h"
 #include "defs/a_mn_template.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
@@ -351,7 +353,7 @@ bool Tile_Scene::monument_tool_moved(Z_Point screen) {
     tool_.hover_ = scene;
     A_Mn_Group* group =
         tool_.atom_ && tool_.atom_->atom_inherits(AT_mn_group) ? static_cast<A_Mn_Group*>(tool_.atom_) : nullptr;
-    if (Monument_Popup* window = monument_window(popup_)) window->remove_detail_rows(scene, group);
+    if (Monument_Popup* window = monument_window(popup_)) window->hover_detail(scene, group);
     return true;
   }
   const Z_Point c = screen_to_grid(scene);
@@ -360,23 +362,32 @@ bool Tile_Scene::monument_tool_moved(Z_Point screen) {
   tool_.hover_ = target;
   int32_t kind = -1;
   Z_Point at = t;
+  // A fitting edit shows its parts through the tiles; an empty preview leaves the marker in place.
+  auto shows_cost = [monument] { return !monument->preview_.empty() || !monument->tool_price_.empty(); };
+  std::vector<Z_Point> outline;
   if (type == 7) {
     monument->clear_step_cost();
     auto* floor = static_cast<A_Mn_Floor*>(tool_.atom_);
     if (monument->can_place_floor(floor, c, h)) monument->preview_floor_cost(floor, c, h);
-    if (!monument->shows_step_cost()) kind = floor_marker;
+    if (!shows_cost()) kind = floor_marker;
     at = grid_corner_tile(c, 2);
   } else if (type == 8) {
+    monument->clear_step_cost();
     auto* group = static_cast<A_Mn_Group*>(tool_.atom_);
     A_Mn_Piece* piece = nullptr;
     Z_Point pos = t;
     int32_t rotation = tool_.rotation_;
-    if (monument->find_part_for_piece(group, t, h, piece, pos, rotation)) {
+    if (monument->find_special_piece(group, pos, rotation, h, piece)) {
       Z_ASSERT_AS(rotation >= 0, "check_rotation >= 0");
       Z_ASSERT_AS(rotation < 4, "check_rotation < 4");
       Z_ASSERT_AS(piece, "piece");
       monument->preview_piece_cost(piece, pos, rotation, h);
-    } else if (!monument->shows_step_cost()) {
+    } else if (monument->find_snap_piece(group, pos, rotation, h, piece)) {
+      // The snap edge meets its floors here, but the rest of the piece does not fit: outlined.
+      outline = footprint_tiles(piece->size(rotation), pos);
+    } else if (monument->find_plain_piece(group, piece)) {
+      outline = footprint_tiles(piece->size(tool_.rotation_), t);
+    } else if (!shows_cost()) {
       kind = piece_marker;
     }
   } else if (type == 9) {
@@ -385,16 +396,23 @@ bool Tile_Scene::monument_tool_moved(Z_Point screen) {
       monument->preview_remove_floor_cost(c, h);
     else if (monument->can_remove_piece(t, h))
       monument->preview_remove_piece_cost(t, h);
-    if (!monument->shows_step_cost()) kind = removal_marker;
+    if (!shows_cost()) kind = removal_marker;
+    at = grid_corner_tile(c, 2);
   } else if (type == 11) {
-    kind = monument->detail_at(t, h) ? picker_found : picker_none;
+    kind = monument->floor_at(nullptr, nullptr, t, h) ? picker_found : picker_none;
   }
-  view.marker_kind_ = kind;
+  view.marker_kind_ = outline.empty() ? kind : piece_marker;
   if (view.marker_) {
-    if (kind == -1)
+    if (!outline.empty()) {
+      show_in(view, view.marker_, piece_marker, outline[0], h);
+      const auto* picture = view.pictures_[static_cast<size_t>(piece_marker)].get();
+      for (size_t k = 1; k < outline.size() && picture; ++k)
+        view.marker_->add_texture_ref(picture, grid_to_scene(outline[k]) - grid_to_scene(outline[0]));
+    } else if (kind == -1) {
       view.marker_->visible_ = false;
-    else
+    } else {
       show_in(view, view.marker_, kind, at, h);
+    }
   }
   return true;
 }
@@ -421,9 +439,7 @@ bool Tile_Scene::monument_tool_held(Z_Point screen) {
       if (monument->can_place_floor(floor, c, h)) {
         monument->preview_floor_cost(floor, c, h);
         if (monument->place_floor_tool(floor, c, h)) {
-          monument->changed_ = true;
           monument->clear_step_cost();
-          monument->mark_range_tiles();
         } else {
           refuse();
         }
@@ -446,9 +462,7 @@ bool Tile_Scene::monument_tool_held(Z_Point screen) {
           Z_ASSERT_AS(rotation < 4, "check_rotation < 4");
           monument->preview_piece_cost(piece, pos, rotation, h);
           if (monument->place_piece_tool(piece, pos, rotation, h)) {
-            monument->changed_ = true;
             monument->clear_step_cost();
-            monument->mark_range_tiles();
           } else if (messages_.empty() || tool_.monument_.floor_corner_ != t) {
             // One message per tile: the newest already stands there while the button is held.
             refuse();
@@ -466,10 +480,29 @@ bool Tile_Scene::monument_tool_held(Z_Point screen) {
       replay_mouse_move();
       return true;
     }
-    default:
-      // The detail tool works on the part and slot the window selected; the window's stand-in
-      // shows no part marks, so none is ever selected.
+    default: {
+      // The detail tool works on the part and slot the window hovers; nothing without one.
+      Monument_Popup* window = monument_window(popup_);
+      if (!window || !window->hover_part_ || window->hover_slot_ < 0) return true;
+      Mn_Piece* part = window->hover_part_;
+      const int32_t slot = window->hover_slot_;
+      const A_Mn_Piece_Part* part_atom = part->get_atom();
+      if (tool_.atom_ && tool_.atom_->atom_inherits(AT_mn_group)) {
+        const auto* group = static_cast<const A_Mn_Group*>(tool_.atom_);
+        if (!part_atom || static_cast<size_t>(slot) >= part_atom->detail_atoms_.size()) return true;
+        for (A_Mn_Detail* detail : part_atom->detail_atoms_[static_cast<size_t>(slot)])
+          if (detail && detail->group_detail_ == group) {
+            monument->set_detail(part, slot, detail, tool_.rotation_);
+            break;
+          }
+      } else if (std::any_of(part->details_.begin(), part->details_.end(),
+                             [slot](const Mn_Piece_Detail& d) { return d.slot == slot; })) {
+        monument->remove_detail(part, slot);
+      }
+      monument->mark_range_tiles();
+      window->refresh_part_marks();
       return true;
+    }
   }
 }
 
@@ -500,7 +533,12 @@ bool Tile_Scene::monument_tool_released(Z_Point screen) {
     return true;
   }
   if (type == 11) {
-    // A part is picked only where one stands; the stand-in monument holds none.
+    Z_ASSERT_AS(popup_, "popup_");
+    Monument* monument = popup_->monument();
+    Z_ASSERT_AS(monument, "popup_->monument()");
+    if (!monument->in_monument_range(t)) return true;
+    if (const Mn_Piece* part = monument->part_above(t, popup_->shown_level()); part && part->piece())
+      popup_->pick_piece(part->piece()->atom, t);
     return true;
   }
   if (type >= 7 && type <= 10) {

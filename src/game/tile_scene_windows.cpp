@@ -61,10 +61,12 @@ void Tile_Scene::open_monument_popup(Monument* monument) {
       monument_window_maker_ ? monument_window_maker_(monument, popup_pos_) : make_monument_window(monument, popup_pos_);
   if (window) popup_ = add_ui_item_as(std::move(window));
   if (auto* editing = dynamic_cast<Monument_Popup*>(popup_)) {
-    if (!monument->warehouse() && monument->heights_.size() <= 1)
+    if (!monument->warehouse() && monument->heights_.size() <= 1) {
       set_tool(9, nullptr);
-    else
-      editing->press_first_tab();
+    } else {
+      Z_Button_Action action;
+      editing->on_build_tool(action);
+    }
   }
   play(&A_Audio::release_generic_);
 }

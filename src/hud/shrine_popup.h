@@ -125,7 +125,7 @@ class Shrine_Popup : public Popup {
   void on_stop_button(Z_Button_Action& action);
 
   // The route editor: the map's checkpoint tool hands the picked tiles to the edited job.
-  bool wants_tile_marks() const override { return edited_ != nullptr; }
+  bool marks_visible() const override { return edited_ != nullptr; }
   Hero* edited_job() const override { return edited_; }
   // A picked tile becomes the edited job's next checkpoint unless it is the last one already.
   void refresh_route_highlight(Z_Point pos) override;

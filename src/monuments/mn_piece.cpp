@@ -19,6 +19,8 @@
 #include "media/z_item_scene.h"
 #include "media/z_masque_var.h"
 #include "media/z_texture.h"
+#include "defs/a_mn_group.h"
+#include "monuments/mn_popup.h"
 #include "monuments/monument.h"
 #include "sets/game_data.h"
 
@@ -60,10 +62,27 @@ void draw_masque(const Z_Masque_Form& form, ALLEGRO_COLOR tint, float rise = -1.
 
 ALLEGRO_COLOR scaled(ALLEGRO_COLOR c, float k) { return {c.r * k, c.g * k, c.b * k, c.a * k}; }
 
+// Set while a part is made on a cost preview's copies: it takes the first variant and frame
+// without drawing, so that hovering a tool never moves a generator.
+bool quiet_looks = false;
+
 bool set_form(Z_Masque_Form& form, int masque) {
-  if (masque < 0 || !lookup_masque(masque)) {
+  const Mode_Masque* record = masque >= 0 ? lookup_masque(masque) : nullptr;
+  if (!record) {
     form = Z_Masque_Form();
     return false;
+  }
+  if (quiet_looks) {
+    if (form.masque_ == record) return true;
+    Z_Masque_Var* var = record->vars.empty() ? nullptr : lookup_masque_var(record->vars[0]);
+    if (!var) {
+      form = Z_Masque_Form();
+      return false;
+    }
+    form.masque_ = record;
+    form.masque_var_ = var;
+    form.frame_ = 0;
+    return true;
   }
   form.set_masque(masque, false);
   return true;
@@ -106,8 +125,11 @@ Mn_Piece::Mn_Piece(A_Mn_Piece_Part* atom, A_Mn* mn_atom, Mn_Piece_Record* piece,
   build_start_ = monument && monument->tmpl_ && map ? map->game_.running_frame_counter_ : -1;
   Z_ASSERT_AS(atom_, "atom_");
   Z_ASSERT_AS(piece_, "piece_");
+  const bool was_quiet = quiet_looks;
+  quiet_looks = monument && monument->cur_pieces_ != &monument->pieces_;
   if (mn_atom_) set_form(dust_form_, mn_atom_->dust_masque_);
   place(tile, bottom);
+  quiet_looks = was_quiet;
   if (map && map->popup() && map->popup()->monument()) {
     const Monument* shown = map->popup()->monument();
     color_a_ = shown->colors_[0];
@@ -214,22 +236,47 @@ void Mn_Piece::draw_dust() const {
 void Mn_Piece::apply_detail_tool() const {
   const Tile_Scene* map = tscene();
   Z_ASSERT_AS(map && map->popup(), "scene.popup()");
+  Z_ASSERT_AS(map->tool_.type_ == 10, "scene.get_tool().type_ == TT_monument_detail");
   if (atom_->detail_atoms_.empty()) return;
   Z_ASSERT_AS(map->popup()->monument(), "scene.popup()->monument()");
-  // The window marks no slot and hovers none until its detail marks exist: details and pins only.
-  draw_details();
+  const auto* window = dynamic_cast<const Monument_Popup*>(map->popup());
+  const int32_t hovered = window && window->hover_part_ == this ? window->hover_slot_ : -1;
+  const Z_Atom* kind = map->tool_.atom_;
+  const A_Mn_Group* group = kind && kind->atom_inherits(AT_mn_group) ? static_cast<const A_Mn_Group*>(kind) : nullptr;
+  // The hovered slot shows the preview in place of the detail it holds.
+  for (const Mn_Piece_Detail& d : details_)
+    if (d.form.masque_var_ && !(group && d.slot == hovered)) draw_masque(d.form, white);
   const Game_Data* data = Game_Data::instance_;
-  if (!data || !data->ui_texture_atom_) return;
-  const Z_Texture* pin = lookup_zoom_texture(data->ui_texture_atom_->mn_pin);
-  ALLEGRO_BITMAP* bitmap = pin ? pin->bitmap_ : nullptr;
-  if (!bitmap) return;
+  const Z_Texture* pin = data && data->ui_texture_atom_ ? lookup_zoom_texture(data->ui_texture_atom_->mn_pin) : nullptr;
+  const Z_Texture* pin_hover =
+      data && data->ui_texture_atom_ ? lookup_zoom_texture(data->ui_texture_atom_->mn_pin_hover) : nullptr;
   for (size_t j = 0; j < atom_->detail_atoms_.size(); ++j) {
+    const int32_t slot = static_cast<int32_t>(j);
+    if (group && slot == hovered) {
+      const A_Mn_Detail* detail = nullptr;
+      for (const A_Mn_Detail* d : atom_->detail_atoms_[j])
+        if (d && d->group_detail_ == group) {
+          detail = d;
+          break;
+        }
+      Z_ASSERT_AS(detail, "detail");
+      const int32_t r = detail_rotation(detail, map->tool_.rotation_);
+      Z_Masque_Form preview;
+      if (set_form(preview, detail->masque(r))) {
+        preview.position_ = slot_point(slot) - detail->origin(r);
+        draw_masque(preview, white);
+      }
+    }
     const auto& hidden = j < atom_->detail_pins_hidden_.size() ? atom_->detail_pins_hidden_[j] : std::vector<bool>{};
     const size_t r = static_cast<size_t>(piece_->rotation);
     if (r < hidden.size() && hidden[r]) continue;
-    if (!map->popup()->is_marked(this, static_cast<int32_t>(j))) continue;
-    const Z_Point p = slot_point(static_cast<int32_t>(j)) - scene_offset;
-    al_draw_bitmap(bitmap, static_cast<float>(p.x - al_get_bitmap_width(bitmap) / 2),
-                   static_cast<float>(p.y - al_get_bitmap_height(bitmap) / 2), 0);
+    if (!map->popup()->is_marked(this, slot)) continue;
+    const Z_Texture* shown = slot == hovered && pin_hover ? pin_hover : pin;
+    ALLEGRO_BITMAP* bitmap = shown ? shown->bitmap_ : nullptr;
+    ALLEGRO_BITMAP* base = pin && pin->bitmap_ ? pin->bitmap_ : bitmap;
+    if (!bitmap || !base) continue;
+    const Z_Point p = slot_point(slot) - scene_offset;
+    al_draw_bitmap(bitmap, static_cast<float>(p.x - al_get_bitmap_width(base) / 2),
+                   static_cast<float>(p.y - al_get_bitmap_height(base) / 2), 0);
   }
 }

@@ -255,18 +255,6 @@ void Monument::start_rebuild() {
   apply_amenity(-1);
 }
 
-void Monument::set_warehouse(Building* building) {
-  Z_ASSERT_AS(building && building->get_atom()->atom_inherits(AT_build_mn_warehouse),
-              "building->get_atom()->atom_inherits(AT_build_mn_warehouse)");
-  warehouse_id_ = building->id_;
-}
-
-void Monument::set_color(int32_t slot, int32_t colour) {
-  if (slot < 0 || slot > 1 || !atom_) return;
-  if (colour < 0 || static_cast<size_t>(colour) >= atom_->colors_real_.size()) colour = 0;
-  colors_[slot] = colour;
-}
-
 void Monument::draw_tile_parts(const Tile& tile, bool upper_pass, int32_t level, bool detail_tool) const {
   const int32_t index = tile_index(tile.pos_);
   if (index < 0) return;

@@ -25,6 +25,9 @@ class Mn_Template;
 class Mn_Warehouse;
 class Tile;
 class Z_Stream;
+class Z_Texture;
+class A_Mn_Piece_Part;
+class A_Mn_Detail;
 
 class Monument {
  public:
@@ -100,28 +103,41 @@ class Monument {
   void swap_floor_variant(const std::vector<A_Mn_Floor*>& floors, A_Mn_Floor* floor, int32_t height);
   void rotate(const std::vector<Z_Point>& table, int32_t width, int32_t direction);
 
-  // ---- The tools, without costs until the site store pays them ----
+  // ---- Placement checks, costs, tools and details (monument_costs.cpp) ----
+  // The first special piece of the group that fits at the tile: a snapping one is tried with
+  // rotation -1. On success pos and rotation are what the piece tools take; else nothing changes.
+  bool find_special_piece(A_Mn_Group* group, Z_Point& pos, int32_t& rotation, int32_t height,
+                          A_Mn_Piece*& piece) const;
+  // Whether a snapping piece with its snap edge on the tile finds its floors there; only that tile
+  // is looked at. Rotation -1 tries 0 to 3. On success pos becomes the piece's origin.
+  bool snap_fits(A_Mn_Piece* piece, Z_Point& pos, int32_t& rotation, int32_t height) const;
+  bool find_snap_piece(A_Mn_Group* group, Z_Point& pos, int32_t& rotation, int32_t height, A_Mn_Piece*& piece) const;
+  bool find_plain_piece(A_Mn_Group* group, A_Mn_Piece*& piece) const;
   bool can_remove_floor(Z_Point grid_pos, int32_t height) const;
   bool can_remove_piece(Z_Point tile, int32_t height) const;
+  // Each fills tool_price_ and preview_ from the edit run on copies of the grids.
+  void preview_floor_cost(A_Mn_Floor* floor, Z_Point grid_pos, int32_t height);
+  void preview_remove_floor_cost(Z_Point grid_pos, int32_t height);
+  void preview_piece_cost(A_Mn_Piece* piece, Z_Point pos, int32_t rotation, int32_t height);
+  void preview_remove_piece_cost(Z_Point tile, int32_t height);
+  void build_preview(int32_t height, const Parts_Grid& edited);
+  void add_part_price(const A_Mn_Piece_Part* part, bool add);
+  void add_tool_price(int32_t goods, int32_t amount);
+  void clear_step_cost();
+  void mark_range_tiles();
+  // False when the site store cannot pay a positive amount; nothing moves then.
+  bool pay_step_cost();
   bool place_floor_tool(A_Mn_Floor* floor, Z_Point grid_pos, int32_t height);
   bool place_piece_tool(A_Mn_Piece* piece, Z_Point pos, int32_t rotation, int32_t height);
-  // The removal tool on the own grids: the floor at the corner, else the piece on the tile.
+  // The removal tool on the own grids: the floor at the corner, else the piece on the tile; paid
+  // (a refund) first. False when neither can go or the payment fails.
   bool remove_tool(Z_Point grid_pos, Z_Point tile, int32_t height);
-  void preview_floor_cost(A_Mn_Floor*, Z_Point, int32_t) {}
-  void preview_piece_cost(A_Mn_Piece*, Z_Point, int32_t, int32_t) {}
-  void preview_remove_floor_cost(Z_Point, int32_t) {}
-  void preview_remove_piece_cost(Z_Point, int32_t) {}
-  bool pay_step_cost() { return true; }
-  void clear_step_cost() { tool_price_.clear(); }
-  bool shows_step_cost() const { return !tool_price_.empty(); }
-  void refresh_floor_marks() {}
-  void mark_range_tiles() {}
-  // A piece of the group that fits at the tile, with where and how it fits; false when none.
-  bool find_part_for_piece(A_Mn_Group* group, Z_Point tile, int32_t height, A_Mn_Piece*& piece, Z_Point& pos,
-                           int32_t& rotation) const;
-  Mn_Piece* detail_at(Z_Point tile, int32_t height) const;
-  // A detail into a part's slot, its rotation relative to the piece.
+  // The floor the part at the tile and height belongs to, and that part's two colours.
+  bool floor_at(A_Mn_Floor** floor, int32_t* colours, Z_Point tile, int32_t height) const;
+  void refresh_floor_marks();
+  // A detail into a part's slot, its rotation relative to the piece; paid first without a plan.
   void set_detail(Mn_Piece* part, int32_t slot, A_Mn_Detail* detail, int32_t rotation);
+  void remove_detail(Mn_Piece* part, int32_t slot);
   void set_color(int32_t slot, int32_t colour);
 
   // ---- Record (monument_record.cpp) ----
@@ -143,6 +159,7 @@ class Monument {
   void drop_template();
   void finish();
   void start_rebuild();
+  // Links the site store; a monument has one at most.
   void set_warehouse(Building* building);
   // The site store, looked up by id: the game removes buildings before monuments when cleared.
   Mn_Warehouse* warehouse() const;
@@ -176,6 +193,16 @@ class Monument {
   int32_t height_step_ = 1;
   bool changed_ = true;
   std::vector<std::pair<A_Goods_All*, int32_t>> tool_price_;
+  // The tiles an edit changes, with what each shows while the tool hovers.
+  struct Preview_Entry {
+    bool removed = false;
+    Z_Point position;
+    const Z_Texture* picture = nullptr;
+  };
+  struct Point_Less {
+    bool operator()(Z_Point a, Z_Point b) const { return a.y != b.y ? a.y < b.y : a.x < b.x; }
+  };
+  std::map<Z_Point, Preview_Entry, Point_Less> preview_;
   std::vector<A_Mn_Floor*> floor_atoms_;
 
  private:

@@ -174,7 +174,7 @@ TEST_F(Monuments_Map, the_floor_tool_places_once_per_corner_entered_and_records_
   EXPECT_EQ(floors(), 2u);
   release(228);
   EXPECT_EQ(window->pushes_, std::vector<bool>{false});
-  EXPECT_EQ(window->history_, 1);
+  EXPECT_EQ(window->history_.size(), 2u) << "the opening entry and the stroke";
   EXPECT_FALSE(monument->changed_);
 }
 
@@ -287,8 +287,8 @@ TEST_F(Monuments_Map, two_monuments_claiming_one_site_store_refuse_the_map) {
   ASSERT_TRUE(read_map(one)) << ::testing::PrintToString(lines());
 }
 
-// A cost preview runs the edit on copies of the grids: the parts it makes there choose their looks
-// from the scene's generator, so previewing never moves the game's numbers or the monument itself.
+// A cost preview runs the edit on copies of the grids: the parts it makes there take their first
+// looks without drawing, so previewing never moves a generator or the monument itself.
 TEST_F(Monuments_Map, parts_made_on_a_previews_copies_leave_the_games_generator_alone) {
   Monument* monument = map_->create_monument(mn_, at_ij(0, 0), 0, -1);
   ASSERT_NE(monument, nullptr);
@@ -306,7 +306,9 @@ TEST_F(Monuments_Map, parts_made_on_a_previews_copies_leave_the_games_generator_
   for (const auto& stack : parts) made += stack.size();
   EXPECT_GT(made, 0u) << "the preview made parts";
   EXPECT_TRUE(map_->game_.randomizer_ == game_before);
-  EXPECT_FALSE(map_->look_randomizer_ == looks_before) << "their looks were drawn";
+  EXPECT_TRUE(map_->look_randomizer_ == looks_before) << "their looks were not drawn";
+  for (const auto& stack : parts)
+    for (const auto& e : stack) EXPECT_EQ(e.first.form_.frame_, 0);
   for (const auto& stack : monument->parts_) EXPECT_TRUE(stack.empty());
   EXPECT_TRUE(monument->pieces_.empty());
 }

@@ -11,8 +11,12 @@ atom "mng.terrace" {
   part_price_goods = { "goods.stone" }, part_price_amount = { 2 },
 }
 atom "mng.plain" { name = "@mng.plain", icon = "gfx/mn/group_plain.png", type = "floor_variant" }
+atom "mng.flowered" { name = "@mng.flowered", icon = "gfx/mn/group_flowered.png", type = "floor_variant" }
 atom "mng.fountain" {
   name = "@mng.fountain", icon = "gfx/mn/group_fountain.png", type = "piece_special",
   part_price_goods = { "goods.stone", "goods.fish" }, part_price_amount = { 1, 3 },
 }
-atom "mng.ornament" { name = "@mng.ornament", icon = "gfx/mn/group_ornament.png", type = "detail" }
+atom "mng.ornament" {
+  name = "@mng.ornament", icon = "gfx/mn/group_ornament.png", type = "detail",
+  part_price_goods = { "goods.stone" }, part_price_amount = { 1 },
+}

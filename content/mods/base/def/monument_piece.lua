@@ -4,7 +4,7 @@
 
 -- Each floor has its five one-tile pieces, 18 high; the fountain spans three by two tiles and
 -- stands with its first row on the edge of a lawn.
-for _, floor in ipairs({ "lawn", "terrace" }) do
+for _, floor in ipairs({ "lawn", "flowered", "terrace" }) do
   for k = 0, 4 do
     atom("mnp." .. floor .. k) { parts = { { "mnpp." .. floor .. k } }, height = 18 }
   end

@@ -10,7 +10,7 @@ end
 -- three, four), with a picture of its own for each rotation, both colour overlays and one slot for
 -- a banner or a lamp on top.
 local rotations = { "", "_SE", "_SW", "_NW" }
-for _, floor in ipairs({ "lawn", "terrace" }) do
+for _, floor in ipairs({ "lawn", "flowered", "terrace" }) do
   for k = 0, 4 do
     local part = {}
     for r = 1, 4 do

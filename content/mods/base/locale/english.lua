@@ -85,6 +85,7 @@ locale {
   ["mng.lawn"] = "Lawn",
   ["mng.terrace"] = "Terrace",
   ["mng.plain"] = "Plain paving",
+  ["mng.flowered"] = "Flower beds",
   ["mng.fountain"] = "Fountain",
   ["mng.ornament"] = "Ornaments",
 
