@@ -43,11 +43,15 @@ std::unique_ptr<Z_Button> answer_button(Z_Point at, std::string A_Locale::*label
 }
 }  // namespace
 
+void centre_bounds_on(Z_Ui_Item& item, Z_Point point) {
+  if (item.bounds_.empty()) return;
+  const Z_Bounds& b = item.bounds_;
+  item.move({point.x - (b.left + b.right) / 2, point.y - (b.top + b.bottom) / 2});
+}
+
 HUD_Dialog::HUD_Dialog(Z_Point position, const std::string& text, Z_Action_Listener* listener, Z_Action_Handler yes,
                        Z_Action_Handler no)
     : Z_Ui_Item_With_Update(position) {
-  h_align_ = align_centre;
-  v_align_ = align_centre;
   layer_ = layer;
   draggable_ = true;
   const float s = ui_scale();
@@ -81,6 +85,7 @@ HUD_Dialog::HUD_Dialog(Z_Point position, const std::string& text, Z_Action_Liste
   add_separator_alt(scaled(-4.0f), scaled(-4.0f), size_.x + scaled(4.0f));
   add_separator_alt(size_.y - scaled(6.0f), scaled(-4.0f), size_.x + scaled(4.0f));
 
+  centre_bounds_on(*this, position);
   // Behind everything else, so that a click on the dialog's empty parts reaches nothing under it.
   // It covers exactly the bounds so far, which keeps the dialog centred where it was.
   if (!bounds_.empty()) {

@@ -8,6 +8,11 @@
 #include "media/z_item_advanced.h"
 #include "media/z_item_button.h"
 
+// Moves the item so that the middle of everything it shows lies on the point. Ribbons that
+// overhang one end more than the other still leave the whole centred, which the toolkit's
+// alignment (measured from the item's origin) would not.
+void centre_bounds_on(Z_Ui_Item& item, Z_Point point);
+
 class HUD_Dialog : public Z_Ui_Item_With_Update {
  public:
   static constexpr int layer = 110;

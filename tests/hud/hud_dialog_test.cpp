@@ -42,11 +42,15 @@ class Dialogs : public Monuments_Map {
     content_.texts_->diag_no = "No";
     content_.texts_->mn_remove_dialog = "Tear it down?";
     invisible_ = make_filled_texture({8, 8}, al_map_rgba(0, 0, 0, 0));
-    old_invisible_ = ui_assets.popup_background_invisible;
+    saved_assets_ = ui_assets;
     ui_assets.popup_background_invisible = invisible_.get();
+    // Ribbons that overhang the dialog's ends, as the content's do.
+    ribbon_ = make_filled_texture({8, 8}, al_map_rgb(150, 40, 40));
+    ui_assets.popup_ribbon_bottom = ui_assets.popup_ribbon_bottom_left = ui_assets.popup_ribbon_bottom_right =
+        ribbon_.get();
   }
   void TearDown() override {
-    ui_assets.popup_background_invisible = old_invisible_;
+    ui_assets = saved_assets_;
     content_.uninstall();
     Monuments_Map::TearDown();
   }
@@ -69,13 +73,15 @@ class Dialogs : public Monuments_Map {
   }
   Window_Content content_;
   std::unique_ptr<Z_Flat_Texture> invisible_;
-  const Z_Flat_Texture* old_invisible_ = nullptr;
+  std::unique_ptr<Z_Flat_Texture> ribbon_;
+  Z_Ui_Assets saved_assets_;
 };
 
-// The background is the dialog's child on the lowest layer above the blocker.
+// The background: the one stretched picture (the ribbons keep their height).
 Z_Bounds background_of(const HUD_Dialog& dialog) {
   for (const auto& child : dialog.children_)
-    if (dynamic_cast<const Z_Ui_Scaled_Item*>(child.get()) && child->layer_ == 0) return child->bounds_;
+    if (const auto* scaled = dynamic_cast<const Z_Ui_Scaled_Item*>(child.get()); scaled && scaled->scale_y_ != 1.0f)
+      return child->bounds_;
   return {};
 }
 }  // namespace
@@ -104,8 +110,11 @@ TEST_F(Dialogs, a_question_wraps_and_the_dialog_grows_about_its_centre) {
     ASSERT_FALSE(back.empty());
     EXPECT_EQ(back.width(), dialog.size_.x);
     EXPECT_EQ(back.height(), dialog.size_.y);
+    // The whole dialog, ribbons included, is centred; they overhang its top a little more.
+    EXPECT_NEAR((dialog.bounds_.left + dialog.bounds_.right) / 2, 600, 1);
+    EXPECT_NEAR((dialog.bounds_.top + dialog.bounds_.bottom) / 2, 400, 1);
     EXPECT_NEAR((back.left + back.right) / 2, 600, 1);
-    EXPECT_NEAR((back.top + back.bottom) / 2, 400, 1);
+    EXPECT_NEAR((back.top + back.bottom) / 2, 400, 4.0f * s);
     for (const Z_Button* button : {dialog.yes_button_, dialog.no_button_})
       EXPECT_EQ(back.bottom - button->bounds_.top, static_cast<int>(54.0f * s));
     EXPECT_EQ(dialog.yes_button_->action_.value, 1);
