@@ -2,7 +2,8 @@
 // six kinds of target: rounds of the game's tick alone and of the tick followed by the top bar's
 // update alternate in the same run, and the benchmark reports the ticks per second of each and
 // their ratio. The goal is a ratio of at most 1.1. Every text style has one free font, so every
-// label and counter exists and is drawn into its memory bitmap as in the game.
+// label and counter exists and is drawn into its memory bitmap as in the game. The goods header
+// holds every goods it can and the picker is open, so both count the stock after every tick.
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_ttf.h>
 #include <benchmark/benchmark.h>
@@ -76,6 +77,9 @@ void BM_top_bar_against_tick(benchmark::State& state) {
     state.SkipWithError("the map has no top bar with its objectives panel shown");
     return;
   }
+  // As many goods as the header holds, chosen in the picker, which then stays open.
+  for (Z_Button* toggle : top->picker_toggles_) HUD_Top::release_on(toggle);
+  if (!top->picker_shown()) HUD_Top::release_on(top->picker_button_);
   std::vector<double> alone;
   std::vector<double> with_bar;
   for (auto _ : state) {
@@ -97,7 +101,9 @@ void BM_top_bar_against_tick(benchmark::State& state) {
   state.counters["ratio"] = tick_with_bar / tick_alone;
   state.counters["counters"] =
       static_cast<double>(top->objectives_->goods_texts_.size() + top->objectives_->level_texts_.size() +
-                          top->objectives_->monument_texts_.size() + 3);
+                          top->objectives_->monument_texts_.size() + top->header_counts_.size() +
+                          (top->picker_shown() ? top->picker_counts_.size() : 0) + top->population_texts_.size() + 3);
+  state.counters["header_goods"] = static_cast<double>(top->header_goods_.size());
 }
 
 BENCHMARK(BM_top_bar_against_tick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -264,9 +264,10 @@ bool Tile_Scene::load(Z_Stream& stream) {
   if (stream.failed() || !std::isfinite(minimap_zoom_) || minimap_zoom_ > max_minimap_zoom)
     return refuse_field(reader, "minimap zoom");
   if (!read_int_vector(stream, header_goods_)) return refuse_field(reader, "header goods");
-  const int32_t goods = static_cast<int32_t>(Game_Data::instance_->all_goods_.size());
+  // Services and ids past the goods are the top bar's to drop; only a negative id, which no save
+  // writes, marks the record as damaged.
   for (int32_t id : header_goods_)
-    if (id < 0 || id >= goods) return refuse_field(reader, "header goods");
+    if (id < 0) return refuse_field(reader, "header goods");
   screens_->goods_header_changed();
   herds_read_ = stream.record_version() >= drawn_state_record_version && stream.read_bool();
   if (stream.failed()) return refuse_field(reader, "play begun");

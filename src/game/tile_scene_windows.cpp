@@ -127,6 +127,8 @@ void Tile_Scene::toggle_esc_menu() {
     if (!escape_menu_open() && window) window->grab_mouse();
     return;
   }
+  // An open context menu stands above the menu's blocker and could still act on the paused map.
+  close_context_menu();
   esc_menu_open_ = true;
   esc_was_paused_ = game_.paused_;
   screens_->esc_menu(true);

@@ -2,6 +2,7 @@
 // keeps clicks on its pieces from the map, and the per-tick refresh of its read-outs.
 #include "hud/hud_top.h"
 
+#include <algorithm>
 #include <string>
 
 #include "advisers/adviser.h"
@@ -130,13 +131,6 @@ std::string adviser_tooltip(const Adviser_Top_Button& tab) {
   return tip;
 }
 
-// A release of the left button that a key or a right click sends to a button.
-void click(Z_Button* button) {
-  if (!button) return;
-  Z_Mouse_Record rec{-1, -1, left_button_code, 0};
-  button->mouse_up(rec);
-}
-
 bool inside(const Z_Ui_Item* item, Z_Point p) { return item && item->bounds_.contains(p); }
 }  // namespace
 
@@ -146,7 +140,10 @@ HUD_Top::HUD_Top(Z_Point screen_size) : Z_Ui_Item({0, 0}) {
   const int w = screen_size.x;
   const int cx = w / 2;
   const float fcx = static_cast<float>(cx);
-  max_header_goods_ = static_cast<int32_t>((static_cast<float>(w) - (210.0f * s + 210.0f * s)) / (80.0f * s));
+  screen_size_ = screen_size;
+  // A narrow window at a large scale leaves no room at all, never a negative count.
+  max_header_goods_ =
+      std::max(static_cast<int32_t>((static_cast<float>(w) - (210.0f * s + 210.0f * s)) / (80.0f * s)), 0);
 
   if (const Game_Data* data = Game_Data::instance_) {
     for (size_t i = 0; i < data->all_goods_.size(); ++i) {
@@ -343,7 +340,7 @@ HUD_Top::~HUD_Top() = default;
 bool HUD_Top::covers(Z_Point p) const {
   if (inside(background_, p) || inside(centre_bottom_, p) || inside(left_corner_, p) || inside(adviser_column_, p))
     return true;
-  if (picker_ && goods_picker_open_ && inside(picker_, p)) return true;
+  if (picker_ && picker_shown() && inside(picker_, p)) return true;
   return objectives_ && objectives_shown() && inside(objectives_, p);
 }
 
@@ -361,12 +358,12 @@ bool HUD_Top::mouse_up(Z_Mouse_Record& rec) {
   if (Z_Ui_Item::mouse_up(rec)) return true;
   const Z_Point p{rec.x, rec.y};
   if (rec.third == mouse_button_code(2)) {
-    if (picker_ && goods_picker_open_ && inside(picker_, p)) {
-      click(picker_button_);
+    if (picker_ && picker_shown() && inside(picker_, p)) {
+      release_on(picker_button_);
       return true;
     }
     if (objectives_ && objectives_shown() && inside(objectives_, p)) {
-      click(objectives_button_);
+      release_on(objectives_button_);
       return true;
     }
   }
@@ -401,13 +398,10 @@ void HUD_Top::on_layer_button(Z_Button_Action& action) {
   map->set_info_layer(goods);
 }
 
-void HUD_Top::click_goods_counter(int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= header_goods_.size()) return;
-  const Tile_Scene* map = tscene();
-  Z_Button_Action action;
-  action.value = header_goods_[static_cast<size_t>(index)];
-  action.key = map && map->info_layer_ == action.value ? 1 : 0;
-  on_layer_button(action);
+void HUD_Top::release_on(Z_Button* button) {
+  if (!button) return;
+  Z_Mouse_Record rec{-1, -1, left_button_code, 0};
+  button->mouse_up(rec);
 }
 
 void HUD_Top::on_menu_button(Z_Button_Action& action) {
@@ -526,4 +520,6 @@ void HUD_Top::update() {
   if (objectives_ && objectives_shown()) objectives_->update();
   if (population_text_->number_ != game.total_population_ || population_text_->shown_ != 0)
     population_text_->set_number(game.total_population_, number(game.total_population_));
+  update_goods_counts();
+  update_population_bar();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "media/z_item_advanced.h"
@@ -53,14 +54,31 @@ class HUD_Top : public Z_Ui_Item, public Z_Action_Listener {
   // Whether the objectives panel is shown; the bar always has one.
   bool objectives_shown() const;
 
-  // The goods header keeps only its list until its counters and picker exist: the goods keys
-  // click its places and the picker key toggles the picker's button.
-  void build_goods_header(const std::vector<int32_t>& goods) { header_goods_ = goods; }
-  void build_population_bar() {}
-  void click_goods_picker() { goods_picker_open_ = !goods_picker_open_; }
-  // The goods key of a place in the header: shows that goods' layer, or hides it when it is
-  // shown. A place beyond the header does nothing.
-  void click_goods_counter(int32_t index);
+  // ---- Goods header and picker ----
+  // Once per map, after the bar is made: the saved list (empty for a new map), cut to what the
+  // header holds; services, ids past the goods and repeats are dropped silently. Builds the
+  // picker, hidden, and the header.
+  void build_goods_header(const std::vector<int32_t>& goods);
+  // The header strip again from header_goods_, sorted; the map is given the list it saves.
+  void build_header();
+  void build_picker();
+  // A goods information button for the goods (or service) id at the position.
+  void make_goods_info_button(std::unique_ptr<Z_Button>& out, Z_Point position, int32_t goods);
+  // A picker row's arrow (value: row): adds its goods to the header or removes it; a full header
+  // refuses and the arrow looks up again.
+  void on_picker_entry(Z_Button_Action& action);
+  // The picker button (key 0: open): shows the picker beside it, or hides it.
+  void place_panel(Z_Button_Action& action);
+  bool picker_shown() const;
+
+  // A left release at (-1, -1), as a key or a right click sends it to a button.
+  static void release_on(Z_Button* button);
+
+  // ---- Population bar ----
+  // The bar in the form v_population_bar asks for (0 narrow, else wide), built anew.
+  void build_population_bar();
+  // Its button: the other form, remembered in v_population_bar.
+  void toggle_population_bar(Z_Button_Action& action);
 
   Z_Ui_Item* background_ = nullptr;
   Z_Ui_Item* centre_bottom_ = nullptr;
@@ -93,9 +111,15 @@ class HUD_Top : public Z_Ui_Item, public Z_Action_Listener {
   Z_Button* pollution_button_ = nullptr;
   Z_Button* amenity_button_ = nullptr;
   int32_t max_header_goods_ = 0;
-  bool goods_picker_open_ = false;
+  // The screen the bar was built for, the picker's size and the population bar's form button.
+  Z_Point screen_size_;
+  Z_Point picker_size_;
+  Z_Button* population_button_ = nullptr;
 
  private:
   // Whether the point lies on a piece of the bar that keeps clicks from the map.
   bool covers(Z_Point p) const;
+  // The per-tick numbers of the header, the shown picker and the population bar.
+  void update_goods_counts();
+  void update_population_bar();
 };

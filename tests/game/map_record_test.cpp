@@ -149,12 +149,12 @@ TEST_F(Map_Record, hand_made_corruptions_are_refused_with_their_field) {
       {"warehouse columns at the int limit",
        [&](std::string& b) { put_int(b, columns_at, std::numeric_limits<int32_t>::max()); }, "warehouse_columns_"},
       {"minimap zoom past its range", [&](std::string& b) { put_float(b, minimap_at, 1e30f); }, "minimap zoom"},
-      {"header goods outside the table",
+      {"negative header goods",
        [&](std::string& b) {
-         // The new header holds one goods id past the table, replacing the empty list.
+         // The new header holds one negative goods id, replacing the empty list.
          b.insert(goods_at + 4, std::string(4, '\0'));
          put_int(b, goods_at, 1);
-         put_int(b, goods_at + 4, 7);
+         put_int(b, goods_at + 4, -1);
        },
        "header goods"},
       {"map end outside the map", [&](std::string& b) { put_int(b, start, 40); }, "map ends"},
@@ -181,6 +181,12 @@ TEST_F(Map_Record, hand_made_corruptions_are_refused_with_their_field) {
     EXPECT_FALSE(read_map(bad)) << row.name;
     EXPECT_TRUE(any_line_has(lines(), row.line)) << row.name;
   }
+  // A header goods id past the table is left to the top bar to drop: the map loads.
+  std::string past = good;
+  past.insert(goods_at + 4, std::string(4, '\0'));
+  put_int(past, goods_at, 1);
+  put_int(past, goods_at + 4, 7);
+  EXPECT_TRUE(read_map(past));
   // A hundred columns is still a sound record, however wide its window; a map stepped wider saves
   // the widest count it reads back.
   std::string widest = good;

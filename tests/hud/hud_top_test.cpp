@@ -141,13 +141,16 @@ TEST_F(Top_Bar, escape_with_an_overlay_on_leaves_both_buttons_idle) {
 }
 
 TEST_F(Top_Bar, the_goods_keys_click_the_places_of_the_header) {
-  top().build_goods_header({0});
+  goods({"base::goods.for_keys"});
+  end_map();
+  new_map({20, 40});
+  click(top().picker_toggles_[0]);
   EXPECT_EQ(top().header_goods_, (std::vector<int32_t>{0}));
-  top().click_goods_counter(1);
+  signal_up(Signal::goods_2);
   EXPECT_EQ(map_->info_layer_, -1) << "no second place";
-  top().click_goods_counter(0);
+  signal_up(Signal::goods_1);
   EXPECT_EQ(map_->info_layer_, 0);
-  top().click_goods_counter(0);
+  signal_up(Signal::goods_1);
   EXPECT_EQ(map_->info_layer_, -1);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/z_var.h"
+#include "defs/a_goods_all.h"
 #include "game/map_input_fixture.h"
 #include "hud/hud_top.h"
 #include "shell/z_window.h"
@@ -77,13 +78,21 @@ class Move_Counter : public Z_Scene {
 }  // namespace
 
 TEST_F(Map_Input, the_goods_keys_click_the_picker_and_the_counters_that_exist) {
+  // One goods, chosen in the picker of a new map.
+  const std::vector<A_Goods_All*> saved_goods = game_data_->all_goods_;
+  const int32_t saved_count = game_data_->goods_only_count_;
+  game_data_->all_goods_ = {add<A_Goods>("base::goods.for_keys")};
+  game_data_->goods_only_count_ = 1;
+  end_map();
+  new_map({20, 40});
   ASSERT_NE(map_->hud_top_, nullptr);
   HUD_Top& top = *map_->hud_top_;
-  top.build_goods_header({0});
+  HUD_Top::release_on(top.picker_toggles_[0]);
+  ASSERT_EQ(top.header_goods_, std::vector<int32_t>{0});
   signal_up(Signal::goods_picker);
-  EXPECT_TRUE(top.goods_picker_open_);
+  EXPECT_TRUE(top.picker_shown());
   signal_up(Signal::goods_picker);
-  EXPECT_FALSE(top.goods_picker_open_);
+  EXPECT_FALSE(top.picker_shown());
 
   // Only one counter: the second key finds nothing to click.
   signal_up(Signal::goods_2);
@@ -92,4 +101,8 @@ TEST_F(Map_Input, the_goods_keys_click_the_picker_and_the_counters_that_exist) {
   EXPECT_EQ(map_->info_layer_, 0);
   signal_up(Signal::goods_1);
   EXPECT_EQ(map_->info_layer_, -1);
+  end_map();
+  game_data_->all_goods_ = saved_goods;
+  game_data_->goods_only_count_ = saved_count;
+  new_map({20, 40});
 }

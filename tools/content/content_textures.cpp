@@ -53,6 +53,9 @@ constexpr int max_side = 2047;
 bool draw_picture(const std::string& path, const std::string& label, const std::string& colour_key, int width,
                   int height) {
   Canvas canvas(width, height);
+  // The blocker behind dialogs and menus is stretched over the whole screen: it must let the map
+  // show through, so it stays fully transparent, without frame or label.
+  if (colour_key == "popup_background_invisible") return canvas.write_png(path);
   Rgba fill = colour_for(colour_key);
   if (width == 104 && height == 52) {
     canvas.framed_diamond(fill);
