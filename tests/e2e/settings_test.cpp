@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game_run.h"
+#include "map_run.h"
 #include "screen_driver.h"
 #include "support/test_home.h"
 
@@ -136,4 +137,39 @@ TEST_F(Settings_Board, cancel_puts_the_values_back) {
   exit_game(vars, controls, home);
   EXPECT_NE(vars.find("\nv_windowed 1\n"), std::string::npos) << vars;
   EXPECT_NE(vars.find("\nv_walker_size small\n"), std::string::npos) << vars;
+}
+
+// Over a running map the settings come from the escape menu and go back to it.
+TEST(Settings_Over_A_Map, cancel_returns_to_the_map_with_its_escape_menu_open) {
+  vm_e2e::Map_Run map("base::mission.scenario.depot", vm_e2e::Map_Run_Setup{.warp = ""});
+  ASSERT_TRUE(map.started()) << map.run_.errors();
+  const Rgb corner = vm_e2e::picture_fill("hudt_left_corner");
+  ASSERT_TRUE(map.wait(screen_deadline, [&](const Picture& s) { return shows(s, 30, 20, corner); }))
+      << map.screen_.keep();
+
+  // The escape menu's panel, its settings button and its return button.
+  const Rgb menu_colour{80, 60, 40};
+  const auto menu_open = [&](const Picture& s) { return shows(s, 830, 540, menu_colour); };
+  constexpr Point settings_button{960, 290 + 80 + 48 * 4};
+  constexpr Point return_button{960, 290 + 80 + 48 * 7};
+  ASSERT_TRUE(map.key("Escape"));
+  ASSERT_TRUE(map.screen_.poll(screen_deadline, menu_open)) << map.screen_.keep();
+  ASSERT_TRUE(map.screen_.click(settings_button.x, settings_button.y));
+  ASSERT_TRUE(map.rest());
+  const Rgb board = vm_e2e::picture_fill("mbo_board");
+  ASSERT_TRUE(map.screen_.poll(screen_deadline, [&](const Picture& s) {
+    return shows(s, board_x + 10, board_y + 10, board);
+  })) << map.screen_.keep();
+
+  ASSERT_TRUE(map.screen_.click(cancel_button.x, cancel_button.y));
+  ASSERT_TRUE(map.rest());
+  ASSERT_TRUE(map.screen_.poll(screen_deadline, [&](const Picture& s) {
+    return menu_open(s) && !shows(s, board_x + 10, board_y + 10, board);
+  })) << map.screen_.keep();
+  ASSERT_TRUE(map.screen_.click(return_button.x, return_button.y));
+  ASSERT_TRUE(map.rest());
+  EXPECT_TRUE(map.screen_.poll(screen_deadline, [&](const Picture& s) {
+    return !menu_open(s) && shows(s, 30, 20, corner);
+  })) << map.screen_.keep();
+  map.stop();
 }
