@@ -3,6 +3,7 @@
 // game writes at its exit.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 #include "game_run.h"
@@ -36,8 +37,10 @@ struct Point {
 constexpr Point save_button{board_x + 563 + 80, board_y + 658 + 20};
 constexpr Point cancel_button{board_x + 740 + 80, board_y + 658 + 20};
 // The controls list starts at (84, 162); the walker size is the first row under the first section
-// header (y 54), the windowed box the second row of the video section (y 368).
+// header (y 54), the language the last row of that section (y 262), the windowed box the second
+// row of the video section (y 368).
 constexpr Point walker_right_arrow{board_x + 84 + 474 + 12, board_y + 162 + 54};
+constexpr Point language_right_arrow{board_x + 84 + 474 + 12, board_y + 162 + 262};
 constexpr Point windowed_box{board_x + 84 + 286 + 12, board_y + 162 + 368};
 // The key list starts at (670, 196); pause is the first row of the third heading (y 256).
 constexpr Point pause_primary{board_x + 670 + 306 + 48, board_y + 196 + 256};
@@ -95,6 +98,8 @@ TEST_F(Settings_Board, a_walker_size_and_a_key_saved_reach_the_files_at_exit) {
 
   open_settings();
   click(walker_right_arrow);
+  // The installation has two languages, so the next one after English is the other.
+  click(language_right_arrow);
   click(save_button);
   ASSERT_TRUE(main_menu_shows()) << screen_.keep();
 
@@ -114,6 +119,7 @@ TEST_F(Settings_Board, a_walker_size_and_a_key_saved_reach_the_files_at_exit) {
   std::string vars, controls;
   exit_game(vars, controls, home);
   EXPECT_NE(vars.find("\nv_walker_size big\n"), std::string::npos) << vars;
+  EXPECT_NE(vars.find("\nv_lang deutsch\n"), std::string::npos) << vars;
   EXPECT_NE(controls.find("pause \"P\"\n"), std::string::npos) << controls;
   EXPECT_NE(controls.find("pause S \"Space\"\n"), std::string::npos) << controls;
 }
@@ -136,6 +142,27 @@ TEST_F(Settings_Board, cancel_puts_the_values_back) {
   std::string vars, controls;
   exit_game(vars, controls, home);
   EXPECT_NE(vars.find("\nv_windowed 1\n"), std::string::npos) << vars;
+  EXPECT_NE(vars.find("\nv_walker_size small\n"), std::string::npos) << vars;
+}
+
+TEST_F(Settings_Board, a_quit_signal_over_the_settings_writes_the_values_from_before_them) {
+  Game_Home home(settings());
+  start(home);
+  wait_for_menu();
+
+  open_settings();
+  click(walker_right_arrow);
+  ASSERT_TRUE(screen_.park());
+  ASSERT_TRUE(screen_.poll(screen_deadline,
+                           [&](const Picture& s) {
+                             return !s.ink_box({board_x + 330, board_y + 620, board_x + 600, board_y + 650},
+                                               vm_e2e::style_source("menu_set_message").colours.at(0), 40)
+                                         .empty();
+                           }))
+      << "the restart notice " << screen_.keep();
+  run_->send_signal(SIGTERM);
+  ASSERT_EQ(run_->finish(), 0) << run_->errors();
+  const std::string vars = vm_test::read_file(home.config() + "vars.ini");
   EXPECT_NE(vars.find("\nv_walker_size small\n"), std::string::npos) << vars;
 }
 
