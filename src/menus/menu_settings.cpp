@@ -10,6 +10,7 @@
 #include "core/z_check.h"
 #include "core/z_var.h"
 #include "core/z_var_manager.h"
+#include "hud/hud_dialog.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_factory.h"
 #include "menus/menu_board.h"
@@ -200,7 +201,7 @@ void Menu_Settings::restore_backups() {
 void Menu_Settings::on_reset_defaults(Z_Button_Action&) {
   if (Z_Signals* keys = signals()) keys->restore_defaults();
   for (const std::vector<Z_Var*>* list : {&combo_vars_, &check_vars_, &slider_vars_})
-    for (Z_Var* var : std::vector<Z_Var*>(*list)) var->set(var->default_value_);
+    for (Z_Var* var : *list) var->set(var->default_value_);
   // The window keeps its size until a restart, so the default "unspec" would not say what it is.
   v_resolution.set(std::to_string(size_.x) + "x" + std::to_string(size_.y));
   build_controls();
@@ -400,6 +401,18 @@ void Menu_Settings::key_capture(int code) {
 
 // ---- The leave dialog -----------------------------------------------------------------------
 
-void Menu_Settings::open_close_dialog() {}
+void Menu_Settings::open_close_dialog() {
+  // A key button still waiting would take the keys meant for the question.
+  if (active_control_) {
+    active_control_->set_state(1);
+    end_wait();
+  }
+  dialog_ = add_ui_item_as(std::make_unique<HUD_Dialog_Ui>(
+      menu_text(&A_Locale::menu_set_close_dialog), this, action_handler<Menu_Settings, &Menu_Settings::on_save>(),
+      action_handler<Menu_Settings, &Menu_Settings::on_cancel>(), size_));
+}
 
-void Menu_Settings::close_dialog() {}
+void Menu_Settings::close_dialog() {
+  remove_ui_item(dialog_);
+  dialog_ = nullptr;
+}

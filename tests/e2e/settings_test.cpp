@@ -166,6 +166,29 @@ TEST_F(Settings_Board, a_quit_signal_over_the_settings_writes_the_values_from_be
   EXPECT_NE(vars.find("\nv_walker_size small\n"), std::string::npos) << vars;
 }
 
+TEST_F(Settings_Board, escape_after_a_change_asks_and_no_puts_the_values_back) {
+  Game_Home home(settings());
+  start(home);
+  wait_for_menu();
+
+  open_settings();
+  click(windowed_box);
+  ASSERT_TRUE(screen_.key(960, 700, "Escape"));
+  ASSERT_TRUE(screen_.park());
+  // The question's two buttons stand side by side in the middle of the screen, no on the right.
+  const Rgb answer = vm_e2e::picture_fill("diag_button");
+  const vm_e2e::Box middle{560, 340, 1360, 740};
+  ASSERT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) { return !s.ink_box(middle, answer, 2).empty(); }))
+      << screen_.keep();
+  const vm_e2e::Box buttons = screen_.screenshot().ink_box(middle, answer, 2);
+  ASSERT_TRUE(screen_.click(buttons.right - 20, (buttons.top + buttons.bottom) / 2));
+  ASSERT_TRUE(main_menu_shows()) << screen_.keep();
+
+  std::string vars, controls;
+  exit_game(vars, controls, home);
+  EXPECT_NE(vars.find("\nv_windowed 1\n"), std::string::npos) << vars;
+}
+
 // Over a running map the settings come from the escape menu and go back to it.
 TEST(Settings_Over_A_Map, cancel_returns_to_the_map_with_its_escape_menu_open) {
   vm_e2e::Map_Run map("base::mission.scenario.depot", vm_e2e::Map_Run_Setup{.warp = ""});

@@ -9,6 +9,7 @@
 #include "core/z_signals.h"
 #include "core/z_var.h"
 #include "core/z_var_manager.h"
+#include "hud/hud_dialog.h"
 #include "media/z_item_advanced.h"
 #include "media/z_texture.h"
 #include "menu_test_support.h"
@@ -39,8 +40,8 @@ class Settings : public Menu_Test {
     t.menu_set_already_assigned = "In use";
     t.menu_set_close_dialog = "Leave?";
     A_Font& f = styles();
-    for (Z_Font_Style* style :
-         {&f.menu_set_section, &f.menu_set_label, &f.menu_set_value, &f.menu_set_text, &f.menu_set_message})
+    for (Z_Font_Style* style : {&f.menu_set_section, &f.menu_set_label, &f.menu_set_value, &f.menu_set_text,
+                                &f.menu_set_message, &f.diag_text, &f.diag_button})
       *style = f.menu_main;
     A_Ui_Texture& i = images();
     struct Flat {
@@ -202,7 +203,7 @@ TEST_F(Settings, save_keeps_and_cancel_restores_and_both_leave_to_the_main_menu_
   window_->destroy_bottom_scene();
 }
 
-TEST_F(Settings, closing_without_a_change_leaves_at_once_and_a_value_changed_back_still_counts) {
+TEST_F(Settings, closing_without_a_change_leaves_at_once_and_a_value_changed_back_still_asks) {
   Menu_Settings& menu = open();
   release(menu, ALLEGRO_KEY_ESCAPE);
   EXPECT_EQ(whale().request_, code_main_menu);
@@ -213,7 +214,64 @@ TEST_F(Settings, closing_without_a_change_leaves_at_once_and_a_value_changed_bac
   arrow(again, 0, +1);
   arrow(again, 0, -1);
   EXPECT_EQ(v_walker_size.value_, "small");
-  EXPECT_TRUE(again.changed());
+  Z_Button_Action action;
+  again.on_close(action);
+  EXPECT_EQ(whale().request_, 0);
+  ASSERT_NE(again.dialog(), nullptr);
+  // The question stands over everything else of the scene.
+  EXPECT_EQ(again.ui_items().back().get(), again.dialog());
+  // A second close while the question is open changes nothing.
+  const HUD_Dialog_Ui* asked = again.dialog();
+  again.on_close(action);
+  EXPECT_EQ(again.dialog(), asked);
+  EXPECT_EQ(again.ui_items().back().get(), asked);
+}
+
+TEST_F(Settings, escape_over_the_question_only_closes_it_and_its_answers_keep_or_restore) {
+  struct Case {
+    const char* name;
+    bool yes;
+    const char* walker_after;
+  };
+  const Case cases[] = {{"yes keeps", true, "big"}, {"no restores", false, "small"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    destroy_scene();
+    v_walker_size.set("small");
+    whale().request_ = 0;
+    Menu_Settings& menu = open();
+    arrow(menu, 0, +1);
+    release(menu, ALLEGRO_KEY_ESCAPE);
+    ASSERT_NE(menu.dialog(), nullptr);
+    release(menu, ALLEGRO_KEY_ESCAPE);
+    EXPECT_EQ(menu.dialog(), nullptr);
+    EXPECT_EQ(whale().request_, 0);
+    EXPECT_EQ(v_walker_size.value_, "big");
+
+    release(menu, ALLEGRO_KEY_ESCAPE);
+    ASSERT_NE(menu.dialog(), nullptr);
+    HUD_Dialog* question = menu.dialog()->dialog_;
+    ASSERT_NE(question, nullptr);
+    click(menu, centre((c.yes ? question->yes_button_ : question->no_button_)->bounds_));
+    EXPECT_EQ(whale().request_, code_main_menu);
+    EXPECT_EQ(v_walker_size.value_, c.walker_after);
+    destroy_scene();
+    EXPECT_EQ(v_walker_size.value_, c.walker_after);
+  }
+}
+
+TEST_F(Settings, the_question_ends_a_wait_for_a_key) {
+  Menu_Settings& menu = open();
+  press_button(key_button(menu, Signal::pause, 0));
+  ASSERT_NE(menu.active_control_, nullptr);
+  Z_Button_Action action;
+  menu.on_close(action);
+  ASSERT_NE(menu.dialog(), nullptr);
+  EXPECT_EQ(menu.active_control_, nullptr);
+  EXPECT_EQ(key_button(menu, Signal::pause, 0)->current_key(), 1);
+  // Keys go nowhere while the question is open.
+  release(menu, ALLEGRO_KEY_P);
+  EXPECT_EQ(keys().keys_of(Signal::pause).first, ALLEGRO_KEY_Q);
 }
 
 TEST_F(Settings, an_end_by_another_request_or_shutdown_restores_the_backup) {
@@ -526,13 +584,15 @@ TEST_F(Settings, key_capture) {
   EXPECT_EQ(keys().keys_of(Signal::pause), (Z_Signals::Key_Pair{q, space}));
 }
 
-TEST_F(Settings, escape_while_waiting_only_stops_the_wait_and_a_second_escape_closes) {
+TEST_F(Settings, escape_while_waiting_only_stops_the_wait_and_a_second_escape_asks_to_close) {
   Menu_Settings& menu = open();
   press_button(key_button(menu, Signal::pause, 0));
   release(menu, ALLEGRO_KEY_ESCAPE);
   EXPECT_EQ(menu.active_control_, nullptr);
+  EXPECT_EQ(menu.dialog(), nullptr);
   EXPECT_EQ(whale().request_, 0);
-  release(menu, ALLEGRO_KEY_ESCAPE);
   // Clicking a key button counts as a change, so the close asks.
-  EXPECT_TRUE(menu.changed());
+  release(menu, ALLEGRO_KEY_ESCAPE);
+  EXPECT_NE(menu.dialog(), nullptr);
+  EXPECT_EQ(whale().request_, 0);
 }
