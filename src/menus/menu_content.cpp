@@ -7,6 +7,7 @@
 #include "catalogues/a_locale.h"
 #include "sets/game_data.h"
 #include "media/z_item_advanced.h"
+#include "media/z_item_button.h"
 #include "media/z_item_factory.h"
 #include "media/z_masque_var.h"
 #include "media/z_png.h"
@@ -93,4 +94,19 @@ std::unique_ptr<Z_Ui_Item> make_centred_picture(Z_Point centre, std::unique_ptr<
 
 std::unique_ptr<Z_Flat_Texture> load_record_picture(const std::string& path) {
   return path.empty() ? nullptr : create_string_ui_tex(path);
+}
+
+void add_button_state(Z_Button& button, int key, const Z_Flat_Texture* normal, const Z_Flat_Texture* hover,
+                      const Z_Flat_Texture* pressed) {
+  button.add_state_full(key, make_texture_item({0, 0}, normal), make_texture_item({0, 0}, hover),
+                        make_texture_item({0, 0}, pressed));
+}
+
+bool scrollbar_pictures() {
+  const Z_Ui_Assets& a = ui_assets;
+  for (const Z_Flat_Texture* picture : {a.popup_scroll_up, a.popup_scroll_up_h, a.popup_scroll_up_p, a.popup_scroll_up_i,
+                                        a.popup_scroll_down, a.popup_scroll_down_h, a.popup_scroll_down_p,
+                                        a.popup_scroll_down_i, a.popup_scroll_thumb, a.popup_scroll_bar})
+    if (!picture) return false;
+  return true;
 }

@@ -14,6 +14,7 @@ class A_Audio;
 class A_Font;
 class A_Locale;
 class A_Ui_Texture;
+class Z_Button;
 class Z_Atom;
 class Z_Flat_Texture;
 class Z_Ui_Item;
@@ -50,6 +51,13 @@ std::unique_ptr<Z_Flat_Texture> load_record_picture(const std::string& path);
 // A picture scaled by the interface scale; null under the same conditions.
 std::unique_ptr<Z_Flat_Texture> load_scaled_picture(const std::string& path);
 
+// A state of three looks; a look the content lacks is an empty item, so the button still
+// switches between its states.
+void add_button_state(Z_Button& button, int key, const Z_Flat_Texture* normal, const Z_Flat_Texture* hover,
+                      const Z_Flat_Texture* pressed);
+// Whether the toolkit has the pictures a scroll bar is built of (content without them shows the
+// lists without their bars).
+bool scrollbar_pictures();
 // A length of a menu's layout at the interface scale, truncated toward zero.
 int scaled_length(float length, float scale);
 // The item centred on its origin, both ways.

@@ -133,7 +133,7 @@ TEST_F(Map_Windows_App, the_settings_open_over_the_map_and_escape_brings_the_map
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(whale_->window_->get_bottom_scene(), map);
   Z_Key_Record escape{ALLEGRO_KEY_ESCAPE};
-  settings->on_key_down(escape);
+  settings->on_key_up(escape);
   whale_->switch_scene();
   EXPECT_EQ(whale_->window_->get_scene(), map);
   EXPECT_EQ(whale_->window_->get_bottom_scene(), nullptr);

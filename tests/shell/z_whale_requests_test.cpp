@@ -109,9 +109,10 @@ TEST_F(Requests, a_running_map_stays_below_the_load_save_and_settings_screens) {
     whale_->switch_scene();
     EXPECT_EQ(window().get_bottom_scene(), map);
     EXPECT_EQ(tscene(), map);
-    // Escape goes back to the map without rebuilding it.
+    // Escape goes back to the map without rebuilding it (the settings answer its release).
     Z_Key_Record escape{ALLEGRO_KEY_ESCAPE};
     window().get_scene()->on_key_down(escape);
+    window().get_scene()->on_key_up(escape);
     EXPECT_TRUE(whale_->return_to_bottom_);
     whale_->switch_scene();
     EXPECT_EQ(window().get_scene(), map);
@@ -134,7 +135,7 @@ TEST_F(Requests, a_running_map_stays_below_the_load_save_and_settings_screens) {
   whale_->request_scene(code_settings);
   whale_->switch_scene();
   Z_Key_Record escape{ALLEGRO_KEY_ESCAPE};
-  window().get_scene()->on_key_down(escape);
+  window().get_scene()->on_key_up(escape);
   EXPECT_FALSE(whale_->return_to_bottom_);
   EXPECT_EQ(whale_->request_, code_main_menu);
 }

@@ -1,6 +1,10 @@
 // The English language file: every interface text from content/locale/english.txt, in the order
 // of the language record's members, with no text-style override, and the dynamic texts of the
-// guides and tutorial pages from content/locale/english_dynamic.txt.
+// guides and tutorial pages from content/locale/english_dynamic.txt. Every other
+// content/locale/<language>.txt becomes a language file of the texts it gives; the game fills
+// the rest from English.
+#include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "catalogues/catalogue_tables.h"
@@ -22,6 +26,37 @@ std::string unescape(const std::string& text) {
     }
   }
   return out;
+}
+
+// One partial language: the keys it gives, each once, all known interface texts.
+bool write_other_language(const Paths& paths, const std::string& source, const std::string& language) {
+  std::vector<Table_Line> lines;
+  if (!read_table(source, true, lines)) return false;
+  std::map<std::string, int> index;
+  for (int i = 0; i < catalogue::locale_text_count; ++i) index[catalogue::locale_text_keys[i]] = i;
+  std::map<int, std::string> texts;
+  for (const auto& line : lines) {
+    std::string where = source + ":" + std::to_string(line.number);
+    if (line.fields.size() != 2 || line.fields[1].empty()) {
+      fail(where + ": expected a key, a tab and a text");
+      return false;
+    }
+    auto it = index.find(line.fields[0]);
+    if (it == index.end() || it->second == catalogue::LT_font_def_override) {
+      fail(where + ": unknown interface text " + line.fields[0]);
+      return false;
+    }
+    if (!texts.emplace(it->second, unescape(line.fields[1])).second) {
+      fail(where + ": " + line.fields[0] + " is given twice");
+      return false;
+    }
+  }
+  std::string lua =
+      lua_record_head("Interface texts of " + language + "; the others come from English.", "::" + language);
+  for (const auto& [i, text] : texts)
+    lua += "  " + lua_field(catalogue::locale_text_keys[i]) + " = " + lua_quote(text) + ",\n";
+  lua += lua_record_tail();
+  return write_file(paths.out + "/locale/" + language + ".lua", lua);
 }
 
 }  // namespace
@@ -91,7 +126,19 @@ bool write_locale(const Paths& paths) {
   }
   lua += "  },\n";
   lua += lua_record_tail();
-  return make_dirs(paths.out + "/locale") && write_file(paths.out + "/locale/english.lua", lua);
+  if (!make_dirs(paths.out + "/locale") || !write_file(paths.out + "/locale/english.lua", lua)) return false;
+
+  std::vector<std::filesystem::path> others;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(paths.source + "/content/locale", error)) {
+    const std::string stem = entry.path().stem().string();
+    if (entry.path().extension() == ".txt" && stem != "english" && stem != "english_dynamic")
+      others.push_back(entry.path());
+  }
+  std::sort(others.begin(), others.end());
+  for (const auto& path : others)
+    if (!write_other_language(paths, path.string(), path.stem().string())) return false;
+  return true;
 }
 
 }  // namespace content
