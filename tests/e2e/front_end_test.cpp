@@ -322,12 +322,12 @@ TEST_F(Front_End, notice_of_skipped_mods_opens_the_mod_manager) {
 
   ASSERT_TRUE(screen_.click(1040, 656));
   ASSERT_TRUE(screen_.park());
-  // The mod manager's flat screen replaces notice and menu alike.
+  // The mod manager's board replaces notice and menu alike: its middle piece spans the height
+  // between its top and bottom pieces, 630 px either side of the centre.
+  const Rgb board = vm_e2e::picture_fill("mbo_board_middle");
   EXPECT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
-    const Rgb at_panel = s.majority_around(panel_x, panel_y);
-    const Rgb beside = s.majority_around(beside_x, beside_y);
-    return !vm_e2e::near(at_panel, panel, 2) && !vm_e2e::near(beside, cover, 2) &&
-           !vm_e2e::near(beside, background_, 2) && vm_e2e::near(at_panel, beside, 2);
+    return shows(s, screen_w / 2 - 620, screen_h / 2, board) && shows(s, screen_w / 2 + 620, screen_h / 2, board) &&
+           !shows(s, panel_x, panel_y, panel) && !shows(s, beside_x, beside_y, cover);
   })) << screen_.keep();
 
   run_->send_signal(SIGTERM);
