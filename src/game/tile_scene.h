@@ -49,6 +49,7 @@ class Minimap;
 class Victory;
 class Z_Flat_Texture;
 class Z_Item_Event;
+class Z_Ui_Item_With_Update;
 class A_Event;
 class Z_Stream;
 
@@ -457,9 +458,10 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   Adviser* adviser_ = nullptr;
   Victory* victory_ = nullptr;
   Guide_Item* guide_item_ = nullptr;
-  // Timed messages with their expiry time, and the open event notices.
+  // Timed messages with their expiry time, and the items floating over the map (event notices and
+  // monument-removal questions), ticked in the order they opened.
   std::vector<std::pair<Z_Ui_Item*, double>> messages_;
-  std::vector<Z_Item_Event*> floating_items_;
+  std::vector<Z_Ui_Item_With_Update*> floating_items_;
   // 5. Deferred window requests.
   bool close_popup_requested_ = false;
   bool reopen_popup_requested_ = false;

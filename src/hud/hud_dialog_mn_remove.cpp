@@ -1,34 +1,33 @@
-// The monument-removal dialog's stand-in.
+// The monument-removal question and its two answers.
 #include "hud/hud_dialog_mn_remove.h"
 
-#include <allegro5/allegro.h>
-
+#include "catalogues/a_locale.h"
 #include "game/tile_scene.h"
 #include "monuments/monument.h"
+#include "sets/game_data.h"
 
 namespace {
-constexpr Z_Point dialog_size{400, 180};
-
-Z_Point centred(Z_Point size) {
-  const Tile_Scene* scene = tscene();
-  const Z_Point screen = scene ? scene->size() : Z_Point{1280, 720};
-  return {(screen.x - size.x) / 2, (screen.y - size.y) / 2};
+std::string question() {
+  const Game_Data* data = Game_Data::instance_;
+  return data && data->locale_ ? data->locale_->mn_remove_dialog : std::string();
 }
 }  // namespace
 
-HUD_Dialog_Mn_Remove::HUD_Dialog_Mn_Remove(int32_t monument_id)
-    : Hud_Panel(centred(dialog_size), dialog_size, al_map_rgb(120, 60, 60), 110), monument_id_(monument_id) {}
+HUD_Dialog_Mn_Remove::HUD_Dialog_Mn_Remove(Z_Point screen_size, int32_t monument_id)
+    : HUD_Dialog({screen_size.x / 2, screen_size.y / 2}, question(), this,
+                 action_handler<HUD_Dialog_Mn_Remove, &HUD_Dialog_Mn_Remove::on_yes>(),
+                 action_handler<HUD_Dialog_Mn_Remove, &HUD_Dialog_Mn_Remove::on_no>()),
+      monument_id_(monument_id) {}
 
-void HUD_Dialog_Mn_Remove::yes() {
-  // The monument may have gone meanwhile (a second dialog for it said yes first).
-  if (Tile_Scene* scene = tscene()) {
-    const auto& monuments = scene->game_.monuments_;
-    const auto it = monuments.find(monument_id_);
-    if (it != monuments.end()) scene->remove_monument(it->second, true);
-  }
-  no();
+void HUD_Dialog_Mn_Remove::on_yes(Z_Button_Action& action) {
+  Tile_Scene* scene = tscene();
+  if (!scene) return;
+  const auto& monuments = scene->game_.monuments_;
+  const auto it = monuments.find(monument_id_);
+  if (it != monuments.end()) scene->remove_monument(it->second, true);
+  on_no(action);
 }
 
-void HUD_Dialog_Mn_Remove::no() {
-  if (Tile_Scene* scene = tscene()) scene->remove_ui_item(this);
+void HUD_Dialog_Mn_Remove::on_no(Z_Button_Action&) {
+  if (Tile_Scene* scene = tscene()) scene->remove_floating_item(this);
 }

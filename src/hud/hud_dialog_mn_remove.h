@@ -1,18 +1,21 @@
-// The question before a monument is taken off the map. A flat stand-in until the real dialog
-// exists: it remembers the monument and answers through yes() and no().
+// The question before a monument is taken off the map. It floats over the map among the scene's
+// floating items and remembers the monument by id, so that an answer after the monument went
+// (through another such question) removes nothing.
 #pragma once
 
 #include <cstdint>
 
-#include "hud/hud_panel.h"
+#include "hud/hud_dialog.h"
 
-class HUD_Dialog_Mn_Remove : public Hud_Panel {
+class HUD_Dialog_Mn_Remove : public Z_Action_Listener, public HUD_Dialog {
  public:
-  explicit HUD_Dialog_Mn_Remove(int32_t monument_id);
+  // Centred on a screen of that size.
+  HUD_Dialog_Mn_Remove(Z_Point screen_size, int32_t monument_id);
 
-  // Removes the monument, closing a window that shows it, and closes.
-  void yes();
-  void no();
+  // Yes removes the monument when it still stands, closing a window that shows it; both answers
+  // then close the dialog.
+  void on_yes(Z_Button_Action& action);
+  void on_no(Z_Button_Action& action);
 
   int32_t monument_id_ = -1;
 };

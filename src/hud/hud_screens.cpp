@@ -103,8 +103,8 @@ void HUD_Screens::update_adviser_page() {
 void HUD_Screens::tick() {
   update_adviser_page();
   // Copied first: an update may close its notice.
-  const std::vector<Z_Item_Event*> notices = map_.floating_items_;
-  for (Z_Item_Event* notice : notices) notice->update();
+  const std::vector<Z_Ui_Item_With_Update*> notices = map_.floating_items_;
+  for (Z_Ui_Item_With_Update* notice : notices) notice->update();
 }
 
 void HUD_Screens::frame() {
@@ -221,7 +221,7 @@ void HUD_Screens::slide(Z_Point offset) {
   for (Z_Ui_Item* row : map_.tutorial_rows_) slide(row);
   slide(map_.adviser_);
   slide(map_.hud_info_);
-  for (Z_Item_Event* notice : map_.floating_items_) slide(notice);
+  for (Z_Ui_Item_With_Update* notice : map_.floating_items_) slide(notice);
 }
 
 void HUD_Screens::victory(bool shown) {
@@ -238,7 +238,7 @@ Z_Item_Event* HUD_Screens::add_notice(A_Event* event, int type, const void* data
 void HUD_Screens::remove_notice(Z_Ui_Item* item) {
   auto& notices = map_.floating_items_;
   const auto it =
-      std::find_if(notices.begin(), notices.end(), [item](const Z_Item_Event* notice) { return notice == item; });
+      std::find_if(notices.begin(), notices.end(), [item](const Z_Ui_Item_With_Update* notice) { return notice == item; });
   Z_ASSERT_AS(it != notices.end(), "it != floating_items_.end()");
   notices.erase(it);
   map_.remove_ui_item(item);
@@ -331,7 +331,8 @@ void HUD_Screens::close_context_menu() {
 bool HUD_Screens::context_menu_open() const { return map_.hud_context_ != nullptr; }
 
 void HUD_Screens::ask_monument_removal(int32_t monument_id) {
-  map_.add_ui_item(std::make_unique<HUD_Dialog_Mn_Remove>(monument_id));
+  map_.floating_items_.push_back(
+      map_.add_ui_item_as(std::make_unique<HUD_Dialog_Mn_Remove>(map_.size(), monument_id)));
 }
 
 // ---- The bars' keys ----

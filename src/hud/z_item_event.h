@@ -74,3 +74,6 @@ class Z_Item_Event : public Z_Ui_Item_With_Update, public Z_Action_Listener {
   Z_Ui_Item* title_item_ = nullptr;
   std::vector<Z_Button*> buttons_;
 };
+
+// The event panel among a map's floating items; null for another kind (a removal question).
+inline Z_Item_Event* as_event(Z_Ui_Item* item) { return dynamic_cast<Z_Item_Event*>(item); }

@@ -31,7 +31,7 @@ class City_Trade : public City_Trade_Fixture {
   // The kinds of the notices opened so far, in order.
   std::vector<int> notices() const {
     std::vector<int> kinds;
-    for (const Z_Item_Event* notice : map_->floating_items_) kinds.push_back(notice->type_);
+    for (Z_Ui_Item_With_Update* item : map_->floating_items_) kinds.push_back(as_event(item)->type_);
     return kinds;
   }
 };
@@ -68,7 +68,7 @@ TEST_F(City_Trade, a_city_announces_itself_once_and_one_without_its_event_is_loo
   game.update();
   game.update();
   EXPECT_EQ(notices(), (std::vector<int>{10}));
-  EXPECT_EQ(map_->floating_items_[0]->data_, &game.city(0));
+  EXPECT_EQ(as_event(map_->floating_items_[0])->data_, &game.city(0));
   EXPECT_TRUE(game.city(0).prestige_reached_);
   EXPECT_FALSE(game.city(1).prestige_reached_);
   hill_->prestige_reached_event_ = lapse_;
@@ -90,7 +90,7 @@ TEST_F(City_Trade, a_new_request_shows_its_notice_and_logs_the_records_text_name
   game.update_requests();
   EXPECT_EQ(lines(), Lines{"Request added. City: hill_name, goods: wheat_name, limit: 2"});
   ASSERT_EQ(notices(), (std::vector<int>{6}));
-  const auto* data = static_cast<const Request_Notice*>(map_->floating_items_[0]->data_);
+  const auto* data = static_cast<const Request_Notice*>(as_event(map_->floating_items_[0])->data_);
   EXPECT_EQ(data->request_, ask_);
   EXPECT_EQ(data->request_id_, 0);
   EXPECT_EQ(data->city_, 1);
@@ -112,7 +112,7 @@ TEST_F(City_Trade, a_request_stays_open_through_its_last_year_and_its_lapse_cost
   EXPECT_EQ(city.requests_map_.size(), 1u);
   EXPECT_EQ(city.request_mood_, 5.0f);
   EXPECT_EQ(notices(), (std::vector<int>{7, 7}));
-  EXPECT_EQ(map_->floating_items_[0]->data_, &city);
+  EXPECT_EQ(as_event(map_->floating_items_[0])->data_, &city);
   city.requests_map_[3] = {ask_, 0, 5, 22};
   city.expire_requests();
   EXPECT_EQ(city.request_mood_, 0.0f);
@@ -127,7 +127,7 @@ TEST_F(City_Trade, the_request_notices_first_button_answers_the_request_only_whi
   request_due(game);
   game.update_requests();
   ASSERT_EQ(notices(), (std::vector<int>{6}));
-  Z_Item_Event* notice = map_->floating_items_[0];
+  Z_Item_Event* notice = as_event(map_->floating_items_[0]);
   EXPECT_EQ(notice->request_city_, 1);
   EXPECT_EQ(notice->request_id_, 0);
   const int32_t amount = game.city(1).requests_map_.at(0).amount_;
@@ -165,7 +165,7 @@ TEST_F(City_Trade, a_request_answered_elsewhere_leaves_the_button_as_it_was_and_
   request_due(game);
   game.update_requests();
   ASSERT_EQ(notices(), (std::vector<int>{6}));
-  Z_Item_Event* notice = map_->floating_items_[0];
+  Z_Item_Event* notice = as_event(map_->floating_items_[0]);
   EXPECT_TRUE(notice->can_fulfil_);
   game.city(2).fulfil_request(notice->request_id_);
   const int32_t left = s.stock_[0];
@@ -191,7 +191,8 @@ TEST_F(City_Trade, a_demand_comes_after_its_delay_stays_its_duration_and_then_fa
     const size_t before = map_->floating_items_.size();
     game.year_ = year;
     game.update_demands();
-    for (size_t i = before; i < map_->floating_items_.size(); ++i) shown[year].push_back(map_->floating_items_[i]->type_);
+    for (size_t i = before; i < map_->floating_items_.size(); ++i)
+      shown[year].push_back(as_event(map_->floating_items_[i])->type_);
     EXPECT_EQ(game.demands_.count(0), year >= 2 ? 1u : 0u) << year;
   }
   EXPECT_EQ(shown, (std::map<int32_t, std::vector<int>>{{2, {8}}, {5, {9}}}));
@@ -244,7 +245,7 @@ TEST_F(City_Trade, a_clone_keeps_in_step_across_year_changes_with_requests_and_d
   EXPECT_EQ(map_->clone_frames_, 10000);
   EXPECT_EQ(game.demands_.count(0), 1u);
   size_t requests = 0;
-  for (const Z_Item_Event* notice : map_->floating_items_) requests += notice->type_ == 6 ? 1 : 0;
+  for (Z_Ui_Item_With_Update* item : map_->floating_items_) requests += as_event(item)->type_ == 6 ? 1 : 0;
   EXPECT_GE(requests, 1u);
   for (const std::string& line : lines()) EXPECT_EQ(line.find("TE:"), std::string::npos) << line;
 }

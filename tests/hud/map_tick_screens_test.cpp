@@ -74,8 +74,8 @@ TEST_F(Map_Tick, a_mission_opens_with_its_intro_notice_but_the_editor_does_not) 
   Tile_Scene& map = mission_map(0.0f);
   map.tick();
   ASSERT_EQ(map.floating_items_.size(), 1u);
-  EXPECT_EQ(map.floating_items_[0]->event_, intro);
-  EXPECT_EQ(map.floating_items_[0]->type_, 4);
+  EXPECT_EQ(as_event(map.floating_items_[0])->event_, intro);
+  EXPECT_EQ(as_event(map.floating_items_[0])->type_, 4);
   map.tick();
   EXPECT_EQ(map.floating_items_.size(), 1u);
   mission_->intro_event_ = nullptr;

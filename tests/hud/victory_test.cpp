@@ -226,20 +226,20 @@ TEST_F(Mission_Play, money_events_follow_one_another_while_the_money_stays_below
   game.money_ = -100;
   map.apply_money_rule();
   ASSERT_EQ(map.floating_items_.size(), 1u);
-  EXPECT_EQ(map.floating_items_[0]->event_, first);
-  EXPECT_EQ(map.floating_items_[0]->type_, Z_Item_Event::money);
+  EXPECT_EQ(as_event(map.floating_items_[0])->event_, first);
+  EXPECT_EQ(as_event(map.floating_items_[0])->type_, Z_Item_Event::money);
   EXPECT_TRUE(game.paused_);
   EXPECT_EQ(map.hud_pause_, nullptr) << "a notice pauses without the pause mark";
 
   // Still below zero after the first event's help: the second opens as the first closes.
-  map.floating_items_[0]->on_button(0);
+  as_event(map.floating_items_[0])->on_button(0);
   EXPECT_EQ(game.money_, -50);
   ASSERT_EQ(map.floating_items_.size(), 1u);
-  EXPECT_EQ(map.floating_items_[0]->event_, second);
+  EXPECT_EQ(as_event(map.floating_items_[0])->event_, second);
   EXPECT_EQ(game.money_event_index_, 2);
   EXPECT_FALSE(game.paused_) << "closing a notice lets the game run, whatever else is open";
 
-  map.floating_items_[0]->on_button(0);
+  as_event(map.floating_items_[0])->on_button(0);
   EXPECT_EQ(game.money_, 150);
   EXPECT_TRUE(map.floating_items_.empty());
   game.money_ = -1;

@@ -67,7 +67,8 @@ TEST_F(Guide_Mission, the_first_mission_is_led_by_its_guide_to_the_last_page) {
 
   // The opening notice goes first.
   map->tick();
-  for (Z_Item_Event* notice : std::vector<Z_Item_Event*>(map->floating_items_)) notice->on_button(0);
+  for (Z_Ui_Item_With_Update* item : std::vector<Z_Ui_Item_With_Update*>(map->floating_items_))
+    as_event(item)->on_button(0);
 
   // The window's background at its centre: the placeholder picture's own colour.
   window().draw_frame();

@@ -71,7 +71,7 @@ TEST_F(Map_Overlays, a_mission_opens_with_its_notice_and_answers_the_escape_and_
 
   map->tick();
   ASSERT_EQ(map->floating_items_.size(), 1u);
-  Z_Item_Event* notice = map->floating_items_[0];
+  Z_Item_Event* notice = as_event(map->floating_items_[0]);
   EXPECT_EQ(notice->type_, Z_Item_Event::intro);
   EXPECT_TRUE(map->game_.paused_);
   EXPECT_EQ(map->hud_pause_, nullptr);
@@ -141,13 +141,13 @@ TEST_F(Map_Panels, an_event_panel_without_a_title_keeps_its_separators_and_stand
   Tile_Scene* map = start_mission();
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(map->floating_items_.size(), 1u);
-  A_Event* event = map->floating_items_[0]->event_;
+  A_Event* event = as_event(map->floating_items_[0])->event_;
   const std::string title = event->title_;
   event->title_.clear();
   Z_Item_Event panel(map->size(), event, Z_Item_Event::intro, nullptr);
   event->title_ = title;
   EXPECT_EQ(panel.title_item_, nullptr);
-  EXPECT_NE(map->floating_items_[0]->title_item_, nullptr);
+  EXPECT_NE(as_event(map->floating_items_[0])->title_item_, nullptr);
   EXPECT_EQ(panel.position_, (Z_Point{400, 120})) << "centred, at 120 below 900 pixels";
   const A_Ui_Texture& images = *whale().game_data_->ui_texture_atom_;
   const std::vector<Z_Point> tops = anchors_of(panel, lookup_flat_texture(images.ev_decor_top));
@@ -164,7 +164,8 @@ TEST_F(Map_Panels, an_event_panel_without_a_title_keeps_its_separators_and_stand
 TEST_F(Map_Panels, the_victory_panel_takes_clicks_only_on_its_buttons) {
   Tile_Scene* map = start_mission();
   ASSERT_NE(map, nullptr);
-  for (Z_Item_Event* notice : std::vector<Z_Item_Event*>(map->floating_items_)) notice->on_button(0);
+  for (Z_Ui_Item_With_Update* item : std::vector<Z_Ui_Item_With_Update*>(map->floating_items_))
+    as_event(item)->on_button(0);
   map->toggle_victory();
   window().draw_frame();
   ASSERT_FALSE(Tile_Scene::parked(map->victory_));
