@@ -15,6 +15,7 @@
 #include "core/z_console.h"
 #include "core/z_var.h"
 #include "defs/a_mod.h"
+#include "hud/hud_dialog.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_factory.h"
 #include "media/z_texture.h"
@@ -356,13 +357,12 @@ void Menu_Mod_Manager::build_mod_controls(size_t all_idx) {
     return;
   }
 
-  const Z_Point origin = overlay->position_;
   if (const Z_Flat_Texture* preview = previews_[all_idx].get()) overlay->add_texture_ref(preview, {u(8.0f), u(9.0f)});
-  auto stripe = std::make_unique<Z_Ui_Item>(origin + Z_Point{u(8.0f), u(9.0f)});
+  auto stripe = std::make_unique<Z_Ui_Item>(Z_Point{u(8.0f), u(9.0f)});
   if (stripe_image) stripe->add_texture_ref(stripe_image, {0, 0});
   card_stripes_[all_idx] = overlay->add_child(std::move(stripe));
 
-  auto box = std::make_unique<Z_Button>(origin + Z_Point{u(14.0f), u(14.0f)});
+  auto box = std::make_unique<Z_Button>(Z_Point{u(14.0f), u(14.0f)});
   add_image_state(*box, 1, images ? images->mod_check_inactive : -1, images ? images->mod_check_inactive_h : -1,
                   images ? images->mod_check_inactive_p : -1);
   add_image_state(*box, 0, images ? images->mod_check_active : -1, images ? images->mod_check_active_h : -1,
@@ -381,7 +381,7 @@ void Menu_Mod_Manager::build_mod_controls(size_t all_idx) {
     std::string A_Locale::*tip = mod.type == mod_type_local       ? &A_Locale::tooltip_mod_type_local
                                  : mod.type == mod_type_developer ? &A_Locale::tooltip_mod_type_developer
                                                                   : &A_Locale::tooltip_mod_type_steam;
-    auto mark = make_texture_item(origin + Z_Point{u(205.0f), u(24.0f)}, menu_flat_image(image));
+    auto mark = make_texture_item(Z_Point{u(205.0f), u(24.0f)}, menu_flat_image(image));
     mark->h_align_ = align_right;
     mark->v_align_ = align_centre;
     mark->update_bounds();
@@ -533,10 +533,17 @@ void Menu_Mod_Manager::on_move_up(Z_Button_Action&) { move_rows(true); }
 
 void Menu_Mod_Manager::on_move_down(Z_Button_Action&) { move_rows(false); }
 
-void Menu_Mod_Manager::leave(Z_Button_Action& action) {
+void Menu_Mod_Manager::leave(Z_Button_Action&) {
   if (dialog_) return;
-  // The changes are already in v_active_mods; leaving keeps them, as Save does.
-  on_save_mods(action);
+  if (!changed_) {
+    if (whale_instance) whale_instance->request_scene(code_main_menu);
+    return;
+  }
+  // Either answer ends the scene, so the question is never closed.
+  dialog_ = add_ui_item_as(
+      std::make_unique<HUD_Dialog_Ui>(menu_text(&A_Locale::menu_set_close_dialog), this,
+                                      action_handler<Menu_Mod_Manager, &Menu_Mod_Manager::on_save_mods>(),
+                                      action_handler<Menu_Mod_Manager, &Menu_Mod_Manager::cancel>(), size_));
 }
 
 void Menu_Mod_Manager::on_save_mods(Z_Button_Action&) {

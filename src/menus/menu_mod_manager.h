@@ -11,6 +11,7 @@
 #include "media/z_item_button.h"
 #include "media/z_scene.h"
 
+class HUD_Dialog_Ui;
 class Mod_Manager;
 class Z_Flat_Texture;
 class Z_Ui_Scroll_Item;
@@ -58,7 +59,7 @@ class Menu_Mod_Manager : public Z_Scene, public Z_Action_Listener {
   std::vector<Z_Ui_Item*> card_stripes_;
   std::vector<Z_Button*> card_boxes_;
   Z_Ui_Text_Item* notice_ = nullptr;
-  Z_Ui_Item* dialog_ = nullptr;
+  HUD_Dialog_Ui* dialog_ = nullptr;
   bool changed_ = false;
   std::unique_ptr<Z_Flat_Texture> card_, card_selected_, card_stripe_black_, card_stripe_green_, stripe_,
       stripe_selected_;

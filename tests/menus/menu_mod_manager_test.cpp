@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/z_var.h"
+#include "hud/hud_dialog.h"
 #include "media/z_item_advanced.h"
 #include "media/z_texture.h"
 #include "menu_test_support.h"
@@ -21,7 +22,9 @@ class Mod_Screen : public Menu_Test {
     Menu_Test::SetUp();
     whale().mod_manager_ = std::make_unique<Mod_Manager>();
     A_Font& f = styles();
-    for (Z_Font_Style* style : {&f.menu_mod_name, &f.menu_mod_name_hover, &f.menu_mod_active}) *style = f.menu_main;
+    for (Z_Font_Style* style :
+         {&f.menu_mod_name, &f.menu_mod_name_hover, &f.menu_mod_active, &f.diag_button, &f.diag_text})
+      *style = f.menu_main;
     texts().menu_mod_same_name = "Same name";
     texts().menu_mod_restart = "Restart";
     A_Ui_Texture& i = images();
@@ -202,6 +205,9 @@ TEST_F(Mod_Screen, cards_stand_in_a_grid_of_three) {
   EXPECT_EQ(screen.all_cards_[3]->position_ - origin, (Z_Point{19, 273}));
   EXPECT_EQ(screen.all_cards_[5]->position_ - origin, (Z_Point{481, 273}));
   EXPECT_EQ(screen.all_cards_[6]->position_ - origin, (Z_Point{19, 537}));
+  // Each card's check box and stripe stand on the card, whatever its place.
+  EXPECT_EQ(screen.card_boxes_[4]->position_ - origin, (Z_Point{250 + 14, 273 + 14}));
+  EXPECT_EQ(screen.card_stripes_[4]->position_ - origin, (Z_Point{250 + 8, 273 + 9}));
 }
 
 TEST_F(Mod_Screen, the_error_mark_shows_only_after_skipped_mods) {
@@ -219,11 +225,30 @@ TEST_F(Mod_Screen, the_error_mark_shows_only_after_skipped_mods) {
   }
 }
 
-TEST_F(Mod_Screen, leaving_without_changes_goes_to_the_main_menu) {
+TEST_F(Mod_Screen, leaving_asks_only_after_a_change) {
   add_mod("alpha", mod_type_local);
-  auto& screen = open();
   Z_Key_Record escape{ALLEGRO_KEY_ESCAPE};
-  EXPECT_TRUE(screen.on_key_up(escape));
+  {
+    auto& screen = open();
+    EXPECT_TRUE(screen.on_key_up(escape));
+    EXPECT_EQ(whale().request_, code_main_menu);
+    EXPECT_EQ(screen.dialog_, nullptr);
+  }
+  whale().request_ = code_none;
+  auto& screen = open();
+  click(screen.card_boxes_[0]);
+  screen.on_key_up(escape);
+  ASSERT_NE(screen.dialog_, nullptr);
+  EXPECT_EQ(whale().request_, code_none);
+  // While the question is open, escape and the close button do nothing.
+  HUD_Dialog_Ui* question = screen.dialog_;
+  screen.on_key_up(escape);
+  Z_Button_Action none;
+  screen.leave(none);
+  EXPECT_EQ(screen.dialog_, question);
+  EXPECT_EQ(whale().request_, code_none);
+  // No restores the value at opening and leaves.
+  click(question->dialog_->no_button_);
+  EXPECT_EQ(v_active_mods.value_, ",");
   EXPECT_EQ(whale().request_, code_main_menu);
-  EXPECT_EQ(screen.dialog_, nullptr);
 }
