@@ -30,23 +30,28 @@ float span_factor(int span, int length) {
 }
 }  // namespace
 
+void add_menu_background(Z_Scene& scene) {
+  const A_Ui_Texture* images = menu_images();
+  if (!images) return;
+  const Z_Point size = scene.size();
+  // The background fills the display's height; a picture taller than the display is decoded at
+  // the display's size, as the main menu's is, so that no full-size copy stays in memory.
+  Screen_Picture picture = load_screen_picture(images->mbo_bg, size);
+  if (picture.texture && picture.reduced) {
+    scene.add_ui_item(make_owning_texture_item({picture.x, 0}, std::move(picture.texture)));
+  } else if (picture.texture) {
+    const float scale = static_cast<float>(size.y) / static_cast<float>(picture.texture->size().y);
+    scene.add_ui_item(make_centred_picture({size.x / 2, size.y / 2}, std::move(picture.texture), scale));
+  }
+}
+
 Z_Ui_Item* build_menu_board(Z_Scene& scene, const std::string& title, Z_Action_Listener* listener,
                             Z_Action_Handler on_back) {
   const A_Ui_Texture* images = menu_images();
   const float s = v_ui_scale.float_value();
   const Z_Point size = scene.size();
 
-  // The background fills the display's height; a picture taller than the display is decoded at
-  // the display's size, as the main menu's is, so that no full-size copy stays in memory.
-  if (images) {
-    Screen_Picture picture = load_screen_picture(images->mbo_bg, size);
-    if (picture.texture && picture.reduced) {
-      scene.add_ui_item(make_owning_texture_item({picture.x, 0}, std::move(picture.texture)));
-    } else if (picture.texture) {
-      const float scale = static_cast<float>(size.y) / static_cast<float>(picture.texture->size().y);
-      scene.add_ui_item(make_centred_picture({size.x / 2, size.y / 2}, std::move(picture.texture), scale));
-    }
-  }
+  add_menu_background(scene);
 
   const Z_Point corner{size.x / 2 - scaled_length(630.0f, s), size.y / 2 - scaled_length(390.0f, s)};
   std::unique_ptr<Z_Flat_Texture> board_picture = images ? load_scaled_picture(images->mbo_board) : nullptr;
@@ -103,13 +108,27 @@ Z_Ui_Item* add_framed_picture(Z_Ui_Item* board, std::unique_ptr<Z_Flat_Texture> 
   return picture_item;
 }
 
+void add_image_state(Z_Button& button, int key, int32_t image, int32_t image_h, int32_t image_p) {
+  const bool any = menu_images() != nullptr;
+  button.add_state_full(key, make_texture_item({0, 0}, any ? menu_flat_image(image) : nullptr),
+                        make_texture_item({0, 0}, any ? menu_flat_image(image_h) : nullptr),
+                        make_texture_item({0, 0}, any ? menu_flat_image(image_p) : nullptr));
+}
+
+void setup_scrollbar(Z_Ui_Scrollbar_Item& bar, int length, Z_Ui_Scroll_Item* list) {
+  const Z_Ui_Assets& a = ui_assets;
+  for (const Z_Flat_Texture* picture :
+       {a.popup_scroll_up, a.popup_scroll_up_h, a.popup_scroll_up_p, a.popup_scroll_up_i, a.popup_scroll_down,
+        a.popup_scroll_down_h, a.popup_scroll_down_p, a.popup_scroll_down_i, a.popup_scroll_thumb,
+        a.popup_scroll_thumb_i, a.popup_scroll_bar})
+    if (!picture) return;
+  bar.setup(length, list);
+}
+
 std::unique_ptr<Z_Button> make_board_button(Z_Point at, int32_t image, int32_t image_h, int32_t image_p,
                                             const std::string& label) {
   auto button = std::make_unique<Z_Button>(at);
-  const A_Ui_Texture* images = menu_images();
-  button->add_state_full(2, make_texture_item({0, 0}, images ? menu_flat_image(image) : nullptr),
-                         make_texture_item({0, 0}, images ? menu_flat_image(image_h) : nullptr),
-                         make_texture_item({0, 0}, images ? menu_flat_image(image_p) : nullptr));
+  add_image_state(*button, 2, image, image_h, image_p);
   if (const A_Font* styles = menu_styles()) {
     const int nudge = scaled_length(1.0f, v_ui_scale.float_value());
     button->add_label(label, styles->menu_cmm_button, {0, 0}, {nudge, nudge});

@@ -10,6 +10,12 @@
 class Z_Flat_Texture;
 class Z_Scene;
 class Z_Ui_Item;
+class Z_Ui_Scroll_Item;
+class Z_Ui_Scrollbar_Item;
+
+// Adds the full-screen background picture `mbo_bg` as the scene's next item, filling the
+// display's height; nothing when the content lacks it.
+void add_menu_background(Z_Scene& scene);
 
 // Adds the background and the board to the scene, the close button (calling `on_back` of the
 // listener) and the title to the board, and returns the board, the parent of everything else.
@@ -20,6 +26,14 @@ Z_Ui_Item* build_menu_board(Z_Scene& scene, const std::string& title, Z_Action_L
 // The picture item at (561, 176) with the picture (if any), and the frame drawn over it around
 // (556, 171)-(1205, 646). Returns the picture item.
 Z_Ui_Item* add_framed_picture(Z_Ui_Item* board, std::unique_ptr<Z_Flat_Texture> picture);
+
+// A state of three shared images (normal, hover, pressed); an image the content lacks leaves its
+// look empty.
+void add_image_state(Z_Button& button, int key, int32_t image, int32_t image_h, int32_t image_p);
+
+// Sets the bar up for the list when the toolkit has every scroll-bar picture (a content without
+// them keeps an empty bar rather than failing the toolkit's checks).
+void setup_scrollbar(Z_Ui_Scrollbar_Item& bar, int length, Z_Ui_Scroll_Item* list);
 
 // A one-state button of three shared images, its label centred and nudged while pressed.
 std::unique_ptr<Z_Button> make_board_button(Z_Point at, int32_t image, int32_t image_h, int32_t image_p,

@@ -243,6 +243,22 @@ void Mod_Manager::mod_label() {
   v_active_mods.set(text);
 }
 
+bool Mod_Manager::add_pending(size_t all_idx) {
+  Z_ASSERT_AS(all_idx < all_mods_.size(), "all_idx < all_mods_.size()");
+  const Mod_Entry& mod = all_mods_[all_idx];
+  for (const Mod_Entry& pending : pending_mods_)
+    if (pending.name == mod.name) return false;
+  pending_mods_.push_back(mod);
+  mod_label();
+  return true;
+}
+
+void Mod_Manager::remove_pending(size_t pending_idx) {
+  Z_ASSERT_AS(pending_idx < pending_mods_.size(), "pending_idx < pending_mods_.size()");
+  pending_mods_.erase(pending_mods_.begin() + static_cast<std::ptrdiff_t>(pending_idx));
+  mod_label();
+}
+
 bool Mod_Manager::move_pending(std::vector<int32_t>& selection_out, const std::vector<int32_t>& selection, bool up) {
   selection_out = selection;
   if (selection.empty()) return false;

@@ -68,6 +68,12 @@ class Mod_Manager {
   void activate_mods(std::vector<Mod_Entry>& target);
   // Writes pending_mods_ into v_active_mods.
   void mod_label();
+  // Appends a copy of all_mods_[all_idx] to the pending list and rewrites v_active_mods; false,
+  // nothing changed, when a pending mod already has that name (whatever its kind): two content
+  // sets of one name cannot be loaded together.
+  bool add_pending(size_t all_idx);
+  // Erases one pending entry, the others keeping their order, and rewrites v_active_mods.
+  void remove_pending(size_t pending_idx);
   // Moves a run of consecutive pending entries one place up or down; false (nothing moved) for a
   // selection that is empty, not consecutive and ascending, or already at the end.
   bool move_pending(std::vector<int32_t>& selection_out, const std::vector<int32_t>& selection, bool up);

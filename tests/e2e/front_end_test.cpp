@@ -3,6 +3,7 @@
 // end-to-end tests run in parallel.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
+#include <allegro5/allegro_image.h>
 #include <allegro5/allegro_ttf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -322,12 +323,12 @@ TEST_F(Front_End, notice_of_skipped_mods_opens_the_mod_manager) {
 
   ASSERT_TRUE(screen_.click(1040, 656));
   ASSERT_TRUE(screen_.park());
-  // The mod manager's flat screen replaces notice and menu alike.
+  // The mod manager's board replaces notice and menu alike: its middle piece spans the height
+  // between its top and bottom pieces, 630 px either side of the centre.
+  const Rgb board = vm_e2e::picture_fill("mbo_board_middle");
   EXPECT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
-    const Rgb at_panel = s.majority_around(panel_x, panel_y);
-    const Rgb beside = s.majority_around(beside_x, beside_y);
-    return !vm_e2e::near(at_panel, panel, 2) && !vm_e2e::near(beside, cover, 2) &&
-           !vm_e2e::near(beside, background_, 2) && vm_e2e::near(at_panel, beside, 2);
+    return shows(s, screen_w / 2 - 620, screen_h / 2, board) && shows(s, screen_w / 2 + 620, screen_h / 2, board) &&
+           !shows(s, panel_x, panel_y, panel) && !shows(s, beside_x, beside_y, cover);
   })) << screen_.keep();
 
   run_->send_signal(SIGTERM);
@@ -380,4 +381,56 @@ TEST_F(Front_End, loading_screen_of_a_mission_waits_for_a_key) {
       << run_->errors();
   run_->send_signal(SIGTERM);
   EXPECT_EQ(run_->finish(), 0) << run_->errors();
+}
+
+namespace {
+// A mod "alpha" the player installed and has not activated: its descriptor and a preview of one
+// flat colour.
+constexpr Rgb alpha_preview{40, 200, 120};
+void add_alpha_mod(const Game_Home& home) {
+  const std::string mod = home.config() + "mods/alpha/";
+  fs::create_directories(mod);
+  vm_test::write_file(mod + "mod.lua",
+                      "atom ('mod.info',\n{\n\ttitle = \"alpha\",\n\tdescription = \"d\",\n\tauthor = \"a\",\n"
+                      "\thomepage = \"\",\n\tmod_version = \"1.0\",\n\tgame_version = \"1.0.9\",\n"
+                      "\tplatform_public = false,\n\tplatform_id = \"x\",\n})\n");
+  ASSERT_TRUE(al_init_image_addon());
+  ALLEGRO_BITMAP* bmp = al_create_bitmap(300, 300);
+  ALLEGRO_BITMAP* old = al_get_target_bitmap();
+  al_set_target_bitmap(bmp);
+  al_clear_to_color(al_map_rgb(alpha_preview.r, alpha_preview.g, alpha_preview.b));
+  al_set_target_bitmap(old);
+  ASSERT_TRUE(al_save_bitmap((mod + "preview.png").c_str(), bmp));
+  al_destroy_bitmap(bmp);
+}
+}  // namespace
+
+TEST_F(Front_End, mod_manager_activates_a_mod_for_the_next_start) {
+  Game_Home home(settings(true));
+  add_alpha_mod(home);
+  start(home);
+  wait_for_menu();
+
+  // The first card stands at (405, 202) on the 1260-wide board centred on the screen; its preview
+  // fills 200 px from (413, 211) under the 24-px stripe.
+  ASSERT_TRUE(screen_.click(960, 420));
+  ASSERT_TRUE(screen_.park());
+  const Rgb card = vm_e2e::picture_fill("mod_card");
+  EXPECT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
+    return shows(s, 620, 300, card) && shows(s, 513, 350, alpha_preview) && !shows(s, beside_x, beside_y, background_);
+  })) << screen_.keep();
+
+  // Its check box, then Save: the main menu again.
+  ASSERT_TRUE(screen_.click(431, 228));
+  ASSERT_TRUE(screen_.click(826, 978));
+  ASSERT_TRUE(screen_.park());
+  EXPECT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
+    return shows(s, beside_x, beside_y, background_);
+  })) << screen_.keep();
+
+  ASSERT_TRUE(screen_.click(960, 500));
+  EXPECT_EQ(run_->finish(), 0) << run_->errors();
+  const std::string vars = file_text(home.config() + "vars.ini");
+  const size_t at = vars.find("v_active_mods ,local:alpha,\n");
+  EXPECT_TRUE(at != std::string::npos && (at == 0 || vars[at - 1] == '\n')) << vars;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/build_constants.h"
 #include "core/z_var.h"
 #include "defs/a_mod.h"
@@ -135,6 +137,35 @@ TEST_F(Mod_Manager_Test, move_pending) {
   mods_.pending_mods_.clear();
   mods_.mod_label();
   EXPECT_EQ(v_active_mods.value_, ",");
+}
+
+TEST_F(Mod_Manager_Test, add_and_remove_pending_rewrite_the_setting) {
+  mods_.all_mods_ = {{"alpha", "", mod_type_local, 0, nullptr},
+                     {"beta", "", mod_type_steam, 1, nullptr},
+                     {"alpha", "", mod_type_steam, 2, nullptr}};
+  mods_.pending_mods_.clear();
+  v_active_mods.set(",");
+  struct Step {
+    const char* name;
+    std::function<bool()> act;
+    bool accepted;
+    const char* value;
+  };
+  const Step steps[] = {
+      {"alpha activated", [&] { return mods_.add_pending(0); }, true, ",local:alpha,"},
+      {"beta activated", [&] { return mods_.add_pending(1); }, true, ",local:alpha,steam:beta,"},
+      // A name already pending is refused whatever its kind.
+      {"workshop alpha refused", [&] { return mods_.add_pending(2); }, false, ",local:alpha,steam:beta,"},
+      {"alpha removed", [&] { return mods_.remove_pending(0), true; }, true, ",steam:beta,"},
+      {"beta removed", [&] { return mods_.remove_pending(0), true; }, true, ","},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    EXPECT_EQ(step.act(), step.accepted);
+    EXPECT_EQ(v_active_mods.value_, step.value);
+  }
+  EXPECT_THROW(mods_.add_pending(3), std::runtime_error);
+  EXPECT_THROW(mods_.remove_pending(0), std::runtime_error);
 }
 
 TEST_F(Mod_Manager_Test, mod_init_writes_the_descriptor_once) {

@@ -109,10 +109,16 @@ TEST_F(Requests, a_running_map_stays_below_the_load_save_and_settings_screens) {
     whale_->switch_scene();
     EXPECT_EQ(window().get_bottom_scene(), map);
     EXPECT_EQ(tscene(), map);
-    // Escape goes back to the map without rebuilding it (the settings answer its release).
-    Z_Key_Record escape{ALLEGRO_KEY_ESCAPE};
-    window().get_scene()->on_key_down(escape);
-    window().get_scene()->on_key_up(escape);
+    // Escape goes back to the map without rebuilding it (the save lists hear it as the bound
+    // signal, the settings answer the key's release).
+    if (auto* list = dynamic_cast<Menu_Ls_Scene*>(window().get_scene())) {
+      int esc = static_cast<int>(Signal::esc);
+      list->on_signal_up(esc);
+    } else {
+      Z_Key_Record escape{ALLEGRO_KEY_ESCAPE};
+      window().get_scene()->on_key_down(escape);
+      window().get_scene()->on_key_up(escape);
+    }
     EXPECT_TRUE(whale_->return_to_bottom_);
     whale_->switch_scene();
     EXPECT_EQ(window().get_scene(), map);
