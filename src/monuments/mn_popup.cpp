@@ -62,7 +62,8 @@ void Monument_Popup::press_first_tab() {
   Tile_Scene* map = tscene();
   if (!map) return;
   // The build tab's first tool: the kind's first floor, or the piece tool when it has none.
-  A_Mn_Floor* floor = monument_ && monument_->atom_ && !monument_->atom_->floors_.empty() ? monument_->atom_->floors_[0] : nullptr;
+  A_Mn_Floor* floor = nullptr;
+  if (monument_ && monument_->atom_ && !monument_->atom_->floors_.empty()) floor = monument_->atom_->floors_[0];
   if (floor)
     map->set_tool(7, floor);
   else

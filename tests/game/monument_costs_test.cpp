@@ -90,10 +90,9 @@ TEST_F(Monument_Costs, the_price_list_sorts_larger_amounts_first_then_smaller_go
   m->add_tool_price(0, 5);
   m->add_tool_price(2, 4);
   m->add_tool_price(2, 5);
-  EXPECT_EQ(price_of(*m), (Price{{"base::goods.clay", 9},
-                                 {"base::goods.stone", 5},
-                                 {"base::goods.wood", 5},
-                                 {"base::goods.fish", -2}}));
+  EXPECT_EQ(
+      price_of(*m),
+      (Price{{"base::goods.clay", 9}, {"base::goods.stone", 5}, {"base::goods.wood", 5}, {"base::goods.fish", -2}}));
 }
 
 TEST_F(Monument_Costs, a_preview_prices_the_edit_on_copies_and_a_recolouring_costs_nothing) {
@@ -286,5 +285,20 @@ TEST_F(Monument_Costs, a_store_dragged_over_two_allowed_tiles_places_one) {
   ASSERT_NE(at(at_ij(1, 1)), nullptr);
   EXPECT_EQ(at(at_ij(2, 1)), nullptr);
   EXPECT_EQ(static_cast<Building*>(monument->warehouse()), at(at_ij(1, 1)));
+}
+}  // namespace
+
+namespace {
+TEST_F(Monument_Costs, demolishing_the_store_unlinks_its_monument_and_reopens_the_window) {
+  Monument* monument = make();
+  Mn_Warehouse* store = give_store(monument, {40, 0, 0, 0});
+  map_->open_monument_popup(monument);
+  map_->reopen_popup_requested_ = false;
+  map_->remove_building(store, true);
+  EXPECT_EQ(monument->warehouse_id_, -1);
+  EXPECT_EQ(monument->warehouse(), nullptr);
+  EXPECT_TRUE(map_->reopen_popup_requested_);
+  monument->add_tool_price(0, 1);
+  EXPECT_FALSE(monument->pay_step_cost()) << "no store pays a positive price";
 }
 }  // namespace
