@@ -78,8 +78,13 @@ TEST(Garden_Store_Run, floors_laid_by_hand_are_paid_until_the_store_runs_short_a
   const int lawn_before = pixels_near(bare, inner, lawn, 3);
   const int notes_before = pixels_near(bare, map_area, note, 3);
 
-  // A click on the bare ground opens the garden's window; with a store it starts on the first floor.
+  // A click on the bare ground opens the garden's window; with a store it starts on the first floor,
+  // whose parts the hovered corner shows before they are laid.
   ASSERT_TRUE(screen.click((inner.left + inner.right) / 2, middle_y));
+  ASSERT_TRUE(screen.move((inner.left + inner.right) / 2 + 4, middle_y + 2));
+  EXPECT_TRUE(
+      game.wait(10.0, [&](const Picture& shot) { return pixels_near(shot, inner, lawn, 40) > lawn_before + 200; }))
+      << "the preview: " << screen.keep();
   ASSERT_TRUE(screen.drag(stroke(inner, middle_y)));
   int lawn_laid = 0;
   EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) {
