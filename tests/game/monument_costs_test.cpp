@@ -302,3 +302,28 @@ TEST_F(Monument_Costs, demolishing_the_store_unlinks_its_monument_and_reopens_th
   EXPECT_FALSE(monument->pay_step_cost()) << "no store pays a positive price";
 }
 }  // namespace
+
+namespace {
+// Only the hovered tile decides whether a snapping piece is outlined: here its edge tile has its
+// floors, its other edge tiles none, so nothing fits to be priced but the piece is still shown.
+TEST_F(Monument_Costs, a_snapping_piece_whose_edge_tile_fits_is_outlined_though_it_cannot_be_placed) {
+  A_Mn_Piece* piece = nullptr;
+  ASSERT_TRUE(make()->find_plain_piece(special_, piece));
+  EXPECT_EQ(piece, big_) << "without a snap group the big piece is plain";
+  big_->snap_side_ = size1_;
+  Monument* m = make();
+  const Z_Point t = at_ij(-2, -2);
+  for (int k : {0, 1}) m->floors(tile_grid_corner(t, k), m->floors_).push_back({floor_, 18});
+  piece = nullptr;
+  EXPECT_FALSE(m->find_plain_piece(special_, piece));
+  Z_Point pos = t;
+  int32_t rotation = 0;
+  EXPECT_FALSE(m->find_special_piece(special_, pos, rotation, 0, piece));
+  EXPECT_EQ(pos, t) << "a failed search leaves its outputs";
+  ASSERT_TRUE(m->find_snap_piece(special_, pos, rotation, 0, piece));
+  EXPECT_EQ(piece, big_);
+  EXPECT_EQ(rotation, 0);
+  EXPECT_EQ(pos, snap_origin(big_, t, 0));
+  big_->snap_side_ = nullptr;
+}
+}  // namespace
