@@ -110,9 +110,11 @@ void Transport_Man::step_phase() {
 }
 
 // The room was promised when the walker set out, so the unit goes in whatever the player changed
-// on the way (a lower quota, local transport turned off): turning it away would lose it.
+// on the way (a lower quota, local transport turned off): turning it away would lose it. A site
+// store is the exception: standing at a maximum the player lowered, it lets the unit go.
 void Transport_Man::deliver() {
-  cons_->store(goods_, cons_->free_reserve_in(goods_));
+  const int32_t place = cons_->free_reserve_in(goods_);
+  if (cons_->atom_->atom_type() != AT_build_mn_warehouse || cons_->below_target(goods_)) cons_->store(goods_, place);
   cons_ = nullptr;
 }
 
@@ -256,9 +258,6 @@ bool Transport_Man::read_record(Z_Stream& stream) {
   };
   if (!end_of(prod, prod_) || (prod_ && prod != prod_id_)) return refuse_field(reader, "prod_");
   if (!end_of(cons, cons_) || (cons_ && cons != cons_id_)) return refuse_field(reader, "cons_");
-  // A site store keeps no record of the room it promised, so a unit on its way there has nowhere
-  // to go once read back.
-  if (cons_ && cons_->atom_->atom_type() == AT_build_mn_warehouse) return refuse_field(reader, "cons_");
   // What is still held follows from the task and the phase: an export has taken its unit at the
   // start and holds the consumer until it delivers; an import holds the producer until the pickup
   // and the shrine until it is home.

@@ -105,6 +105,17 @@ ALLEGRO_COLOR goods_layer_tint(const Walker& walker, int32_t goods) {
   const A_Goods_All* carried = walker.atom_ ? walker.atom_->info_goods_ : nullptr;
   return carried && carried->id() == goods ? opaque_white : faint_tint_colour;
 }
+// The edit the monument tool hovers, on this tile: the part it lays, half seen, or the part it takes
+// away, reddened; standing at the level the window shows.
+void draw_monument_preview(const Monument& shown, Z_Point pos, int32_t level) {
+  const auto it = shown.preview_.find(pos);
+  if (it == shown.preview_.end() || !it->second.picture || !it->second.picture->bitmap_) return;
+  const Monument::Preview_Entry& entry = it->second;
+  const ALLEGRO_COLOR tint =
+      entry.removed ? al_map_rgba_f(0.8f, 0.2f, 0.2f, 0.8f) : al_map_rgba_f(0.6f, 0.6f, 0.6f, 0.6f);
+  const Z_Point at = entry.position - Z_Point{0, level} - scene_offset;
+  al_draw_tinted_bitmap(entry.picture->bitmap_, tint, static_cast<float>(at.x), static_cast<float>(at.y), 0);
+}
 }  // namespace
 
 void Tile::draw_ground() {
@@ -202,6 +213,7 @@ void Tile::draw_top() {
   const bool detail_tool = shown == monument_ && map->tool_.type_ == 10;
   const int32_t split = shown == monument_ ? level : std::numeric_limits<int32_t>::max();
   if (monument_) monument_->draw_tile_parts(*this, false, split, detail_tool);
+  if (shown && shown->in_monument_range(pos_)) draw_monument_preview(*shown, pos_, level);
   draw_monument_marks(shown, level);
   if (monument_) monument_->draw_tile_parts(*this, true, split, detail_tool);
 }

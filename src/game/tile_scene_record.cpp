@@ -301,6 +301,8 @@ bool Tile_Scene::load(Z_Stream& stream) {
     if (!shrine->restore_partner_tables()) return false;
   if (const std::string fault = warehouse_record_fault(game_); !fault.empty())
     return refuse_field("Warehouse::load", fault.c_str());
+  if (const std::string fault = mn_warehouse_record_fault(game_); !fault.empty())
+    return refuse_field("Mn_Warehouse::load", fault.c_str());
   if (game_.house_iterator_offset_ > static_cast<int32_t>(game_.houses_.size()))
     return refuse_field(reader, "house_iterator_offset_");
   load_epilogue();

@@ -217,7 +217,8 @@ Monument::Preview_Entry preview_entry(const Mn_Piece& part, Z_Point p, bool remo
   if (var) {
     const Game_Data* data = Game_Data::instance_;
     const auto id = static_cast<size_t>(var->first);
-    if (data && var->first >= 0 && id < data->mode_zoom_textures_.size()) entry.picture = data->mode_zoom_textures_[id].get();
+    if (data && var->first >= 0 && id < data->mode_zoom_textures_.size())
+      entry.picture = data->mode_zoom_textures_[id].get();
     picture_height = lookup_mode_zoom_size(var->first).y;
   }
   entry.position = {52 * (2 * p.x + std::abs(p.y % 2)), 26 * (p.y + 2) - picture_height};

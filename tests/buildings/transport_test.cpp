@@ -742,7 +742,7 @@ TEST_F(Transport, a_unit_in_hand_reaches_its_consumer_however_the_job_ends) {
   }
 }
 
-TEST_F(Transport, a_walker_read_back_on_its_way_to_a_site_store_is_refused) {
+TEST_F(Transport, a_walker_read_back_on_its_way_to_a_site_store_keeps_its_promise) {
   auto* site = add<A_Build_Mn_Warehouse>("base::site");
   site->size_ = {2, 2};
   site->masques_ = {surface_->masque_, surface_->masque_, surface_->masque_, surface_->masque_};
@@ -763,6 +763,45 @@ TEST_F(Transport, a_walker_read_back_on_its_way_to_a_site_store_is_refused) {
   stream.open_read();
   Transport_Man reread(game().max_walker_id_, walker_);
   lines();
-  EXPECT_FALSE(reread.load(stream));
-  EXPECT_EQ(lines(), (Lines{"[Transport_Man::load] Bad record field: cons_."}));
+  // The store records the room it promised, so the unit on its way still has somewhere to go.
+  EXPECT_TRUE(reread.load(stream));
+  EXPECT_EQ(lines(), Lines{});
+  EXPECT_EQ(reread.cons_, man->cons_);
+  // The copy is no walker of the game: it lets go of the store before it goes.
+  reread.cons_ = nullptr;
+  reread.prod_ = nullptr;
+}
+
+// A site store fed by porters: read back while a unit is on its way, the map saves the same bytes,
+// the promise is kept, and a clone made then keeps in step.
+TEST_F(Transport_Run, a_site_store_fed_by_porters_reads_back_the_same_and_its_clone_keeps_in_step) {
+  auto* site = add<A_Build_Mn_Warehouse>("base::site");
+  site->size_ = {2, 2};
+  site->masques_ = {surface_->masque_, surface_->masque_, surface_->masque_, surface_->masque_};
+  site->subsoil_.assign(9, 'g');
+  activate({grid_, surface_, wheat_, flour_, bread_, faith_, people_, walker_, digger_, miller_, baker_, priest_,
+            seller_, preacher_, porter_, road_, hut_, villa_, temple_, store_, site});
+  site->capacity_by_goods_ = {0, 20, 0, 0};
+  end_map();
+  new_map({40, 44});
+  people(1000);
+  Shrine* s = mill();
+  roads(at(-1, 1), 2, 8);
+  auto* store = static_cast<Mn_Warehouse*>(put(site, at(5, 0)));
+  s->storage_[flour] = 6;
+  for (int32_t guard = 0; store->reserved(flour) == 0 && guard < 3000 && !HasFailure(); ++guard) run_ticks(1);
+  ASSERT_GT(store->reserved(flour), 0) << "a porter is on its way";
+  game().transport_listener_ = nullptr;
+  ASSERT_TRUE(read_bytes(save_map()));
+  const std::string saved = save_map();
+  ASSERT_TRUE(read_bytes(saved));
+  EXPECT_TRUE(save_map() == saved) << "the same bytes";
+  lines();
+  map_->clone();
+  for (int32_t i = 0; i < 3600 && !HasFailure(); ++i) map_->tick();
+  for (const std::string& line : lines()) EXPECT_EQ(line.find("TE:"), std::string::npos) << line;
+  map_->unclone();
+  auto* read_store = static_cast<Mn_Warehouse*>(game().mn_warehouses_.begin()->second);
+  EXPECT_GT(read_store->stock(flour), 0) << "the promised units arrived";
+  EXPECT_EQ(read_store->reserved(flour), 0);
 }

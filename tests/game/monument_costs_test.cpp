@@ -90,10 +90,9 @@ TEST_F(Monument_Costs, the_price_list_sorts_larger_amounts_first_then_smaller_go
   m->add_tool_price(0, 5);
   m->add_tool_price(2, 4);
   m->add_tool_price(2, 5);
-  EXPECT_EQ(price_of(*m), (Price{{"base::goods.clay", 9},
-                                 {"base::goods.stone", 5},
-                                 {"base::goods.wood", 5},
-                                 {"base::goods.fish", -2}}));
+  EXPECT_EQ(
+      price_of(*m),
+      (Price{{"base::goods.clay", 9}, {"base::goods.stone", 5}, {"base::goods.wood", 5}, {"base::goods.fish", -2}}));
 }
 
 TEST_F(Monument_Costs, a_preview_prices_the_edit_on_copies_and_a_recolouring_costs_nothing) {
@@ -290,5 +289,45 @@ TEST_F(Monument_Costs, a_store_dragged_over_two_allowed_tiles_places_one) {
   ASSERT_NE(at(at_ij(1, 1)), nullptr);
   EXPECT_EQ(at(at_ij(2, 1)), nullptr);
   EXPECT_EQ(static_cast<Building*>(monument->warehouse()), at(at_ij(1, 1)));
+}
+}  // namespace
+
+namespace {
+TEST_F(Monument_Costs, demolishing_the_store_unlinks_its_monument_and_reopens_the_window) {
+  Monument* monument = make();
+  Mn_Warehouse* store = give_store(monument, {40, 0, 0, 0});
+  map_->open_monument_popup(monument);
+  map_->reopen_popup_requested_ = false;
+  map_->remove_building(store, true);
+  EXPECT_EQ(monument->warehouse_id_, -1);
+  EXPECT_EQ(monument->warehouse(), nullptr);
+  EXPECT_TRUE(map_->reopen_popup_requested_);
+  monument->add_tool_price(0, 1);
+  EXPECT_FALSE(monument->pay_step_cost()) << "no store pays a positive price";
+}
+}  // namespace
+
+namespace {
+// Only the hovered tile decides whether a snapping piece is outlined: here its edge tile has its
+// floors, its other edge tiles none, so nothing fits to be priced but the piece is still shown.
+TEST_F(Monument_Costs, a_snapping_piece_whose_edge_tile_fits_is_outlined_though_it_cannot_be_placed) {
+  A_Mn_Piece* piece = nullptr;
+  ASSERT_TRUE(make()->find_plain_piece(special_, piece));
+  EXPECT_EQ(piece, big_) << "without a snap group the big piece is plain";
+  big_->snap_side_ = size1_;
+  Monument* m = make();
+  const Z_Point t = at_ij(-2, -2);
+  for (int k : {0, 1}) m->floors(tile_grid_corner(t, k), m->floors_).push_back({floor_, 18});
+  piece = nullptr;
+  EXPECT_FALSE(m->find_plain_piece(special_, piece));
+  Z_Point pos = t;
+  int32_t rotation = 0;
+  EXPECT_FALSE(m->find_special_piece(special_, pos, rotation, 0, piece));
+  EXPECT_EQ(pos, t) << "a failed search leaves its outputs";
+  ASSERT_TRUE(m->find_snap_piece(special_, pos, rotation, 0, piece));
+  EXPECT_EQ(piece, big_);
+  EXPECT_EQ(rotation, 0);
+  EXPECT_EQ(pos, snap_origin(big_, t, 0));
+  big_->snap_side_ = nullptr;
 }
 }  // namespace

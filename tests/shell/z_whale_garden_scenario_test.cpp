@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 
 #include "base_set_fixture.h"
+#include "buildings/mn_warehouse.h"
+#include "defs/a_goods_all.h"
+#include "sets/game_data.h"
 #include "defs/a_mn.h"
 #include "defs/a_mn_detail.h"
 #include "defs/a_mn_piece.h"
@@ -23,8 +27,12 @@ class Garden_Scenario : public Base_Set_Test {
     EXPECT_FALSE(has_error(logged)) << ::testing::PrintToString(logged);
     return map();
   }
+  // The walled garden, the first of the two; the second is still empty.
   static const Monument* garden(const Tile_Scene& map) {
-    return map.game_.monuments_.size() == 1 ? map.game_.monuments_.begin()->second : nullptr;
+    return map.game_.monuments_.size() == 2 ? map.game_.monuments_.begin()->second : nullptr;
+  }
+  static const Monument* empty_garden(const Tile_Scene& map) {
+    return map.game_.monuments_.size() == 2 ? std::next(map.game_.monuments_.begin())->second : nullptr;
   }
 };
 }  // namespace
@@ -58,6 +66,21 @@ TEST_F(Garden_Scenario, the_garden_stands_on_two_levels_with_its_fountain_banner
     const bool held = m->part_above(static_cast<int32_t>(i), 0, m->parts_) || m->in_inner_area(m->area_[i]);
     EXPECT_EQ(map->tile_at(m->area_[i])->monument_, held ? m : nullptr) << i;
   }
+}
+
+TEST_F(Garden_Scenario, the_empty_garden_has_its_site_store_stocked_for_a_step_of_each_price) {
+  Tile_Scene* map = open();
+  ASSERT_NE(map, nullptr);
+  const Monument* m = empty_garden(*map);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->parts_count_, 0);
+  const Mn_Warehouse* store = m->warehouse();
+  ASSERT_NE(store, nullptr);
+  const auto& goods = Game_Data::instance_->atom_system_;
+  auto id = [&](const char* name) { return static_cast<A_Goods*>(goods.find_atom(name))->id(); };
+  EXPECT_EQ(store->stock(id("base::goods.stone")), 40);
+  EXPECT_EQ(store->stock(id("base::goods.fish")), 30);
+  EXPECT_EQ(store->maximum(id("base::goods.fish")), 30) << "the store takes fish, which the fountain costs";
 }
 
 TEST_F(Garden_Scenario, the_garden_saves_reads_back_the_same_and_its_clone_keeps_in_step) {

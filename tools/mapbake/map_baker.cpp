@@ -16,7 +16,8 @@
 //   building <full name> <x> <y> <rotation>
 //   link <field x> <field y> <shrine x> <shrine y>
 //   route <shrine x> <shrine y> <slot> <x> <y>  a checkpoint appended to that job's route
-//   stock <x> <y> <full goods name> <units>   units in a shrine's or warehouse's store to start with
+//   stock <x> <y> <full goods name> <units>   units in a shrine's, warehouse's or site store's store
+//                                             to start with
 //   job <shrine x> <shrine y> <slot> <full job name> [<full goods name>]  a job hired into an empty
 //                                             slot; a caravan job carries the goods named
 //   setting <warehouse x> <warehouse y> local|caravan <full goods name> <value>  a warehouse's setting
@@ -37,6 +38,7 @@
 //                                             rotation -1 lets a snapping piece find its fit
 //   mn_detail <x> <y> <level> <slot> <full detail name> <rotation>  a detail in a slot of the
 //                                             part that starts at the level on the tile
+//   mn_store <x> <y>                          the site store standing there becomes the monument's
 // The monument statements run in their order, with the editing operations the monument tools run,
 // nothing paid; one the monument refuses stops the bake with its line.
 //   view <x> <y>                              the saved camera: the tile in the middle of a
@@ -58,6 +60,7 @@
 
 #include "shell/z_var_commands.h"
 #include "buildings/building.h"
+#include "buildings/mn_warehouse.h"
 #include "buildings/port.h"
 #include "buildings/hero_caravan.h"
 #include "buildings/warehouse.h"
@@ -277,6 +280,10 @@ bool read_description(const std::string& file, Description& out) {
         step.numbers.push_back(n);
       }
       out.mn_steps.push_back(step);
+    } else if (what == "mn_store") {
+      Description::Mn_Step step{line, what, {}, {0, 0}};
+      ok = static_cast<bool>(words >> step.numbers[0] >> step.numbers[1]);
+      out.mn_steps.push_back(step);
     } else if (what == "mn_colors") {
       Description::Mn_Step step{line, what, {}, {0, 0}};
       ok = static_cast<bool>(words >> step.numbers[0] >> step.numbers[1]);
@@ -336,6 +343,16 @@ bool build_monuments(Tile_Scene& map, const Description& d) {
       continue;
     }
     if (!monument) return refuse("comes before any monument");
+    if (step.what == "mn_store") {
+      const Tile* tile = map.tile_at({step.numbers[0], step.numbers[1]});
+      Building* store = tile ? tile->building_ : nullptr;
+      if (!store || !store->get_atom()->atom_inherits(AT_build_mn_warehouse) || monument->warehouse())
+        return refuse("finds no site store for the monument");
+      monument->set_warehouse(store);
+      continue;
+    }
+    // Nothing is paid: the bake prices no step.
+    monument->clear_step_cost();
     const int32_t first_new = map.game_.max_piece_id_;
     if (step.what == "mn_floor") {
       auto* floor = find_active<A_Mn_Floor>(d.file, step.name, AT_mn_floor);
@@ -509,6 +526,20 @@ bool bake(Z_Whale& whale, const Description& d) {
       }
       for (const auto& stock : d.stocks) {
         const Tile* tile = map->tile_at(stock.shrine);
+        if (tile && tile->building_ && tile->building_->atom_->atom_type() == AT_build_mn_warehouse) {
+          auto* site = static_cast<Mn_Warehouse*>(tile->building_);
+          auto* goods = find_active<A_Goods>(d.file, stock.goods, AT_goods);
+          for (int32_t k = 0; goods && k < stock.units; ++k) {
+            if (!site->can_store(goods->id())) {
+              placed = fail(d.file, 0, "no room for the stock of " + stock.goods);
+              break;
+            }
+            site->alloc_reserve_in(goods->id());
+            site->store(goods->id(), site->free_reserve_in(goods->id()));
+          }
+          if (!goods) placed = false;
+          continue;
+        }
         auto* warehouse = tile && tile->building_ && tile->building_->atom_->atom_type() == AT_build_warehouse
                               ? static_cast<Warehouse*>(tile->building_)
                               : nullptr;

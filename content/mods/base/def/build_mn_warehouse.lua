@@ -5,5 +5,5 @@
 -- The site store beside a monument under construction; placed with the monument.
 atom "site.store" {
   name = "@site.store", size = { 1, 1 }, masque = { { "gfx/build/site_store.png" } },
-  storage_goods = { "goods.stone" }, storage_capacity = { 20 },
+  storage_goods = { "goods.stone", "goods.fish" }, storage_capacity = { 40, 30 },
 }

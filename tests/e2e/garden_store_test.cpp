@@ -1,0 +1,129 @@
+// The garden scenario's empty garden built by hand with the real binary: a click on its bare ground
+// opens its window on the floor tool, a drag over its inner corners lays lawn paid from its site
+// store, dragging on until the store runs short shows the refusal note and lays nothing more, and a
+// quicksave, a quickload and a second quicksave give the same bytes with the lawn still standing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "map_run.h"
+#include "support/test_home.h"
+
+namespace {
+using vm_e2e::Box;
+using vm_e2e::Map_Run;
+using vm_e2e::Map_Run_Setup;
+using vm_e2e::Picture;
+using vm_e2e::pixels_near;
+using vm_e2e::Rgb;
+
+constexpr int screen_w = 1920;
+constexpr int screen_h = 1080;
+constexpr Box map_area{0, 80, screen_w - 1, screen_h - 160};
+
+Rgb sprite_fill(const std::string& file) {
+  const Picture p = vm_e2e::read_png(std::string(VM_SOURCE_DIR) + "/data/mods/base/" + file);
+  return p.majority({p.width / 4, p.height / 4, 3 * p.width / 4, 3 * p.height / 4});
+}
+
+std::vector<std::filesystem::path> quicksaves(const std::string& home) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+    if (entry.is_regular_file() && entry.path().filename().string().rfind("quicksave_", 0) == 0 &&
+        entry.path().extension() == ".zsf")
+      found.push_back(entry.path());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+bool has_error_line(const std::vector<std::string>& lines) {
+  for (const auto& line : lines)
+    if (line.rfind("<ERROR> ", 0) == 0) return true;
+  return false;
+}
+
+// A stroke across a box's middle row, left to right, in steps of a quarter tile.
+std::vector<std::pair<int, int>> stroke(const Box& box, int y) {
+  std::vector<std::pair<int, int>> points;
+  for (int x = box.left + 8; x <= box.right - 8; x += 26) points.push_back({x, y});
+  return points;
+}
+}  // namespace
+
+TEST(Garden_Store_Run, floors_laid_by_hand_are_paid_until_the_store_runs_short_and_quicksave_the_same) {
+  Map_Run game("base::mission.scenario.garden", Map_Run_Setup{.warp = "", .vars = {"v_start_paused 1"}});
+  ASSERT_TRUE(game.started()) << game.run_.errors();
+  vm_e2e::Screen_Driver& screen = game.screen_;
+  vm_e2e::Game_Run& run = game.run_;
+  const Rgb ground = sprite_fill("gfx/mn/site.png");
+  const Rgb lawn = sprite_fill("gfx/mn/lawn_0_0.png");
+  const Rgb note = vm_e2e::picture_fill("hudm_background");
+
+  // The empty garden's inner area shows the construction ground, and nothing else on the map does.
+  Picture bare;
+  ASSERT_TRUE(game.wait(20.0, [&](const Picture& shot) {
+    bare = shot;
+    return pixels_near(shot, map_area, ground, 3) > 200;
+  })) << screen.keep();
+  // The inner area is three tiles by two: a diamond 260 pixels wide and 130 high from its top.
+  const Box found = bare.ink_box(map_area, ground, 3);
+  ASSERT_FALSE(found.empty());
+  const Box inner{found.left, found.top, found.left + 260, found.top + 130};
+  const int middle_y = (inner.top + inner.bottom) / 2;
+  const int lawn_before = pixels_near(bare, inner, lawn, 3);
+  const int notes_before = pixels_near(bare, map_area, note, 3);
+
+  // A click on the bare ground opens the garden's window; with a store it starts on the first floor,
+  // whose parts the hovered corner shows before they are laid.
+  ASSERT_TRUE(screen.click((inner.left + inner.right) / 2, middle_y));
+  ASSERT_TRUE(screen.move((inner.left + inner.right) / 2 + 4, middle_y + 2));
+  EXPECT_TRUE(
+      game.wait(10.0, [&](const Picture& shot) { return pixels_near(shot, inner, lawn, 40) > lawn_before + 200; }))
+      << "the preview: " << screen.keep();
+  ASSERT_TRUE(screen.drag(stroke(inner, middle_y)));
+  int lawn_laid = 0;
+  EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) {
+    return (lawn_laid = pixels_near(shot, inner, lawn, 3)) > lawn_before + 200;
+  })) << screen.keep();
+
+  // On over the rows above and below until the stone runs out: the note shows, and the lawn stops.
+  for (int y : {middle_y - 26, middle_y + 26, middle_y - 52, middle_y + 52}) ASSERT_TRUE(screen.drag(stroke(inner, y)));
+  EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) {
+    return pixels_near(shot, map_area, note, 3) > notes_before + 200;
+  })) << screen.keep();
+  ASSERT_TRUE(game.rest());
+
+  // A quicksave, a quickload and a quicksave: the read game starts paused, so no tick comes between.
+  ASSERT_TRUE(screen.key(screen_w / 2, screen_h / 2, "F5"));
+  ASSERT_GE(run.wait_for_line_starting("<WARNING> Saving quicksave: "), 0);
+  size_t from = run.lines().size();
+  ASSERT_TRUE(screen.key(screen_w / 2, screen_h / 2, "F9"));
+  ASSERT_GE(run.wait_for_line_starting("<WARNING> Loading time: ", from), 0);
+  EXPECT_TRUE(
+      game.wait(10.0, [&](const Picture& shot) { return pixels_near(shot, inner, lawn, 3) > lawn_before + 200; }))
+      << "the lawn stands as before: " << screen.keep();
+  from = run.lines().size();
+  ASSERT_TRUE(screen.key(screen_w / 2, screen_h / 2, "F5"));
+  ASSERT_GE(run.wait_for_line_starting("<WARNING> Saving quicksave: ", from), 0);
+  run.send_signal(SIGTERM);
+  ASSERT_EQ(run.finish(), 0) << run.errors();
+  EXPECT_FALSE(has_error_line(run.lines())) << ::testing::PrintToString(run.lines());
+  EXPECT_EQ(run.errors().find("Assertion triggered"), std::string::npos) << run.errors();
+
+  const std::vector<std::filesystem::path> saves = quicksaves(game.home_.path);
+  ASSERT_EQ(saves.size(), 2u) << ::testing::PrintToString(run.lines());
+  const std::string first = vm_test::read_file(saves[0].string());
+  const std::string second = vm_test::read_file(saves[1].string());
+  // The save time in the header differs; the rest does not.
+  ASSERT_GT(first.size(), 8u);
+  const size_t header = 4 + 4 + static_cast<size_t>(first[4]) + 4;
+  ASSERT_EQ(first.size(), second.size());
+  size_t differs = header;
+  while (differs < first.size() && first[differs] == second[differs]) ++differs;
+  EXPECT_EQ(differs, first.size()) << "the saves differ from byte " << differs << " of " << first.size();
+}
