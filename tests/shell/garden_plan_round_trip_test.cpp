@@ -108,3 +108,20 @@ TEST_F(Garden_Plan_Round_Trip, each_file_builds_elsewhere_into_the_stacks_it_hol
     map->remove_monument(m, false);
   }
 }
+
+TEST_F(Garden_Plan_Round_Trip, a_clone_made_during_a_detail_step_runs_on_like_its_source) {
+  Tile_Scene* map = populated("base::mission.scenario.garden_plan");
+  ASSERT_NE(map, nullptr);
+  ASSERT_EQ(map->game_.monuments_.size(), 1u);
+  Monument* m = map->game_.monuments_.begin()->second;
+  ASSERT_NE(m->tmpl_, nullptr);
+  // On to the ground banner's short step, a few ticks in.
+  for (int ticks = 0; ticks < 20000 && m->tmpl_ && !(m->tmpl_->period_ == 15 && m->tmpl_->timer_ > 2); ++ticks)
+    play(*map, 1);
+  ASSERT_NE(m->tmpl_, nullptr);
+  ASSERT_EQ(m->tmpl_->period_, 15);
+  lines();
+  make_clone(*map);
+  // The clone's plan takes the short step up again: both begin the terrace's floors together.
+  expect_clone_in_step(*map, 400);
+}
