@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "media/z_texture.h"
+#include "monuments/mn_template.h"
 #include "core/z_point.h"
 
 class A_Build_All;
@@ -61,8 +62,8 @@ struct Map_Tool {
   Z_Ui_Item* count_label_ = nullptr;
   // The count label's text while it is shown.
   std::string count_text_;
-  // The template tool's plan (made and deleted with make_mn_template and delete_mn_template).
-  Mn_Template* tmpl_ = nullptr;
+  // The template tool's plan, read for the tool's rotation; handed to the monument it places.
+  std::unique_ptr<Mn_Template> tmpl_;
   Monument_Tool_View monument_;
 };
 

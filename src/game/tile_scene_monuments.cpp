@@ -135,11 +135,16 @@ bool Tile_Scene::can_place_piece(Z_Point pos) const {
 }
 
 namespace {
+// A tile of a placement's area; inner: the monument or its plan builds on it, so it must be free.
+struct Area_Cell {
+  Z_Point pos;
+  bool inner = false;
+};
+
 // The rule both placements share, over cells with their inner flags.
-template <class Cells>
-bool area_allowed(const Tile_Scene& map, const Cells& cells) {
+bool area_allowed(const Tile_Scene& map, const std::vector<Area_Cell>& cells) {
   const A_Surface* red_surface = Game_Data::instance_ ? Game_Data::instance_->red_surface_ : nullptr;
-  for (const Mn_Template::Cell& cell : cells) {
+  for (const Area_Cell& cell : cells) {
     const Tile* tile = map.tile_at(cell.pos);
     // Footprints stay apart, linked or not: a floor on a shared bare border would link one tile
     // to two monuments.
@@ -155,10 +160,18 @@ bool area_allowed(const Tile_Scene& map, const Cells& cells) {
   return true;
 }
 
-std::vector<Mn_Template::Cell> area_cells(Z_Point pos, int32_t rotation, const A_Mn* atom) {
-  std::vector<Mn_Template::Cell> cells;
+std::vector<Area_Cell> area_cells(Z_Point pos, int32_t rotation, const A_Mn* atom) {
+  std::vector<Area_Cell> cells;
   for (Z_Point p : footprint_tiles(Monument::area_of(atom, rotation), pos))
     cells.push_back({p, template_inner_contains(pos, rotation, atom, p)});
+  return cells;
+}
+
+// The plan's tiles at its position, inner where the design has parts.
+std::vector<Area_Cell> plan_cells(const Mn_Template& plan) {
+  std::vector<Area_Cell> cells;
+  for (int32_t i = 0; i < plan.tile_count() && static_cast<size_t>(i) < plan.area_.size(); ++i)
+    cells.push_back({plan.area(i), plan.part_at(i)});
   return cells;
 }
 }  // namespace
@@ -170,7 +183,7 @@ bool Tile_Scene::can_place_template(Z_Point pos, int32_t rotation, A_Mn* atom) c
 
 bool Tile_Scene::check_template() const {
   Z_ASSERT_AS(tool_.tmpl_, "tool_.tmpl_");
-  return area_allowed(*this, tool_.tmpl_->cells());
+  return area_allowed(*this, plan_cells(*tool_.tmpl_));
 }
 
 void Tile_Scene::update_monument_areas() {
@@ -218,9 +231,12 @@ bool Tile_Scene::choose_monument_tool() {
   if (type == 6 && tool_.atom_ && tool_.atom_->atom_inherits(AT_mn)) area_atom = static_cast<A_Mn*>(tool_.atom_);
   if (type == 13) {
     Z_ASSERT_AS(tool_.atom_ && tool_.atom_->atom_inherits(AT_mn_template), "tool_.atom_");
-    tool_.tmpl_ = make_mn_template(static_cast<A_Mn_Template*>(tool_.atom_), tool_.rotation_);
-    if (!tool_.tmpl_) return false;
-    area_atom = tool_.tmpl_->monument_atom_;
+    tool_.tmpl_ = make_mn_template();
+    if (!tool_.tmpl_->init(static_cast<A_Mn_Template*>(tool_.atom_), tool_.rotation_)) {
+      tool_.tmpl_.reset();
+      return false;
+    }
+    area_atom = tool_.tmpl_->atom_->monument_;
   }
   // The pictures the tool shows: cells 7-10 and the markers 12-16.
   view.pictures_.clear();
@@ -229,7 +245,7 @@ bool Tile_Scene::choose_monument_tool() {
                     piece_marker, picker_found, picker_none})
     view.pictures_[static_cast<size_t>(k)] = diamond(cell_colour(k));
   if (area_atom) {
-    const Z_Point size = Monument::area_of(area_atom, tool_.rotation_);
+    const Z_Point size = type == 13 ? tool_.tmpl_->size_ : Monument::area_of(area_atom, tool_.rotation_);
     for (int32_t i = 0; i < size.x * size.y; ++i) {
       auto item = std::make_unique<Z_Scene_Item>();
       item->layer_ = cell_layer;
@@ -267,17 +283,15 @@ void Tile_Scene::clear_monument_tool() {
   view.mark_image_ = nullptr;
   view.floor_corner_ = {-1, -1};
   view.pictures_.clear();
-  delete_mn_template(tool_.tmpl_);
-  tool_.tmpl_ = nullptr;
+  tool_.tmpl_.reset();
 }
 
 bool Tile_Scene::rotate_template_tool() {
   Monument_Tool_View& view = tool_.monument_;
   if (tool_.tmpl_ && tool_.tmpl_->rotation_ != tool_.rotation_) {
-    Mn_Template* turned = make_mn_template(tool_.tmpl_->atom_, tool_.rotation_);
-    if (!turned) return false;
-    delete_mn_template(tool_.tmpl_);
-    tool_.tmpl_ = turned;
+    std::unique_ptr<Mn_Template> turned = make_mn_template();
+    if (!turned->init(tool_.tmpl_->atom_, tool_.rotation_)) return false;
+    tool_.tmpl_ = std::move(turned);
   }
   auto* mark = static_cast<Z_Rotation_Scene_Item*>(view.rotation_mark_);
   if (!mark) return true;
@@ -314,7 +328,7 @@ bool Tile_Scene::monument_tool_moved(Z_Point screen) {
     if (!tile_at(t)) return false;
     if (t == tool_.hover_) return true;
     tool_.hover_ = t;
-    std::vector<Mn_Template::Cell> cells;
+    std::vector<Area_Cell> cells;
     bool allowed = false;
     if (type == 6) {
       A_Mn* atom = tool_.atom_ && tool_.atom_->atom_inherits(AT_mn) ? static_cast<A_Mn*>(tool_.atom_) : nullptr;
@@ -323,7 +337,7 @@ bool Tile_Scene::monument_tool_moved(Z_Point screen) {
     } else {
       Z_ASSERT_AS(tool_.tmpl_, "tool_.tmpl_");
       tool_.tmpl_->set_position(t);
-      cells = tool_.tmpl_->cells();
+      cells = plan_cells(*tool_.tmpl_);
       allowed = check_template();
     }
     for (size_t i = 0; i < view.cells_.size() && i < cells.size(); ++i) {
@@ -336,7 +350,7 @@ bool Tile_Scene::monument_tool_moved(Z_Point screen) {
       show_in(view, view.cells_[i], kind, cells[i].pos, 0);
     }
     if (view.rotation_mark_ && tool_.tmpl_) {
-      const Z_Point size = tool_.tmpl_->area();
+      const Z_Point size = tool_.tmpl_->size_;
       const Z_Point far = tile_walk(tile_walk(t, 6, size.x - 1), 0, size.y - 1);
       view.rotation_mark_->position_ = grid_to_scene(far) + Z_Point{104, 52};
       view.rotation_mark_->visible_ = true;
@@ -522,11 +536,11 @@ bool Tile_Scene::monument_tool_released(Z_Point screen) {
     Z_ASSERT_AS(tool_.tmpl_, "tool_.tmpl_");
     tool_.tmpl_->set_position(t);
     if (!tile_at(t) || !check_template()) return true;
-    Monument* monument = create_monument(tool_.tmpl_->monument_atom_, t, tool_.tmpl_->rotation_, -1);
+    // The monument stands as the design was exported, turned with the map since.
+    Monument* monument = create_monument(tool_.tmpl_->atom_->monument_, t, tool_.tmpl_->file_rotation_, -1);
     Z_ASSERT_AS(monument, "monument");
     Z_ASSERT_AS(!monument->tmpl_, "! tmpl_");
-    monument->tmpl_ = tool_.tmpl_;
-    tool_.tmpl_ = nullptr;
+    monument->tmpl_ = std::move(tool_.tmpl_);
     monument->update_range_tiles();
     open_monument_popup(monument);
     set_tool(0, nullptr);

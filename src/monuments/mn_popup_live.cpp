@@ -18,37 +18,6 @@
 using namespace popup_parts;
 
 namespace {
-// An objective's required and current value: the covered inner area, the height in levels, the
-// parts, then each objective piece group's count.
-int32_t objective(const Monument& m, size_t j, bool required) {
-  const A_Mn_Category* category = m.atom_ ? m.atom_->category_ : nullptr;
-  if (!category) return 0;
-  switch (j) {
-    case 0:
-      return required ? category->min_size_.x * category->min_size_.y : m.inner_tiles_;
-    case 1:
-      return required ? category->objective_height_ : *m.heights_.rbegin() / (m.height_step_ > 0 ? m.height_step_ : 1);
-    case 2:
-      return required ? category->objective_parts_ : m.parts_count_;
-    default: {
-      const size_t k = j - 3;
-      if (required) return k < category->objective_piece_amount_.size() ? category->objective_piece_amount_[k] : 0;
-      return k < m.group_counts_.size() ? m.group_counts_[k] : 0;
-    }
-  }
-}
-
-size_t objective_count(const Monument& m) {
-  const A_Mn_Category* category = m.atom_ ? m.atom_->category_ : nullptr;
-  return category ? 3 + category->objective_piece_groups_.size() : 0;
-}
-
-bool objectives_met(const Monument& m) {
-  for (size_t j = 0; j < objective_count(m); ++j)
-    if (objective(m, j, false) < objective(m, j, true)) return false;
-  return true;
-}
-
 int32_t stock_of(Mn_Warehouse* store, const A_Goods_All* goods) {
   if (!store || !goods) return 0;
   const int32_t g = goods->id();
@@ -85,12 +54,15 @@ void Monument_Popup::update() {
       show_text(stock_text, std::string());
     }
   }
-  for (size_t j = 0; j < objective_values_.size(); ++j) {
-    const int32_t value = objective(m, j, false);
-    show_colour(*objective_values_[j], value < objective(m, j, true) ? 0 : 1);
+  // The rows follow the category's piece groups, the monument's count its required amounts.
+  const size_t objectives = objective_values_.empty() ? 0 : static_cast<size_t>(m.objective_count());
+  for (size_t j = 0; j < objective_values_.size() && j < objectives; ++j) {
+    const int32_t value = m.objective_value(static_cast<int32_t>(j), false);
+    show_colour(*objective_values_[j], value < m.objective_value(static_cast<int32_t>(j), true) ? 0 : 1);
     show_number(*objective_values_[j], value, std::to_string(value));
   }
-  const int key = objectives_met(m) ? 3 : 4;
+  // A kind without a category has no objectives to hold it back.
+  const int key = objectives == 0 || m.objectives_fulfilled() ? 3 : 4;
   if (finish_button_ && finish_button_->current_key() != key) finish_button_->set_state(key);
 }
 

@@ -77,8 +77,7 @@ Monument::~Monument() {
   parts_.clear();
   pieces_.clear();
   if (map && !clearing && map->screens_) map->screens_->tiles_changed(area_, Map_Screens::Redraw::now);
-  delete_mn_template(tmpl_);
-  tmpl_ = nullptr;
+  tmpl_.reset();
 }
 
 Z_Point Monument::area_of(const A_Mn* atom, int32_t rotation) {
@@ -234,25 +233,6 @@ Mn_Warehouse* Monument::warehouse() const {
   const auto& stores = tscene()->game_.mn_warehouses_;
   const auto it = stores.find(warehouse_id_);
   return it == stores.end() ? nullptr : it->second;
-}
-
-void Monument::drop_template() {
-  delete_mn_template(tmpl_);
-  tmpl_ = nullptr;
-  for (Part_Stack& stack : parts_)
-    for (Part_Entry& e : stack) e.first.build_start_ = -1;
-}
-
-void Monument::finish() {
-  if (finished_) return;
-  finished_ = true;
-  apply_amenity(1);
-}
-
-void Monument::start_rebuild() {
-  if (!finished_) return;
-  finished_ = false;
-  apply_amenity(-1);
 }
 
 void Monument::draw_tile_parts(const Tile& tile, bool upper_pass, int32_t level, bool detail_tool) const {

@@ -14,11 +14,13 @@
 
 #include "core/z_point.h"
 #include "monuments/mn_piece.h"
+#include "monuments/mn_template.h"
 
 class A_Goods_All;
 class A_Mn;
 class A_Mn_Floor;
 class A_Mn_Group;
+class A_Mn_Template;
 class A_Mn_Piece;
 class Building;
 class Mn_Template;
@@ -155,10 +157,23 @@ class Monument {
   // Reads only the header; false when the stream ends first.
   static bool read_plan_header(Z_Stream& stream, Plan_Header& header);
 
-  // ---- Plan and completion ----
+  // ---- Plan, objectives and completion ----
+  // The current value of an objective (0 area, 1 height, 2 parts, 3 on pieces of a group), or the
+  // value the category requires.
+  int32_t objective_value(int32_t index, bool required) const;
+  int32_t objective_count() const;
+  bool objectives_fulfilled() const;
   void drop_template();
+  // Replaces the plan by the template's plan read for a rotation at the given progress. A plan
+  // that cannot be read, or whose queues are shorter than the progress, is dropped with one line:
+  // the monument goes on without it. False then.
+  bool reread_plan(A_Mn_Template* atom, int32_t rotation, int32_t current_height, int32_t timer, int32_t floors_left,
+                   int32_t pieces_left, int32_t parts_left);
   void finish();
   void start_rebuild();
+  // Exports the monument as a plan of four files, one per quarter turn of the map, into the set's
+  // plan folder; the map ends as it began. All four files replace older ones together or not at all.
+  bool write_monument_file(const std::string& set, const std::string& plan);
   // Links the site store; a monument has one at most.
   void set_warehouse(Building* building);
   // The site store, looked up by id: the game removes buildings before monuments when cleared.
@@ -177,7 +192,7 @@ class Monument {
   Z_Point size_{1, 1};
   Z_Point pos_;
   Z_Point origin_;
-  Mn_Template* tmpl_ = nullptr;
+  std::unique_ptr<Mn_Template> tmpl_;
   std::vector<std::array<int32_t, 4>> floor_marks_;
   Parts_Grid parts_;
   Floors_Grid floors_;

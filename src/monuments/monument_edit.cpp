@@ -412,16 +412,17 @@ void Monument::rotate(const std::vector<Z_Point>& table, int32_t width, int32_t 
       e.first.place_details();
     }
   if (tmpl_) {
-    Mn_Template* plan = make_mn_template(tmpl_->atom_, ((tmpl_->rotation_ + direction) % 4 + 4) % 4);
-    if (plan) {
-      plan->set_position(pos_);
-      plan->restore_progress(tmpl_->current_height_, tmpl_->timer_, tmpl_->floors_left_, tmpl_->pieces_left_,
-                             tmpl_->parts_left_);
-      plan->price_ = tmpl_->price_;
-      delete_mn_template(tmpl_);
-      tmpl_ = plan;
+    // The plan is read again for the new turn; the step under way keeps its length.
+    const Mn_Template& old = *tmpl_;
+    const int32_t period = old.period_;
+    std::vector<int32_t> remaining = old.price_;
+    if (reread_plan(old.atom_, ((old.rotation_ + direction) % 4 + 4) % 4, old.current_height_, old.timer_,
+                    static_cast<int32_t>(old.floors_.size()), static_cast<int32_t>(old.pieces_.size()),
+                    static_cast<int32_t>(old.parts_.size()))) {
+      tmpl_->period_ = period;
+      tmpl_->price_ = std::move(remaining);
+      tool_price_ = price;
     }
-    tool_price_ = price;
   }
   refresh_floor_marks();
 }

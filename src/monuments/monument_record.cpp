@@ -27,8 +27,6 @@
 
 namespace {
 constexpr const char* reader = "Monument::load";
-// A plan's floor or piece step lasts this many ticks; its timer always lies below.
-constexpr int32_t plan_step_period = 150;
 // The smallest entries, so that a count is bounded by what is left: a string is at least its
 // length field.
 constexpr size_t floor_entry_bytes = 8;
@@ -120,9 +118,9 @@ void Monument::save(Z_Stream& stream) const {
     stream.write_int(tmpl_->rotation_);
     stream.write_int(tmpl_->current_height_);
     stream.write_int(tmpl_->timer_);
-    stream.write_int(tmpl_->floors_left_);
-    stream.write_int(tmpl_->pieces_left_);
-    stream.write_int(tmpl_->parts_left_);
+    stream.write_int(static_cast<int>(tmpl_->floors_.size()));
+    stream.write_int(static_cast<int>(tmpl_->pieces_.size()));
+    stream.write_int(static_cast<int>(tmpl_->parts_.size()));
     stream.write_int(static_cast<int>(tool_price_.size()));
     for (const auto& [goods, amount] : tool_price_) {
       stream.write_int(goods ? goods->id() : -1);
@@ -260,7 +258,7 @@ bool Monument::load(Z_Stream& stream) {
     if (stream.failed()) return refuse_field(reader, "tmpl_");
     if (rotation < 0 || rotation > 3) return refuse_field(reader, "tmpl_ rotation");
     // Only states a plan reaches: a timer within its step, no step begun before a level is chosen.
-    if (timer < -1 || timer >= plan_step_period || (height == -1 && timer == 0))
+    if (timer < -1 || timer >= Mn_Template::step_period || (height == -1 && timer == 0))
       return refuse_field(reader, "tmpl_ timer");
     if (floors_left < 0 || pieces_left < 0 || parts_left < 0) return refuse_field(reader, "tmpl_ queues");
     std::vector<std::pair<A_Goods_All*, int32_t>> price;
@@ -276,15 +274,13 @@ bool Monument::load(Z_Stream& stream) {
     for (int32_t& n : remaining) n = stream.read_int();
     if (stream.failed()) return refuse_field(reader, "tmpl_ price");
     A_Mn_Template* tmpl_atom = active_atom<A_Mn_Template>(plan);
-    Mn_Template* made = tmpl_atom && tmpl_atom->monument_ == atom_ ? make_mn_template(tmpl_atom, rotation) : nullptr;
-    if (made) {
-      delete_mn_template(tmpl_);
-      tmpl_ = made;
-      tmpl_->set_position(pos_);
-      tmpl_->restore_progress(height, timer, floors_left, pieces_left, parts_left);
-      update_range_tiles();
-      tool_price_ = std::move(price);
-      tmpl_->price_ = std::move(remaining);
+    if (tmpl_atom && tmpl_atom->monument_ == atom_) {
+      // A plan file changed or gone since the save leaves the monument to go on by hand.
+      if (reread_plan(tmpl_atom, rotation, height, timer, floors_left, pieces_left, parts_left)) {
+        update_range_tiles();
+        tool_price_ = std::move(price);
+        tmpl_->price_ = std::move(remaining);
+      }
     } else {
       z_error() << "Cannot find monument template. Canceling template construction";
     }

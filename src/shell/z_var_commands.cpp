@@ -12,6 +12,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "game/tile_scene.h"
+#include "monuments/monument.h"
 #include "core/z_console.h"
 #include "core/z_settings_text.h"
 #include "core/z_var.h"
@@ -28,10 +29,6 @@ bool refuse(const char* message) {
   z_error() << message;
   return false;
 }
-
-// The running map does not yet offer the storage, money, camera, monument and validation
-// operations these commands drive; until it does, a command that passed its checks stops here.
-bool map_operation_unavailable() { return false; }
 
 bool clear_storage(const Words&) {
   if (!editor_map_running()) return refuse("You are not in the editor");
@@ -101,11 +98,12 @@ bool set_scene_offset(const Words& words) {
   return true;
 }
 
-bool export_monument(const Words&) {
+bool export_monument(const Words& words) {
   if (!map_running()) return refuse("You are not in the scene");
-  // Next: exactly one monument ("Multiple or none monumenets in the scene."), then exactly two
-  // words ("Usage: export_monument [mod_name] [template_name]").
-  return map_operation_unavailable();
+  const auto& monuments = tscene()->game_.monuments_;
+  if (monuments.size() != 1) return refuse("Multiple or none monumenets in the scene.");
+  if (words.size() != 3) return refuse("Usage: export_monument [mod_name] [template_name]");
+  return monuments.begin()->second->write_monument_file(words[1], words[2]);
 }
 
 bool map_validation(const Words&) {

@@ -301,9 +301,11 @@ TEST_F(Monument_Model, a_quarter_turn_moves_tiles_and_corners_and_four_turns_res
     map_->remove_monument(t, false);
   }
   // The whole map turned four times brings every stack and piece back, and the plan its progress.
-  m->tmpl_ = make_mn_template(plan_, 0);
+  write_plan([this](Monument& d) { build_design(d); });
+  m->tmpl_ = make_mn_template();
+  ASSERT_TRUE(m->tmpl_->init(plan_, 0));
   m->tmpl_->set_position(m->pos_);
-  m->tmpl_->restore_progress(18, 40, 2, 1, 3);
+  ASSERT_TRUE(m->tmpl_->restore_progress(18, 40, 2, 1, 3));
   const std::string before = record(*m);
   for (int k = 0; k < 4; ++k) map_->rotate_map(1);
   EXPECT_TRUE(record(*m) == before);
@@ -315,7 +317,7 @@ TEST_F(Monument_Model, a_quarter_turn_moves_tiles_and_corners_and_four_turns_res
   ASSERT_NE(m->tmpl_, nullptr);
   EXPECT_EQ(m->tmpl_->current_height_, 18);
   EXPECT_EQ(m->tmpl_->timer_, 40);
-  EXPECT_EQ(m->tmpl_->parts_left_, 3);
+  EXPECT_EQ(m->tmpl_->parts_.size(), 3u);
 }
 
 TEST_F(Monument_Model, details_fill_slots_in_order_turn_with_fixed_pieces_and_follow_a_floor_swap) {
@@ -414,6 +416,7 @@ TEST_F(Monument_Model, the_empty_one_tile_record_and_a_full_record_read_back_to_
   atoms.push_back(store_kind);
   activate(atoms);
   Monument* m = make();
+  write_plan([this](Monument& d) { build_design(d); });
   m->set_color(0, 1);
   m->set_color(1, 2);
   for (Z_Point c : {corner_ij(-2, -1), corner_ij(-3, -1), corner_ij(-2, -2), corner_ij(-3, -2)})
@@ -429,9 +432,10 @@ TEST_F(Monument_Model, the_empty_one_tile_record_and_a_full_record_read_back_to_
   m->used_goods_ = {3, 0, -1};
   Building* site = map_->build(store_kind, at_ij(2, 2), 0, -1);
   m->set_warehouse(site);
-  m->tmpl_ = make_mn_template(plan_, 0);
+  m->tmpl_ = make_mn_template();
+  ASSERT_TRUE(m->tmpl_->init(plan_, 0));
   m->tmpl_->set_position(m->pos_);
-  m->tmpl_->restore_progress(18, 40, 2, 1, 3);
+  ASSERT_TRUE(m->tmpl_->restore_progress(18, 40, 2, 1, 3));
   m->tmpl_->price_ = {5, 6, 7};
   m->tool_price_ = {{game_data_->all_goods_[1], 4}, {game_data_->all_goods_[0], -2}};
   EXPECT_EQ(m->heights_, (std::set<int32_t>{0, 18, 36}));
@@ -451,9 +455,11 @@ TEST_F(Monument_Model, the_empty_one_tile_record_and_a_full_record_read_back_to_
   EXPECT_EQ(read->warehouse(), static_cast<Mn_Warehouse*>(at(at_ij(2, 2))));
   ASSERT_NE(read->tmpl_, nullptr);
   EXPECT_EQ(read->tmpl_->timer_, 40);
-  // Inner tiles are linked though empty; an empty outer tile is not.
+  // Inner tiles are linked though empty, and so are the tiles the plan builds on (its big piece
+  // at the front tile); an empty outer tile the plan leaves alone is not.
   EXPECT_EQ(tile(at_ij(-2, -2)).monument_, read);
-  EXPECT_EQ(tile(at_ij(0, 0)).monument_, nullptr);
+  EXPECT_EQ(tile(at_ij(0, 0)).monument_, read);
+  EXPECT_EQ(tile(at_ij(-4, 0)).monument_, nullptr);
 
   // Without its plan's record the monument reads on without a plan.
   std::vector<Z_Atom*> without = atoms;
@@ -571,12 +577,14 @@ class Monument_Map_Record : public Monument_Model {
     atoms.push_back(store_kind_);
     activate(atoms);
     Monument* m = make();
+    write_plan([this](Monument& d) { build_design(d); });
     for (Z_Point c : {corner_ij(-2, -1), corner_ij(-3, -1)}) m->place_floor_tool(floor_, c, 0);
     m->part_above(grid_corner_tile(corner_ij(-2, -1), 2), 0)->set_detail(0, flag_, 1);
     m->set_warehouse(map_->build(store_kind_, at_ij(2, 2), 0, -1));
-    m->tmpl_ = make_mn_template(plan_, 0);
+    m->tmpl_ = make_mn_template();
+    ASSERT_TRUE(m->tmpl_->init(plan_, 0));
     m->tmpl_->set_position(m->pos_);
-    m->tmpl_->restore_progress(18, 40, 2, 1, 3);
+    ASSERT_TRUE(m->tmpl_->restore_progress(18, 40, 2, 1, 3));
     m->tmpl_->price_ = {5, 6, 7};
     m->tool_price_ = {{game_data_->all_goods_[1], 4}};
     EXPECT_TRUE(read_map(save_map()));

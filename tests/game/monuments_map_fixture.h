@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "data/z_stream_memory.h"
 #include "defs/a_mn.h"
 #include "defs/a_mn_category.h"
 #include "defs/a_mn_detail.h"
@@ -20,6 +24,7 @@
 #include "monuments/mn_popup.h"
 #include "monuments/mn_template.h"
 #include "monuments/monument.h"
+#include "support/test_home.h"
 
 // The window's history calls, counted.
 class Counting_Window : public Monument_Popup {
@@ -44,6 +49,7 @@ class Monuments_Map : public Map_Input_Test {
     mn_->category_ = category_;
     plan_ = add<A_Mn_Template>("base::mn.template.obelisk");
     plan_->monument_ = mn_;
+    plan_->template_name_ = "obelisk";
     floor_ = add<A_Mn_Floor>("base::mn.floor.stone");
     size1_ = add<A_Mn_Group>("base::mng.size1");
     size2_ = add<A_Mn_Group>("base::mng.size2");
@@ -109,6 +115,53 @@ class Monuments_Map : public Map_Input_Test {
       pieces.push_back(piece);
     }
     return pieces;
+  }
+  // The plan files of a design, one per rotation: the fixture's monument made at each rotation,
+  // away from the tests' own monuments, with what build puts on it, written as an export writes
+  // it. The map's counters stay as they were.
+  std::string write_plan(const std::function<void(Monument&)>& build = {}, const std::string& stem = "obelisk") {
+    plan_->template_name_ = stem;
+    const std::string folder = base_folder_ + "mn_templates/mn.obelisk/";
+    std::filesystem::create_directories(folder);
+    const int32_t monuments = map_->game_.max_monument_id_, pieces = map_->game_.max_piece_id_;
+    for (int32_t r = 0; r < 4; ++r) {
+      Monument* m = map_->create_monument(mn_, at_ij(8, 0), r, -1);
+      m->cur_pieces_ = &m->pieces_;
+      if (build) build(*m);
+      Z_Stream_Memory s;
+      s.open_write();
+      m->write_plan_file(s);
+      s.close();
+      vm_test::write_file(folder + stem + std::to_string(r) + ".zmf", s.bytes());
+      map_->remove_monument(m, false);
+    }
+    map_->game_.max_monument_id_ = monuments;
+    map_->game_.max_piece_id_ = pieces;
+    return folder;
+  }
+  // A design of the big piece at the front tile with a flag on three of its parts, and two floors
+  // on the first corners away from it: two floors, one piece and three details to build.
+  void build_design(Monument& m) {
+    m.add_piece(big_, m.pos_, 0, 0, &m.parts_, &m.floors_);
+    int32_t flags = 0;
+    for (Monument::Part_Stack& stack : m.parts_)
+      if (!stack.empty() && flags < 3) {
+        stack.back().first.set_detail(0, flag_, 0);
+        ++flags;
+      }
+    int32_t floors = 0;
+    for (size_t k = 0; k < m.area_.size() && floors < 2; ++k) {
+      const Z_Point corner = tile_grid_corner(m.area_[k], 0);
+      bool clear = m.can_place_floor(floor_, corner, 0);
+      for (int32_t i = 0; i < 4 && clear; ++i) {
+        const Z_Point t = grid_corner_tile(corner, i);
+        clear = m.in_monument_range(t) && (m.parts(t, m.parts_).empty() ||
+                                           m.parts(t, m.parts_).back().first.piece()->atom != big_);
+      }
+      if (clear && m.place_floor_tool(floor_, corner, 0)) ++floors;
+    }
+    EXPECT_EQ(floors, 2);
+    m.rebuild_heights();
   }
   // Every cell of the area at the anchor, in footprint order.
   std::vector<Z_Point> area(Z_Point anchor, int32_t rotation = 0) {

@@ -121,6 +121,7 @@ TEST_F(Monuments_Map, a_refused_area_shows_red_cells_and_places_nothing) {
 }
 
 TEST_F(Monuments_Map, the_template_mark_follows_the_rotation) {
+  write_plan();
   map_->set_tool(13, plan_);
   ASSERT_NE(map_->tool_.tmpl_, nullptr);
   const struct {
@@ -146,7 +147,7 @@ TEST_F(Monuments_Map, the_template_mark_follows_the_rotation) {
   EXPECT_EQ(map_->tool_.type_, 0);
   ASSERT_NE(map_->popup(), nullptr);
   EXPECT_EQ(map_->popup()->monument_tmpl(), monument);
-  // The stand-in plan holds no step: the next tick finishes the monument.
+  // An empty design holds no step: the next tick finishes the monument.
   map_->game_.paused_ = false;
   map_->game_.update();
   EXPECT_EQ(monument->tmpl_, nullptr);

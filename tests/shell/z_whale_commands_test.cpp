@@ -181,6 +181,9 @@ TEST_F(Commands_Test, answers_on_a_running_map) {
       {"c_fill_warhouses 0 base::nothing", "Cannot find active goods atom with provided name."},
       {"resize_map a 0", "Offset in the wrong format."},
       {"resize_map 0 -100", "Result map size is too small. Each side must be > 10."},
+      // No monument to export: that answer comes before the word count's.
+      {"c_export_monument base tower", "Multiple or none monumenets in the scene."},
+      {"c_export_monument base", "Multiple or none monumenets in the scene."},
   };
   expect_answers(std::begin(cases), std::end(cases), [this](const std::vector<std::string>& t) { return run(t); });
 }

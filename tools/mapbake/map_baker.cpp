@@ -38,7 +38,14 @@
 //                                             rotation -1 lets a snapping piece find its fit
 //   mn_detail <x> <y> <level> <slot> <full detail name> <rotation>  a detail in a slot of the
 //                                             part that starts at the level on the tile
-//   mn_store <x> <y>                          the site store standing there becomes the monument's
+//   mn_store <x> <y>                          the site store standing there becomes the last
+//                                             monument's site store
+//   mn_plan <full template name> <x> <y> <rotation>  a monument started from the template's plan
+//                                             file of that rotation, its front tile at x, y, placed
+//                                             as the template tool places one (no site store)
+//   export <content set> <plan name>          once the city map is written, its one monument is
+//                                             exported as that plan of the set (c_export_monument),
+//                                             for the maps baked after it
 // The monument statements run in their order, with the editing operations the monument tools run,
 // nothing paid; one the monument refuses stops the bake with its line.
 //   view <x> <y>                              the saved camera: the tile in the middle of a
@@ -72,6 +79,8 @@
 #include "defs/a_mn_floor.h"
 #include "defs/a_mn_piece.h"
 #include "defs/a_mn_piece_part.h"
+#include "defs/a_mn_template.h"
+#include "monuments/mn_template.h"
 #include "monuments/monument.h"
 #include "sets/game_data.h"
 #include "sets/mod_manager.h"
@@ -170,6 +179,8 @@ struct Description {
     std::vector<int32_t> numbers;
   };
   std::vector<Mn_Step> mn_steps;
+  // Plans to export from the city map: content set and plan name.
+  std::vector<std::pair<std::string, std::string>> exports;
   // The tile the saved camera centres on; none keeps the map's own start.
   bool has_view = false;
   Z_Point view;
@@ -270,7 +281,7 @@ bool read_description(const std::string& file, Description& out) {
            (way == "export" || way == "import") && limit.units >= 0;
       limit.exports = way == "export";
       out.limits.push_back(limit);
-    } else if (what == "monument" || what == "mn_floor" || what == "mn_piece") {
+    } else if (what == "monument" || what == "mn_floor" || what == "mn_piece" || what == "mn_plan") {
       Description::Mn_Step step{line, what, {}, {}};
       const size_t count = what == "mn_piece" ? 4 : 3;
       ok = static_cast<bool>(words >> step.name);
@@ -293,6 +304,10 @@ bool read_description(const std::string& file, Description& out) {
       ok = static_cast<bool>(words >> step.numbers[0] >> step.numbers[1] >> step.numbers[2] >> step.numbers[3] >>
                              step.name >> step.numbers[4]);
       out.mn_steps.push_back(step);
+    } else if (what == "export") {
+      std::pair<std::string, std::string> plan;
+      ok = static_cast<bool>(words >> plan.first >> plan.second);
+      out.exports.push_back(plan);
     } else if (what == "view") {
       ok = static_cast<bool>(words >> out.view.x >> out.view.y) && out.view.x >= 0 && out.view.y >= 0;
       out.has_view = true;
@@ -329,6 +344,20 @@ bool build_monuments(Tile_Scene& map, const Description& d) {
       if (!kind || rotation < 0 || rotation > 3 || !map.can_place_template(pos, rotation, kind))
         return refuse("cannot be placed");
       monument = map.create_monument(kind, pos, rotation, -1);
+      monument->update_range_tiles();
+      continue;
+    }
+    if (step.what == "mn_plan") {
+      auto* kind = find_active<A_Mn_Template>(d.file, step.name, AT_mn_template);
+      const Z_Point pos{step.numbers[0], step.numbers[1]};
+      const int32_t rotation = step.numbers[2];
+      if (!kind || rotation < 0 || rotation > 3 || !map.tile_at(pos)) return refuse("cannot be placed");
+      map.tool_.tmpl_ = make_mn_template();
+      if (!map.tool_.tmpl_->init(kind, rotation)) return refuse("cannot read its plan");
+      map.tool_.tmpl_->set_position(pos);
+      if (!map.check_template()) return refuse("cannot be placed");
+      monument = map.create_monument(kind->monument_, pos, map.tool_.tmpl_->file_rotation_, -1);
+      monument->tmpl_ = std::move(map.tool_.tmpl_);
       monument->update_range_tiles();
       continue;
     }
@@ -628,7 +657,12 @@ bool bake(Z_Whale& whale, const Description& d) {
       constexpr Z_Point screen{1920, 1080};
       map->set_offset(grid_to_scene(d.view) + Z_Point{52, 26} - Z_Point{screen.x / 2, screen.y / 2}, false);
     }
-    const bool written = placed && whale.write_mission_file(city);
+    bool written = placed && whale.write_mission_file(city);
+    // The export turns the map four times and back; it runs once the map is written.
+    if (city && written)
+      for (const auto& [set, plan] : d.exports)
+        if (!c_export_monument.command_callback_({"c_export_monument", set, plan}))
+          return fail(d.file, 0, "the monument cannot be exported as " + set + " " + plan);
     map->reset();
     if (!written) return placed ? fail(d.file, 0, "the map file cannot be written") : false;
   }

@@ -75,3 +75,8 @@ mission("scenario.garden", {
   allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
   allowed_templates = { "mnt.garden" }, target_population = 60,
 })
+-- The same garden begun from its plan: it rises step by step on its own, level by level.
+mission("scenario.garden_plan", {
+  allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
+  allowed_templates = { "mnt.garden" }, target_population = 60,
+})

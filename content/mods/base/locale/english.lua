@@ -187,4 +187,10 @@ locale {
   ["desc.scenario.garden.long2"] = "Banners fly over both.",
   ["desc.scenario.garden.city"] = "Gardenhold",
   ["desc.scenario.garden.city1"] = "A road, and a garden half built.",
+  ["desc.scenario.garden_plan.title"] = "The Garden Plan",
+  ["desc.scenario.garden_plan.short"] = "A garden rises from its plan.",
+  ["desc.scenario.garden_plan.long1"] = "Its builders follow the plan, floor by floor and level by level.",
+  ["desc.scenario.garden_plan.long2"] = "The banners go up last.",
+  ["desc.scenario.garden_plan.city"] = "Planfield",
+  ["desc.scenario.garden_plan.city1"] = "A road, and a garden marked out.",
 }
