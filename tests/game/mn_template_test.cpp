@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "buildings/mn_warehouse.h"
 #include "data/z_stream_memory.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_spread.h"
@@ -48,10 +49,13 @@ class Mn_Template_Map : public Monuments_Map {
     decor_->part_price_goods_ = {stone_};
     decor_->part_price_amount_ = {4};
     flag_->group_detail_ = decor_;
+    store_kind_ = kind<A_Build_Mn_Warehouse>("base::site.store", {1, 1});
     std::vector<Z_Atom*> atoms = active_kit();
     atoms.push_back(stone_);
     atoms.push_back(decor_);
+    atoms.push_back(store_kind_);
     activate(atoms);
+    store_kind_->capacity_by_goods_ = {400};
     end_map();
     new_map({20, 40});
     platform_.init();
@@ -71,10 +75,17 @@ class Mn_Template_Map : public Monuments_Map {
         break;
       }
   }
-  // A monument at the usual place that takes over a plan read for its rotation.
+  // A monument at the usual place that takes over a plan read for its rotation; its site store
+  // holds stone enough for every step.
   Monument* planned(int32_t rotation = 0) {
     Monument* m = map_->create_monument(mn_, at_ij(0, 0), rotation, -1);
     m->cur_pieces_ = &m->pieces_;
+    auto* store = static_cast<Mn_Warehouse*>(map_->build(store_kind_, at_ij(2, 2), 0, -1));
+    EXPECT_NE(store, nullptr);
+    if (store) {
+      m->set_warehouse(store);
+      store->storage_ = {400};
+    }
     m->tmpl_ = make_mn_template();
     EXPECT_TRUE(m->tmpl_->init(plan_, rotation));
     m->tmpl_->set_position(m->pos_);
@@ -89,6 +100,7 @@ class Mn_Template_Map : public Monuments_Map {
 
   A_Goods* stone_ = nullptr;
   A_Mn_Group* decor_ = nullptr;
+  A_Build_Mn_Warehouse* store_kind_ = nullptr;
   Listing_Platform platform_;
 };
 

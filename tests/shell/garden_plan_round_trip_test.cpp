@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base_set_fixture.h"
+#include "core/z_var.h"
 #include "data/z_file_device_local.h"
 #include "data/z_stream_file.h"
 #include "data/z_stream_memory.h"
@@ -17,7 +18,26 @@
 #include "monuments/monument.h"
 
 namespace {
-class Garden_Plan_Round_Trip : public Base_Set_Test {};
+// The plan's steps are paid from a site store, which these maps do not give the garden: they are
+// built as in the editor with free monuments, so the steps follow one another as the files say.
+class Garden_Plan_Round_Trip : public Base_Set_Test {
+ protected:
+  void SetUp() override {
+    Base_Set_Test::SetUp();
+    free_before_ = v_editor_mn_free.value_;
+    v_editor_mn_free.set("1");
+  }
+  void TearDown() override {
+    v_editor_mn_free.set(free_before_);
+    Base_Set_Test::TearDown();
+  }
+  Tile_Scene* free_building(const std::string& mission) {
+    Tile_Scene* map = populated(mission);
+    if (map) map->editor_ = true;
+    return map;
+  }
+  std::string free_before_;
+};
 
 // A monument record's stacks in text, one line per corner and per tile, without the pieces'
 // ids and positions: floors (name, top), parts (name, top, colours, details).
@@ -65,7 +85,7 @@ std::string stacks(Z_Stream& s, Z_Point size) {
 }  // namespace
 
 TEST_F(Garden_Plan_Round_Trip, each_file_builds_elsewhere_into_the_stacks_it_holds) {
-  Tile_Scene* map = populated("base::mission.scenario.garden");
+  Tile_Scene* map = free_building("base::mission.scenario.garden");
   ASSERT_NE(map, nullptr);
   A_Mn_Template* plan = atom<A_Mn_Template>("base::mnt.garden");
   ASSERT_NE(plan, nullptr);
@@ -110,7 +130,7 @@ TEST_F(Garden_Plan_Round_Trip, each_file_builds_elsewhere_into_the_stacks_it_hol
 }
 
 TEST_F(Garden_Plan_Round_Trip, a_clone_made_during_a_detail_step_runs_on_like_its_source) {
-  Tile_Scene* map = populated("base::mission.scenario.garden_plan");
+  Tile_Scene* map = free_building("base::mission.scenario.garden_plan");
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(map->game_.monuments_.size(), 1u);
   Monument* m = map->game_.monuments_.begin()->second;
