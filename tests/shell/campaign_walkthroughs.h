@@ -91,7 +91,7 @@ inline Walkthrough valley_3() {
   return w;
 }
 
-// The two storage scenarios and the garden share their road from the west: it is carried on east,
+// The two storage scenarios, the garden and the trade post share their road from the west: it is carried on east,
 // with huts along both sides.
 inline Walkthrough storage_street(const char* mission) {
   Walkthrough w{mission, 2, {}};
@@ -170,7 +170,8 @@ inline std::vector<Walkthrough> walkthroughs() {
           storage_street("base::mission.scenario.caravan"),
           water_meadow(),
           harbour(),
-          storage_street("base::mission.scenario.garden")};
+          storage_street("base::mission.scenario.garden"),
+          storage_street("base::mission.scenario.trade")};
 }
 
 // Every mission with goals, and the years the table below plays it without an action.
@@ -188,6 +189,7 @@ inline const Waiting every_mission[] = {
     {"base::mission.scenario.irrigation", 2},
     {"base::mission.scenario.harbour", 2},
     {"base::mission.scenario.garden", 2},
+    {"base::mission.scenario.trade", 2},
 };
 
 // The walkthrough of the mission, or an empty plan for a map without one.

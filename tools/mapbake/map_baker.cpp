@@ -29,6 +29,9 @@
 //   trade <port x> <port y> <full goods name> on|off  a port's trade switch of the goods
 //   limit <full city name> export|import <full goods name> <units>  the player's yearly limit of
 //                                             the city's trade in that goods, as set in its window
+//   request <full city name> <full request name> <full goods name> <amount> <last year>  an open
+//                                             request of the city, numbered after its others
+//   demand <full demand name> <end year>      a running demand of the mission's demand list
 //   monument <full name> <x> <y> <rotation>   a monument whose front tile is at x, y, placed as the
 //                                             monument tool places one; the statements below
 //                                             build on the last one named
@@ -93,7 +96,9 @@
 #include "defs/a_hero_all.h"
 #include "defs/a_grid.h"
 #include "defs/a_grid_nature.h"
+#include "defs/a_demand.h"
 #include "defs/a_mission.h"
+#include "defs/a_request.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
 #include "media/z_scene.h"
@@ -171,6 +176,19 @@ struct Description {
     int32_t units = 0;
   };
   std::vector<Limit> limits;
+  struct Request {
+    std::string city;
+    std::string request;
+    std::string goods;
+    int32_t amount = 0;
+    int32_t last_year = 0;
+  };
+  std::vector<Request> requests;
+  struct Demand {
+    std::string demand;
+    int32_t end_year = 0;
+  };
+  std::vector<Demand> demands;
   // Monument statements, kept in their order with their lines.
   struct Mn_Step {
     int line = 0;
@@ -281,6 +299,16 @@ bool read_description(const std::string& file, Description& out) {
            (way == "export" || way == "import") && limit.units >= 0;
       limit.exports = way == "export";
       out.limits.push_back(limit);
+    } else if (what == "request") {
+      Description::Request request;
+      ok = static_cast<bool>(words >> request.city >> request.request >> request.goods >> request.amount >>
+                             request.last_year) &&
+           request.amount > 0;
+      out.requests.push_back(request);
+    } else if (what == "demand") {
+      Description::Demand demand;
+      ok = static_cast<bool>(words >> demand.demand >> demand.end_year);
+      out.demands.push_back(demand);
     } else if (what == "monument" || what == "mn_floor" || what == "mn_piece" || what == "mn_plan") {
       Description::Mn_Step step{line, what, {}, {}};
       const size_t count = what == "mn_piece" ? 4 : 3;
@@ -646,6 +674,29 @@ bool bake(Z_Whale& whale, const Description& d) {
         }
         // The window keeps a limit within what the city offers; so does the baker.
         if (!set) placed = fail(d.file, 0, "no trade of " + limit.goods + " with " + limit.city + " up to that limit");
+      }
+      for (const auto& request : d.requests) {
+        auto it = std::find_if(map->game_.cities_.begin(), map->game_.cities_.end(),
+                               [&](const City& c) { return c.atom_ && c.atom_->name() == request.city; });
+        auto* kind = find_active<A_Request>(d.file, request.request, AT_request);
+        auto* goods = find_active<A_Goods>(d.file, request.goods, AT_goods);
+        // The game asks only open cities, and no more than a city keeps at once.
+        if (it == map->game_.cities_.end() || !kind || !goods || !it->opened_ ||
+            it->requests_map_.size() >= max_city_requests) {
+          placed = fail(d.file, 0, "no open request of " + request.goods + " for " + request.city);
+          continue;
+        }
+        it->requests_map_[it->request_id_] = {kind, goods->id(), request.amount, request.last_year};
+        it->request_id_ += 1;
+      }
+      for (const auto& demand : d.demands) {
+        const auto found = std::find_if(mission->demands_.begin(), mission->demands_.end(),
+                                        [&](const A_Demand* a) { return a && a->name() == demand.demand; });
+        if (found == mission->demands_.end()) {
+          placed = fail(d.file, 0, "the mission has no demand \"" + demand.demand + "\"");
+          continue;
+        }
+        map->game_.demands_[static_cast<int32_t>(found - mission->demands_.begin())] = {{*found}, demand.end_year};
       }
     }
     if (city && placed) placed = build_monuments(*map, d);

@@ -8,13 +8,13 @@ local function city(short, record)
 end
 
 city("home", {
-  position = { 300, 220 }, label_position = { 300, 240 }, label_alignment = { 0, 1 }, control_point = { 0, 0 },
+  position = { 260, 420 }, label_position = { 0, 0 }, label_alignment = { 0, 1 }, control_point = { 0, 0 },
   home_bezier_offset = { 0, 0 }, this_bezier_offset = { 0, 0 },
   export_goods = {}, import_goods = {}, export_limits = {}, import_limits = {}, export_prices = {},
   import_prices = {}, trade_direction = "south",
 })
 city("harbourtown", {
-  position = { 520, 120 }, label_position = { 520, 140 }, label_alignment = { -1, 0 }, control_point = { 420, 120 },
+  position = { 470, 150 }, label_position = { 0, 0 }, label_alignment = { 0, 1 }, control_point = { 400, 300 },
   home_bezier_offset = { 6, -4 }, this_bezier_offset = { -6, 4 },
   export_goods = { "goods.fish", "goods.stone" }, export_limits = { 60, 40 }, export_prices = { 8, 12 },
   import_goods = { "goods.bread" }, import_limits = { 30 }, import_prices = { 14 },
@@ -23,7 +23,7 @@ city("harbourtown", {
   trade_direction = "east", trade_ship = "ship.trade",
 })
 city("hilltop", {
-  position = { 120, 90 }, label_position = { 120, 110 }, label_alignment = { 1, 0 }, control_point = { 200, 120 },
+  position = { 100, 190 }, label_position = { 0, 0 }, label_alignment = { 0, 1 }, control_point = { 130, 340 },
   home_bezier_offset = { -4, -4 }, this_bezier_offset = { 4, 4 },
   export_goods = { "goods.stone" }, export_limits = { 80 }, export_prices = { 10 },
   import_goods = { "goods.wheat", "goods.milk" }, import_limits = { 50, 20 }, import_prices = { 6, 9 },
@@ -32,7 +32,7 @@ city("hilltop", {
   trade_direction = "north", trade_ship = "ship.trade",
 })
 city("saltmarsh", {
-  position = { 480, 350 }, label_position = { 480, 370 }, label_alignment = { -1, 1 }, control_point = { 400, 320 },
+  position = { 420, 580 }, label_position = { 0, 0 }, label_alignment = { 0, 1 }, control_point = { 300, 540 },
   home_bezier_offset = { 4, 4 }, this_bezier_offset = { -4, -4 },
   export_goods = { "goods.wheat" }, export_limits = { 100 }, export_prices = { 5 },
   import_goods = { "goods.fish" }, import_limits = { 40 }, import_prices = { 11 },

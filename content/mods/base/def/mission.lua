@@ -70,6 +70,12 @@ storage_scenario("scenario.irrigation", { "house.lodge" })
 -- The sea at work: a quay trading through its warehouse, a fishery and a high bridge over a
 -- channel that ships sail under.
 storage_scenario("scenario.harbour", { "port.quay" })
+-- The trade post: a warehouse of stone and bread, one city trading, one waiting for its price, one
+-- for the player's prestige, a request and a demand running from the first day.
+mission("scenario.trade", {
+  allowed_buildings = join(first, second, third), target_population = 60,
+  requests = { "request.harbour_bread" }, demands = { "demand.hilltop_stone" },
+})
 -- A garden monument raised on two levels, with its fountain and banners, beside the road.
 mission("scenario.garden", {
   allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
