@@ -41,7 +41,7 @@ struct Stage {
     whale = bench::make_whale(screen);
     Game_Data& data = *whale->game_data_;
     Z_Atom_System& atoms = data.atom_system_;
-    bench::add_ground(data);
+    const bench::Ground ground = bench::add_drawn_ground(data);
     if (!al_init() || !al_init_font_addon() || !al_init_ttf_addon()) std::exit(1);
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     font = al_load_font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 14, 0);
@@ -50,7 +50,7 @@ struct Stage {
     for (Z_Font_Style A_Font::*member : A_Font::style_members) (styles->*member).font_ = font;
     data.font_atom_ = styles;
 
-    std::vector<Z_Atom*> active{data.red_grid_, data.empty_surface_, data.red_surface_};
+    std::vector<Z_Atom*> active{data.red_grid_, data.empty_surface_, data.red_surface_, ground.grass, ground.meadow};
     std::vector<A_Goods_All*> all;
     for (int i = 0; i < goods_count; ++i) {
       auto* goods = bench::add_atom<A_Goods>(atoms, "base::goods_" + std::to_string(i));
