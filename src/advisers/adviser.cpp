@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "advisers/adviser_city.h"
 #include "advisers/adviser_map.h"
 #include "advisers/adviser_mission.h"
+#include "advisers/adviser_stats.h"
 #include "advisers/adviser_tab.h"
+#include "advisers/adviser_tree.h"
 #include "advisers/adviser_tutorial.h"
 #include "catalogues/a_locale.h"
 #include "catalogues/a_ui_texture.h"
@@ -55,8 +58,8 @@ std::string tab_tooltip(const Tab_Button& tab) {
   return tip;
 }
 
-// The city, statistics, trade map and supply tree tabs until their own pages come: a bare page
-// that still moves the guide on when the player opens it.
+// The trade map tab until its own page comes: a bare page that still moves the guide on when the
+// player opens it.
 class Adviser_Plain_Page : public Adviser_Tab {
  public:
   Adviser_Plain_Page(int tab, const char* trigger) : Adviser_Tab(tab), trigger_(trigger) {}
@@ -204,17 +207,17 @@ void Adviser::build_tab(int tab, Tab_Selection selection, bool shown) {
       break;
     }
     case tab_city:
-      page = std::make_unique<Adviser_Plain_Page>(tab, "open_city");
+      page = std::make_unique<Adviser_City>(tab);
       break;
     case tab_stats:
-      page = std::make_unique<Adviser_Plain_Page>(tab, "open_stats");
+      page = std::make_unique<Adviser_Stats>(tab);
       break;
     case tab_trade:
       page = std::make_unique<Adviser_Plain_Page>(tab, "open_map");
       selection_ = selection;
       break;
     default:
-      page = std::make_unique<Adviser_Plain_Page>(tab, nullptr);
+      page = std::make_unique<Adviser_Tree>(tab);
       break;
   }
   slot = add_child_as(std::move(page));

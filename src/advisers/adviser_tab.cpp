@@ -21,7 +21,7 @@ int adviser_body_height(int screen_height) {
 }
 
 void add_page_scrollbar(Z_Ui_Item& parent, Z_Point at, int length, Z_Ui_Scroll_Item* area) {
-  auto* bar = parent.add_child_as(std::make_unique<Z_Ui_Scrollbar_Item>(at));
+  auto* bar = parent.add_child_as(make_scrollbar_item(at));
   const Z_Ui_Assets& a = ui_assets;
   const bool pictures = a.popup_scroll_up && a.popup_scroll_up_h && a.popup_scroll_up_p && a.popup_scroll_up_i &&
                         a.popup_scroll_down && a.popup_scroll_down_h && a.popup_scroll_down_p && a.popup_scroll_down_i;

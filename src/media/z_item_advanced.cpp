@@ -37,6 +37,12 @@ std::unique_ptr<Z_Ui_Text_Item> make_ui_text_item(Z_Point position, const Z_Font
   return std::make_unique<Z_Ui_Text_Item>(position, &style);
 }
 
+std::unique_ptr<Z_Flat_Texture> make_flat_texture() { return std::make_unique<Z_Flat_Texture>(); }
+
+std::unique_ptr<Z_Ui_Scrollbar_Item> make_scrollbar_item(Z_Point position) {
+  return std::make_unique<Z_Ui_Scrollbar_Item>(position);
+}
+
 void Z_Ui_Text_Item::render_text(const std::string& text) {
   ++renders_;
   // A label made without the interface records keeps what it shows but draws nothing.
@@ -270,7 +276,19 @@ void Z_Ui_Scroll_Item::update_extent() {
 
 void Z_Ui_Scroll_Item::draw() {
   if (bounds_.empty()) return;
-  draw_clipped(bounds_.top, bounds_.bottom);
+  const int top = bounds_.top;
+  const int bottom = bounds_.bottom;
+  for (const Draw_Entry& entry : draw_list_) {
+    const Z_Flat_Texture* texture = texture_of(entry);
+    if (texture && texture->bitmap_) texture->draw_clipped(entry_point(entry), top, bottom);
+  }
+  // A long list (thousands of items in a supply tree) draws only the children that reach into the
+  // band; one without bounds of its own is still asked, as it may hold pictures not yet measured.
+  for (const auto& child : children_) {
+    const Z_Bounds& b = child->bounds_;
+    if (!b.empty() && (b.bottom <= top || b.top >= bottom)) continue;
+    child->draw_clipped(top, bottom);
+  }
 }
 
 void Z_Ui_Scroll_Item::shift_by(int dy) {

@@ -64,6 +64,8 @@ class Z_Ui_Text_Item : public Z_Ui_Item {
 };
 
 std::unique_ptr<Z_Ui_Text_Item> make_ui_text_item(Z_Point position, const Z_Font_Style& style);
+// An empty picture, without a bitmap, for a caller to draw into.
+std::unique_ptr<Z_Flat_Texture> make_flat_texture();
 
 // An item the scene that owns it asks once per tick to follow the game: floating panels over the
 // map (event panels, questions) share this base so one list can tick them all.
@@ -227,3 +229,6 @@ class Z_Ui_Slider_Item : public Z_Ui_Item {
   Change_Handler change_handler_;
   int action_value_ = 0;
 };
+
+// A scroll bar at the position, bound later by setup.
+std::unique_ptr<Z_Ui_Scrollbar_Item> make_scrollbar_item(Z_Point position);

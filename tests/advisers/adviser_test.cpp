@@ -7,21 +7,36 @@
 #include <allegro5/allegro_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "advisers/adviser_city.h"
 #include "advisers/adviser_map.h"
 #include "advisers/adviser_mission.h"
+#include "advisers/adviser_stats.h"
 #include "advisers/adviser_tab.h"
+#include "advisers/adviser_tree.h"
 #include "advisers/adviser_tutorial.h"
 #include "catalogues/a_font.h"
 #include "core/geometry_test_util.h"
 #include "core/z_var.h"
+#include "defs/a_build_all.h"
 #include "defs/a_campaign.h"
 #include "defs/a_description.h"
+#include "defs/a_goods_all.h"
+#include "defs/a_hero_all.h"
+#include "defs/a_house_level.h"
+#include "defs/a_mn_category.h"
+#include "defs/a_prestige.h"
+#include "defs/a_resident.h"
 #include "game/mission_play_fixture.h"
+#include "hud/window_content_fixture.h"
 #include "media/z_item_advanced.h"
+#include "sets/game_data.h"
+#include "support/log_capture.h"
 
 namespace {
 // A page that counts what the window asks of it.
@@ -503,4 +518,460 @@ TEST_F(Advisers, a_bullet_paragraph_draws_its_bullet_in_the_second_colour) {
   al_unlock_bitmap(text->bitmap_);
   EXPECT_TRUE(bullet);
   EXPECT_TRUE(words);
+}
+
+// ---- The statistics page ----
+
+namespace {
+// Two goods and one service in the content's table, and the statistics page built over them.
+class Stats_Page : public Advisers {
+ protected:
+  void SetUp() override {
+    Advisers::SetUp();
+    if (HasFatalFailure()) return;
+    Game_Data& data = *game_data_;
+    saved_goods_ = data.all_goods_;
+    saved_count_ = data.goods_only_count_;
+    data.all_goods_ = {add<A_Goods>("base::wood"), add<A_Goods>("base::stone"), add<A_Service>("base::water")};
+    data.goods_only_count_ = 2;
+    play();
+    map_->open_adviser();
+    adviser().show_tab(Adviser::tab_stats);
+    page_ = dynamic_cast<Adviser_Stats*>(adviser().tabs_[Adviser::tab_stats]);
+    ASSERT_NE(page_, nullptr);
+    ASSERT_EQ(page_->cells_.size(), 3u * Adviser_Stats::cells_per_row);
+    ASSERT_EQ(map_->game_.stats_last_max_export_.size(), 3u);
+  }
+  void TearDown() override {
+    if (map_) end_map();
+    game_data_->all_goods_ = saved_goods_;
+    game_data_->goods_only_count_ = saved_count_;
+    Advisers::TearDown();
+  }
+  Z_Ui_Text_Item& cell(int row, int c) const {
+    return *page_->cells_[static_cast<size_t>(row * Adviser_Stats::cells_per_row + c)];
+  }
+  // What the cells from..to of the row show, as "text/colour" each.
+  std::vector<std::string> shown(int row, int from, int to) const {
+    std::vector<std::string> out;
+    for (int c = from; c <= to; ++c) out.push_back(cell(row, c).text_ + "/" + std::to_string(cell(row, c).colour_));
+    return out;
+  }
+  int renders() const {
+    int n = 0;
+    for (const Z_Ui_Text_Item* c : page_->cells_) n += c->renders();
+    return n;
+  }
+
+  Adviser_Stats* page_ = nullptr;
+  std::vector<A_Goods_All*> saved_goods_;
+  int32_t saved_count_ = 0;
+};
+using Cells = std::vector<std::string>;
+}  // namespace
+
+TEST_F(Stats_Page, utilisation_takes_its_colour_from_thresholds_and_caps_at_100) {
+  struct Case {
+    const char* name;
+    float x;
+    int amount, capacity;
+    Cells production;
+  };
+  const Case cases[] = {
+      {"full use", 1.0f, 90, 100, {"90/0", "90%/0", "100/0"}},
+      {"just under", 1.0f, 89, 100, {"89/0", "89%/1", "100/0"}},
+      {"lowest middle", 1.0f, 70, 100, {"70/0", "70%/1", "100/0"}},
+      {"little", 1.0f, 69, 100, {"69/0", "69%/2", "100/0"}},
+      {"a 3600th of the year", 1.0f / 3600.0f, 1, 3600, {"1/0", "100%/0", "3600/0"}},
+      {"no capacity", 1.0f, 5, 0, {"-/0", "-  /2", "-/0"}},
+      {"negative amount", 1.0f, -5, 100, {"-5/0", "-5%/2", "100/0"}},
+  };
+  for (const Case& c : cases) {
+    page_->update_row(0, c.x, c.amount, 0, c.capacity, 0, 0, 0, 0, 0);
+    EXPECT_EQ(shown(0, 0, 2), c.production) << c.name;
+  }
+}
+
+TEST_F(Stats_Page, the_year_fraction_starts_at_a_3600th_and_a_stored_capacity_of_1_counts_as_0) {
+  Game& game = map_->game_;
+  game.day_ = 0;
+  game.stats_production_[0] = 1;
+  game.stats_max_production_[0] = 2 * 3600;
+  game.stats_production_[1] = 7;
+  game.stats_max_production_[1] = 1;
+  page_->refresh();
+  EXPECT_EQ(shown(0, 0, 2), (Cells{"1/0", "100%/0", "3600/0"}));
+  EXPECT_EQ(shown(1, 0, 2), (Cells{"-/0", "-  /2", "-/0"})) << "1 halves to 0";
+  // Last year's numbers when its button is chosen, over a whole year.
+  game.stats_last_production_[0] = 1800;
+  game.stats_last_max_production_[0] = 2 * 3600;
+  Z_Button_Action last{-1, 0};
+  page_->on_mode_button(last);
+  EXPECT_EQ(page_->current_year_button_->current_key(), 1);
+  EXPECT_EQ(page_->last_year_button_->current_key(), 0);
+  page_->refresh();
+  EXPECT_EQ(shown(0, 0, 2), (Cells{"1800/0", "50%/2", "3600/0"}));
+}
+
+TEST_F(Stats_Page, services_show_no_trade_and_the_balance_takes_its_sign_colour) {
+  struct Case {
+    const char* name;
+    int row;
+    int capacities[4];  // production, consumption, import, export
+    Cells trade;        // cells 6 to 12
+  };
+  const Case cases[] = {
+      {"nothing", 0, {0, 0, 0, 0}, {"-/0", "-  /2", "-/0", "-/0", "-  /2", "-/0", "0/0"}},
+      {"short", 0, {10, 30, 0, 0}, {"-/0", "-  /2", "-/0", "-/0", "-  /2", "-/0", "-20/1"}},
+      {"trading goods", 0, {10, 0, 20, 5}, {"0/0", "0%/2", "20/0", "0/0", "0%/2", "5/0", "25/0"}},
+      {"a service", 2, {10, 0, 20, 5}, {"-/0", "-  /2", "-/0", "-/0", "-  /2", "-/0", "-/0"}},
+  };
+  for (const Case& c : cases) {
+    page_->update_row(c.row, 1.0f, 4, 0, c.capacities[0], c.capacities[1], 0, 0, c.capacities[2], c.capacities[3]);
+    EXPECT_EQ(shown(c.row, 6, 12), c.trade) << c.name;
+  }
+  page_->update_row(2, 1.0f, 4, 3, 10, 10, 0, 0, 0, 0);
+  EXPECT_EQ(shown(2, 0, 5), (Cells{"4/0", "-  /2", "-/0", "3/0", "30%/2", "10/0"}))
+      << "a service's production shows its amount alone";
+}
+
+TEST_F(Stats_Page, an_unchanged_tick_or_the_shown_year_again_renders_nothing) {
+  Game& game = map_->game_;
+  game.day_ = 3599;
+  game.stats_production_[0] = 1234;
+  game.stats_max_production_[0] = 4000;
+  page_->refresh();
+  EXPECT_EQ(cell(0, 0).text_, "1234") << "no thousands separator in the table";
+  const int before = renders();
+  page_->refresh();
+  EXPECT_EQ(renders(), before);
+  Z_Button_Action current{-1, 1};
+  page_->on_mode_button(current);
+  EXPECT_EQ(page_->current_year_button_->current_key(), 0);
+  EXPECT_EQ(page_->last_year_button_->current_key(), 1);
+  page_->refresh();
+  EXPECT_EQ(renders(), before);
+  game.stats_production_[0] = 1300;
+  page_->refresh();
+  EXPECT_EQ(renders(), before + 2) << "the amount and its utilisation";
+}
+
+// ---- The city prestige page ----
+
+namespace {
+// Two resident kinds, a prestige record that weighs the first twice (the first weight counts) and
+// forgets the second, and pillar pictures of known sizes.
+class City_Page : public Advisers {
+ protected:
+  void SetUp() override {
+    Advisers::SetUp();
+    if (HasFatalFailure()) return;
+    Game_Data& data = *game_data_;
+    saved_residents_ = data.all_residents_;
+    commoner_ = add<A_Resident>("base::commoner");
+    noble_ = add<A_Resident>("base::noble");
+    commoner_->resident_id_ = 0;
+    noble_->resident_id_ = 1;
+    data.all_residents_ = {commoner_, noble_};
+    prestige_ = add<A_Prestige>("base::prestige.test");
+    prestige_->residents_ = {commoner_, commoner_};
+    prestige_->population_atoms_weights_ = {2.0f, 3.0f};
+    prestige_->revenue_weight_ = 0.5f;
+    prestige_->ui_bound_ = 100;
+    mission_->prestige_ = prestige_;
+    content_.install(data, data.atom_system_,
+                     {{&A_Ui_Texture::advc_pillar_bottom, {60, 40}},
+                      {&A_Ui_Texture::advc_pillar_middle, {40, 10}},
+                      {&A_Ui_Texture::advc_pillar_top, {70, 30}},
+                      {&A_Ui_Texture::advc_number_plate, {50, 30}}});
+    data.font_atom_ = styles_;
+  }
+  void TearDown() override {
+    if (map_) end_map();
+    mission_->prestige_ = nullptr;
+    game_data_->all_residents_ = saved_residents_;
+    content_.uninstall();
+    Advisers::TearDown();
+  }
+  Adviser_City& open() {
+    play();
+    map_->open_adviser();
+    adviser().show_tab(Adviser::tab_city);
+    auto* page = dynamic_cast<Adviser_City*>(adviser().tabs_[Adviser::tab_city]);
+    EXPECT_NE(page, nullptr);
+    return *page;
+  }
+  // The pictures of a bar by their height, bottom first.
+  static std::vector<int> pieces(const Z_Ui_Item* bar) {
+    std::vector<int> out;
+    for (const Z_Flat_Texture* t : bar->texture_refs_) out.push_back(al_get_bitmap_height(t->bitmap_));
+    return out;
+  }
+  static std::string bar_number(const Z_Ui_Item* bar) {
+    return static_cast<const Z_Ui_Text_Item*>(bar->children_[0].get())->text_;
+  }
+
+  Window_Content content_;
+  std::vector<A_Resident*> saved_residents_;
+  A_Resident* commoner_ = nullptr;
+  A_Resident* noble_ = nullptr;
+  A_Prestige* prestige_ = nullptr;
+};
+}  // namespace
+
+TEST_F(City_Page, a_kind_without_weight_is_logged_and_counts_once_and_a_kind_listed_twice_takes_its_first) {
+  vm_test::Log_Capture log;
+  Adviser_City& page = open();
+  EXPECT_EQ(page.prestige_factors_, (std::vector<float>{2.0f, 1.0f}));
+  const auto lines = log.lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "2|Missing prestige factor for resident atom 'base::noble"),
+            lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "2|Using the default 1.0"), lines.end());
+}
+
+TEST_F(City_Page, the_marks_carry_their_tooltip_kinds_and_a_house_less_kind_shows_zeros) {
+  Adviser_City& page = open();
+  std::vector<std::pair<int, std::string>> marks;
+  for (const auto& child : page.scroll_->children_)
+    if (child->tooltip_type_ >= 11 && child->tooltip_type_ <= 13)
+      marks.emplace_back(child->tooltip_type_, child->tooltip_text_);
+  EXPECT_EQ(marks, (std::vector<std::pair<int, std::string>>{{12, "0"}, {13, "0"}, {12, "1"}, {13, "1"}, {11, ""}}));
+  ASSERT_EQ(page.level_texts_.size(), 2u);
+  EXPECT_EQ(page.level_texts_[1]->shown_, 1) << "the level is a decimal";
+  EXPECT_EQ(page.level_texts_[1]->decimal_, 0.0f);
+  EXPECT_EQ(page.prestige_texts_[1]->text_, "0");
+  EXPECT_EQ(page.population_total_text_->text_, "0");
+}
+
+TEST_F(City_Page, table_numbers_take_the_thousands_separator_and_bars_plain_digits) {
+  const auto old_format = ui_assets.format_int;
+  ui_assets.format_int = [](int n) {
+    std::string digits = std::to_string(n);
+    if (digits.size() > 3) digits.insert(digits.size() - 3, ".");
+    return digits;
+  };
+  Adviser_City& page = open();
+  map_->game_.revenue_ = {4000, 2000, 1500};
+  page.refresh();
+  EXPECT_EQ(page.average_revenue_text_->text_, "3.000") << "the completed years' mean";
+  EXPECT_EQ(page.current_revenue_text_->text_, "1.500");
+  EXPECT_EQ(page.revenue_prestige_text_->text_, "1.500");
+  ASSERT_NE(page.bars_[1].item, nullptr);
+  EXPECT_EQ(bar_number(page.bars_[1].item), "1500");
+  ui_assets.format_int = old_format;
+}
+
+TEST_F(City_Page, a_bar_at_0_has_one_middle_piece_and_one_at_the_bound_is_full) {
+  Adviser_City& page = open();
+  EXPECT_TRUE(page.monument_checks_.empty());
+  EXPECT_EQ(page.monument_total_text_, nullptr) << "no category: the section is its title alone";
+  for (int k = 0; k < 3; ++k) {
+    const Z_Ui_Item* bar = page.bars_[static_cast<size_t>(k)].item;
+    ASSERT_NE(bar, nullptr) << k;
+    EXPECT_EQ(pieces(bar), (std::vector<int>{40, 10, 30, 30})) << "bottom, one middle, top, plate";
+    EXPECT_EQ(bar_number(bar), "0");
+  }
+  Scale one("1");
+  page.build_bar(0, 250.0f, 100);
+  const Z_Ui_Item* full = page.bars_[0].item;
+  EXPECT_EQ(pieces(full).size(), 3u + 330 / 10 + 1);
+  EXPECT_EQ(page.bars_[0].value, 250);
+}
+
+TEST_F(City_Page, a_first_bar_value_of_minus_1_leaves_the_bar_unbuilt_and_checks_ignore_clicks) {
+  Adviser_City& page = open();
+  page.bars_[1] = {};
+  page.bars_[1].value = -1;
+  map_->game_.revenue_ = {-2, 0};  // an average of -2 at weight 0.5 truncates to -1
+  page.refresh();
+  EXPECT_EQ(page.bars_[1].item, nullptr);
+  A_Mn_Category* garden = add<A_Mn_Category>("base::garden");
+  prestige_->monument_categories_ = {garden, garden};
+  prestige_->monuments_atoms_weights_ = {2.5f, 2.5f};
+  adviser().select_tab(Adviser::tab_city, {});
+  auto* rebuilt = dynamic_cast<Adviser_City*>(adviser().tabs_[Adviser::tab_city]);
+  rebuilt->refresh();
+  ASSERT_EQ(rebuilt->monument_checks_.size(), 2u);
+  EXPECT_EQ(rebuilt->monument_values_[0]->text_, "0/2");
+  EXPECT_EQ(rebuilt->monument_checks_[0]->current_key(), 4);
+  ASSERT_NE(rebuilt->monument_total_text_, nullptr);
+  EXPECT_EQ(rebuilt->monument_total_text_->text_, "0");
+  Z_Button* check = rebuilt->monument_checks_[0];
+  Z_Mouse_Record down{check->bounds_.left + 1, check->bounds_.top + 1, left_button_code, 0};
+  check->mouse_down(down);
+  check->mouse_up(down);
+  EXPECT_EQ(check->current_key(), 4);
+}
+
+// ---- The supply tree page ----
+
+namespace {
+// A farm whose field yields grain, a ranch whose pasture yields wool, a bakery (and a second one)
+// employing a baker of bread from wool and salt, a well employing a water carrier, a distributor
+// of the wood it consumes, and a house of three levels: nothing, [grain, bread, water], [wood].
+class Tree_Page : public Advisers {
+ protected:
+  void SetUp() override {
+    Advisers::SetUp();
+    if (HasFatalFailure()) return;
+    grain_ = add<A_Goods>("base::grain");
+    bread_ = add<A_Goods>("base::bread");
+    wool_ = add<A_Goods>("base::wool");
+    salt_ = add<A_Goods>("base::salt");
+    wood_ = add<A_Goods>("base::wood");
+    water_ = add<A_Service>("base::water");
+    field_ = add<A_Build_Field>("base::grain_field");
+    field_->crop_ = grain_;
+    auto* pasture = add<A_Build_Pasture>("base::sheep_run");
+    pasture->products_ = {wool_};
+    farm_ = add<A_Build_Shrine>("base::farm");
+    farm_->agros_ = {field_};
+    ranch_ = add<A_Build_Shrine>("base::ranch");
+    ranch_->agros_ = {pasture};
+    baker_ = add<A_Hero_Production>("base::baker");
+    baker_->product_ = bread_;
+    baker_->consumption_ = {wool_, salt_};
+    bakery_ = add<A_Build_Shrine>("base::bakery");
+    bakery_->allowed_heroes_ = {nullptr, baker_};
+    auto* second_bakery = add<A_Build_Shrine>("base::bakery_two");
+    second_bakery->allowed_heroes_ = {baker_};
+    auto* carrier = add<A_Hero_Service>("base::carrier");
+    carrier->provide_ = water_;
+    well_ = add<A_Build_Shrine>("base::well");
+    well_->allowed_heroes_ = {carrier};
+    auto* distributor = add<A_Hero_Service>("base::wood_seller");
+    distributor->provide_ = wood_;
+    distributor->consumption_ = wood_;
+    auto* empty = add<A_House_Level>("base::hut.0");
+    auto* middle = add<A_House_Level>("base::hut.1");
+    middle->stock_ = {grain_, bread_, water_};
+    auto* top = add<A_House_Level>("base::hut.2");
+    top->stock_ = {wood_};
+    hut_ = add<A_Build_House>("base::hut");
+    hut_->levels_ = {empty, middle, top};
+    active_ = {grain_, bread_,  wool_,         salt_, wood_,  water_,  field_,      pasture, farm_,
+               ranch_, bakery_, second_bakery, well_, baker_, carrier, distributor, hut_};
+  }
+  Adviser_Tree& open(const std::vector<Z_Atom*>& active) {
+    activate(active);
+    play();
+    adviser().show_tab(Adviser::tab_tree);
+    auto* page = dynamic_cast<Adviser_Tree*>(adviser().tabs_[Adviser::tab_tree]);
+    EXPECT_NE(page, nullptr);
+    return *page;
+  }
+  // The point of the item relative to the header of its section.
+  static Z_Point in_section(const Adviser_Tree& page, size_t section, const Z_Ui_Item* item) {
+    return item->position_ - page.headers_[section]->position_;
+  }
+  // The scroll area's children from the header of the section on, in order of addition.
+  static std::vector<const Z_Ui_Item*> section_items(const Adviser_Tree& page, size_t section) {
+    std::vector<const Z_Ui_Item*> out;
+    bool in = false;
+    for (const auto& child : page.scroll_->children_) {
+      if (child.get() == page.headers_[section]) in = true;
+      if (section + 1 < page.headers_.size() && child.get() == page.headers_[section + 1]) in = false;
+      if (in) out.push_back(child.get());
+    }
+    return out;
+  }
+
+  A_Goods *grain_ = nullptr, *bread_ = nullptr, *wool_ = nullptr, *salt_ = nullptr, *wood_ = nullptr;
+  A_Service* water_ = nullptr;
+  A_Build_Field* field_ = nullptr;
+  A_Build_Shrine *farm_ = nullptr, *ranch_ = nullptr, *bakery_ = nullptr, *well_ = nullptr;
+  A_Hero_Production* baker_ = nullptr;
+  A_Build_House* hut_ = nullptr;
+  std::vector<Z_Atom*> active_;
+};
+}  // namespace
+
+TEST_F(Tree_Page, each_need_finds_its_farm_its_workers_employer_or_an_import) {
+  Adviser_Tree& page = open(active_);
+  ASSERT_EQ(page.nodes_.size(), 3u);
+  EXPECT_TRUE(page.nodes_[0].needs.empty());
+  const auto& needs = page.nodes_[1].needs;
+  ASSERT_EQ(needs.size(), 3u);
+  EXPECT_EQ(needs[0]->shrine, farm_);
+  EXPECT_TRUE(needs[0]->inputs.empty());
+  EXPECT_EQ(needs[1]->shrine, bakery_) << "a worker of two shrines belongs to the first";
+  ASSERT_EQ(needs[1]->inputs.size(), 2u);
+  EXPECT_EQ(needs[1]->inputs[0]->shrine, ranch_);
+  EXPECT_EQ(needs[1]->inputs[0]->goods, wool_);
+  EXPECT_EQ(needs[1]->inputs[1]->shrine, nullptr);
+  EXPECT_EQ(needs[1]->inputs[1]->goods, salt_);
+  EXPECT_EQ(needs[2]->shrine, well_);
+  ASSERT_EQ(page.nodes_[2].needs.size(), 1u);
+  EXPECT_EQ(page.nodes_[2].needs[0]->shrine, nullptr) << "a distributor does not supply what it consumes";
+  // A farm beats a worker making the same goods.
+  baker_->product_ = grain_;
+  EXPECT_EQ(page.find_supplier(grain_)->shrine, farm_);
+}
+
+TEST_F(Tree_Page, sections_stock_rows_trunks_and_import_rows_stand_in_place) {
+  Scale one("1");
+  Adviser_Tree& page = open(active_);
+  ASSERT_EQ(page.headers_.size(), 3u);
+  EXPECT_EQ(page.headers_[1]->position_.y - page.headers_[0]->position_.y, 180) << "an empty stock: no branch";
+  EXPECT_EQ(section_items(page, 0).size(), 3u) << "header, icon, name";
+  // Stock [grain, bread, water]: the last entry stands rightmost.
+  const auto middle = section_items(page, 1);
+  ASSERT_GE(middle.size(), 9u);
+  const std::vector<Z_Point> stock = {in_section(page, 1, middle[3]), in_section(page, 1, middle[4]),
+                                      in_section(page, 1, middle[5]), in_section(page, 1, middle[6]),
+                                      in_section(page, 1, middle[7]), in_section(page, 1, middle[8])};
+  EXPECT_EQ(stock, (std::vector<Z_Point>{{670, 116}, {690, 136}, {610, 116}, {630, 136}, {550, 116}, {570, 136}}));
+  // The wood level: one import branch, a row 54 high with its circle at x 50, and the green trunk alone.
+  bool import_circle = false;
+  for (const Z_Ui_Item* item : section_items(page, 2))
+    import_circle = import_circle || in_section(page, 2, item) == Z_Point{50, 180 + 54 - 27};
+  EXPECT_TRUE(import_circle);
+  EXPECT_NE(page.goods_trunk_bottom_, -1);
+  EXPECT_EQ(page.service_trunk_bottom_, -1);
+  page.build_nodes(1);
+  EXPECT_NE(page.goods_trunk_bottom_, -1);
+  EXPECT_NE(page.service_trunk_bottom_, -1) << "water is a service";
+}
+
+TEST_F(Tree_Page, the_step_buttons_stop_at_the_first_and_last_level) {
+  Adviser_Tree& page = open(active_);
+  EXPECT_EQ(page.prev_label_, nullptr);
+  ASSERT_NE(page.next_label_, nullptr);
+  Z_Button_Action up{-1, -1};
+  Z_Button_Action down{-1, 1};
+  page.on_tree_step(up);
+  EXPECT_EQ(page.focused_, 0);
+  page.on_tree_step(down);
+  page.on_tree_step(down);
+  EXPECT_EQ(page.focused_, 2);
+  EXPECT_NE(page.prev_label_, nullptr);
+  EXPECT_EQ(page.next_label_, nullptr);
+  page.on_tree_step(down);
+  EXPECT_EQ(page.focused_, 2);
+}
+
+TEST_F(Tree_Page, content_without_house_levels_gives_a_bare_page_and_a_cycle_ends_in_an_import) {
+  Adviser_Tree& bare = open({grain_});
+  EXPECT_EQ(bare.scroll_, nullptr);
+  EXPECT_EQ(bare.children_.size(), Adviser_Tab(Adviser::tab_tree).children_.size());
+  end_map();
+  // Flour from bread and bread from flour: the content's chain runs in a circle.
+  auto* flour = add<A_Goods>("base::flour");
+  auto* miller = add<A_Hero_Production>("base::miller");
+  miller->product_ = flour;
+  miller->consumption_ = {bread_};
+  baker_->consumption_ = {flour};
+  auto* level = add<A_House_Level>("base::cottage.0");
+  level->stock_ = {bread_};
+  auto* cottage = add<A_Build_House>("base::cottage");
+  cottage->levels_ = {level};
+  Adviser_Tree& page = open({bread_, flour, baker_, miller, bakery_, cottage});
+  ASSERT_EQ(page.nodes_.size(), 1u);
+  const auto& bread = *page.nodes_[0].needs[0];
+  ASSERT_EQ(bread.inputs.size(), 1u);
+  ASSERT_EQ(bread.inputs[0]->inputs.size(), 1u);
+  const auto& again = *bread.inputs[0]->inputs[0];
+  EXPECT_EQ(again.goods, bread_);
+  EXPECT_EQ(again.shrine, nullptr) << "the repeated goods is an import";
+  EXPECT_TRUE(again.inputs.empty());
 }

@@ -83,3 +83,13 @@ TEST_F(Guide_Map, the_opening_notice_and_the_adviser_pages_advance_their_pages) 
   map_->adviser_->show_tab(Adviser::tab_tutorial);
   EXPECT_EQ(m.step_, 3) << "a page built by the tab's button opens twice but steps once";
 }
+
+TEST_F(Guide_Map, the_city_and_statistics_pages_advance_the_pages_that_wait_for_them) {
+  Guide_Manager& m = follow(guide({"open_city", "open_stats", "continue"}));
+  map_->adviser_->show_tab(Adviser::tab_stats);
+  EXPECT_EQ(m.step_, 0) << "the statistics page is not the city's";
+  map_->adviser_->show_tab(Adviser::tab_city);
+  EXPECT_EQ(m.step_, 1);
+  map_->adviser_->show_tab(Adviser::tab_stats);
+  EXPECT_EQ(m.step_, 2);
+}
