@@ -13,6 +13,7 @@
 #include "game/tile_scene.h"
 #include "game/transport_event.h"
 #include "media/z_scene.h"
+#include "monuments/mn_warehouse_popup.h"
 #include "monuments/monument.h"
 #include "sets/game_data.h"
 
@@ -139,9 +140,9 @@ void Mn_Warehouse::rotate(const std::vector<Z_Point>& remap, int32_t old_width, 
 
 Popup* Mn_Warehouse::create_popup() {
   // Selected within a second of being placed or loaded, the store opens nothing: the click that
-  // placed it must not open its window. Its own window is still to come.
+  // placed it must not open its window.
   if (ui_now() - created_time_ < 1.0) return nullptr;
-  return nullptr;
+  return new Mn_Warehouse_Popup(this, tscene()->mn_warehouse_columns_);
 }
 
 void Mn_Warehouse::on_add() {

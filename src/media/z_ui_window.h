@@ -29,3 +29,10 @@ class Z_Ui_Window {
 
   bool is_key_held(int code) const { return held_codes().count(code) != 0; }
 };
+
+// 10 while Ctrl is held, else 100 while Shift is held, else 1: how much one click changes an amount.
+inline int amount_multiplier(const Z_Ui_Window& window) {
+  if (window.is_key_held(ALLEGRO_KEY_LCTRL) || window.is_key_held(ALLEGRO_KEY_RCTRL)) return 10;
+  if (window.is_key_held(ALLEGRO_KEY_LSHIFT) || window.is_key_held(ALLEGRO_KEY_RSHIFT)) return 100;
+  return 1;
+}

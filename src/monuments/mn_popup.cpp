@@ -1,10 +1,9 @@
-// The monument editing window: its construction, sections and tools (this file), and the plan and
-// finished windows' stand-ins. The live side (costs, levels, history) is in mn_popup_live.cpp, the
-// colours, the picker and the detail marks in mn_popup_colours.cpp.
+// The monument editing window: its construction, sections and tools (this file). The live side
+// (costs, levels, history) is in mn_popup_live.cpp, the colours, the picker and the detail marks
+// in mn_popup_colours.cpp.
 #include "monuments/mn_popup.h"
 
 #include <allegro5/allegro.h>
-#include <allegro5/allegro_primitives.h>
 
 #include <set>
 #include <string>
@@ -24,20 +23,14 @@
 #include "defs/a_mn_piece.h"
 #include "game/tile_scene.h"
 #include "media/z_item_advanced.h"
+#include "monuments/mn_popup_parts.h"
 #include "monuments/monument.h"
 
 using namespace popup_parts;
+using namespace mn_popup_parts;
 
-namespace {
-using Image = int32_t A_Ui_Texture::*;
-using Groups = std::set<A_Mn_Group*, Z_Atom_Load_Order>;
-
-constexpr int32_t window_width = 278;
-constexpr int32_t header_height = 32;
-constexpr int32_t top_height = 131;
-
-// A picture stretched over w × h (unscaled) pixels; an 8-pixel tile is stretched by whole tiles.
-std::unique_ptr<Z_Ui_Item> stretched(Z_Point at, Image member, int32_t w, int32_t h, bool tile) {
+namespace mn_popup_parts {
+std::unique_ptr<Z_Ui_Item> stretched(Z_Point at, int32_t A_Ui_Texture::*member, int32_t w, int32_t h, bool tile) {
   auto item = std::make_unique<Z_Ui_Scaled_Item>(at);
   const Z_Flat_Texture* picture = image(member);
   const Z_Point size = size_of(picture);
@@ -57,6 +50,15 @@ std::unique_ptr<Z_Ui_Text_Item> text_at(float x, float y, Z_Font_Style A_Font::*
   show_text(*made, shown);
   return made;
 }
+}  // namespace mn_popup_parts
+
+namespace {
+using Image = int32_t A_Ui_Texture::*;
+using Groups = std::set<A_Mn_Group*, Z_Atom_Load_Order>;
+
+constexpr int32_t window_width = 278;
+constexpr int32_t header_height = 32;
+constexpr int32_t top_height = 131;
 
 const Z_Flat_Texture* group_picture(const A_Mn_Group* group) { return group ? content_image(group->icon_) : nullptr; }
 
@@ -627,37 +629,3 @@ void Monument_Popup::on_tool_changed(int32_t, int32_t type) {
   // The marks belong to the detail tool alone: any other tool leaves none.
   if (type != 10) refresh_part_marks();
 }
-
-// ---- Stand-ins of the plan and finished windows ----
-
-namespace {
-constexpr Z_Point stand_in_size{420, 300};
-constexpr int stand_in_layer = 104;
-
-void set_up(Z_Ui_Item& item, Z_Point position) {
-  item.layer_ = stand_in_layer;
-  item.bounds_ = {position.x, position.y, position.x + stand_in_size.x, position.y + stand_in_size.y};
-}
-
-void draw_panel(const Z_Bounds& bounds, ALLEGRO_COLOR colour) {
-  if (!al_get_current_display() || bounds.empty()) return;
-  const float l = static_cast<float>(bounds.left), t = static_cast<float>(bounds.top);
-  const float r = static_cast<float>(bounds.right), b = static_cast<float>(bounds.bottom);
-  al_draw_filled_rectangle(l, t, r, b, colour);
-  al_draw_rectangle(l + 1, t + 1, r - 1, b - 1, al_map_rgb(220, 200, 120), 2.0f);
-}
-}  // namespace
-
-Mn_Tmpl_Popup::Mn_Tmpl_Popup(Monument* monument, Z_Point position) : Popup(stand_in_size), monument_(monument) {
-  position_ = position;
-  set_up(*this, position);
-}
-
-void Mn_Tmpl_Popup::draw() { draw_panel(bounds_, al_map_rgb(80, 110, 120)); }
-
-Mn_Finished_Popup::Mn_Finished_Popup(Monument* monument, Z_Point position) : Popup(stand_in_size), monument_(monument) {
-  position_ = position;
-  set_up(*this, position);
-}
-
-void Mn_Finished_Popup::draw() { draw_panel(bounds_, al_map_rgb(130, 110, 60)); }

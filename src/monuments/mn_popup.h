@@ -1,7 +1,8 @@
 // The monument windows. The editing window is the player's desk for a monument built by hand: its
 // objectives, the level being edited, the price of the hovered edit against the site store, the
 // floor, piece and detail tools it hands the map, the colour pair, and the undo history of whole
-// monument records. The plan and finished windows are still flat panels.
+// monument records. The plan window follows a monument built from a construction plan, the
+// finished window a finished monument.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@ class Z_Atom;
 class Mn_Piece;
 class Monument_Popup;
 class Z_Stream_Memory;
+class Z_Ui_Scaled_Item;
 class Z_Ui_Text_Item;
 
 // A colour slot or swatch: a right click closes the owning window's colour panels instead of the
@@ -166,22 +168,71 @@ class Monument_Popup : public Popup {
   void add_price(const A_Mn_Group* group, int32_t sign);
 };
 
-// The window of a monument built from a construction plan.
+// The window of a monument built from a construction plan: the progress of the next step and of
+// the whole plan, what each still costs against the site store, and the switch to building by hand.
 class Mn_Tmpl_Popup : public Popup {
  public:
   Mn_Tmpl_Popup(Monument* monument, Z_Point position);
-  void draw() override;
+  ~Mn_Tmpl_Popup() override;
+
+  // The bars and price rows; a number renders again only when it or its colour changes.
+  void update() override;
   Monument* monument_tmpl() const override { return monument_; }
 
+  void on_build_warehouse_button(Z_Button_Action& action);
+  // The section's index in the button's first value.
+  void on_section_button(Z_Button_Action& action);
+  void on_manual_button(Z_Button_Action& action);
+  // First value 1 yes, 0 no.
+  void on_manual_answer(Z_Button_Action& action);
+  // Shows each section's body or its title bar under the one above, and the bottom line under both.
+  void layout_sections();
+  // The heights (scaled) of the total section's body for that many goods rows.
+  static int32_t total_body_height(size_t goods);
+
   Monument* monument_ = nullptr;
+  bool sections_open_[2] = {true, true};
+  Z_Ui_Item* section_bodies_[2] = {};
+  Z_Ui_Item* section_headers_[2] = {};
+  Z_Ui_Item* header_ = nullptr;
+  Z_Ui_Item* bottom_line_ = nullptr;
+  Z_Ui_Item* manual_question_ = nullptr;
+  Z_Ui_Item* goods_icons_[2] = {};
+  Z_Ui_Text_Item* price_texts_[2] = {};
+  Z_Ui_Text_Item* stock_texts_[2] = {};
+  std::vector<int32_t> total_goods_;
+  std::vector<Z_Ui_Text_Item*> total_price_texts_;
+  std::vector<Z_Ui_Text_Item*> total_stock_texts_;
+  Z_Ui_Scaled_Item* piece_bar_ = nullptr;
+  Z_Ui_Scaled_Item* total_bar_ = nullptr;
+  Z_Button* site_store_button_ = nullptr;
+  Z_Button* manual_button_ = nullptr;
+  Z_Button* yes_button_ = nullptr;
+  Z_Button* no_button_ = nullptr;
+
+ private:
+  void build_header();
+  void build_piece_section();
+  void build_total_section();
+  void build_manual_question();
+  // The frame of a section's body or title bar, its title and its open/close button.
+  void add_frame(Z_Ui_Item& item, int32_t w, int32_t h, int section, bool collapsed);
 };
 
-// The window of a finished monument.
+// The window of a finished monument: its picture, name and text, and the rebuild button.
 class Mn_Finished_Popup : public Popup {
  public:
   Mn_Finished_Popup(Monument* monument, Z_Point position);
-  void draw() override;
   Monument* monument_finished() const override { return monument_; }
+  // Hands the monument back to the player; its editing window opens in this one's place.
+  void on_rebuild_button(Z_Button_Action& action);
 
   Monument* monument_ = nullptr;
+  // Kept for the tests' measurements; every item belongs to the window's tree.
+  Z_Button* rebuild_button_ = nullptr;
+  Z_Ui_Item* name_ = nullptr;
+  Z_Ui_Item* text_ = nullptr;
+  Z_Ui_Item* bottom_decor_ = nullptr;
+  Z_Ui_Item* background_ = nullptr;
+  int bottom_line_y_ = 0;
 };

@@ -27,8 +27,6 @@
 #include "shell/z_window_manager.h"
 
 namespace {
-constexpr int ctrl_codes[] = {ALLEGRO_KEY_LCTRL, ALLEGRO_KEY_RCTRL};
-constexpr int shift_codes[] = {ALLEGRO_KEY_LSHIFT, ALLEGRO_KEY_RSHIFT};
 
 bool is_key_event(int type) {
   return type == ALLEGRO_EVENT_KEY_DOWN || type == ALLEGRO_EVENT_KEY_CHAR || type == ALLEGRO_EVENT_KEY_UP;
@@ -72,14 +70,6 @@ std::string encode_utf8(int cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
   return out;
-}
-
-int amount_multiplier(const Z_Window& window) {
-  for (int c : ctrl_codes)
-    if (window.is_key_held(c)) return 10;
-  for (int c : shift_codes)
-    if (window.is_key_held(c)) return 100;
-  return 1;
 }
 
 Z_Window::~Z_Window() {

@@ -118,6 +118,3 @@ class Z_Window : public Z_Ui_Window {
   Z_Point last_mouse_pos_{0, 0};
   bool imgui_ready_ = false;
 };
-
-// 10 while Ctrl is held, else 100 while Shift is held, else 1: how much one click changes an amount.
-int amount_multiplier(const Z_Window& window);
