@@ -20,6 +20,7 @@
 #include "game/tile_scene.h"
 #include "hud/shrine_popup.h"
 #include "media/z_item_scene.h"
+#include "media/z_masque_var.h"
 #include "sets/game_data.h"
 
 namespace {
@@ -39,12 +40,10 @@ const A_Ui_Texture* ui() {
   return data ? data->ui_texture_atom_ : nullptr;
 }
 
+// A zoom picture of the interface record: its id names a start-up zoom image.
 const Z_Texture* zoom_picture(int32_t A_Ui_Texture::*member) {
-  const Game_Data* data = Game_Data::instance_;
-  if (!data || !data->ui_texture_atom_) return nullptr;
-  const int32_t id = data->ui_texture_atom_->*member;
-  if (id < 0 || static_cast<size_t>(id) >= data->mode_zoom_textures_.size()) return nullptr;
-  return data->mode_zoom_textures_[static_cast<size_t>(id)].get();
+  const A_Ui_Texture* textures = ui();
+  return textures ? lookup_zoom_texture(textures->*member) : nullptr;
 }
 
 int32_t type_of(const Hero* hero) { return hero->get_atom()->atom_type(); }

@@ -583,11 +583,8 @@ class Shrine_Routes : public Shrine_Window {
     texture_lookup.zoom = [this](int id) -> const Z_Texture* {
       return id >= 100 && id < 200 ? &fakes_[static_cast<size_t>(id - 100)] : nullptr;
     };
-    saved_zoom_ = data.mode_zoom_textures_.size();
-    for (int32_t A_Ui_Texture::*member : {&A_Ui_Texture::range_serv_path, &A_Ui_Texture::range_carav_path}) {
-      ui.*member = static_cast<int32_t>(data.mode_zoom_textures_.size());
-      data.mode_zoom_textures_.push_back(std::make_unique<Z_Zoom_Texture>());
-    }
+    ui.range_serv_path = 180;
+    ui.range_carav_path = 181;
     const struct {
       int32_t A_Ui_Texture::*member;
       Z_Point size;
@@ -610,7 +607,6 @@ class Shrine_Routes : public Shrine_Window {
   void TearDown() override {
     if (map_) map_->close_popup();
     texture_lookup.zoom = saved_lookup_;
-    game_data_->mode_zoom_textures_.resize(saved_zoom_);
     Shrine_Window::TearDown();
   }
   const Z_Texture* check_frame(int frame) const { return &fakes_[static_cast<size_t>(frame)]; }
@@ -618,7 +614,7 @@ class Shrine_Routes : public Shrine_Window {
   const Z_Texture* agro_frame(int frame) const { return &fakes_[static_cast<size_t>(40 + frame)]; }
   const Z_Texture* agro_empty_frame(int frame) const { return &fakes_[static_cast<size_t>(60 + frame)]; }
   const Z_Texture* zoom(int32_t A_Ui_Texture::*member) const {
-    return game_data_->mode_zoom_textures_[static_cast<size_t>(content_.images_->*member)].get();
+    return &fakes_[static_cast<size_t>(content_.images_->*member - 100)];
   }
   // The pictures the window's tile items show on the tile.
   static std::vector<const Z_Texture*> on_tile(const Shrine_Popup& w, Z_Point tile) {
@@ -644,7 +640,6 @@ class Shrine_Routes : public Shrine_Window {
 
   std::array<Z_Texture, 100> fakes_;
   std::function<const Z_Texture*(int)> saved_lookup_;
-  size_t saved_zoom_ = 0;
 };
 const ALLEGRO_COLOR white{1.0f, 1.0f, 1.0f, 1.0f};
 const ALLEGRO_COLOR house_tint{0.7f, 1.0f, 0.7f, 0.9f};
