@@ -64,13 +64,12 @@ const Z_Flat_Texture* ui_flat(int32_t A_Ui_Texture::*member) {
   return data->flat_textures_[static_cast<size_t>(id)].get();
 }
 
-// An interface picture of the zoom kind (a map-scale picture), or null.
+// An interface picture of the zoom kind (a map-scale picture), or null: a start-up zoom image,
+// not a sprite frame.
 const Z_Texture* ui_zoom(int32_t A_Ui_Texture::*member) {
   const Game_Data* data = Game_Data::instance_;
   if (!data || !data->ui_texture_atom_) return nullptr;
-  const int32_t id = data->ui_texture_atom_->*member;
-  if (id < 0 || static_cast<size_t>(id) >= data->mode_zoom_textures_.size()) return nullptr;
-  return data->mode_zoom_textures_[static_cast<size_t>(id)].get();
+  return lookup_zoom_texture(data->ui_texture_atom_->*member);
 }
 
 Z_Point texture_size(const Z_Texture* texture) {

@@ -5,15 +5,24 @@
 #include <allegro5/allegro.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
 
+#include "buildings/agro.h"
+#include "buildings/building.h"
 #include "buildings/hero_caravan.h"
+#include "buildings/hero_farmer.h"
+#include "buildings/hero_service.h"
+#include "buildings/hero_shepherd.h"
+#include "buildings/hero_transport.h"
+#include "buildings/transport_man.h"
 #include "buildings/warehouse.h"
 #include "catalogues/a_font.h"
 #include "catalogues/a_locale.h"
 #include "catalogues/a_ui_texture.h"
+#include "core/tiles_geometry_impl.h"
 #include "core/z_check.h"
 #include "data/z_atom_types.h"
 #include "defs/a_build_all.h"
@@ -430,14 +439,13 @@ void Shrine_Popup_Slot::hire_hero(A_Hero_All* kind, int32_t goods) {
 
 void Shrine_Popup_Slot::remove_hero() {
   // Firing the job whose checkpoints the map tool edits puts the tool down first.
-  const bool editing = (plus_button_ && plus_button_->current_key() == 0) || (hero_ && popup_->edited_ == hero_);
+  const bool editing = plus_button_ && plus_button_->current_key() == 0;
   if (editing && tscene()) tscene()->set_tool(0, nullptr);
   Z_ASSERT_AS(hero_, "hero_");
   Z_ASSERT_AS(shrine_->get_hero(index_), "shrine_->get_hero(index_)");
-  if (popup_->edited_ == hero_) popup_->edited_ = nullptr;
   shrine_->set_hero(index_, nullptr);
   hero_ = nullptr;
-  if (popup_->selected_slot_ == index_) popup_->clear_highlights();
+  if (popup_->highlight_slot_ == index_) popup_->clear_highlights();
   popup_->fill_storage();
 }
 
@@ -523,12 +531,97 @@ bool Shrine_Popup_Slot::caravan_status() const {
   return false;
 }
 
+namespace {
+// Takes the holder's pictures off and, when given one, shows it.
+void show_only(Z_Ui_Item* holder, const Z_Flat_Texture* texture) {
+  if (!holder) return;
+  holder->clear_textures();
+  if (texture) holder->add_texture_ref(texture, {0, 0});
+  holder->update_bounds();
+}
+
+const Z_Flat_Texture* shadow_icon(int32_t g) {
+  const A_Goods_All* goods = goods_at(g);
+  return goods ? content_image(goods->icon_shadow_) : nullptr;
+}
+
+void set_fraction(Z_Ui_Scaled_Item* bar, float fraction) {
+  if (!bar) return;
+  bar->scale_x_ = std::clamp(fraction, 0.0f, 1.0f);
+  bar->scale_y_ = 1.0f;
+}
+}  // namespace
+
 void Shrine_Popup_Slot::refresh_values() {
   if (!hatch_overlay_) return;
-  hatch_overlay_->clear_textures();
-  if (shrine_->stopped_)
-    if (const Z_Flat_Texture* hatch = image(&A_Ui_Texture::shr_hatch)) hatch_overlay_->add_texture_ref(hatch, {0, 0});
-  hatch_overlay_->update_bounds();
+  const bool stopped = shrine_->stopped_;
+  show_only(hatch_overlay_, stopped ? image(&A_Ui_Texture::shr_hatch) : nullptr);
+  if (!hero_) return;
+  const bool working = hero_->working_;
+  const A_Hero_All* kind = hero_->get_atom();
+  const bool staffed = !stopped && working;
+  show_only(background_,
+            image(stopped || working ? &A_Ui_Texture::card_background : &A_Ui_Texture::card_background_nw));
+  if (employees_text_) employees_text_->set_int(staffed ? hero_workers(kind) : 0);
+  if (status_text_) {
+    const catalogue::Status_Label& line = status_line();
+    status_text_->set_text_compare(line.shortened, line.full);
+  }
+  show_only(action_overlay_, !stopped && !working ? image(&A_Ui_Texture::card_overlay_action) : nullptr);
+
+  const auto route_marks = [&](bool missing) {
+    show_only(missing_mark_, missing ? image(&A_Ui_Texture::card_overlay_question) : nullptr);
+    show_only(changed_mark_, route_outdated_ ? image(&A_Ui_Texture::card_overlay_action) : nullptr);
+  };
+  switch (kind->atom_type()) {
+    case AT_hero_transport: {
+      const Transport_Man* walker = static_cast<const Hero_Transport*>(hero_)->transport_man_;
+      int32_t goods = -1;
+      // A walker between tasks names no goods.
+      if (walker && walker->task_type_ != TTT_none) walker->status_key(goods);
+      show_only(goods_icon_, not_nil(goods) ? shadow_icon(goods) : nullptr);
+      break;
+    }
+    case AT_hero_production:
+      set_fraction(progress_bar_, static_cast<const Hero_Production*>(hero_)->progress_);
+      break;
+    case AT_hero_service:
+      route_marks(hero_->checkpoints_.empty());
+      break;
+    case AT_hero_farmer: {
+      const auto* farmer = static_cast<const Hero_Farmer*>(hero_);
+      int32_t crop = -1;
+      const Field* field = farmer->field_;
+      if (field && (field->state_ == Field::watered || field->state_ == Field::ripe) && field->field_atom()->crop_)
+        crop = field->field_atom()->crop_->id();
+      show_only(clock_icon_, not_nil(crop) ? nullptr : image(&A_Ui_Texture::card_farmer_clock));
+      show_only(goods_icon_, not_nil(crop) ? shadow_icon(crop) : nullptr);
+      set_fraction(progress_bar_, not_nil(crop) ? farmer->field_progress() : 0.0f);
+      if (count_text_) count_text_->set_int(shrine_->farmer_field_count(hero_));
+      if (count_max_text_) count_max_text_->set_slash_number(AGRO_COUNT);
+      break;
+    }
+    case AT_hero_shepherd: {
+      const auto& production = static_cast<const Hero_Shepherd*>(hero_)->production_;
+      const bool first = not_nil(production[0].goods_);
+      const bool second = not_nil(production[1].goods_);
+      show_only(goods_icon_, first ? shadow_icon(production[0].goods_) : nullptr);
+      set_fraction(progress_bar_, first ? production[0].progress_ : 0.0f);
+      show_only(goods_icon_2_, second ? shadow_icon(production[1].goods_) : nullptr);
+      show_only(progress_back_2_, second ? image(&A_Ui_Texture::card_progress_back) : nullptr);
+      set_fraction(progress_bar_2_, second ? production[1].progress_ : 0.0f);
+      if (count_text_) count_text_->set_int(shrine_->shepherd_pasture_count(hero_));
+      if (count_max_text_) count_max_text_->set_slash_number(AGRO_COUNT);
+      break;
+    }
+    case AT_hero_caravan:
+      if (count_text_) count_text_->set_int(static_cast<const Hero_Caravan*>(hero_)->goods_in_hand_);
+      if (count_max_text_) count_max_text_->set_slash_number(CARAVAN_CAPACITY);
+      route_marks(hero_->checkpoints_.empty() || caravan_status());
+      break;
+    default:
+      Z_ASSERT_MSG("Wrong hero type");
+  }
 }
 
 catalogue::Locale_Text Shrine_Popup_Slot::status_key() const {
@@ -766,9 +859,9 @@ void Shrine_Popup::fill_storage() {
 
 void Shrine_Popup::update() {
   Popup::update();
-  if (refresh_storage_) {
+  if (refill_needed_) {
     fill_storage();
-    refresh_storage_ = false;
+    refill_needed_ = false;
   }
   for (size_t i = 0; i < stock_goods_.size(); ++i)
     show_text(*stock_labels_[i], std::to_string(entry(shrine_->storage_, stock_goods_[i])));
@@ -784,52 +877,137 @@ void Shrine_Popup::update() {
   hatch_right_->update_bounds();
 }
 
-void Shrine_Popup::on_building_changed(A_Build_All* atom) {
-  if (atom && atom->atom_inherits(AT_build_agro)) refresh_storage_ = true;
-}
-
 void Shrine_Popup::release_range_buttons() {
   for (Z_Button* toggle : range_buttons_) toggle->set_state(1);
 }
 
-void Shrine_Popup::clear_highlights() {
-  Tile_Scene* map = tscene();
-  for (Z_Scene_Item* item : highlight_items_)
-    if (map) map->delete_scene_item(item);
-  highlight_items_.clear();
-  for (Z_Point p : highlight_tiles_) {
-    Tile* tile = map ? map->tile_at(p) : nullptr;
-    if (tile && tile->building_) tile->building_->set_tint(untinted);
-  }
-  highlight_tiles_.clear();
-  selected_slot_ = -1;
-  selected_range_goods_ = -1;
+void Shrine_Popup::on_agro_picker(Z_Button_Action&) { build_agro_picker(); }
+
+void Shrine_Popup::on_agro_pick(Z_Button_Action& action) {
+  Z_Atom* kind = static_cast<Z_Atom*>(action.data);
+  // The picker goes first: the handler's own button is one of its children, kept alive by the
+  // dispatch until the click is done.
+  build_agro_picker();
+  if (Tile_Scene* map = tscene()) map->set_tool(1, kind);
 }
 
-void Shrine_Popup::on_area_flag(Z_Button_Action&) {}
-void Shrine_Popup::on_route_flag(Z_Button_Action&) {}
-void Shrine_Popup::on_plus_button(Z_Button_Action&) {}
-void Shrine_Popup::on_minus_button(Z_Button_Action&) {}
-void Shrine_Popup::on_agro_picker(Z_Button_Action&) {}
+namespace {
+// What a field or pasture kind yields, in the order the picker shows it.
+std::vector<const A_Goods*> agro_products(const A_Build_Agro* kind) {
+  std::vector<const A_Goods*> out;
+  if (kind->atom_inherits(AT_build_field)) {
+    if (const A_Goods* crop = atom_cast<A_Build_Field>(kind)->crop_) out.push_back(crop);
+  } else if (kind->atom_inherits(AT_build_pasture)) {
+    for (const A_Goods* product : atom_cast<A_Build_Pasture>(kind)->products_)
+      if (product) out.push_back(product);
+  }
+  return out;
+}
+}  // namespace
+
+void Shrine_Popup::build_agro_picker() {
+  if (agro_picker_) {
+    remove_child(agro_picker_);
+    agro_picker_ = nullptr;
+    return;
+  }
+  const A_Build_Shrine* kind = shrine_->shrine_atom();
+  if (!kind || kind->agros_.empty()) return;
+  const std::vector<A_Build_Agro*>& agros = kind->agros_;
+  const auto k = static_cast<int32_t>(agros.size());
+  const float s = scale();
+  const Z_Point w1_h1 = size_of(image(&A_Ui_Texture::agro_selection_1));
+  const int w1 = w1_h1.x;
+  const int h1 = w1_h1.y;
+  const int w4 = size_of(image(&A_Ui_Texture::agro_selection_4)).x;
+  const int h2 = size_of(image(&A_Ui_Texture::agro_selection_2)).y;
+  const int32_t columns = (k + 3) / 4;
+  const int32_t rows = columns == 1 ? k : 4;
+
+  auto picker = std::make_unique<Z_Ui_Item>(Z_Point{scaled(-4.0f), scaled(332.0f)});
+  picker->layer_ = 10;
+  using Pieces = std::array<Image, 3>;
+  const Pieces left{&A_Ui_Texture::agro_selection_1, &A_Ui_Texture::agro_selection_2, &A_Ui_Texture::agro_selection_3};
+  const Pieces middle{&A_Ui_Texture::agro_selection_4, &A_Ui_Texture::agro_selection_5,
+                      &A_Ui_Texture::agro_selection_6};
+  const Pieces right{&A_Ui_Texture::agro_selection_7, &A_Ui_Texture::agro_selection_8, &A_Ui_Texture::agro_selection_9};
+  for (int32_t i = 0; i <= columns; ++i) {
+    const Pieces& pieces = i == 0 ? left : i == columns ? right : middle;
+    const int x = i == 0 ? 0 : w1 + (i - 1) * w4;
+    if (const Z_Flat_Texture* top = image(pieces[0])) picker->add_texture_ref(top, {x, 0});
+    for (int32_t m = 0; m + 1 < rows; ++m)
+      if (const Z_Flat_Texture* mid = image(pieces[1])) picker->add_texture_ref(mid, {x, h1 + m * h2});
+    if (const Z_Flat_Texture* bottom = image(pieces[2])) picker->add_texture_ref(bottom, {x, h1 + (rows - 1) * h2});
+  }
+  const auto place = [&](float x, float y, int32_t e) {
+    const auto c = static_cast<float>(e / 4);
+    const auto r = static_cast<float>(e % 4);
+    return Z_Point{static_cast<int>(x * s + c * static_cast<float>(w4)),
+                   static_cast<int>(y * s + r * static_cast<float>(h2))};
+  };
+  for (int32_t e = 0; e < k; ++e) {
+    A_Build_Agro* agro = agros[static_cast<size_t>(e)];
+    if (!agro) continue;
+    auto entry_button = std::make_unique<Z_Button>(place(24.0f, 29.0f, e));
+    entry_button->add_state_full(2, picture({0, 0}, content_image(agro->build_icon_)),
+                                 picture({0, 0}, content_image(agro->build_icon_h_)),
+                                 picture({0, 0}, content_image(agro->build_icon_p_)));
+    entry_button->set_tooltip(agro->display_name());
+    entry_button->action_.id = -1;
+    entry_button->action_.value = e;
+    entry_button->action_.data = static_cast<Z_Atom*>(agro);
+    entry_button->click_listener_ = this;
+    entry_button->click_handler_ = action_handler<Shrine_Popup, &Shrine_Popup::on_agro_pick>();
+    picker->add_child(std::move(entry_button));
+    picker->add_child(picture(place(150.0f, 50.0f, e), image(&A_Ui_Texture::agro_product_arrow)));
+    const std::vector<const A_Goods*> products = agro_products(agro);
+    for (size_t i = 0; i < products.size(); ++i) {
+      const Z_Point at = place(190.0f + 40.0f * static_cast<float>(i), 45.0f, e);
+      picker->add_child(tipped(picture(at, content_image(products[i]->icon_)), products[i]->display_name()));
+    }
+  }
+  picker->update_bounds();
+  picker->v_align_ = align_bottom;
+  picker->apply_alignment();
+  agro_picker_ = add_child(std::move(picker));
+}
+
+void Shrine_Popup::show_agro_ranges(int32_t goods) {
+  Tile_Scene* map = tscene();
+  const Game_Data* data = Game_Data::instance_;
+  if (!map || !data || !data->ui_texture_atom_) return;
+  const A_Ui_Texture& ui = *data->ui_texture_atom_;
+  auto area = std::make_unique<Z_Scene_Item>();
+  const Z_Point origin = grid_to_scene(shrine_->pos_);
+  area->position_ = origin;
+  for (const Frame_Tile& band : area_frame_positions(shrine_->pos_, shrine_->size_)) {
+    const Tile* tile = map->tile_at(band.tile);
+    if (!tile) continue;
+    bool yields = false;
+    if (const Building* b = tile->building_;
+        b && b->get_atom()->atom_inherits(AT_build_agro) && static_cast<const Agro*>(b)->shrine_ == shrine_) {
+      const A_Build_All* kind = b->get_atom();
+      if (kind->atom_inherits(AT_build_field)) {
+        const A_Goods* crop = atom_cast<A_Build_Field>(kind)->crop_;
+        yields = crop && crop->id() == goods;
+      } else if (kind->atom_inherits(AT_build_pasture)) {
+        for (const A_Goods* product : atom_cast<A_Build_Pasture>(kind)->products_)
+          yields = yields || (product && product->id() == goods);
+      }
+    }
+    area->add_texture_ref(ui_masque_picture(yields ? ui.range_agro : ui.range_agro_empty, band.code),
+                          grid_to_scene(band.tile) - origin);
+  }
+  highlight_items_.push_back(map->add_scene_item(std::move(area)));
+  highlight_goods_ = goods;
+}
 
 void Shrine_Popup::on_range_button(Z_Button_Action& action) {
   for (Z_Button* toggle : range_buttons_)
     if (toggle != action.button) toggle->set_state(1);
   clear_highlights();
   for (Shrine_Popup_Slot* page : slots_) page->reset_flag_button();
-  // The fields and pastures of the goods are not drawn yet; the choice is kept.
-  if (action.key == 0) selected_range_goods_ = action.id;
+  if (action.key == 0) show_agro_ranges(action.id);
 }
 
 void Shrine_Popup::on_stop_button(Z_Button_Action&) { shrine_->set_stopped(!shrine_->stopped_); }
-
-void Shrine_Popup::refresh_route_highlight(Z_Point pos) {
-  if (!edited_) return;
-  if (!edited_->checkpoints_.empty() && edited_->checkpoints_.back() == pos) return;
-  edited_->checkpoints_.push_back(pos);
-  edited_->notify_shrine(true);
-}
-
-void Shrine_Popup::pop_checkpoint() {
-  if (edited_ && !edited_->checkpoints_.empty()) edited_->pop_checkpoint();
-}

@@ -1,7 +1,7 @@
 // The shrine's window (also a market's and a fishery's): one page per job slot, where the player
 // hires a job of an allowed kind, picks its goods and fires it; the storage row of stock and
-// capacity; the shield that stops and restarts the shrine; and, while the map tools still edit a
-// job's checkpoints tile by tile, the job whose route is being edited.
+// capacity; the shield that stops and restarts the shrine; the routes and work areas it shows on
+// the map, and the route editing of service and caravan jobs.
 #pragma once
 
 #include <cstdint>
@@ -92,10 +92,13 @@ class Shrine_Popup_Slot : public Z_Ui_Item, public Z_Action_Listener {
   Z_Ui_Item* add_hatch_overlay(Z_Ui_Item& parent);
 };
 
-// The tiles a highlight tints, in row order.
-struct Shrine_Tile_Order {
-  bool operator()(Z_Point a, Z_Point b) const { return a.y != b.y ? a.y < b.y : a.x < b.x; }
-};
+// Every tile of a road path given by its turning points: the straight runs between them, the
+// last point included.
+std::vector<Z_Point> expand_path(const std::vector<Z_Point>& path);
+// The frame of the service range's outline for a tile whose side neighbours in the band are the
+// bits 1, 2, 4, 8 (directions 0, 2, 4, 6); -1 where the tile gets no outline piece (inside the
+// band, a lone tile, or a strip running straight through).
+int32_t route_outline_frame(int32_t bits);
 
 class Shrine_Popup : public Popup {
  public:
@@ -105,51 +108,66 @@ class Shrine_Popup : public Popup {
   Building* source() const override { return shrine_; }
   // The pulse, a storage row asked for, the stock numbers, the pages and the hatches.
   void update() override;
+  // A tile picked with checkpoint tool 4 or 5: the next checkpoint of the slot in edit mode.
+  void refresh_route_highlight(Z_Point pos) override;
+  void on_tool_changed(int32_t old_tool, int32_t new_tool) override;
   void on_building_changed(A_Build_All* atom) override;
+  void on_map_rotated(const std::vector<Z_Point>& remap, int32_t old_width) override;
+  // The job of the slot in edit mode (its plus button pressed), whose route the tool 4 preview
+  // extends; none outside an edit.
+  Hero* edited_job() const override;
 
   // Builds the storage row anew: consumed goods from the left, produced ones from the right.
   void fill_storage();
   void release_range_buttons();
   // Takes the shown highlight off the map and gives the tinted buildings their colour back.
   void clear_highlights();
+  // Draws again what is shown, after the map changed under it.
+  void update_highlights();
+  // A transport job's range and the buildings it serves, or a farmer's or shepherd's band.
+  void show_work_area(Hero* hero);
+  // The route of a service or caravan job, its checkpoints numbered; the job's stored route is
+  // recomputed on the way.
+  void highlight_route(Hero* hero);
+  // The picker of the shrine kind's fields and pastures, in columns of four growing upwards from
+  // the bottom bar; a second call takes it away.
+  void build_agro_picker();
+  // The band around the shrine, marking the tiles whose field or pasture of this shrine yields
+  // the goods.
+  void show_agro_ranges(int32_t goods);
+  // The slot whose plus button is pressed, or none.
+  Shrine_Popup_Slot* edited_slot() const;
 
-  // The window's buttons. The flag, plus and minus buttons of the pages and the agro picker do
-  // nothing yet.
+  // The window's buttons; the pages' flag, plus and minus buttons come here with the slot index.
   void on_area_flag(Z_Button_Action& action);
   void on_route_flag(Z_Button_Action& action);
   void on_plus_button(Z_Button_Action& action);
   void on_minus_button(Z_Button_Action& action);
+  // Opens the picker of the field and pasture kinds, or closes it.
   void on_agro_picker(Z_Button_Action& action);
+  // A picker entry: the map's build tool takes the kind, and the picker closes.
+  void on_agro_pick(Z_Button_Action& action);
   // A range toggle, event values {goods, toggle}.
   void on_range_button(Z_Button_Action& action);
   void on_stop_button(Z_Button_Action& action);
-
-  // The route editor: the map's checkpoint tool hands the picked tiles to the edited job.
-  bool marks_visible() const override { return edited_ != nullptr; }
-  Hero* edited_job() const override { return edited_; }
-  // A picked tile becomes the edited job's next checkpoint unless it is the last one already.
-  void refresh_route_highlight(Z_Point pos) override;
-  // The job whose route is edited (none to close the editor).
-  void edit(Hero* job) { edited_ = job; }
-  void pop_checkpoint();
 
   Shrine* shrine_ = nullptr;
   std::vector<Shrine_Popup_Slot*> slots_;
   std::vector<Z_Ui_Text_Item*> stock_labels_;
   std::vector<int32_t> stock_goods_;
   std::vector<Z_Button*> range_buttons_;
-  int32_t selected_slot_ = -1;
-  int32_t selected_range_goods_ = -1;
+  int32_t highlight_slot_ = -1;
+  int32_t highlight_goods_ = -1;
   std::vector<Z_Scene_Item*> highlight_items_;
-  std::set<Z_Point, Shrine_Tile_Order> highlight_tiles_;
+  // Tile indexes of the anchors of the buildings this window tinted.
+  std::set<int32_t> tinted_buildings_;
   Z_Ui_Item* agro_picker_ = nullptr;
   Z_Ui_Item* storage_panel_ = nullptr;
-  bool refresh_storage_ = false;
+  bool refill_needed_ = false;
   Z_Ui_Item* hatch_left_ = nullptr;
   Z_Ui_Item* hatch_right_ = nullptr;
   // The bottom bar and its shield, kept for the tests and the screen drivers.
   Z_Ui_Item* bottom_bar_ = nullptr;
   Z_Button* stop_button_ = nullptr;
   Z_Button* agro_button_ = nullptr;
-  Hero* edited_ = nullptr;
 };

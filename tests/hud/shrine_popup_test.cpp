@@ -67,13 +67,23 @@ TEST_F(Shrines, a_road_removed_from_a_route_shows_the_changed_route_after_the_ne
   people(10);
   Shrine* s = shrine(at(1, 1));
   roads(at(1, 2), 2, 6);
-  Shrine_Popup window(s);
-  window.slots_[0]->hire_hero(priest_, -1);
+  install(s, 0, priest_);
   Hero* priest = s->hero(0);
-  window.edit(priest);
-  window.refresh_route_highlight(at(5, 2));
-  window.refresh_route_highlight(at(5, 2));
+  map_->open_building_popup(s);
+  auto* window = dynamic_cast<Shrine_Popup*>(map_->popup_);
+  ASSERT_NE(window, nullptr);
+  // The player's way: the plus button, then the same road tile picked twice.
+  {
+    Z_Dispatch_Scope scope;
+    Z_Mouse_Record rec{0, 0, left_button_code, 0};
+    window->slots_[0]->plus_button_->mouse_up(rec);
+  }
+  EXPECT_EQ(map_->tool_.type_, 4);
+  window->refresh_route_highlight(at(5, 2));
+  window->refresh_route_highlight(at(5, 2));
   EXPECT_EQ(priest->checkpoints_.size(), 1u);
+  map_->set_tool(0, nullptr);
+  map_->close_popup();
   EXPECT_TRUE(priest->route_up_to_date());
   EXPECT_EQ(s->alert_route_changed_, nullptr);
   unbuild(at(3, 2));

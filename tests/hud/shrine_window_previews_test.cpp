@@ -11,6 +11,7 @@
 #include "../support/test_home.h"
 #include "buildings/building_fixture.h"
 #include "buildings/hero.h"
+#include "defs/a_hero_all.h"
 #include "buildings/port.h"
 #include "buildings/shrine.h"
 #include "catalogues/a_ui_texture.h"
@@ -50,9 +51,15 @@ TEST_F(Range_Previews, the_field_tool_frames_the_open_windows_shrine_and_follows
 }
 
 TEST_F(Range_Previews, the_checkpoint_tool_marks_the_tile_and_previews_the_round) {
+  auto* priest = add<A_Hero_Service>("base::priest");
+  activate({priest});
+  shrine_->max_heroes_ = 1;
+  shrine_->allowed_heroes_ = {priest};
   Tile_Scene& map = new_map({80, 80});
   Building* shrine = map.build(shrine_, {40, 40}, 0, -1);
   ASSERT_NE(shrine, nullptr);
+  auto* own = static_cast<Shrine*>(shrine);
+  own->set_hero(0, own->make_hero(priest));
   map.open_building_popup(shrine);
   auto* window = dynamic_cast<Shrine_Popup*>(map.popup_);
   ASSERT_NE(window, nullptr);
@@ -79,8 +86,16 @@ TEST_F(Range_Previews, the_checkpoint_tool_marks_the_tile_and_previews_the_round
   std::vector<Z_Point> road;
   for (int32_t k = 1; k <= 5; ++k) road.push_back(tile_walk(a, 2, k));
   for (Z_Point p : road) ASSERT_NE(map.build(road_, p, 0, -1), nullptr);
-  Hero job(nullptr, static_cast<Shrine*>(shrine));
-  window->edit(&job);
+  // The job's plus button puts its slot in edit mode.
+  const auto click = [](Z_Button* button) {
+    ASSERT_NE(button, nullptr);
+    Z_Dispatch_Scope scope;
+    Z_Mouse_Record rec{0, 0, left_button_code, 0};
+    button->mouse_up(rec);
+  };
+  click(window->slots_[0]->plus_button_);
+  ASSERT_EQ(window->edited_job(), own->hero(0));
+  ASSERT_EQ(map.tool_.type_, 4);
   map.preview_tool(road.back());
   // Every way tile but the picked one is marked once; none without the job.
   EXPECT_FALSE(map.tool_.items_.empty());
@@ -102,7 +117,12 @@ TEST_F(Range_Previews, the_checkpoint_tool_marks_the_tile_and_previews_the_round
       EXPECT_EQ(item->texture_of(item->draw_list_[0]), picture(400 + ((1 << 1) | (1 << 3)) - 1));
     }
   EXPECT_TRUE(seen);
-  window->edit(nullptr);
+  // The slot's flag ends the edit and puts the tool down; the tool taken again has no job to
+  // extend.
+  click(window->slots_[0]->flag_button_);
+  EXPECT_EQ(window->edited_job(), nullptr);
+  EXPECT_EQ(map.tool_.type_, 0);
+  map.set_tool(4, nullptr);
   map.preview_tool(road[1]);
   EXPECT_TRUE(map.tool_.items_.empty());
   map.set_tool(0, nullptr);

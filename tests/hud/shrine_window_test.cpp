@@ -1,17 +1,24 @@
 // The shrine window over a play map: its layout at two scales, the storage row and its refresh,
 // the shield and the hatches, the kind and goods pickers of a hire, the job cards, the failed
-// checks of the pages and the caravan's checkpoint check. Clicks go through the buttons as the
-// player's would, inside the dispatch scope that keeps a clicked button alive while its page is
-// rebuilt.
+// checks of the pages and the caravan's checkpoint check; the routes, work areas and range toggles
+// the window shows on the map, route editing, the cards' live values and the field picker. Clicks
+// go through the buttons as the player's would, inside the dispatch scope that keeps a clicked
+// button alive while its page is rebuilt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "buildings/agro.h"
 #include "buildings/hero_caravan.h"
+#include "buildings/hero_service.h"
 #include "buildings/shrine_fixture.h"
 #include "buildings/warehouse.h"
+#include "core/tiles_geometry_impl.h"
 #include "core/z_var.h"
 #include "data/z_atom_types.h"
 #include "game/popup.h"
@@ -19,6 +26,9 @@
 #include "hud/shrine_popup.h"
 #include "hud/window_content_fixture.h"
 #include "media/z_item_advanced.h"
+#include "media/z_item_scene.h"
+#include "media/z_masque_var.h"
+#include "media/z_texture.h"
 
 namespace {
 class Shrine_Window : public Shrine_Test {
@@ -218,23 +228,23 @@ TEST_F(Shrine_Window, the_storage_row_shows_consumed_goods_left_produced_right_a
   // changes nothing.
   click(w->range_buttons_[0]);
   EXPECT_EQ(w->range_buttons_[0]->current_key(), 0);
-  EXPECT_EQ(w->selected_range_goods_, 0);
+  EXPECT_EQ(w->highlight_goods_, 0);
   Z_Ui_Item* before = w->storage_panel_;
   w->on_building_changed(road_);
-  EXPECT_FALSE(w->refresh_storage_);
+  EXPECT_FALSE(w->refill_needed_);
   ASSERT_NE(map_->build(plot_, at(5, 5), 0, -1), nullptr);
-  EXPECT_TRUE(w->refresh_storage_);
+  EXPECT_TRUE(w->refill_needed_);
   EXPECT_EQ(w->storage_panel_, before);
   w->update();
-  EXPECT_FALSE(w->refresh_storage_);
+  EXPECT_FALSE(w->refill_needed_);
   EXPECT_NE(w->storage_panel_, nullptr);
   ASSERT_EQ(w->range_buttons_.size(), 1u);
   EXPECT_EQ(w->range_buttons_[0]->current_key(), 1);
   EXPECT_EQ(w->stock_labels_[0]->renders(), 1);
   unbuild(at(5, 5));
-  EXPECT_TRUE(w->refresh_storage_);
+  EXPECT_TRUE(w->refill_needed_);
   w->update();
-  EXPECT_FALSE(w->refresh_storage_);
+  EXPECT_FALSE(w->refill_needed_);
 
   // Firing the only producer takes its goods off the right side at once.
   w->slots_[0]->remove_hero();
@@ -432,15 +442,16 @@ TEST_F(Shrine_Window, firing_the_job_whose_checkpoints_are_edited_puts_the_tool_
   install(s, 1, priest_);
   Shrine_Popup* w = open(s);
   // Another page's job edited: the tool stays.
-  w->edit(s->hero(1));
-  map_->set_tool(4, nullptr);
+  click(w->slots_[1]->plus_button_);
+  ASSERT_EQ(w->edited_job(), s->hero(1));
+  ASSERT_EQ(map_->tool_.type_, 4);
   click(fire(*w->slots_[0]));
   EXPECT_EQ(s->hero(0), nullptr);
   EXPECT_EQ(map_->tool_.type_, 4);
   click(fire(*w->slots_[1]));
   EXPECT_EQ(s->hero(1), nullptr);
   EXPECT_EQ(map_->tool_.type_, 0);
-  EXPECT_EQ(w->edited_, nullptr);
+  EXPECT_EQ(w->edited_job(), nullptr);
   EXPECT_TRUE(draws(*w->slots_[1], img(&A_Ui_Texture::card_empty)));
 }
 
@@ -542,4 +553,495 @@ TEST_F(Shrine_Window, caravan_status_finds_the_first_warehouse_that_does_not_tra
   caravan->checkpoints_ = {site->pos_, far->pos_};
   EXPECT_TRUE(w->slots_[1]->caravan_status());
   caravan->checkpoints_.clear();
+}
+
+// ---- Routes, work areas and the cards' values ----
+
+namespace {
+// The window over the same map with frames told apart: every map-highlight frame a fake picture
+// of its own, and the card and picker pictures distinct.
+class Shrine_Routes : public Shrine_Window {
+ protected:
+  void SetUp() override {
+    Shrine_Window::SetUp();
+    Game_Data& data = *game_data_;
+    A_Ui_Texture& ui = *content_.images_;
+    const auto frames = [&](int32_t A_Ui_Texture::*member, int first, int count) {
+      ui.*member = static_cast<int32_t>(data.ui_masques_.size());
+      Ui_Masque m;
+      m.zoom = true;
+      m.first = first;
+      m.count = count;
+      m.size = {104, 52};
+      data.ui_masques_.push_back(m);
+    };
+    frames(&A_Ui_Texture::range_check_check, 100, 11);
+    frames(&A_Ui_Texture::range_serv_range, 120, 8);
+    frames(&A_Ui_Texture::range_agro, 140, 9);
+    frames(&A_Ui_Texture::range_agro_empty, 160, 9);
+    saved_lookup_ = texture_lookup.zoom;
+    texture_lookup.zoom = [this](int id) -> const Z_Texture* {
+      return id >= 100 && id < 200 ? &fakes_[static_cast<size_t>(id - 100)] : nullptr;
+    };
+    ui.range_serv_path = 180;
+    ui.range_carav_path = 181;
+    const struct {
+      int32_t A_Ui_Texture::*member;
+      Z_Point size;
+    } pictures[] = {{&A_Ui_Texture::card_background_nw, {120, 240}},  {&A_Ui_Texture::card_overlay_action, {20, 20}},
+                    {&A_Ui_Texture::card_overlay_question, {20, 20}}, {&A_Ui_Texture::card_farmer_clock, {20, 20}},
+                    {&A_Ui_Texture::card_progress_back, {100, 8}},    {&A_Ui_Texture::agro_selection_1, {280, 30}},
+                    {&A_Ui_Texture::agro_selection_2, {280, 70}},     {&A_Ui_Texture::agro_selection_3, {280, 30}},
+                    {&A_Ui_Texture::agro_selection_4, {280, 30}},     {&A_Ui_Texture::agro_selection_5, {280, 70}},
+                    {&A_Ui_Texture::agro_selection_6, {280, 30}},     {&A_Ui_Texture::agro_selection_7, {24, 30}},
+                    {&A_Ui_Texture::agro_selection_8, {24, 70}},      {&A_Ui_Texture::agro_selection_9, {24, 30}}};
+    for (const auto& p : pictures) {
+      auto texture = std::make_unique<Z_Flat_Texture>();
+      texture->bitmap_ = al_create_bitmap(p.size.x, p.size.y);
+      ui.*p.member = static_cast<int32_t>(data.flat_textures_.size());
+      data.flat_textures_.push_back(std::move(texture));
+    }
+    plot_->crop_ = wheat_;
+    roads(at(1, 2), 2, 6);
+  }
+  void TearDown() override {
+    if (map_) map_->close_popup();
+    texture_lookup.zoom = saved_lookup_;
+    Shrine_Window::TearDown();
+  }
+  const Z_Texture* check_frame(int frame) const { return &fakes_[static_cast<size_t>(frame)]; }
+  const Z_Texture* outline_frame(int frame) const { return &fakes_[static_cast<size_t>(20 + frame)]; }
+  const Z_Texture* agro_frame(int frame) const { return &fakes_[static_cast<size_t>(40 + frame)]; }
+  const Z_Texture* agro_empty_frame(int frame) const { return &fakes_[static_cast<size_t>(60 + frame)]; }
+  const Z_Texture* zoom(int32_t A_Ui_Texture::*member) const {
+    return &fakes_[static_cast<size_t>(content_.images_->*member - 100)];
+  }
+  // The pictures the window's tile items show on the tile.
+  static std::vector<const Z_Texture*> on_tile(const Shrine_Popup& w, Z_Point tile) {
+    std::vector<const Z_Texture*> out;
+    for (Z_Scene_Item* item : w.highlight_items_)
+      if (auto* t = dynamic_cast<Z_Tile_Item*>(item); t && Z_Point(t->grid_x_, t->grid_y_) == tile)
+        for (const auto& e : t->draw_list_) out.push_back(t->texture_of(e));
+    return out;
+  }
+  size_t count_of(const Shrine_Popup& w, const Z_Texture* picture) const {
+    size_t n = 0;
+    for (Z_Scene_Item* item : w.highlight_items_)
+      for (const auto& e : item->draw_list_) n += item->texture_of(e) == picture ? 1 : 0;
+    return n;
+  }
+  static bool has(const std::vector<const Z_Texture*>& v, const Z_Texture* p) {
+    return std::find(v.begin(), v.end(), p) != v.end();
+  }
+  static bool tinted(const Building* b, ALLEGRO_COLOR c) {
+    return b->tint_.r == c.r && b->tint_.g == c.g && b->tint_.b == c.b && b->tint_.a == c.a;
+  }
+  int32_t index_of(Z_Point p) const { return p.x + map_->tile_x_ * p.y; }
+
+  std::array<Z_Texture, 100> fakes_;
+  std::function<const Z_Texture*(int)> saved_lookup_;
+};
+const ALLEGRO_COLOR white{1.0f, 1.0f, 1.0f, 1.0f};
+const ALLEGRO_COLOR house_tint{0.7f, 1.0f, 0.7f, 0.9f};
+const ALLEGRO_COLOR served_tint{0.55f, 0.88f, 1.0f, 0.9f};
+}  // namespace
+
+TEST(Shrine_Route_Paths, expand_path_gives_every_tile_of_the_straight_runs_and_the_last) {
+  const Z_Point a{10, 10};
+  EXPECT_EQ(expand_path({a}), std::vector<Z_Point>{a});
+  EXPECT_TRUE(expand_path({}).empty());
+  const Z_Point b = tile_walk(a, 2, 3);
+  const Z_Point c = tile_walk(b, 4, 2);
+  const std::vector<Z_Point> want{a, tile_walk(a, 2, 1), tile_walk(a, 2, 2), b, tile_walk(b, 4, 1), c};
+  EXPECT_EQ(expand_path({a, b, c}), want);
+}
+
+TEST(Shrine_Route_Paths, the_outline_piece_follows_the_side_neighbours_and_none_for_strips_or_the_inside) {
+  const struct {
+    int bits, frame;
+  } rows[] = {{11, 0}, {7, 1},  {14, 2},  {13, 3},  {3, 4},  {6, 5},  {12, 6},
+              {9, 7},  {5, -1}, {10, -1}, {15, -1}, {0, -1}, {1, -1}, {8, -1}};
+  for (const auto& row : rows) EXPECT_EQ(route_outline_frame(row.bits), row.frame) << row.bits;
+}
+
+TEST_F(Shrine_Routes, a_service_route_marks_its_checkpoints_draws_its_way_and_tints_the_houses_beside_it) {
+  Shrine* s = all_kinds();
+  Building* hut = put(hut_, at(3, 3));
+  Building* far_hut = put(hut_, at(3, 8));
+  Hero* priest = install(s, 0, priest_);
+  // Passed twice: the later index shows.
+  priest->checkpoints_ = {at(5, 2), at(3, 2), at(5, 2)};
+  Shrine_Popup* w = open(s);
+  w->slots_[0]->route_outdated_ = true;
+  w->highlight_route(priest);
+  EXPECT_EQ(w->highlight_slot_, 0);
+  EXPECT_FALSE(w->slots_[0]->route_outdated_);
+  EXPECT_TRUE(priest->route_up_to_date());
+  EXPECT_EQ(on_tile(*w, at(5, 2)), std::vector<const Z_Texture*>{check_frame(2)});
+  EXPECT_EQ(on_tile(*w, at(3, 2)), std::vector<const Z_Texture*>{check_frame(1)});
+  EXPECT_TRUE(has(on_tile(*w, at(4, 2)), zoom(&A_Ui_Texture::range_serv_path)));
+  EXPECT_TRUE(tinted(hut, house_tint));
+  EXPECT_TRUE(tinted(far_hut, white));
+  EXPECT_EQ(w->tinted_buildings_.count(index_of(hut->pos_)), 1u);
+  size_t outline = 0;
+  for (int f = 0; f < 8; ++f) outline += count_of(*w, outline_frame(f));
+  EXPECT_GT(outline, 0u) << "the band beside the way is outlined";
+  w->clear_highlights();
+  EXPECT_TRUE(w->highlight_items_.empty());
+  EXPECT_TRUE(tinted(hut, white));
+  EXPECT_EQ(w->highlight_slot_, -1);
+
+  // Twelve checkpoints: every index from 10 on shows frame 10.
+  priest->checkpoints_.clear();
+  for (int k = 0; k < 12; ++k) priest->checkpoints_.push_back(at(2 + k % 5, 2));
+  w->highlight_route(priest);
+  EXPECT_EQ(on_tile(*w, at(2 + 11 % 5, 2)), std::vector<const Z_Texture*>{check_frame(10)});
+  EXPECT_EQ(on_tile(*w, at(2 + 10 % 5, 2)), std::vector<const Z_Texture*>{check_frame(10)});
+  EXPECT_EQ(on_tile(*w, at(2 + 9 % 5, 2)), std::vector<const Z_Texture*>{check_frame(9)});
+  w->clear_highlights();
+
+  // A first leg without a way: the marks only, yet the route is stored and the mark cleared.
+  put(road_, at(5, 9));
+  priest->checkpoints_ = {at(5, 9), at(5, 2)};
+  w->slots_[0]->route_outdated_ = true;
+  w->highlight_route(priest);
+  EXPECT_EQ(on_tile(*w, at(5, 9)), std::vector<const Z_Texture*>{check_frame(0)});
+  EXPECT_EQ(on_tile(*w, at(5, 2)), std::vector<const Z_Texture*>{check_frame(1)});
+  EXPECT_EQ(w->highlight_items_.size(), 2u);
+  EXPECT_TRUE(w->tinted_buildings_.empty());
+  EXPECT_TRUE(tinted(hut, white));
+  EXPECT_FALSE(w->slots_[0]->route_outdated_);
+  EXPECT_TRUE(priest->route_up_to_date());
+  // Closing the window leaves no tint.
+  w->clear_highlights();
+  priest->checkpoints_ = {at(5, 2)};
+  w->highlight_route(priest);
+  EXPECT_TRUE(tinted(hut, house_tint));
+  map_->close_popup();
+  EXPECT_TRUE(tinted(hut, white));
+}
+
+TEST_F(Shrine_Routes, a_caravan_whose_second_stop_has_no_way_marks_the_first_and_tints_every_stop) {
+  Shrine* s = all_kinds();
+  auto* near = static_cast<Warehouse*>(put(shed_, at(3, 3)));
+  auto* far = static_cast<Warehouse*>(put(shed_, at(8, 9)));
+  install(s, 0, digger_);
+  Shrine_Popup* w = open(s);
+  w->slots_[1]->hire_hero(caravan_, wheat_->id());
+  auto* caravan = static_cast<Hero_Caravan*>(s->hero(1));
+  near->caravan_.assign(4, 1);
+  far->caravan_.assign(4, 2);
+  caravan->checkpoints_ = {near->pos_, far->pos_};
+  w->highlight_route(caravan);
+  size_t marks = 0;
+  for (int f = 0; f <= 10; ++f) marks += count_of(*w, check_frame(f));
+  EXPECT_EQ(marks, 1u);
+  EXPECT_EQ(count_of(*w, check_frame(0)), 1u);
+  EXPECT_GT(count_of(*w, zoom(&A_Ui_Texture::range_carav_path)), 0u);
+  EXPECT_TRUE(tinted(near, ALLEGRO_COLOR{0.6f, 1.0f, 0.6f, 1.0f}));
+  EXPECT_TRUE(tinted(far, ALLEGRO_COLOR{1.0f, 0.6f, 0.6f, 1.0f}));
+  EXPECT_EQ(w->highlight_slot_, 1);
+  // A stop moved onto a tile without a store fails its check; a production job has no route.
+  caravan->checkpoints_ = {near->pos_, at(6, 2)};
+  w->clear_highlights();
+  const auto fails_with = [](const std::function<void()>& act, const std::string& expression) {
+    try {
+      act();
+      ADD_FAILURE() << "no failed check for " << expression;
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(expression), std::string::npos) << e.what();
+    }
+  };
+  fails_with([&] { w->highlight_route(caravan); }, "next->has_like_caravan()");
+  w->clear_highlights();
+  caravan->checkpoints_.clear();
+  fails_with([&] { w->highlight_route(s->hero(0)); }, "Wrong hero type");
+}
+
+TEST_F(Shrine_Routes, work_areas_show_the_farmers_band_and_the_carriers_range) {
+  all_->agros_ = {plot_};
+  Shrine* s = all_kinds();
+  install(s, 0, farmer_);
+  install(s, 1, carrier_);
+  Shrine_Popup* w = open(s);
+  Building* field = map_->build(plot_, at(4, 0), 0, -1);
+  ASSERT_NE(field, nullptr);
+  ASSERT_EQ(static_cast<Agro*>(field)->shrine_, s);
+  click(w->slots_[0]->flag_button_);
+  EXPECT_EQ(w->highlight_slot_, 0);
+  ASSERT_EQ(w->highlight_items_.size(), 1u);
+  size_t own = 0, empty = 0;
+  for (int f = 0; f < 9; ++f) {
+    own += count_of(*w, agro_frame(f));
+    empty += count_of(*w, agro_empty_frame(f));
+  }
+  EXPECT_GT(own, 0u);
+  EXPECT_LE(own, 4u);
+  EXPECT_GT(empty, own);
+
+  // The carrier's flag: the range frame and the stores within 7 tiles, not those marked off.
+  Building* store = put(shed_, at(6, 4));
+  auto* quiet_kind = kind<A_Build_Warehouse>("base::quiet_shed");
+  quiet_kind->no_blue_range_ = true;
+  Building* quiet = put(quiet_kind, at(6, 6));
+  Building* distant = put(shed_, at(12, 4));
+  click(w->slots_[1]->flag_button_);
+  EXPECT_EQ(w->slots_[0]->flag_button_->current_key(), 1);
+  EXPECT_EQ(w->highlight_slot_, 1);
+  EXPECT_EQ(w->highlight_items_.size(), 1u);
+  EXPECT_TRUE(tinted(store, served_tint));
+  EXPECT_TRUE(tinted(quiet, white));
+  EXPECT_TRUE(tinted(distant, white));
+  EXPECT_TRUE(tinted(s, white) || !w->tinted_buildings_.count(index_of(s->pos_)));
+  // A turn remaps the anchors, restores the old tints and draws the range again.
+  map_->rotate_map(1);
+  EXPECT_EQ(w->highlight_slot_, 1);
+  EXPECT_TRUE(tinted(store, served_tint));
+  EXPECT_EQ(w->tinted_buildings_.count(index_of(store->pos_)), 1u);
+  // The flag again: nothing shown.
+  click(w->slots_[1]->flag_button_);
+  EXPECT_TRUE(w->highlight_items_.empty());
+  EXPECT_TRUE(tinted(store, white));
+}
+
+TEST_F(Shrine_Routes, editing_a_route_with_plus_the_pick_minus_and_the_copy_mark) {
+  Shrine* s = all_kinds();
+  Hero* first = install(s, 0, priest_);
+  Hero* second = install(s, 1, priest_);
+  Shrine_Popup* w = open(s);
+  Shrine_Popup_Slot& page = *w->slots_[0];
+  click(page.plus_button_);
+  EXPECT_EQ(map_->tool_.type_, 4);
+  EXPECT_EQ(page.flag_button_->current_key(), 0);
+  EXPECT_EQ(page.minus_button_->current_key(), 3);
+  EXPECT_EQ(w->slots_[1]->flag_button_->current_key(), 2) << "the other priest offers its route";
+  EXPECT_EQ(w->edited_job(), first);
+  w->refresh_route_highlight(at(4, 2));
+  w->refresh_route_highlight(at(6, 2));
+  EXPECT_EQ(first->checkpoints_, (std::vector<Z_Point>{at(4, 2), at(6, 2)}));
+  // The last checkpoint again: none added, the route drawn anew.
+  w->refresh_route_highlight(at(6, 2));
+  EXPECT_EQ(first->checkpoints_.size(), 2u);
+  EXPECT_EQ(on_tile(*w, at(6, 2)), std::vector<const Z_Texture*>{check_frame(1)});
+  click(page.minus_button_);
+  EXPECT_EQ(first->checkpoints_, std::vector<Z_Point>{at(4, 2)});
+  click(page.minus_button_);
+  click(page.minus_button_);
+  EXPECT_TRUE(first->checkpoints_.empty()) << "nothing left, nothing done";
+
+  // The copy mark: the other priest's route goes into the edited one and the edit ends.
+  second->checkpoints_ = {at(5, 2), at(2, 2)};
+  click(page.plus_button_);
+  EXPECT_EQ(map_->tool_.type_, 0) << "plus again ends the edit";
+  EXPECT_EQ(w->slots_[1]->flag_button_->current_key(), 1);
+  click(page.plus_button_);
+  ASSERT_EQ(w->slots_[1]->flag_button_->current_key(), 2);
+  click(w->slots_[1]->flag_button_);
+  EXPECT_EQ(first->checkpoints_, second->checkpoints_);
+  EXPECT_EQ(map_->tool_.type_, 0);
+  EXPECT_EQ(w->edited_job(), nullptr);
+  EXPECT_EQ(page.flag_button_->current_key(), 0);
+  EXPECT_EQ(w->slots_[1]->flag_button_->current_key(), 1);
+  EXPECT_EQ(w->highlight_slot_, 0);
+
+  // Leaving the tool clears the highlight and every flag.
+  click(page.plus_button_);
+  map_->set_tool(0, nullptr);
+  EXPECT_TRUE(w->highlight_items_.empty());
+  EXPECT_EQ(page.flag_button_->current_key(), 1);
+  EXPECT_EQ(page.plus_button_->current_key(), 1);
+  EXPECT_EQ(w->highlight_slot_, -1);
+}
+
+TEST_F(Shrine_Routes, after_an_area_flag_or_a_range_toggle_ends_an_edit_a_pick_changes_nothing) {
+  all_->agros_ = {plot_};
+  Shrine* s = all_kinds();
+  Hero* priest = install(s, 0, priest_);
+  install(s, 1, farmer_);
+  install(s, 2, digger_);
+  Shrine_Popup* w = open(s);
+  ASSERT_FALSE(w->range_buttons_.empty());
+  const struct {
+    const char* name;
+    std::function<Z_Button*()> button;
+  } rows[] = {{"area flag", [&] { return w->slots_[1]->flag_button_; }},
+              {"range toggle", [&] { return w->range_buttons_[0]; }}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    priest->checkpoints_.clear();
+    click(w->slots_[0]->plus_button_);
+    ASSERT_EQ(map_->tool_.type_, 4);
+    click(row.button());
+    EXPECT_EQ(map_->tool_.type_, 4) << "the tool stays until Escape or another tool";
+    EXPECT_EQ(w->edited_job(), nullptr);
+    const size_t shown = w->highlight_items_.size();
+    w->refresh_route_highlight(at(4, 2));
+    EXPECT_TRUE(priest->checkpoints_.empty());
+    EXPECT_EQ(w->highlight_items_.size(), shown);
+    map_->set_tool(0, nullptr);
+    w->clear_highlights();
+    w->release_range_buttons();
+  }
+}
+
+TEST_F(Shrine_Routes, roads_mark_the_changed_routes_and_fields_ask_for_the_storage_row) {
+  Shrine* s = all_kinds();
+  Hero* priest = install(s, 0, priest_);
+  install(s, 1, digger_);
+  priest->checkpoints_ = {at(5, 2)};
+  priest->update_route();
+  Shrine_Popup* w = open(s);
+  EXPECT_FALSE(w->slots_[0]->route_outdated_);
+  put(road_, at(2, 3));
+  put(road_, at(3, 3));
+  put(road_, at(4, 3));
+  unbuild(at(3, 2));
+  EXPECT_TRUE(w->slots_[0]->route_outdated_);
+  EXPECT_FALSE(w->slots_[1]->route_outdated_);
+  EXPECT_FALSE(w->slots_[2]->route_outdated_) << "an empty slot";
+  w->update();
+  EXPECT_TRUE(draws(*w->slots_[0]->changed_mark_, img(&A_Ui_Texture::card_overlay_action)));
+  EXPECT_FALSE(w->refill_needed_);
+  all_->agros_ = {plot_};
+  ASSERT_NE(map_->build(plot_, at(4, 0), 0, -1), nullptr);
+  EXPECT_TRUE(w->refill_needed_);
+}
+
+TEST_F(Shrine_Routes, the_cards_follow_the_shrine_and_their_jobs_each_tick) {
+  Shrine* s = all_kinds();
+  Hero* digger = install(s, 0, digger_);
+  Hero* caravan = nullptr;
+  install(s, 1, farmer_);
+  Shrine_Popup* w = open(s);
+  w->slots_[2]->hire_hero(caravan_, wheat_->id());
+  w->slots_[2]->refill();
+  caravan = s->hero(2);
+  Shrine_Popup_Slot& card = *w->slots_[0];
+  ASSERT_TRUE(digger->working_);
+  w->update();
+  EXPECT_EQ(card.employees_text_->number_, 6);
+  EXPECT_TRUE(draws(*card.background_, img(&A_Ui_Texture::card_background)));
+  EXPECT_TRUE(card.action_overlay_->draw_list_.empty());
+  // A unit done and waiting for room: a full bar.
+  static_cast<Hero_Production*>(digger)->progress_ = 1.5f;
+  w->update();
+  EXPECT_EQ(card.progress_bar_->scale_x_, 1.0f);
+  // Nothing changed: no text renders again.
+  const int employees = card.employees_text_->renders();
+  const int status = card.status_text_->renders();
+  const int count = w->slots_[1]->count_text_->renders();
+  w->update();
+  EXPECT_EQ(card.employees_text_->renders(), employees);
+  EXPECT_EQ(card.status_text_->renders(), status);
+  EXPECT_EQ(w->slots_[1]->count_text_->renders(), count);
+  // The farmer's and the caravan's counts and maxima.
+  EXPECT_EQ(w->slots_[1]->count_text_->number_, s->farmer_field_count(s->hero(1)));
+  EXPECT_EQ(w->slots_[1]->count_max_text_->text_, "/18");
+  EXPECT_TRUE(draws(*w->slots_[1]->clock_icon_, img(&A_Ui_Texture::card_farmer_clock)));
+  EXPECT_EQ(w->slots_[2]->count_max_text_->text_, "/20");
+  EXPECT_TRUE(draws(*w->slots_[2]->missing_mark_, img(&A_Ui_Texture::card_overlay_question)));
+  static_cast<Hero_Caravan*>(caravan)->goods_in_hand_ = 7;
+  w->update();
+  EXPECT_EQ(w->slots_[2]->count_text_->number_, 7);
+
+  // Stopped: the hatch, 0 on the plain background, the stopped line and no no-workers mark.
+  s->set_stopped(true);
+  w->update();
+  EXPECT_EQ(card.employees_text_->number_, 0);
+  EXPECT_TRUE(draws(*card.background_, img(&A_Ui_Texture::card_background)));
+  EXPECT_TRUE(draws(card, img(&A_Ui_Texture::shr_hatch)));
+  EXPECT_EQ(card.status_text_->text_, status_label(catalogue::LT_hero_stopped).shortened);
+  EXPECT_TRUE(card.action_overlay_->draw_list_.empty());
+  s->set_stopped(false);
+  // Running without workers: 0, the no-workers background, line and mark.
+  digger->working_ = false;
+  w->update();
+  EXPECT_EQ(card.employees_text_->number_, 0);
+  EXPECT_TRUE(draws(*card.background_, img(&A_Ui_Texture::card_background_nw)));
+  EXPECT_EQ(card.status_text_->text_, status_label(catalogue::LT_hero_no_employees).shortened);
+  EXPECT_TRUE(draws(*card.action_overlay_, img(&A_Ui_Texture::card_overlay_action)));
+  // At difficulty 0.1 seven workers read 6.
+  digger->working_ = true;
+  map_->game_.difficulty_ = 0.1f;
+  digger_->employees_ = 7;
+  w->update();
+  EXPECT_EQ(card.employees_text_->number_, 6);
+  map_->game_.difficulty_ = 0.0f;
+  digger_->employees_ = 6;
+}
+
+TEST_F(Shrine_Routes, the_agro_picker_lays_its_kinds_in_columns_of_four_and_a_pick_takes_the_build_tool) {
+  std::vector<A_Build_Agro*> kinds{plot_};
+  for (const char* name : {"base::plot_b", "base::plot_c", "base::plot_d", "base::plot_e"}) {
+    auto* k = kind<A_Build_Field>(name, {2, 2});
+    for (auto& rotations : k->state_masques_) rotations.fill(surface_->masque_);
+    k->crop_ = flour_;
+    kinds.push_back(k);
+  }
+  const auto pieces = [&](const Z_Ui_Item& picker, int32_t A_Ui_Texture::*member) {
+    size_t n = 0;
+    for (const auto& e : picker.draw_list_) n += picker.texture_of(e) == img(member) ? 1 : 0;
+    return n;
+  };
+  const struct { size_t kinds, middle_columns, rows; } rows[] = {{5, 1, 4}, {3, 0, 3}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.kinds);
+    all_->agros_.assign(kinds.begin(), kinds.begin() + static_cast<std::ptrdiff_t>(row.kinds));
+    Shrine* s = all_kinds();
+    Shrine_Popup* w = open(s);
+    click(w->agro_button_);
+    ASSERT_NE(w->agro_picker_, nullptr);
+    const Z_Ui_Item& picker = *w->agro_picker_;
+    EXPECT_EQ(picker.layer_, 10);
+    EXPECT_EQ(pieces(picker, &A_Ui_Texture::agro_selection_1), 1u);
+    EXPECT_EQ(pieces(picker, &A_Ui_Texture::agro_selection_2), row.rows - 1);
+    EXPECT_EQ(pieces(picker, &A_Ui_Texture::agro_selection_5), row.middle_columns * (row.rows - 1));
+    EXPECT_EQ(pieces(picker, &A_Ui_Texture::agro_selection_4), row.middle_columns);
+    EXPECT_EQ(pieces(picker, &A_Ui_Texture::agro_selection_9), 1u);
+    std::vector<Z_Button*> entries = buttons(*w->agro_picker_);
+    ASSERT_EQ(entries.size(), row.kinds);
+    // Entry 4 starts the second column, one piece width to the right of entry 0.
+    if (row.kinds == 5) EXPECT_EQ(entries[4]->position_ - entries[0]->position_, Z_Point(280, 0));
+    EXPECT_EQ(entries[1]->position_ - entries[0]->position_, Z_Point(0, 70));
+    // Its bottom edge on y = 332.
+    EXPECT_EQ(rel(picker, *w).y + picker.align_offset_.y + 30 + 70 * static_cast<int>(row.rows - 1) + 30, 332);
+    click(entries[1]);
+    EXPECT_EQ(w->agro_picker_, nullptr);
+    EXPECT_EQ(map_->tool_.type_, 1);
+    EXPECT_EQ(map_->tool_.atom_, kinds[1]);
+    map_->set_tool(0, nullptr);
+    map_->close_popup();
+    unbuild(s->pos_);
+  }
+}
+
+TEST_F(Shrine_Routes, a_second_range_toggle_releases_the_first_and_the_pressed_one_clears) {
+  all_->agros_ = {plot_};
+  Shrine* s = all_kinds();
+  install(s, 0, digger_);
+  install(s, 1, miller_);
+  Shrine_Popup* w = open(s);
+  ASSERT_NE(map_->build(plot_, at(4, 0), 0, -1), nullptr);
+  w->update();
+  ASSERT_EQ(w->range_buttons_.size(), 2u);
+  Z_Button* wheat = with_id(*w->storage_panel_, wheat_->id());
+  Z_Button* flour = with_id(*w->storage_panel_, flour_->id());
+  ASSERT_NE(wheat, nullptr);
+  ASSERT_NE(flour, nullptr);
+  const auto own_tiles = [&] {
+    size_t n = 0;
+    for (int f = 0; f < 9; ++f) n += count_of(*w, agro_frame(f));
+    return n;
+  };
+  click(wheat);
+  EXPECT_EQ(w->highlight_goods_, wheat_->id());
+  EXPECT_GT(own_tiles(), 0u);
+  click(flour);
+  EXPECT_EQ(wheat->current_key(), 1);
+  EXPECT_EQ(w->highlight_goods_, flour_->id());
+  EXPECT_EQ(w->highlight_items_.size(), 1u);
+  EXPECT_EQ(own_tiles(), 0u) << "the field grows wheat";
+  click(flour);
+  EXPECT_TRUE(w->highlight_items_.empty());
+  EXPECT_EQ(w->highlight_goods_, -1);
 }

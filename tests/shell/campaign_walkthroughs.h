@@ -274,8 +274,19 @@ class Walkthrough_Player : public Base_Set_Test {
           ADD_FAILURE() << "no job to route: " << where;
           return;
         }
-        window.edit(job);
+        // The player's way: the slot's plus button, then the pick.
+        Z_Button* plus = window.slots_[static_cast<size_t>(a.rotation)]->plus_button_;
+        if (!plus) {
+          ADD_FAILURE() << "no route to edit: " << where;
+          return;
+        }
+        {
+          Z_Dispatch_Scope scope;
+          Z_Mouse_Record rec{0, 0, left_button_code, 0};
+          plus->mouse_up(rec);
+        }
         window.refresh_route_highlight(a.to);
+        scene.set_tool(0, nullptr);
         return;
       }
     }
