@@ -65,8 +65,7 @@ class Map_Run {
   // rather than the notice.
   bool at_play() {
     if (!started()) return false;
-    if (!screen_.poll(60.0, [](const Picture& p) { return shows(p, notice_x, notice_y, notice_colour); }))
-      return false;
+    if (!screen_.poll(60.0, [](const Picture& p) { return shows(p, notice_x, notice_y, notice_colour); })) return false;
     return clear_shot().valid();
   }
   // Opens the escape menu over a map at play; false when the bar was not showing or the menu did
