@@ -117,21 +117,18 @@ TEST(Save_Load_Run, a_game_saved_under_a_typed_name_loads_from_the_main_menu) {
     return shows(s, main_button_face.x, main_button_face.y, picture_fill("ls_lions_button"));
   })) << screen.keep();
   ASSERT_TRUE(screen.click(main_button.x, main_button.y) && screen.park());
-  // The loading screen asks for a key only once the map is loaded: a click before would be lost.
+  // The loading screen asks for a key only once the map is loaded: input given before is dropped.
+  // Its prompt stands where "Loading..." stood, in the same style, and is much wider.
   const vm_e2e::Style_Source prompt = vm_e2e::style_source("menu_loading");
   ASSERT_FALSE(prompt.colours.empty());
   ASSERT_TRUE(screen.poll(screen_deadline, [&](const Picture& s) {
-    return shows(s, beside_menu.x, beside_menu.y, picture_fill("loading_background")) &&
-           !s.ink_box(prompt_area, prompt.colours[0], 24).empty();
+    const vm_e2e::Box ink = s.ink_box(prompt_area, prompt.colours[0], 24);
+    return shows(s, beside_menu.x, beside_menu.y, picture_fill("loading_background")) && !ink.empty() &&
+           ink.right - ink.left > 200;
   })) << screen.keep();
 
-  // Now and then the first click on the waiting screen is not taken; a player clicks again.
-  bool at_map = false;
-  for (int clicks = 0; clicks < 3 && !at_map; ++clicks) {
-    ASSERT_TRUE(screen.click(960, 540) && screen.park());
-    at_map = screen.poll(screen_deadline / 3, vm_e2e::bar_shows);
-  }
-  EXPECT_TRUE(at_map) << screen.keep();
+  ASSERT_TRUE(screen.click(960, 540) && screen.park());
+  EXPECT_TRUE(screen.poll(screen_deadline, vm_e2e::bar_shows)) << screen.keep();
   again.send_signal(SIGTERM);
   EXPECT_EQ(again.finish(), 0) << again.errors();
   // The click ended the mission's loading screen after the main menu's.
