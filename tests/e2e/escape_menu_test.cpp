@@ -21,42 +21,28 @@ using vm_e2e::shows;
 
 constexpr const char* mission = "base::mission.scenario.depot";
 
-// The menu's panel spans (810, 290) to (1110, 790); its buttons' labels are centred at x 960 and
-// y 370 + 48 i. A point of the panel beside the buttons (inside the placeholder's frame, which
-// the stretching widens to 37 pixels), and one of the map beside the panel.
+// A point of the map beside the menu's panel, the bar's corner and a point of the main menu's
+// background beside its rows.
 struct At {
   int x, y;
 };
-constexpr At in_panel{870, 540};
+constexpr At in_panel{vm_e2e::esc_panel_x, vm_e2e::esc_panel_y};
 constexpr At beside_panel{700, 540};
-constexpr At top_corner{30, 20};
+constexpr At top_corner{vm_e2e::bar_corner_x, vm_e2e::bar_corner_y};
 constexpr At beside_menu{500, 600};
-constexpr At button(int i) { return {960, 370 + 48 * i}; }
-
-// Waits for the map's opening notice and closes it: the map is then at play.
-bool at_play(Map_Run& game) {
-  if (!game.started()) return false;
-  if (!game.screen_.poll(
-          60.0, [](const Picture& p) { return shows(p, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour); }))
-    return false;
-  return game.clear_shot().valid();
-}
+constexpr At button(int i) { return {vm_e2e::esc_button_x, vm_e2e::esc_button_y(i)}; }
 
 // Opens the menu over a map at play; false when it does not show. The colour the map showed
 // beside the panel goes into ground.
 bool open_menu(Map_Run& game, Rgb* ground = nullptr) {
-  const Picture before = game.clear_shot();
-  if (!before.valid() || !shows(before, top_corner.x, top_corner.y, picture_fill("hudt_left_corner"))) return false;
-  if (ground) *ground = before.majority_around(beside_panel.x, beside_panel.y);
-  return game.key("Escape") && game.screen_.poll(10.0, [&](const Picture& s) {
-    return shows(s, in_panel.x, in_panel.y, picture_fill("popup_background_e"));
-  });
+  if (ground) *ground = game.clear_shot().majority_around(beside_panel.x, beside_panel.y);
+  return game.open_esc_menu();
 }
 }  // namespace
 
 TEST(Escape_Menu_Run, it_stands_over_the_map_and_return_brings_the_bar_back_then_main_menu_leaves) {
   Map_Run game(mission);
-  ASSERT_TRUE(at_play(game)) << game.run_.errors() << game.screen_.keep();
+  ASSERT_TRUE(game.at_play()) << game.run_.errors() << game.screen_.keep();
   Rgb ground;
   ASSERT_TRUE(open_menu(game, &ground)) << game.screen_.keep();
   const Picture menu = game.screen_.screenshot();
@@ -80,7 +66,7 @@ TEST(Escape_Menu_Run, it_stands_over_the_map_and_return_brings_the_bar_back_then
 
 TEST(Escape_Menu_Run, exit_ends_the_game_with_its_settings_written) {
   Map_Run game(mission);
-  ASSERT_TRUE(at_play(game)) << game.run_.errors() << game.screen_.keep();
+  ASSERT_TRUE(game.at_play()) << game.run_.errors() << game.screen_.keep();
   ASSERT_TRUE(open_menu(game)) << game.screen_.keep();
   ASSERT_TRUE(game.screen_.click(button(6).x, button(6).y));
   EXPECT_EQ(game.run_.finish(), 0) << game.run_.errors();
@@ -90,7 +76,7 @@ TEST(Escape_Menu_Run, exit_ends_the_game_with_its_settings_written) {
 
 TEST(Escape_Menu_Run, a_goods_chosen_in_the_picker_stands_in_the_header_after_a_quickload) {
   Map_Run game(mission);
-  ASSERT_TRUE(at_play(game)) << game.run_.errors() << game.screen_.keep();
+  ASSERT_TRUE(game.at_play()) << game.run_.errors() << game.screen_.keep();
   ASSERT_TRUE(game.key("grave"));
   // The picker drops below the bar: its first row's arrow is the leftmost up arrow on row 68.
   const Rgb arrow = picture_fill("hudt_small_arrow_up");
@@ -121,7 +107,7 @@ TEST(Escape_Menu_Run, a_goods_chosen_in_the_picker_stands_in_the_header_after_a_
 
 TEST(Escape_Menu_Run, the_population_bar_form_is_kept_in_the_settings) {
   Map_Run game(mission);
-  ASSERT_TRUE(at_play(game)) << game.run_.errors() << game.screen_.keep();
+  ASSERT_TRUE(game.at_play()) << game.run_.errors() << game.screen_.keep();
   ASSERT_TRUE(game.screen_.click(1218, 44) && game.rest());
   EXPECT_TRUE(game.screen_.poll(10.0, [](const Picture& s) {
     return shows(s, 1008 + 2 * 146 + 20 + 10, 44, picture_fill("hudt_population_button_up"));

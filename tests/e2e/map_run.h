@@ -16,6 +16,24 @@
 
 namespace vm_e2e {
 
+// The escape menu on a 1920 x 1080 screen at scale 1: its panel spans (810, 290) to (1110, 790)
+// and its buttons' labels are centred at x 960 and y 370 + 48 i. The panel's point stands beside
+// the buttons and inside the placeholder's frame, which the stretching widens to 37 pixels.
+constexpr int esc_panel_x = 870;
+constexpr int esc_panel_y = 540;
+enum Esc_Button { esc_save = 2, esc_load = 3, esc_settings = 4, esc_main_menu = 5, esc_exit = 6, esc_return = 7 };
+constexpr int esc_button_x = 960;
+constexpr int esc_button_y(int button) { return 370 + 48 * button; }
+inline bool esc_menu_shows(const Picture& shot) {
+  return shows(shot, esc_panel_x, esc_panel_y, picture_fill("popup_background_e"));
+}
+// The top bar's left corner, which shows while the bar is at play and no screen covers it.
+constexpr int bar_corner_x = 30;
+constexpr int bar_corner_y = 20;
+inline bool bar_shows(const Picture& shot) {
+  return shows(shot, bar_corner_x, bar_corner_y, picture_fill("hudt_left_corner"));
+}
+
 // How a run differs from a preview at double speed: the map opened another way, the game's own
 // speed, more settings, or the pointer kept somewhere else between the steps.
 struct Map_Run_Setup {
@@ -42,6 +60,20 @@ class Map_Run {
 
   bool started() {
     return !server_.display().empty() && run_.wait_for_line_starting("<WARNING> Loading time: ") >= 0 && rest();
+  }
+  // Waits for the map's opening notice and closes it: the map is then at play, and keys reach it
+  // rather than the notice.
+  bool at_play() {
+    if (!started()) return false;
+    if (!screen_.poll(60.0, [](const Picture& p) { return shows(p, notice_x, notice_y, notice_colour); })) return false;
+    return clear_shot().valid();
+  }
+  // Opens the escape menu over a map at play; false when the bar was not showing or the menu did
+  // not open.
+  bool open_esc_menu() {
+    const Picture before = clear_shot();
+    if (!before.valid() || !bar_shows(before)) return false;
+    return key("Escape") && screen_.poll(10.0, esc_menu_shows);
   }
   // The pointer back where it rests between steps, off the map's edges and the screens tested.
   bool rest() { return setup_.rest_x < 0 ? screen_.park() : screen_.move(setup_.rest_x, setup_.rest_y); }

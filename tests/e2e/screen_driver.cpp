@@ -224,6 +224,11 @@ bool Screen_Driver::key(int x, int y, const std::string& name) {
               name}) == 0;
 }
 
+bool Screen_Driver::type(const std::string& text) {
+  // A pause between keys, so that each press and release lands in its own frame or two.
+  return run({"xdotool", "type", "--delay", "60", "--", text}) == 0;
+}
+
 bool Screen_Driver::park() {
   // One pixel inside the corner, so the pointer stays over the window.
   return run({"xdotool", "mousemove", "1918", "1078"}) == 0;

@@ -105,6 +105,9 @@ class Screen_Driver {
   bool release_left();
   // The pointer onto the point (keys go to the window under it), then a key press and release.
   bool key(int x, int y, const std::string& name);
+  // The text typed key by key into the window under the pointer, as a player types it (shifted
+  // characters included).
+  bool type(const std::string& text);
   // The pointer into the bottom-right corner, out of every sample box.
   bool park();
   // Whether the game's window is at (0, 0) with the size.

@@ -192,19 +192,10 @@ TEST_F(Settings_Board, escape_after_a_change_asks_and_no_puts_the_values_back) {
 // Over a running map the settings come from the escape menu and go back to it.
 TEST(Settings_Over_A_Map, cancel_returns_to_the_map_with_its_escape_menu_open) {
   vm_e2e::Map_Run map("base::mission.scenario.depot", vm_e2e::Map_Run_Setup{.warp = ""});
-  ASSERT_TRUE(map.started()) << map.run_.errors();
-  const Rgb corner = vm_e2e::picture_fill("hudt_left_corner");
-  ASSERT_TRUE(map.wait(screen_deadline, [&](const Picture& s) { return shows(s, 30, 20, corner); }))
-      << map.screen_.keep();
+  ASSERT_TRUE(map.at_play()) << map.run_.errors() << map.screen_.keep();
+  ASSERT_TRUE(map.open_esc_menu()) << map.screen_.keep();
 
-  // The escape menu's panel, its settings button and its return button.
-  const Rgb menu_colour{80, 60, 40};
-  const auto menu_open = [&](const Picture& s) { return shows(s, 830, 540, menu_colour); };
-  constexpr Point settings_button{960, 290 + 80 + 48 * 4};
-  constexpr Point return_button{960, 290 + 80 + 48 * 7};
-  ASSERT_TRUE(map.key("Escape"));
-  ASSERT_TRUE(map.screen_.poll(screen_deadline, menu_open)) << map.screen_.keep();
-  ASSERT_TRUE(map.screen_.click(settings_button.x, settings_button.y));
+  ASSERT_TRUE(map.screen_.click(vm_e2e::esc_button_x, vm_e2e::esc_button_y(vm_e2e::esc_settings)));
   ASSERT_TRUE(map.rest());
   const Rgb board = vm_e2e::picture_fill("mbo_board");
   ASSERT_TRUE(map.screen_.poll(screen_deadline, [&](const Picture& s) {
@@ -214,12 +205,12 @@ TEST(Settings_Over_A_Map, cancel_returns_to_the_map_with_its_escape_menu_open) {
   ASSERT_TRUE(map.screen_.click(cancel_button.x, cancel_button.y));
   ASSERT_TRUE(map.rest());
   ASSERT_TRUE(map.screen_.poll(screen_deadline, [&](const Picture& s) {
-    return menu_open(s) && !shows(s, board_x + 10, board_y + 10, board);
+    return vm_e2e::esc_menu_shows(s) && !shows(s, board_x + 10, board_y + 10, board);
   })) << map.screen_.keep();
-  ASSERT_TRUE(map.screen_.click(return_button.x, return_button.y));
+  ASSERT_TRUE(map.screen_.click(vm_e2e::esc_button_x, vm_e2e::esc_button_y(vm_e2e::esc_return)));
   ASSERT_TRUE(map.rest());
   EXPECT_TRUE(map.screen_.poll(screen_deadline, [&](const Picture& s) {
-    return !menu_open(s) && shows(s, 30, 20, corner);
+    return !vm_e2e::esc_menu_shows(s) && vm_e2e::bar_shows(s);
   })) << map.screen_.keep();
   map.stop();
 }
