@@ -224,6 +224,10 @@ bool Screen_Driver::key(int x, int y, const std::string& name) {
               name}) == 0;
 }
 
+bool Screen_Driver::type(const std::string& text) {
+  return run({"xdotool", "type", "--delay", "40", text}) == 0;
+}
+
 bool Screen_Driver::park() {
   // One pixel inside the corner, so the pointer stays over the window.
   return run({"xdotool", "mousemove", "1918", "1078"}) == 0;

@@ -105,6 +105,8 @@ class Screen_Driver {
   bool release_left();
   // The pointer onto the point (keys go to the window under it), then a key press and release.
   bool key(int x, int y, const std::string& name);
+  // The text typed into the window that has the keyboard, one key after another.
+  bool type(const std::string& text);
   // The pointer into the bottom-right corner, out of every sample box.
   bool park();
   // Whether the game's window is at (0, 0) with the size.
