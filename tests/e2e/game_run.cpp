@@ -3,11 +3,13 @@
 #include "game_run.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,9 @@ extern char** environ;
 
 namespace vm_e2e {
 namespace {
+double monotonic_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 // The environment of the child: ours with the given names replaced.
 std::vector<std::string> child_environment(const std::vector<std::pair<std::string, std::string>>& overrides) {
   std::vector<std::string> env;
@@ -136,6 +141,33 @@ int Game_Run::wait_for_line_starting(const std::string& prefix, size_t from) {
   while (read_line())
     if (lines_.size() > from && lines_.back().rfind(prefix, 0) == 0) return static_cast<int>(lines_.size()) - 1;
   return -1;
+}
+
+int Game_Run::wait_for_line_starting(const std::string& prefix, size_t from, double seconds) {
+  for (size_t i = from; i < lines_.size(); ++i)
+    if (lines_[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+  const double deadline = monotonic_seconds() + seconds;
+  while (read_line_until(deadline))
+    if (lines_.size() > from && lines_.back().rfind(prefix, 0) == 0) return static_cast<int>(lines_.size()) - 1;
+  return -1;
+}
+
+bool Game_Run::read_line_until(double deadline) {
+  while (buffer_.find('\n') == std::string::npos && out_fd_ >= 0) {
+    const double left = deadline - monotonic_seconds();
+    if (left <= 0) return false;
+    pollfd p{out_fd_, POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(left * 1000.0) + 1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    // Output waits: one read of it cannot block.
+    char chunk[4096];
+    const ssize_t got = read(out_fd_, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    buffer_.append(chunk, static_cast<size_t>(got));
+  }
+  return read_line();
 }
 
 bool Game_Run::running() {

@@ -43,6 +43,8 @@ class Game_Run {
   // Reads output until a line beginning with the text has been seen at index `from` or later;
   // its index, or -1 when the output ended first.
   int wait_for_line_starting(const std::string& prefix, size_t from = 0);
+  // The same, but -1 also when no such line came within the seconds.
+  int wait_for_line_starting(const std::string& prefix, size_t from, double seconds);
   // Whether the child has not exited yet.
   bool running();
   void send_signal(int sig);
@@ -57,6 +59,8 @@ class Game_Run {
  private:
   // One more line into lines_; false at the end of the output.
   bool read_line();
+  // The same, but false also when no output came before the deadline (seconds on the monotonic clock).
+  bool read_line_until(double deadline);
 
   pid_t pid_ = -1;
   int out_fd_ = -1;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ struct Map_Run_Setup {
   // Where the pointer rests between steps; below 0 it is parked as the screen driver does.
   int rest_x = -1;
   int rest_y = -1;
+  // The game runs on a copy of the data folder, which its saved maps and exported plans may change.
+  bool own_data = false;
 };
 
 // A game of one mission map on its own screen, its notices closed as a player would.
@@ -55,7 +58,7 @@ class Map_Run {
       : setup_(setup),
         server_({}, "1920x1080x24"),
         screen_(server_.display()),
-        home_(vars_of(setup)),
+        home_(home_of(setup)),
         run_(home_, {setup.mode, mission, "city"}, server_.display()) {}
 
   bool started() {
@@ -110,6 +113,26 @@ class Map_Run {
     return held;
   }
   bool key(const std::string& name) { return screen_.key(1920 / 2, 1080 / 2, name) && rest(); }
+  // The data folder the game reads, ending with "/": the copy when the run has its own.
+  std::string data_folder() const {
+    return setup_.own_data ? home_.path + "/install/data/" : std::string(VM_SOURCE_DIR) + "/data/";
+  }
+  // A command typed into the console's input line (the console shown with v_console 1, at its
+  // start-up place), then a click on its output, so the keys reach the map again. The index of
+  // the first output line after the command.
+  size_t console(const std::string& command) {
+    const size_t from = run_.lines().size();
+    // Keys typed before the input line shows itself active would be lost.
+    const Picture idle = screen_.screenshot();
+    const Box input{8, console_input_y - 8, 320, console_input_y + 8};
+    screen_.click(console_input_x, console_input_y);
+    screen_.poll(5.0, [&](const Picture& shot) { return pixels_changed(idle, shot, input) > 100; });
+    screen_.type(command);
+    screen_.key(console_input_x, console_input_y, "Return");
+    screen_.click(console_input_x, console_output_y);
+    rest();
+    return from;
+  }
   void stop() {
     run_.send_signal(SIGTERM);
     EXPECT_EQ(run_.finish(), 0) << run_.errors();
@@ -123,6 +146,22 @@ class Map_Run {
   Game_Run run_;
 
  private:
+  static constexpr int console_input_x = 200;
+  static constexpr int console_input_y = 913;
+  static constexpr int console_output_y = 500;
+
+  static Game_Home home_of(const Map_Run_Setup& setup) {
+    Game_Home home(vars_of(setup));
+    if (setup.own_data) {
+      // The binary stays where it is built; the game finds its data at "../../data" from here.
+      const std::filesystem::path root = std::filesystem::path(home.path) / "install";
+      std::filesystem::create_directories(root / "build" / "bin");
+      std::filesystem::copy(std::filesystem::path(VM_SOURCE_DIR) / "data", root / "data",
+                            std::filesystem::copy_options::recursive);
+      home.working_folder = (root / "build" / "bin").string();
+    }
+    return home;
+  }
   static std::vector<std::string> vars_of(const Map_Run_Setup& setup) {
     std::vector<std::string> vars = {"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_skip_intro 1",
                                      "v_loading_wait 0"};
