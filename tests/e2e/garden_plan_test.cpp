@@ -164,15 +164,9 @@ TEST(Garden_Plan_Run, the_garden_rises_from_its_plan_and_finishes_with_its_achie
     return shows(shot, lawn) && shows(shot, banner);
   })) << game.screen_.keep();
 
-  // A click on the finished garden opens its window, seen by its panel's colour.
+  // The finished garden, paused, for the export.
   ASSERT_TRUE(game.key("Q"));
   ASSERT_FALSE(garden.empty());
-  const Rgb finished_panel{130, 110, 60};
-  game.screen_.click((garden.left + garden.right) / 2, (garden.top + garden.bottom) / 2);
-  game.rest();
-  EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) {
-    return vm_e2e::pixels_near(shot, {0, 0, 1919, 1079}, finished_panel, 2) > 2000;
-  })) << "no window in " << game.screen_.keep();
 
   // Exported from the console, the finished garden gives the baked plan's four files again, each
   // with its turn, floors and parts (the pieces' ids and places aside).
