@@ -185,6 +185,34 @@ void add_goods_table_header(Z_Ui_Item& item, int x0, int32_t A_Ui_Texture::*head
   item.add_child(std::move(icon));
 }
 
+void add_goods_column_head(Z_Ui_Item& item, int x0, float button_x, float divider_x, int32_t column,
+                           int32_t columns, int window_height, Z_Action_Listener* listener, Z_Action_Handler handler) {
+  const Z_Point column_at{at(x0, button_x), at(0, 36.0f)};
+  std::unique_ptr<Z_Button> column_button;
+  if (column == columns - 1 || column == columns - 2) {
+    const bool plus = column == columns - 1;
+    column_button = plus ? button(column_at, &A_Ui_Texture::wapo_column_plus, &A_Ui_Texture::wapo_column_plus_hover,
+                                  &A_Ui_Texture::wapo_column_plus_press, listener, std::move(handler))
+                         : button(column_at, &A_Ui_Texture::wapo_column_minus, &A_Ui_Texture::wapo_column_minus_hover,
+                                  &A_Ui_Texture::wapo_column_minus_press, listener, std::move(handler));
+    column_button->action_.id = plus ? 0 : 1;
+    column_button->set_tooltip(text(plus ? &A_Locale::wapo_tooltip_plus_column : &A_Locale::wapo_tooltip_minus_column));
+  } else {
+    column_button = button(column_at, &A_Ui_Texture::wapo_column_decor, &A_Ui_Texture::wapo_column_decor,
+                           &A_Ui_Texture::wapo_column_decor, nullptr, nullptr);
+  }
+  item.add_child(std::move(column_button));
+
+  const Z_Flat_Texture* divider = image(&A_Ui_Texture::wapo_line_vertical);
+  auto line = std::make_unique<Z_Ui_Scaled_Item>(Z_Point{at(x0, divider_x), at(0, 56.0f)});
+  const int divider_h = size_of(divider).y;
+  line->scale_y_ = divider_h > 0
+                       ? (static_cast<float>(window_height) - 130.0f * scale()) / static_cast<float>(divider_h)
+                       : 1.0f;
+  if (divider) line->add_texture_ref(divider, {0, 0});
+  item.add_child(std::move(line));
+}
+
 const Z_Flat_Texture* image(int32_t A_Ui_Texture::*member) {
   const Game_Data* data = Game_Data::instance_;
   if (!data || !data->ui_texture_atom_) return nullptr;

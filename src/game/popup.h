@@ -132,6 +132,11 @@ int at(int a, float b);
 int32_t rows_for(size_t goods, int32_t columns);
 // The heading row of a goods table (the port's and the warehouse's) in the column starting at x0:
 // the header picture, the stock and maximum headings with their tooltip, and the first icon.
+// The head of a goods table's column at x0: the plus button over the last column, the minus
+// button over the one before it (event ids 0 and 1), an ornament over the others; then the column's
+// divider, stretched down to the window's height less its margins.
+void add_goods_column_head(Z_Ui_Item& item, int x0, float button_x, float divider_x, int32_t column,
+                           int32_t columns, int window_height, Z_Action_Listener* listener, Z_Action_Handler handler);
 void add_goods_table_header(Z_Ui_Item& item, int x0, int32_t A_Ui_Texture::*header,
                             int32_t A_Ui_Texture::*icon_a);
 // Shows the text; a label without a font (a map without catalogues) keeps it unrendered. Renders

@@ -120,29 +120,8 @@ void Mn_Warehouse_Popup::build_column(int32_t column, int32_t columns, const std
 
   add_goods_table_header(*item, cx, &A_Ui_Texture::mnwa_header, &A_Ui_Texture::mnwa_header_icon_a);
 
-  const Z_Point column_at = place(217.0f, 0, 36.0f);
-  std::unique_ptr<Z_Button> column_button;
-  if (column == columns - 1 || column == columns - 2) {
-    const bool plus = column == columns - 1;
-    const auto handler = action_handler<Mn_Warehouse_Popup, &Mn_Warehouse_Popup::on_column_button>();
-    column_button = plus ? button(column_at, &A_Ui_Texture::wapo_column_plus, &A_Ui_Texture::wapo_column_plus_hover,
-                                  &A_Ui_Texture::wapo_column_plus_press, this, handler)
-                         : button(column_at, &A_Ui_Texture::wapo_column_minus, &A_Ui_Texture::wapo_column_minus_hover,
-                                  &A_Ui_Texture::wapo_column_minus_press, this, handler);
-    column_button->action_.id = plus ? 0 : 1;
-    column_button->set_tooltip(text(plus ? &A_Locale::wapo_tooltip_plus_column : &A_Locale::wapo_tooltip_minus_column));
-  } else {
-    column_button = button(column_at, &A_Ui_Texture::wapo_column_decor, &A_Ui_Texture::wapo_column_decor,
-                           &A_Ui_Texture::wapo_column_decor, nullptr, nullptr);
-  }
-  item->add_child(std::move(column_button));
-
-  const Z_Flat_Texture* divider = image(&A_Ui_Texture::wapo_line_vertical);
-  auto line = std::make_unique<Z_Ui_Scaled_Item>(place(226.0f, 0, 56.0f));
-  const int divider_h = size_of(divider).y;
-  line->scale_y_ = divider_h > 0 ? (static_cast<float>(size_.y) - 130.0f * s) / static_cast<float>(divider_h) : 1.0f;
-  if (divider) line->add_texture_ref(divider, {0, 0});
-  item->add_child(std::move(line));
+  add_goods_column_head(*item, cx, 217.0f, 226.0f, column, columns, size_.y, this,
+                        action_handler<Mn_Warehouse_Popup, &Mn_Warehouse_Popup::on_column_button>());
 
   columns_.push_back(add_child(std::move(item)));
 }

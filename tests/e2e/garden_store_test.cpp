@@ -120,10 +120,8 @@ TEST(Garden_Store_Run, floors_laid_by_hand_are_paid_until_the_store_runs_short_a
   const std::string first = vm_test::read_file(saves[0].string());
   const std::string second = vm_test::read_file(saves[1].string());
   // The save time in the header differs; the rest does not.
-  ASSERT_GT(first.size(), 8u);
-  const size_t header = 4 + 4 + static_cast<size_t>(first[4]) + 4;
+  ASSERT_GT(vm_test::save_header_size(first), 0u);
   ASSERT_EQ(first.size(), second.size());
-  size_t differs = header;
-  while (differs < first.size() && first[differs] == second[differs]) ++differs;
+  const size_t differs = vm_test::save_difference(first, second);
   EXPECT_EQ(differs, first.size()) << "the saves differ from byte " << differs << " of " << first.size();
 }

@@ -112,10 +112,9 @@ class Base_Set_Test : public Whale_Test {
   }
   // Two saves of one map: the save time in the header differs, the rest does not.
   static void expect_same_but_the_time(const std::string& first, const std::string& second) {
-    ASSERT_GT(first.size(), 4u);
-    const size_t header = 4 + 4 + static_cast<size_t>(first[4]) + 4;
+    ASSERT_GT(vm_test::save_header_size(first), 0u);
     ASSERT_EQ(first.size(), second.size());
-    EXPECT_TRUE(first.compare(header, std::string::npos, second, header, std::string::npos) == 0);
+    EXPECT_EQ(vm_test::save_difference(first, second), first.size());
   }
   // Makes the map's clone, which says so.
   void make_clone(Tile_Scene& scene) {

@@ -127,10 +127,7 @@ TEST_F(Harbour_Map, the_map_reads_back_to_the_same_bytes) {
   ASSERT_EQ(this->map()->game_.ports_.size(), 1u);
   EXPECT_EQ(this->map()->game_.ports_.begin()->second->warehouses_.size(), 1u);
   const std::string second = saved("two");
-  // The save time in the header differs; the rest does not.
-  const size_t header = 4 + 4 + static_cast<size_t>(first[4]) + 4;
-  ASSERT_EQ(first.size(), second.size());
-  EXPECT_TRUE(first.compare(header, std::string::npos, second, header, std::string::npos) == 0);
+  expect_same_but_the_time(first, second);
 }
 
 TEST_F(Harbour_Map, the_saved_camera_stands_over_the_land_behind_the_quay) {

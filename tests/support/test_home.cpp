@@ -39,6 +39,19 @@ std::string read_file(const std::string& path) {
   return ss.str();
 }
 
+size_t save_header_size(const std::string& save) {
+  if (save.size() < 5) return 0;
+  const size_t header = 4 + 4 + static_cast<unsigned char>(save[4]) + 4;
+  return header <= save.size() ? header : 0;
+}
+
+size_t save_difference(const std::string& first, const std::string& second) {
+  if (first.size() != second.size()) return 0;
+  size_t at = save_header_size(first);
+  while (at < first.size() && first[at] == second[at]) ++at;
+  return at;
+}
+
 void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
