@@ -72,7 +72,7 @@ Mn_Finished_Popup::Mn_Finished_Popup(Monument* monument, Z_Point position)
                             &A_Font::mn_finished_text, 225, align_top));
 
   // The lower parts follow the text's length: each measures what the window holds so far.
-  const int d = bounds_.height();
+  const int d = bounds_.empty() ? 0 : bounds_.height();
   const Z_Flat_Texture* decor = image(&A_Ui_Texture::ev_decor_bottom);
   auto bottom_decor = picture({scaled(139.0f), d + scaled(4.0f)}, decor);
   bottom_decor->h_align_ = align_centre;

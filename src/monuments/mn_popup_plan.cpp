@@ -303,12 +303,13 @@ void Mn_Tmpl_Popup::layout_sections() {
     hide_child(section_headers_[s], true);
   }
   const Z_Point origin = position_ + align_offset_;
-  int32_t top = header_->bounds_.bottom;
+  // An item without pictures has empty bounds: the next one then starts where it stands.
+  int32_t top = header_->bounds_.empty() ? origin.y : header_->bounds_.bottom;
   for (int s = 0; s < 2; ++s) {
     Z_Ui_Item* shown = sections_open_[s] ? section_bodies_[s] : section_headers_[s];
     show_child(shown, true);
     shown->move(Z_Point{origin.x, top} - shown->position_);
-    top = shown->bounds_.bottom;
+    if (!shown->bounds_.empty()) top = shown->bounds_.bottom;
   }
   bottom_line_->move(Z_Point{origin.x, top} - bottom_line_->position_);
   update_bounds();

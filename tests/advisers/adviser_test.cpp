@@ -797,7 +797,7 @@ TEST_F(City_Page, a_first_bar_value_of_minus_1_leaves_the_bar_unbuilt_and_checks
   ASSERT_NE(rebuilt->monument_total_text_, nullptr);
   EXPECT_EQ(rebuilt->monument_total_text_->text_, "0");
   Z_Button* check = rebuilt->monument_checks_[0];
-  Z_Mouse_Record down{check->bounds_.left + 1, check->bounds_.top + 1, left_button_code, 0};
+  Z_Mouse_Record down{check->position_.x + 1, check->position_.y + 1, left_button_code, 0};
   check->mouse_down(down);
   check->mouse_up(down);
   EXPECT_EQ(check->current_key(), 4);

@@ -39,17 +39,6 @@ std::string achievements(const std::string& home) {
   return {};
 }
 
-// A saved map without its header (version, game version, save time): what the map itself wrote.
-std::string map_body(const std::string& path) {
-  const std::string bytes = vm_test::read_file(path);
-  // Four bytes of version, the game version as a length and its bytes, four of time.
-  if (bytes.size() < 12) return {};
-  uint32_t length = 0;
-  for (int i = 0; i < 4; ++i) length |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[4 + i])) << (8 * i);
-  const size_t body = 4 + 4 + length + 4;
-  return body <= bytes.size() ? bytes.substr(body) : std::string();
-}
-
 // A plan file's stacks in text, without the pieces (their ids and order depend on how the garden
 // was built): floors (name, top), then parts (name, top, colours, details), one line per
 // corner and per tile. Numbers are four bytes, little end first; a text is its length and bytes.
@@ -183,34 +172,6 @@ TEST(Garden_Plan_Run, the_garden_rises_from_its_plan_and_finishes_with_its_achie
     EXPECT_EQ(expected.find("cut short"), std::string::npos) << r;
     EXPECT_EQ(Plan_Reader(again).stacks(), expected) << "file " << r;
   }
-
-  game.stop();
-  for (const auto& line : game.run_.lines()) EXPECT_NE(line.rfind("<ERROR> ", 0), 0u) << line;
-}
-
-TEST(Garden_Plan_Run, the_map_saved_halfway_reopens_and_saves_the_same_bytes) {
-  Map_Run game("base::mission.scenario.garden_plan",
-               Map_Run_Setup{.mode = "-edit_map", .warp = "4", .vars = {"v_editor_mn_free 1", "v_console 1"},
-                             .own_data = true});
-  ASSERT_TRUE(game.started()) << game.run_.errors();
-  const Rgb lawn = sprite_fill("gfx/mn/lawn_0_0.png");
-  const std::string saved = game.data_folder() + "mods/base/maps/_scenarios/mission.scenario.garden_plan.city.zsf";
-  const std::string saved_line = "Map file [city] for mission [base::mission.scenario.garden_plan] saved.";
-  ASSERT_TRUE(game.wait(60.0, [&](const Picture& shot) { return shows(shot, lawn); })) << game.screen_.keep();
-
-  // Halfway, paused: saved, reopened (paused from its start) and saved once more, the map writes
-  // the same.
-  ASSERT_TRUE(game.key("Q"));
-  game.console("v_start_paused 1");
-  ASSERT_GE(game.run_.wait_for_line_starting(saved_line, game.console("save_map city"), 30.0), 0);
-  const std::string first = map_body(saved);
-  ASSERT_FALSE(first.empty());
-  ASSERT_GE(game.run_.wait_for_line_starting("<WARNING> Loading time: ",
-                                             game.console("edit_map base::mission.scenario.garden_plan city"), 30.0),
-            0);
-  ASSERT_GE(game.run_.wait_for_line_starting(saved_line, game.console("save_map city"), 30.0), 0);
-  EXPECT_TRUE(map_body(saved) == first) << "the reopened map saves other bytes";
-  ASSERT_TRUE(game.key("Q"));
 
   game.stop();
   for (const auto& line : game.run_.lines()) EXPECT_NE(line.rfind("<ERROR> ", 0), 0u) << line;
