@@ -80,7 +80,7 @@ Mn_Finished_Popup::Mn_Finished_Popup(Monument* monument, Z_Point position)
   bottom_decor->apply_alignment();
   bottom_decor_ = add_child(std::move(bottom_decor));
 
-  const int d1 = bounds_.height();
+  const int d1 = bounds_.empty() ? 0 : bounds_.height();
   auto background = std::make_unique<Z_Ui_Scaled_Item>(scaled(0.0f, 4.0f));
   background->layer_ = -1;
   const float unit = static_cast<float>(scaled(8.0f));
@@ -89,7 +89,7 @@ Mn_Finished_Popup::Mn_Finished_Popup(Monument* monument, Z_Point position)
   if (const Z_Flat_Texture* tile = image(&A_Ui_Texture::popup_background_a)) background->add_texture_ref(tile, {0, 0});
   background_ = add_child(std::move(background));
 
-  const int d2 = bounds_.height();
+  const int d2 = bounds_.empty() ? 0 : bounds_.height();
   bottom_line_y_ = d2 - scaled(16.0f);
   add_separator_alt(bottom_line_y_, scaled(-4.0f), scaled(282.0f));
 }
