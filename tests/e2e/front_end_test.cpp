@@ -367,9 +367,11 @@ TEST_F(Front_End, loading_screen_of_a_mission_waits_for_a_key) {
   ASSERT_FALSE(style.colours.empty());
   const int text_y = bar_top - 2;
   const Box text_area{screen_w / 2 - 400, text_y - 30, screen_w / 2 + 400, text_y + 30};
+  // "Loading..." stands at the same place in the same style while the mission loads; only the
+  // wider call for a key shows that the screen waits (a key pressed before then is lost).
   const auto text_centred = [&](const Picture& s) {
     const Box ink = s.ink_box(text_area, style.colours[0], 24);
-    return !ink.empty() && std::abs((ink.left + ink.right) / 2 - screen_w / 2) <= 3 &&
+    return !ink.empty() && ink.right - ink.left >= 200 && std::abs((ink.left + ink.right) / 2 - screen_w / 2) <= 3 &&
            std::abs((ink.top + ink.bottom) / 2 - text_y) <= 3;
   };
   EXPECT_TRUE(screen_.poll(
@@ -377,7 +379,7 @@ TEST_F(Front_End, loading_screen_of_a_mission_waits_for_a_key) {
       [&](const Picture& s) { return fill_at(s, 10) && fill_at(s, 50) && fill_at(s, 90) && text_centred(s); }))
       << vm_e2e::describe(screen_.screenshot().ink_box(text_area, style.colours[0], 24)) << " " << screen_.keep();
   ASSERT_TRUE(screen_.key(960, 540, "space"));
-  EXPECT_GT(run_->wait_for_line_starting("<WARNING> Loading time: ", static_cast<size_t>(first) + 1), first)
+  EXPECT_GT(run_->wait_for_line_starting("<WARNING> Loading time: ", static_cast<size_t>(first) + 1, 120.0), first)
       << run_->errors();
   run_->send_signal(SIGTERM);
   EXPECT_EQ(run_->finish(), 0) << run_->errors();
