@@ -77,14 +77,7 @@ void Adviser_Mission::build_page(int i) {
     else
       Goal_Rows::build_goals(mission, true, scroll.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   }
-  scroll->update_bounds();
-  scroll->update_extent();
-  Z_Ui_Scroll_Item* area = page->add_child_as(std::move(scroll));
-  page->add_child(picture({scaled(-19.0f), 0}, image(&A_Ui_Texture::advp_line_big_top)));
-  page->add_child(picture({scaled(-19.0f), static_cast<int>((d - 145.0f) * s - 9.0f * s)},
-                          image(&A_Ui_Texture::advp_line_big_bottom)));
-  add_page_scrollbar(*page, {scaled(580.0f), 0}, band, area);
-  page_ = add_child(std::move(page));
+  page_ = add_entry_page(std::move(page), std::move(scroll), d);
   shown_index_ = i;
 }
 

@@ -136,3 +136,17 @@ void Adviser_Panels::on_step_button(Z_Button_Action& action) {
   build_page(target);
   show_entry(target);
 }
+
+Z_Ui_Item* Adviser_Panels::add_entry_page(std::unique_ptr<Z_Ui_Item> page, std::unique_ptr<Z_Ui_Scroll_Item> scroll,
+                                          float d) {
+  const float s = scale();
+  const int band = static_cast<int>((d - 145.0f) * s);
+  scroll->update_bounds();
+  scroll->update_extent();
+  Z_Ui_Scroll_Item* area = page->add_child_as(std::move(scroll));
+  page->add_child(picture({scaled(-19.0f), 0}, image(&A_Ui_Texture::advp_line_big_top)));
+  page->add_child(picture({scaled(-19.0f), static_cast<int>((d - 145.0f) * s - 9.0f * s)},
+                          image(&A_Ui_Texture::advp_line_big_bottom)));
+  add_page_scrollbar(*page, {scaled(580.0f), 0}, band, area);
+  return add_child(std::move(page));
+}

@@ -47,4 +47,7 @@ class Adviser_Panels : public Adviser_Tab, public Z_Action_Listener {
  protected:
   // The selected entry: the first whose button shows key 0, else 0.
   int current_entry() const;
+  // Closes an entry's page for a body d high: the scroll area sized to what it holds, the frame
+  // lines above and below its band and its scroll bar. Adds the page and returns it.
+  Z_Ui_Item* add_entry_page(std::unique_ptr<Z_Ui_Item> page, std::unique_ptr<Z_Ui_Scroll_Item> scroll, float d);
 };
