@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <unordered_set>
 #include <vector>
 
 #include "buildings/building_kinds.h"
@@ -26,17 +25,22 @@ Irrig* piece_at(const Tile_Scene& scene, Z_Point pos) {
 
 // One pump's flood over its network. Pieces an earlier pump made flowing cost nothing and give no
 // water again, but the flood passes through them.
-void flood(Tile_Scene& scene, const Irrig_Pump& pump) {
+// `taken` holds, by the anchor tile's index, the number of the last flood that queued the piece:
+// one array for all pumps, so that no flood allocates a set of its own.
+void flood(Tile_Scene& scene, const Irrig_Pump& pump, std::vector<int32_t>& taken, int32_t number) {
   int32_t budget = atom_cast<A_Build_Irrig_Pump>(pump.atom_)->water_production_;
   const int32_t outflow = 2 * ((pump.rotation_ + 2) % 4);
   Irrig* first = piece_at(scene, tile_step(pump.pos_, outflow));
   if (!first) return;
+  const auto slot = [&](const Irrig* piece) -> int32_t& {
+    return taken[static_cast<size_t>(piece->pos_.y) * static_cast<size_t>(scene.tile_x_) +
+                 static_cast<size_t>(piece->pos_.x)];
+  };
   std::deque<Irrig*> queue{first};
-  std::unordered_set<const Irrig*> taken{first};
+  slot(first) = number;
   while (!queue.empty()) {
     Irrig* piece = queue.front();
     queue.pop_front();
-    taken.insert(piece);
     if (!piece->flowing_) {
       piece->flowing_ = true;
       budget -= piece->water_consumption();
@@ -48,8 +52,10 @@ void flood(Tile_Scene& scene, const Irrig_Pump& pump) {
       if (budget <= 0) return;
     }
     for (int32_t d : {0, 2, 4, 6})
-      if (Irrig* next = piece_at(scene, tile_step(piece->pos_, d)); next && !taken.contains(next))
+      if (Irrig* next = piece_at(scene, tile_step(piece->pos_, d)); next && slot(next) != number) {
+        slot(next) = number;
         queue.push_back(next);
+      }
   }
 }
 }  // namespace
@@ -70,27 +76,37 @@ void Tile_Scene::update_water() {
     return a->pos_.x != b->pos_.x ? a->pos_.x < b->pos_.x : a->pos_.y < b->pos_.y;
   });
   for (const auto& [id, piece] : game_.irrigs_) static_cast<Irrig*>(piece)->flowing_ = false;
-  for (const Irrig_Pump* pump : pumps) flood(*this, *pump);
+  {
+    std::vector<int32_t> taken(static_cast<size_t>(tile_x_) * static_cast<size_t>(tile_y_), 0);
+    int32_t number = 0;
+    for (const Irrig_Pump* pump : pumps) flood(*this, *pump, taken, ++number);
+  }
   for (const auto& [id, piece] : game_.irrigs_) piece->refresh_graphics();
 
-  // The seep, on flat arrays, x-major like the terrain pass. A corner is queued again only when
+  // The seep, on flat arrays, row by row as they lie in memory. A corner is queued again only when
   // its level rises.
   const int32_t gx = grid_x_, gy = grid_y_;
   std::vector<int32_t> level(cells);
   for (size_t i = 0; i < cells; ++i) level[i] = grid_[i].current_water_;
   // Which of the four tiles around each corner exist: tile k of corner P has P as its corner k + 2.
   std::vector<uint8_t> around(cells, 0);
-  for (int32_t y = 0; y < tile_y_; ++y)
+  const auto mark = [&](int32_t cx, int32_t cy, uint8_t bit) {
+    if (cx >= 0 && cy >= 0 && cx < gx && cy < gy)
+      around[static_cast<size_t>(cy) * static_cast<size_t>(gx) + static_cast<size_t>(cx)] |= bit;
+  };
+  for (int32_t y = 0; y < tile_y_; ++y) {
+    // The tile's corners 0 to 3 as tile_grid_corner places them, written out: this runs for every
+    // tile of the map.
+    const int32_t p = y % 2 != 0 ? 1 : 0;
     for (int32_t x = 0; x < tile_x_; ++x) {
       const size_t index = static_cast<size_t>(y) * static_cast<size_t>(tile_x_) + static_cast<size_t>(x);
       if (index >= tiles_.size() || !tiles_[index]) continue;
-      for (int32_t c = 0; c < 4; ++c) {
-        const Z_Point g = tile_grid_corner({x, y}, c);
-        if (g.x >= 0 && g.y >= 0 && g.x < gx && g.y < gy)
-          around[static_cast<size_t>(g.y) * static_cast<size_t>(gx) + static_cast<size_t>(g.x)] |=
-              static_cast<uint8_t>(1u << ((c + 2) % 4));
-      }
+      mark(x + p, y, 1u << 2);
+      mark(x + 1, y + 1, 1u << 3);
+      mark(x + p, y + 2, 1u << 0);
+      mark(x, y + 1, 1u << 1);
     }
+  }
   // The neighbours of a corner depend only on the parity of its row: for tile k, its far corner k
   // and the corner it shares with tile k + 1 (there when either of the two tiles is).
   Z_Point far[2][4], shared[2][4];
@@ -105,8 +121,8 @@ void Tile_Scene::update_water() {
   queue.reserve(cells * 2);
   // Only a corner at level 2 or more gives anything to its neighbours; the rest are reached, if at
   // all, from one that does. The levels settle to the same values in any order of visits.
-  for (int32_t x = 0; x < gx; ++x)
-    for (int32_t y = 0; y < gy; ++y) {
+  for (int32_t y = 0; y < gy; ++y)
+    for (int32_t x = 0; x < gx; ++x) {
       const int32_t at = y * gx + x;
       if (level[static_cast<size_t>(at)] > 1 && !dry[static_cast<size_t>(at)]) queue.push_back(at);
     }
@@ -134,7 +150,19 @@ void Tile_Scene::update_water() {
   }
   for (size_t i = 0; i < cells; ++i) grid_[i].current_water_ = level[i];
 
-  for (Tile* tile : tiles_) tile->update_transition();
+  // Every tile is a separate object of several cache lines, and the map's tiles outgrow the cache:
+  // fetching a few ahead hides most of the wait for them.
+  constexpr size_t ahead = 8;
+  for (size_t i = 0; i < tiles_.size(); ++i) {
+    if (i + ahead < tiles_.size()) {
+      const Tile* next = tiles_[i + ahead];
+      __builtin_prefetch(&next->atom_);
+      __builtin_prefetch(&next->grass_color_);
+      __builtin_prefetch(&next->building_);
+      __builtin_prefetch(&next->pos_);
+    }
+    tiles_[i]->update_transition();
+  }
   invalidate_ground();
   screens_->map_changed(false);
 }

@@ -88,7 +88,8 @@ void Minimap::rebuild_texture() {
       tiles_texture_.reset();
     al_set_new_bitmap_flags(flags);
     al_set_new_bitmap_format(format);
-    // A new texture starts transparent black, and so does its copy.
+    // The copy starts transparent black; the first full redraw writes all of it to the new texture.
+    upload_all_ = true;
     tiles_copy_.assign(tiles_texture_ ? static_cast<size_t>(tiles_size_.x) * static_cast<size_t>(tiles_size_.y) * 4 : 0,
                        0);
   }
@@ -233,30 +234,44 @@ void Minimap::place_direction_mark() {
   direction_mark_ = add_child(make_texture_item(at, mark));
 }
 
-void Minimap::blend(Z_Point pixel, ALLEGRO_COLOR colour) {
-  uint8_t* at =
-      &tiles_copy_[(static_cast<size_t>(pixel.y) * static_cast<size_t>(tiles_size_.x) + static_cast<size_t>(pixel.x)) *
-                   4];
-  // result = source + destination * (1 - source alpha), each channel clamped, as al_put_blended_pixel;
-  // an opaque source leaves nothing of the destination. Neighbouring tiles mostly share their
-  // ground, so the last opaque colour's bytes are kept.
-  if (colour.a >= 1.0f) {
-    if (colour.r != last_opaque_.r || colour.g != last_opaque_.g || colour.b != last_opaque_.b ||
-        last_opaque_.a < 1.0f) {
-      last_opaque_ = colour;
-      last_opaque_bytes_ = {static_cast<uint8_t>(std::clamp(colour.r, 0.0f, 1.0f) * 255.0f),
-                            static_cast<uint8_t>(std::clamp(colour.g, 0.0f, 1.0f) * 255.0f),
-                            static_cast<uint8_t>(std::clamp(colour.b, 0.0f, 1.0f) * 255.0f), 255};
-    }
-    std::memcpy(at, last_opaque_bytes_.data(), 4);
-    return;
-  }
-  const float keep = 1.0f - colour.a;
+uint8_t Minimap_Blend::channel(float source, float alpha, uint8_t destination) {
+  if (alpha >= 1.0f) return static_cast<uint8_t>(std::clamp(source, 0.0f, 1.0f) * 255.0f);
+  const float keep = 1.0f - alpha;
+  return static_cast<uint8_t>(std::clamp(source + static_cast<float>(destination) / 255.0f * keep, 0.0f, 1.0f) *
+                              255.0f);
+}
+
+Minimap_Blend::Minimap_Blend(ALLEGRO_COLOR colour) : colour_(colour) {
   const float source[4] = {colour.r, colour.g, colour.b, colour.a};
-  for (int i = 0; i < 4; ++i) {
-    const float v = std::clamp(source[i] + static_cast<float>(at[i]) / 255.0f * keep, 0.0f, 1.0f);
-    at[i] = static_cast<uint8_t>(v * 255.0f);
+  for (size_t i = 0; i < 4; ++i)
+    for (int d = 0; d < 256; ++d)
+      bytes_[i][static_cast<size_t>(d)] = channel(source[i], colour.a, static_cast<uint8_t>(d));
+}
+
+size_t Minimap::Colour_Hash::operator()(const std::array<uint32_t, 4>& bits) const {
+  uint64_t h = 0x9e3779b97f4a7c15ull;
+  for (const uint32_t b : bits) h = (h ^ b) * 0x100000001b3ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+const Minimap_Blend& Minimap::blend_for(ALLEGRO_COLOR colour, int slot) {
+  std::array<uint32_t, 4> bits;
+  static_assert(sizeof(bits) == sizeof(colour));
+  std::memcpy(bits.data(), &colour, sizeof(colour));
+  const Minimap_Blend*& last = last_blend_[slot];
+  if (last && std::memcmp(&last->colour_, &colour, sizeof(colour)) == 0) return *last;
+  auto found = blends_.find(bits);
+  if (found == blends_.end()) {
+    // Content has a few hundred colours at most; a map that somehow shows more starts over rather
+    // than growing without end.
+    if (blends_.size() >= 4096) {
+      blends_.clear();
+      last_blend_[0] = last_blend_[1] = nullptr;
+    }
+    found = blends_.emplace(bits, std::make_unique<Minimap_Blend>(colour)).first;
   }
+  last = found->second.get();
+  return *last;
 }
 
 void Minimap::put_tile_pixel(Z_Point p) {
@@ -264,15 +279,19 @@ void Minimap::put_tile_pixel(Z_Point p) {
     put_tile(*tile, minimap_tile_pixel(p, map_.tile_x_));
 }
 
-void Minimap::put_tile(const Tile& tile, Z_Point pixel) {
-  blend(pixel, tile.atom_ ? tile.atom_->average_color_ : magenta);
+bool Minimap::put_tile(const Tile& tile, Z_Point pixel) {
+  uint8_t* at =
+      &tiles_copy_[(static_cast<size_t>(pixel.y) * static_cast<size_t>(tiles_size_.x) + static_cast<size_t>(pixel.x)) *
+                   4];
+  bool changed = blend_for(tile.atom_ ? tile.atom_->average_color_ : magenta, 0).apply(at);
   if (tile.building_) {
-    blend(pixel, tile.building_->get_atom()->minimap_color_);
+    changed |= blend_for(tile.building_->get_atom()->minimap_color_, 1).apply(at);
   } else if (tile.monument_ && tile.monument_->atom_) {
-    blend(pixel, tile.monument_->atom_->minimap_color_);
+    changed |= blend_for(tile.monument_->atom_->minimap_color_, 1).apply(at);
   } else if (tile.grass_form_.masque_var_ && tile.grass_color_.a >= 0.01f) {
-    blend(pixel, tile.grass_color_);
+    changed |= blend_for(tile.grass_color_, 1).apply(at);
   }
+  return changed;
 }
 
 void Minimap::upload(int top, int bottom) {
@@ -293,25 +312,54 @@ void Minimap::draw_all_tiles() {
   refresh_countdown_ = 1;
   if (!tiles_texture_) return;
   // Every tile owns its own pixel, so the order of the walk does not matter: row by row, as the
-  // tiles lie in memory.
+  // tiles lie in memory. Only the rows whose bytes changed go to the texture: after a water spread
+  // most of the map looks as it did.
   const int32_t w = map_.tile_x_, h = map_.tile_y_;
-  if (!tiles_copy_.empty() && map_.tiles_.size() == static_cast<size_t>(w) * static_cast<size_t>(h))
+  int top = tiles_size_.y, bottom = -1;
+  if (!tiles_copy_.empty() && map_.tiles_.size() == static_cast<size_t>(w) * static_cast<size_t>(h)) {
+    Tile* const* tiles = map_.tiles_.data();
+    const size_t count = map_.tiles_.size();
+    // The tiles are separate objects larger than a cache line; fetching a few ahead hides most of
+    // the wait for them.
+    constexpr size_t ahead = 8;
     for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = 0; x < w; ++x)
-        if (const Tile* tile = map_.tiles_[static_cast<size_t>(y * w + x)])
-          put_tile(*tile, minimap_tile_pixel({x, y}, w));
-  upload(0, tiles_size_.y - 1);
+      for (int32_t x = 0; x < w; ++x) {
+        const size_t index = static_cast<size_t>(y * w + x);
+        if (index + ahead < count && tiles[index + ahead]) {
+          // From the ground's kind to the monument: at most three lines.
+          const Tile* next = tiles[index + ahead];
+          __builtin_prefetch(&next->atom_);
+          __builtin_prefetch(&next->grass_color_);
+          __builtin_prefetch(&next->monument_);
+        }
+        const Tile* tile = tiles[index];
+        if (!tile) continue;
+        const Z_Point pixel = minimap_tile_pixel({x, y}, w);
+        if (put_tile(*tile, pixel)) {
+          top = std::min(top, pixel.y);
+          bottom = std::max(bottom, pixel.y);
+        }
+      }
+  }
+  if (upload_all_) {
+    top = 0;
+    bottom = tiles_size_.y - 1;
+    upload_all_ = false;
+  }
+  upload(top, bottom);
 }
 
 void Minimap::refresh() {
-  if (!dirty_tiles_.empty() && tiles_texture_) {
+  if (!dirty_tiles_.empty() && tiles_texture_ && !tiles_copy_.empty()) {
     int top = tiles_size_.y, bottom = -1;
     for (Z_Point p : dirty_tiles_) {
-      if (!map_.tile_at(p)) continue;
-      put_tile_pixel(p);
-      const int row = minimap_tile_pixel(p, map_.tile_x_).y;
-      top = std::min(top, row);
-      bottom = std::max(bottom, row);
+      const Tile* tile = map_.tile_at(p);
+      if (!tile) continue;
+      const Z_Point pixel = minimap_tile_pixel(p, map_.tile_x_);
+      if (put_tile(*tile, pixel)) {
+        top = std::min(top, pixel.y);
+        bottom = std::max(bottom, pixel.y);
+      }
     }
     upload(top, bottom);
   }

@@ -6,7 +6,9 @@
 #include <allegro5/allegro.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -17,6 +19,27 @@ class Tile;
 class Tile_Scene;
 class Z_Flat_Texture;
 class Z_Ui_Scaled_Item;
+
+// What blending one colour over a pixel of the tile texture's copy does to each byte, worked out
+// once per colour so that a redraw of the whole map does no float arithmetic per tile. The bytes
+// are those of the default blender (result = source + destination * (1 - source alpha), each channel
+// clamped, as al_put_blended_pixel gives), computed in floats; an opaque source leaves nothing of
+// the destination.
+struct Minimap_Blend {
+  explicit Minimap_Blend(ALLEGRO_COLOR colour);
+  // One channel by the float formula: the source channel, the source's alpha, the byte below.
+  static uint8_t channel(float source, float alpha, uint8_t destination);
+  // Blends over four RGBA bytes; whether any of them changed.
+  bool apply(uint8_t* pixel) const {
+    const uint8_t before[4] = {pixel[0], pixel[1], pixel[2], pixel[3]};
+    for (int i = 0; i < 4; ++i) pixel[i] = bytes_[static_cast<size_t>(i)][before[i]];
+    return pixel[0] != before[0] || pixel[1] != before[1] || pixel[2] != before[2] || pixel[3] != before[3];
+  }
+
+  ALLEGRO_COLOR colour_;
+  // By channel, then by the destination's byte.
+  std::array<std::array<uint8_t, 256>, 4> bytes_;
+};
 
 struct Z_Point_Hash {
   size_t operator()(Z_Point p) const {
@@ -73,13 +96,22 @@ class Minimap : public Z_Ui_Item, public Z_Action_Listener {
   int refreshes_ = 0;
 
  private:
+  // The colour's bytes over any destination; the tile's ground and what lies on it each remember
+  // the last they used (slot 0 and 1), since neighbouring tiles mostly share both.
+  const Minimap_Blend& blend_for(ALLEGRO_COLOR colour, int slot);
   void place_cover(Z_Ui_Scaled_Item* cover, bool shown, Z_Point at, Z_Point size);
-  // Blends the colour over the copy's pixel as the default blender would over the texture's.
-  void blend(Z_Point pixel, ALLEGRO_COLOR colour);
-  void put_tile(const Tile& tile, Z_Point pixel);
-
-  ALLEGRO_COLOR last_opaque_{0.0f, 0.0f, 0.0f, 0.0f};
-  std::array<uint8_t, 4> last_opaque_bytes_{};
+  // Blends the tile's colours into the copy's pixel; whether the pixel changed.
+  bool put_tile(const Tile& tile, Z_Point pixel);
   // Writes the copy's rows top to bottom (inclusive) into the texture.
   void upload(int top, int bottom);
+
+  struct Colour_Hash {
+    size_t operator()(const std::array<uint32_t, 4>& bits) const;
+  };
+  // Keyed by the colour's bits, so that every colour, even one not equal to itself, is found.
+  std::unordered_map<std::array<uint32_t, 4>, std::unique_ptr<Minimap_Blend>, Colour_Hash> blends_;
+  const Minimap_Blend* last_blend_[2] = {nullptr, nullptr};
+  // Set while the texture may differ from the copy (a new texture): the next full redraw writes
+  // every row, not only the changed ones.
+  bool upload_all_ = true;
 };

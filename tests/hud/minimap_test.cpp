@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "advisers/adviser.h"
 #include "defs/a_build_all.h"
 #include "core/geometry_test_util.h"
@@ -259,5 +264,100 @@ TEST_F(Minimap_Map, a_rotation_turns_the_tiles_and_moves_the_direction_mark) {
   EXPECT_EQ(pixel(hall->pos_), (Rgb{200, 20, 20})) << "the hall's tile moved with the map";
   ASSERT_NE(turned.direction_mark_, nullptr);
   EXPECT_NE(turned.direction_mark_->position_ - turned.position_, old_mark) << "the mark moved to another edge";
+  map_->rotate_map(-1);
+}
+
+// ---- The bytes of a blend ----
+
+namespace {
+using Bytes = std::array<uint8_t, 4>;
+
+// The default blender over one pixel of RGBA bytes, worked out in floats per pixel: what the
+// minimap's byte tables must give for every colour and every pixel below.
+Bytes float_blend(ALLEGRO_COLOR colour, Bytes below) {
+  const auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+  if (colour.a >= 1.0f) return {byte(colour.r), byte(colour.g), byte(colour.b), 255};
+  const float keep = 1.0f - colour.a;
+  const float source[4] = {colour.r, colour.g, colour.b, colour.a};
+  Bytes out;
+  for (size_t i = 0; i < 4; ++i) out[i] = byte(source[i] + static_cast<float>(below[i]) / 255.0f * keep);
+  return out;
+}
+}  // namespace
+
+TEST(Minimap_Blend, the_byte_tables_give_the_float_blend_for_every_byte_below_and_every_alpha) {
+  // Source channels as the content makes them (bytes), beyond the clamps, and between bytes.
+  struct Source {
+    const char* name;
+    float r, g, b;
+  };
+  const Source sources[] = {
+      {"black", 0.0f, 0.0f, 0.0f},
+      {"white", 1.0f, 1.0f, 1.0f},
+      {"bytes", 37.0f / 255.0f, 128.0f / 255.0f, 254.0f / 255.0f},
+      {"between bytes", 0.0013f, 0.4999f, 0.9991f},
+      {"beyond the clamps", -0.25f, 1.5f, 0.5f},
+  };
+  for (const Source& s : sources)
+    for (int alpha = 0; alpha < 256; ++alpha) {
+      const ALLEGRO_COLOR colour{s.r, s.g, s.b, static_cast<float>(alpha) / 255.0f};
+      const Minimap_Blend blend(colour);
+      for (int d = 0; d < 256; ++d) {
+        // Each channel below a different byte, so that a table read from the wrong channel shows.
+        const Bytes below{static_cast<uint8_t>(d), static_cast<uint8_t>(255 - d), static_cast<uint8_t>(d * 7),
+                          static_cast<uint8_t>(d * 13 + 5)};
+        Bytes pixel = below;
+        const bool changed = blend.apply(pixel.data());
+        const Bytes expected = float_blend(colour, below);
+        ASSERT_EQ(pixel, expected) << s.name << ", alpha " << alpha << ", below " << d;
+        ASSERT_EQ(changed, expected != below) << s.name << ", alpha " << alpha << ", below " << d;
+      }
+    }
+  // Alpha past one is opaque, as in the float blend.
+  Bytes pixel{1, 2, 3, 4};
+  Minimap_Blend({0.5f, 0.25f, 2.0f, 1.5f}).apply(pixel.data());
+  EXPECT_EQ(pixel, float_blend({0.5f, 0.25f, 2.0f, 1.5f}, {1, 2, 3, 4}));
+}
+
+TEST_F(Minimap_Map, the_texture_holds_the_copy_after_every_redraw) {
+  Minimap& m = minimap();
+  const auto texture_is_copy = [&m] {
+    ALLEGRO_BITMAP* bitmap = m.tiles_texture_->bitmap_;
+    ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+    bool same = region != nullptr;
+    const size_t row = static_cast<size_t>(m.tiles_size_.x) * 4;
+    for (int y = 0; same && y < m.tiles_size_.y; ++y)
+      same = std::memcmp(static_cast<const uint8_t*>(region->data) + static_cast<ptrdiff_t>(y) * region->pitch,
+                         &m.tiles_copy_[static_cast<size_t>(y) * row], row) == 0;
+    if (region) al_unlock_bitmap(bitmap);
+    return same;
+  };
+  EXPECT_TRUE(texture_is_copy()) << "a new texture";
+  // A translucent ground blends over what the pixel held, so every full redraw changes it again.
+  surface_->average_color_ = al_map_rgba(10, 60, 30, 100);
+  hall_->minimap_color_ = al_map_rgb(200, 20, 20);
+  Building* hall = put(hall_, at_ij(-4, -4));
+  for (int round = 0; round < 3; ++round) {
+    const Rgb before = pixel(at_ij(6, 6));
+    m.draw_all_tiles();
+    EXPECT_TRUE(texture_is_copy()) << "full redraw " << round;
+    EXPECT_NE(pixel(at_ij(6, 6)), before) << "full redraw " << round;
+  }
+  // A redraw that changes nothing keeps the texture as it is.
+  surface_->average_color_ = al_map_rgb(20, 200, 20);
+  m.draw_all_tiles();
+  m.draw_all_tiles();
+  EXPECT_TRUE(texture_is_copy());
+  EXPECT_EQ(pixel(at_ij(6, 6)), (Rgb{20, 200, 20}));
+  EXPECT_EQ(pixel(hall->pos_), (Rgb{200, 20, 20}));
+  // A refresh of a few tiles writes their rows.
+  const Z_Point at = hall->pos_;
+  map_->remove_building(hall, false);
+  m.refresh();
+  EXPECT_TRUE(texture_is_copy()) << "after the refresh";
+  EXPECT_EQ(pixel(at), (Rgb{20, 200, 20}));
+  // A new texture after a rotation gets every row.
+  map_->rotate_map(1);
+  EXPECT_TRUE(texture_is_copy()) << "after a rotation";
   map_->rotate_map(-1);
 }
