@@ -7,12 +7,8 @@
 
 #include <cstdlib>
 #include <initializer_list>
-#include <optional>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "core/tiles_geometry_impl.h"
 #include "map_run.h"
 
 namespace {
@@ -26,9 +22,8 @@ using vm_e2e::pixels_near;
 using vm_e2e::Rgb;
 
 constexpr Box whole{0, 0, 1919, 1079};
-constexpr Box map_area{0, 80, 1919, 1080 - 160};
-// The garden's plan stands on this tile of the scenario's map (its bottom tile, turn 0).
-constexpr Z_Point garden_anchor{13, 36};
+// The map between the top bar and the build bar; the garden stands low on it.
+constexpr Box map_area{0, 80, 1919, 1030};
 
 int middle_x(const Box& b) { return (b.left + b.right) / 2; }
 int middle_y(const Box& b) { return (b.top + b.bottom) / 2; }
@@ -41,6 +36,11 @@ bool shown(const Picture& shot, const std::string& key, const Box& area = whole)
   return pixels_near(shot, area, picture_fill(key), 2) > 50;
 }
 
+struct Point {
+  int x;
+  int y;
+};
+
 // A window's parts as placeholders at their places: each part's fill seen with its top-left corner
 // at the offset from the window's origin (within a few pixels: the frame of each placeholder is
 // drawn over the fill's edge alike).
@@ -49,7 +49,7 @@ struct Part {
   int x;
   int y;
 };
-std::string misplaced(const Picture& shot, Z_Point origin, std::initializer_list<Part> parts) {
+std::string misplaced(const Picture& shot, Point origin, std::initializer_list<Part> parts) {
   // The windows are 278 wide; the map's colours elsewhere may come near a part's.
   const Box window{origin.x - 20, origin.y - 20, origin.x + 300, origin.y + 700};
   std::string faults;
@@ -63,50 +63,23 @@ std::string misplaced(const Picture& shot, Z_Point origin, std::initializer_list
   return faults;
 }
 
-// The log's last lines, for a failure message.
-std::string tail(const std::vector<std::string>& lines) {
-  std::string text;
-  for (size_t i = lines.size() > 20 ? lines.size() - 20 : 0; i < lines.size(); ++i) text += lines[i] + "\n";
-  return text;
-}
-
-// The scene offset the console's command writes as its own line of two numbers.
-std::optional<Z_Point> scene_offset(Map_Run& game) {
-  const size_t from = game.console("c_get_scene_offset");
-  for (size_t at = from;; ++at) {
-    const int index = game.run_.wait_for_line_starting("", at, 10.0);
-    if (index < 0) return std::nullopt;
-    at = static_cast<size_t>(index);
-    std::istringstream words(game.run_.lines()[at]);
-    Z_Point p;
-    std::string rest;
-    if (words >> p.x >> p.y && !(words >> rest)) return p;
-  }
-}
 }  // namespace
 
 TEST(Monument_Plan_Windows_Run, plan_finished_and_site_store_windows_follow_each_other_at_one_place) {
-  Map_Run game(
-      "base::mission.scenario.garden_plan",
-      Map_Run_Setup{
-          .mode = "-edit_map", .warp = "4", .vars = {"v_editor_mn_free 1", "v_console 1", "v_start_paused 1"}});
+  Map_Run game("base::mission.scenario.garden_plan",
+               Map_Run_Setup{.mode = "-edit_map", .warp = "4", .vars = {"v_editor_mn_free 1", "v_start_paused 1"}});
   ASSERT_TRUE(game.started()) << game.run_.errors();
   vm_e2e::Screen_Driver& screen = game.screen_;
   const Rgb ground = vm_e2e::content_picture_fill("base", "gfx/mn/site.png");
-  const Rgb lawn = vm_e2e::content_picture_fill("base", "gfx/mn/lawn_0_0.png");
 
-  // The garden: its construction ground or its first lawn.
-  Box garden;
+  // The garden's ground, whole while the game stands paused before its first tick.
+  Box garden, corner;
   ASSERT_TRUE(game.wait(30.0, [&](const Picture& shot) {
-    Box a = shot.ink_box(map_area, ground, 3), b = shot.ink_box(map_area, lawn, 3);
-    garden = a.empty() ? b : a;
-    return !garden.empty();
+    garden = shot.ink_box(map_area, ground, 3);
+    if (garden.empty()) return false;
+    corner = shot.ink_box({garden.left, garden.bottom - 2, garden.right, garden.bottom}, ground, 3);
+    return !corner.empty();
   })) << screen.keep();
-  // Where the map is drawn, read from the console, which then goes so that it covers no window.
-  const std::optional<Z_Point> offset = scene_offset(game);
-  ASSERT_TRUE(offset.has_value()) << tail(game.run_.lines()) << screen.keep();
-  game.console("v_console 0");
-
   ASSERT_TRUE(screen.click(middle_x(garden), middle_y(garden)));
   game.rest();
 
@@ -117,7 +90,7 @@ TEST(Monument_Plan_Windows_Run, plan_finished_and_site_store_windows_follow_each
       10.0, [&](const Picture& s) { return shown(s, "tmpl_top") && shown(s, "mn_ware_button"); }, &held);
   ASSERT_TRUE(held) << "no plan window in " << screen.keep();
   const Box plan_top = found(shot, "tmpl_top");
-  const Z_Point plan_origin{plan_top.left - 2, plan_top.top - 28};
+  const Point plan_origin{plan_top.left - 2, plan_top.top - 28};
   // The header ends at y 131, the piece section's body is 200 high, the total section follows.
   EXPECT_EQ(misplaced(shot, plan_origin,
                       {{"tmpl_top", 2, 28},
@@ -139,12 +112,10 @@ TEST(Monument_Plan_Windows_Run, plan_finished_and_site_store_windows_follow_each
   const Box store_button = found(shot, "mn_ware_button");
   EXPECT_LE(std::abs(middle_x(store_button) - (plan_origin.x + 139)), 4) << describe(store_button);
 
-  // The button, then a click on the tile beside the garden's bottom tile, in the ring the store's
-  // rule accepts.
+  // The button, then a click on the tile below the garden's bottom corner, in the ring the store's
+  // rule accepts (a tile beside the monument's whole area, corners included).
   ASSERT_TRUE(screen.click(middle_x(store_button), middle_y(store_button)));
-  const Z_Point store_tile = tile_step(garden_anchor, 2);
-  const Z_Point store_box = grid_to_scene(store_tile);
-  const int store_x = store_box.x + tile_width / 2 - offset->x, store_y = store_box.y + tile_height / 2 - offset->y;
+  const int store_x = middle_x(corner), store_y = garden.bottom + 26;
   ASSERT_TRUE(screen.click(store_x, store_y));
   game.rest();
   shot = game.wait_shot(
