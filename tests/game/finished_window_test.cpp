@@ -1,7 +1,8 @@
-// The finished monument's window: its height following the text, the name centred on its place,
-// the rebuild back to the editing window, and a picture that cannot be read.
+// The finished monument's window: its height following the text, the name centred on its place
+// line by line, the rebuild back to the editing window, and a picture that cannot be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -101,6 +102,24 @@ TEST_F(Finished_Window, a_two_line_name_stays_centred_on_its_place) {
     ASSERT_NE(window, nullptr);
     EXPECT_NEAR(middle(*window->name_), window->position_.y + 216, 1);
     EXPECT_NEAR((window->name_->bounds_.left + window->name_->bounds_.right) / 2, window->position_.x + 139, 1);
+    // Each line of the name is centred in its 210 pixels, the short last line too.
+    ASSERT_EQ(window->name_->textures_.size(), 1u);
+    ALLEGRO_BITMAP* bitmap = window->name_->textures_[0]->bitmap_;
+    const int width = al_get_bitmap_width(bitmap), line_height = al_get_font_line_height(content_.font_);
+    EXPECT_EQ(width, 210);
+    for (int top = 0; top + line_height <= al_get_bitmap_height(bitmap); top += line_height) {
+      int left = width, right = -1;
+      for (int y = top; y < top + line_height; ++y)
+        for (int x = 0; x < width; ++x) {
+          unsigned char r, g, b, a;
+          al_unmap_rgba(al_get_pixel(bitmap, x, y), &r, &g, &b, &a);
+          if (a == 0) continue;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      ASSERT_LE(left, right) << "line at " << top;
+      EXPECT_NEAR(left, width - 1 - right, 3) << "line at " << top;
+    }
     map_->remove_monument(monument, true);
   }
 }
