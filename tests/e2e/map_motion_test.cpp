@@ -65,10 +65,21 @@ TEST(Map_Motion, settlers_walk_into_the_hamlet_in_every_turn_of_the_map) {
   EXPECT_TRUE(map_moves(game)) << game.screen_.keep();
   EXPECT_TRUE(game.wait(60.0, settlers_seen)) << "settler colour " << vm_e2e::describe(settler) << " "
                                               << game.screen_.keep();
+  // The settlers come in waves until the huts are full: each turn looks for them walking in one
+  // pair of pictures, so that a busy machine's slow screenshots do not use up the waves.
+  const auto settlers_walk = [&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+      const Picture a = game.clear_shot();
+      if (!a.valid() || !settlers_seen(a)) continue;
+      const Picture b = game.clear_shot();
+      if (b.valid() && pixels_changed(a, b, map_area) > 20) return true;
+    }
+    return false;
+  };
   for (int turn = 1; turn <= 4; ++turn) {
     ASSERT_TRUE(game.key("g"));
-    EXPECT_TRUE(game.wait(30.0, settlers_seen)) << "turn " << turn << " " << game.screen_.keep();
-    EXPECT_TRUE(map_moves(game)) << "turn " << turn << " " << game.screen_.keep();
+    EXPECT_TRUE(settlers_walk()) << "turn " << turn << " " << game.screen_.keep();
   }
   game.stop();
 }
