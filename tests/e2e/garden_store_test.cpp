@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "map_run.h"
+#include "quicksave_round.h"
 #include "support/test_home.h"
 
 namespace {
@@ -31,22 +32,6 @@ Rgb sprite_fill(const std::string& file) {
   return p.majority({p.width / 4, p.height / 4, 3 * p.width / 4, 3 * p.height / 4});
 }
 
-std::vector<std::filesystem::path> quicksaves(const std::string& home) {
-  std::vector<std::filesystem::path> found;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
-    if (entry.is_regular_file() && entry.path().filename().string().rfind("quicksave_", 0) == 0 &&
-        entry.path().extension() == ".zsf")
-      found.push_back(entry.path());
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
-bool has_error_line(const std::vector<std::string>& lines) {
-  for (const auto& line : lines)
-    if (line.rfind("<ERROR> ", 0) == 0) return true;
-  return false;
-}
-
 // A stroke across a box's middle row, left to right, in steps of a quarter tile.
 std::vector<std::pair<int, int>> stroke(const Box& box, int y) {
   std::vector<std::pair<int, int>> points;
@@ -59,7 +44,6 @@ TEST(Garden_Store_Run, floors_laid_by_hand_are_paid_until_the_store_runs_short_a
   Map_Run game("base::mission.scenario.garden", Map_Run_Setup{.warp = "", .vars = {"v_start_paused 1"}});
   ASSERT_TRUE(game.started()) << game.run_.errors();
   vm_e2e::Screen_Driver& screen = game.screen_;
-  vm_e2e::Game_Run& run = game.run_;
   const Rgb ground = sprite_fill("gfx/mn/site.png");
   const Rgb lawn = sprite_fill("gfx/mn/lawn_0_0.png");
   const Rgb note = vm_e2e::picture_fill("hudm_background");
@@ -98,30 +82,9 @@ TEST(Garden_Store_Run, floors_laid_by_hand_are_paid_until_the_store_runs_short_a
   })) << screen.keep();
   ASSERT_TRUE(game.rest());
 
-  // A quicksave, a quickload and a quicksave: the read game starts paused, so no tick comes between.
-  ASSERT_TRUE(screen.key(screen_w / 2, screen_h / 2, "F5"));
-  ASSERT_GE(run.wait_for_line_starting("<WARNING> Saving quicksave: "), 0);
-  size_t from = run.lines().size();
-  ASSERT_TRUE(screen.key(screen_w / 2, screen_h / 2, "F9"));
-  ASSERT_GE(run.wait_for_line_starting("<WARNING> Loading time: ", from), 0);
-  EXPECT_TRUE(
-      game.wait(10.0, [&](const Picture& shot) { return pixels_near(shot, inner, lawn, 3) > lawn_before + 200; }))
-      << "the lawn stands as before: " << screen.keep();
-  from = run.lines().size();
-  ASSERT_TRUE(screen.key(screen_w / 2, screen_h / 2, "F5"));
-  ASSERT_GE(run.wait_for_line_starting("<WARNING> Saving quicksave: ", from), 0);
-  run.send_signal(SIGTERM);
-  ASSERT_EQ(run.finish(), 0) << run.errors();
-  EXPECT_FALSE(has_error_line(run.lines())) << ::testing::PrintToString(run.lines());
-  EXPECT_EQ(run.errors().find("Assertion triggered"), std::string::npos) << run.errors();
-
-  const std::vector<std::filesystem::path> saves = quicksaves(game.home_.path);
-  ASSERT_EQ(saves.size(), 2u) << ::testing::PrintToString(run.lines());
-  const std::string first = vm_test::read_file(saves[0].string());
-  const std::string second = vm_test::read_file(saves[1].string());
-  // The save time in the header differs; the rest does not.
-  ASSERT_GT(vm_test::save_header_size(first), 0u);
-  ASSERT_EQ(first.size(), second.size());
-  const size_t differs = vm_test::save_difference(first, second);
-  EXPECT_EQ(differs, first.size()) << "the saves differ from byte " << differs << " of " << first.size();
+  ASSERT_NO_FATAL_FAILURE(vm_e2e::quicksave_round(game, [&] {
+    EXPECT_TRUE(
+        game.wait(10.0, [&](const Picture& shot) { return pixels_near(shot, inner, lawn, 3) > lawn_before + 200; }))
+        << "the lawn stands as before: " << screen.keep();
+  }));
 }

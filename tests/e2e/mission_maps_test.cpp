@@ -9,6 +9,7 @@
 #include <map>
 
 #include "game_run.h"
+#include "quicksave_round.h"
 #include "support/test_home.h"
 
 namespace {
@@ -19,12 +20,6 @@ vm_e2e::Game_Home home_without_loading_wait() {
   vm_test::write_file(home.config() + "vars.ini",
                       vm_test::read_file(home.config() + "vars.ini") + "v_loading_wait 0\n");
   return home;
-}
-
-bool has_error_line(const std::vector<std::string>& lines) {
-  for (const auto& line : lines)
-    if (line.rfind("<ERROR> ", 0) == 0) return true;
-  return false;
 }
 
 // Where the game record starts: past the save header, the checked sections and the map's leading
@@ -76,7 +71,7 @@ TEST(Mission_Maps, a_baked_mission_map_starts_in_preview) {
   EXPECT_TRUE(run.running());
   run.send_signal(SIGTERM);
   ASSERT_EQ(run.finish(), 0) << run.errors();
-  EXPECT_FALSE(has_error_line(run.lines())) << ::testing::PrintToString(run.lines());
+  EXPECT_FALSE(vm_e2e::has_error_line(run.lines())) << ::testing::PrintToString(run.lines());
   EXPECT_EQ(run.errors().find("Assertion triggered"), std::string::npos) << run.errors();
 }
 
@@ -120,5 +115,5 @@ TEST(Mission_Maps, a_map_cut_inside_its_game_record_is_refused_and_loses_nothing
   ASSERT_TRUE(run.wait_for_line("<WARNING> [Gog_Manager::OnOperationalStateChanged] signed: 1, logged: 1"));
   run.send_signal(SIGTERM);
   ASSERT_EQ(run.finish(), 0) << run.errors();
-  EXPECT_FALSE(has_error_line(run.lines())) << ::testing::PrintToString(run.lines());
+  EXPECT_FALSE(vm_e2e::has_error_line(run.lines())) << ::testing::PrintToString(run.lines());
 }
