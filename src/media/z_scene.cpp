@@ -415,7 +415,11 @@ std::pair<int, int> Z_Scene::key_signals(int key) {
   Z_ASSERT(key != modifier);
   const Z_Signals* signals = ui_services.signals;
   if (!signals) return {0, 0};
-  return {static_cast<int>(signals->get_dynamic(key)), static_cast<int>(signals->get_fixed(key, modifier))};
+  const Signal fixed = signals->get_fixed(key, modifier);
+  // A combination with a modifier (Ctrl+Z) is that combination alone: the bare key's own signal (Z,
+  // the removal menu) would act on the map first and end the window's undo history.
+  const Signal dynamic = modifier != -1 && fixed != Signal::none ? Signal::none : signals->get_dynamic(key);
+  return {static_cast<int>(dynamic), static_cast<int>(fixed)};
 }
 
 bool Z_Scene::on_key_held(Z_Key_Record& rec) {

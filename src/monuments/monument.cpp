@@ -135,6 +135,12 @@ int32_t Monument::part_bottom(const Part_Entry& entry) {
   return entry.second - (record && record->atom ? record->atom->height_ : 0);
 }
 
+bool Monument::at_shown_level(const Part_Entry& entry, bool upper_pass, int32_t level) {
+  // The parts up to the level meet it with their tops, those above it with their bottoms: a floor's
+  // slots on top show at the level the floor carries.
+  return (upper_pass ? part_bottom(entry) : entry.second) == level;
+}
+
 int32_t Monument::floor_bottom(const Floor_Entry& entry) {
   const A_Mn_Floor* floor = entry.first;
   const int32_t h = floor && !floor->pieces_.empty() && floor->pieces_[0] ? floor->pieces_[0]->height_ : 0;
@@ -242,7 +248,7 @@ void Monument::draw_tile_parts(const Tile& tile, bool upper_pass, int32_t level,
     if ((e.second > level) != upper_pass) continue;
     const Mn_Piece& part = e.first;
     part.draw_build();
-    if (detail_tool && part_bottom(e) == level)
+    if (detail_tool && at_shown_level(e, upper_pass, level))
       part.apply_detail_tool();
     else if (part.build_start_ == -1)
       part.draw_details();

@@ -80,6 +80,9 @@ class Monument {
   Mn_Piece* part_above(Z_Point tile, int32_t height) const { return part_above(tile, height, parts_); }
   Mn_Piece* part_middle(Z_Point tile, int32_t height) const { return part_middle(tile, height, parts_); }
   static int32_t part_bottom(const Part_Entry& entry);
+  // Whether a part drawn in the pass lies at the level shown: its top in the first pass (the parts
+  // up to the level), its bottom in the second (the parts above it).
+  static bool at_shown_level(const Part_Entry& entry, bool upper_pass, int32_t level);
   static int32_t floor_bottom(const Floor_Entry& entry);
   static void pop(Part_Stack& stack);
   static void pop(Floor_Stack& stack);

@@ -1,13 +1,19 @@
-// The monument window with the real binary: in the editor a click on the garden opens its window,
-// whose top panel, section frames and selected buttons show in their placeholder colours; a colour
-// slot opens its swatch panel and a chosen swatch closes it; the undo and redo keys reach the
-// window; no error line.
+// The monument window with the real binary: in the editor a click on the built garden opens its
+// window, whose top panel, section frames and selected buttons show in their placeholder colours
+// and whose colour slot opens a swatch panel; the empty garden is built by hand through its window
+// (colours, floors on two levels, a banner undone and redone with the keys, the fountain, the
+// finish) and its map saves the same bytes after reopening; no error line.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "map_run.h"
+#include "support/test_home.h"
 
 namespace {
 using vm_e2e::Box;
@@ -97,4 +103,307 @@ TEST(Monument_Window_Run, a_click_on_the_garden_opens_its_window_with_its_panels
   ASSERT_EQ(run.finish(), 0) << run.errors();
   EXPECT_FALSE(has_error_line(run.lines())) << ::testing::PrintToString(run.lines());
   EXPECT_EQ(run.errors().find("Assertion triggered"), std::string::npos) << run.errors();
+}
+
+namespace {
+// The window's parts at scale 1, from its origin: the top panel is 131 high, and the open sections
+// follow it: the information (188 + 22 per special-piece objective, the garden has one), the
+// floors (120 + 51 per row, the garden's two sizes and two styles make two), the special pieces
+// and the details (94 each with a single row of buttons).
+constexpr int info_y = 131;
+constexpr int floors_y = info_y + 188 + 22;
+constexpr int pieces_y = floors_y + 120 + 51 * 2;
+constexpr int details_y = pieces_y + 94;
+struct Spot {
+  int x;
+  int y;
+};
+// Button middles: the level buttons (32 square), a size frame (48), a colour slot (48), a swatch of
+// the open panel (24), a piece or detail frame (48) and the finish button (40).
+constexpr Spot level_up{16, 34 + 16};
+constexpr Spot level_down{16, 93 + 16};
+constexpr Spot size_button(int row) { return {48 + 24, floors_y + 57 + 51 * row + 24}; }
+constexpr Spot colour_slot(int slot) { return {182 + 24, floors_y + 57 + 51 * slot + 24}; }
+constexpr Spot swatch(int index) { return {6 + 43 * index + 12, floors_y + 29 + 12}; }
+constexpr Spot fountain_button{15 + 24, pieces_y + 34 + 24};
+constexpr Spot ornament_button{65 + 24, details_y + 34 + 24};
+constexpr Spot finish_button{194 + 20, info_y + 122 + 22 + 20};
+
+// The console, 500 pixels wide, stands over the window's place at the left. Dragged by its title
+// bar it goes nearly off the screen's left edge, and back where it started for the commands, which
+// are typed where the run expects it. ImGui's dark style paints the bar (10, 10, 10), or
+// (41, 74, 122) while the console has the focus; its right end tells where the console stands.
+constexpr int console_title_y = 160;
+int console_right(const Picture& shot) {
+  int right = -1;
+  for (int x = 0; x < 1000; ++x) {
+    const Rgb c = shot.at(x, console_title_y);
+    if (vm_e2e::near(c, {10, 10, 10}, 6) || vm_e2e::near(c, {41, 74, 122}, 6)) right = x;
+  }
+  return right;
+}
+// Drags the console until its title bar ends at the column; a drag a loaded frame missed is made
+// again from where the bar then ends.
+bool console_to(Map_Run& game, int right_end) {
+  for (int tries = 0; tries < 5; ++tries) {
+    const int right = console_right(game.clear_shot());
+    if (right < 0) return false;
+    if (std::abs(right - right_end) <= 2) return true;
+    const int from = right - 12;
+    game.screen_.drag(from, console_title_y, from + right_end - right, console_title_y);
+    game.rest();
+  }
+  return std::abs(console_right(game.clear_shot()) - right_end) <= 2;
+}
+
+// A saved map without its header, which holds the time of saving.
+std::string map_body(const std::string& path) {
+  const std::string bytes = vm_test::read_file(path);
+  const size_t header = vm_test::save_header_size(bytes);
+  return header == 0 ? std::string() : bytes.substr(header);
+}
+
+// How many pixels of the box hold any of the colours.
+int pixels_of(const Picture& shot, const Box& box, const std::vector<Rgb>& colours) {
+  int n = 0;
+  for (const Rgb& c : colours) n += pixels_near(shot, box, c, 2);
+  return n;
+}
+}  // namespace
+
+TEST(Monument_Window_Run, the_empty_garden_is_built_by_hand_through_its_window_and_saves_the_same_after_reopening) {
+  Map_Run game(
+      "base::mission.scenario.garden",
+      Map_Run_Setup{.mode = "-edit_map", .warp = "", .vars = {"v_editor_mn_free 1", "v_console 1"}, .own_data = true});
+  ASSERT_TRUE(game.started()) << game.run_.errors();
+  vm_e2e::Screen_Driver& screen = game.screen_;
+  vm_e2e::Game_Run& run = game.run_;
+  auto sprite = [](const std::string& file) { return vm_e2e::content_picture_fill("base", file); };
+
+  // The empty garden's site: three tiles by two, its corners on a lattice from its left vertex.
+  Picture bare;
+  ASSERT_TRUE(game.wait(20.0, [&](const Picture& shot) {
+    bare = shot;
+    return pixels_near(shot, map_area, sprite("gfx/mn/site.png"), 3) > 200;
+  })) << screen.keep();
+  const Box site = bare.ink_box(map_area, sprite("gfx/mn/site.png"), 3);
+  ASSERT_FALSE(site.empty());
+  const int left_x = site.left - 4, left_y = site.top + 50;
+  // Corner (a, b): a runs down the site's long side, b up its short one; a level raises it.
+  auto corner = [&](int a, int b, int level = 0) {
+    return std::pair<int, int>{left_x + 52 * a + 52 * b, left_y + 26 * a - 26 * b - level};
+  };
+  const Box garden{site.left - 260, site.top - 200, site.right + 260, site.bottom + 160};
+
+  const int console_home = console_right(game.clear_shot());
+  ASSERT_GT(console_home, 400) << screen.keep();
+  ASSERT_TRUE(screen.click((site.left + site.right) / 2, (site.top + site.bottom) / 2));
+  ASSERT_TRUE(console_to(game, console_home - 470)) << screen.keep();
+  // The window opens at its remembered place; its origin is found from the top panel's picture,
+  // whose filling starts two pixels inside its frame at (3, 28).
+  Box top;
+  ASSERT_TRUE(game.wait(20.0, [&](const Picture& shot) {
+    top = shot.ink_box(whole, picture_fill("mn_top_bg"), 2);
+    return !top.empty() && top.right - top.left > 200;
+  })) << screen.keep();
+  const int ox = top.left - 5, oy = top.top - 30;
+  auto click = [&](Spot s) {
+    EXPECT_TRUE(screen.click(ox + s.x, oy + s.y));
+    game.rest();
+  };
+  // The button held on the map until the test holds: the tools act on a held button, which a frame
+  // of a loaded machine may not see within a short click.
+  auto hold_until = [&](int x, int y, double seconds, const std::function<bool(const Picture&)>& test) {
+    EXPECT_TRUE(screen.press_left(x, y));
+    const bool held = game.wait(seconds, test);
+    EXPECT_TRUE(screen.release_left());
+    game.rest();
+    return held;
+  };
+  auto shows_at = [&](Spot s, const std::string& key) {
+    return game.wait(10.0,
+                     [&](const Picture& shot) { return vm_e2e::shows(shot, ox + s.x, oy + s.y, picture_fill(key)); });
+  };
+
+  // With a site store every section is open on the build tool: the top panel with its goods
+  // plates, the sections' title bars, the first size and style selected, the finish held back.
+  struct Look {
+    const char* key;
+    int at_least;
+  };
+  const Look looks[] = {{"mn_top_bg", 2000},     {"mn_goods_plate", 1000}, {"mn_section", 4 * 1000},
+                        {"mn_frame_a", 2 * 800}, {"mn_tool1_a", 400},      {"mn_finish_i", 400},
+                        {"mn_undo", 200},        {"mn_redo", 200}};
+  std::string missing = "all";
+  EXPECT_TRUE(game.wait(10.0,
+                        [&](const Picture& shot) {
+                          missing.clear();
+                          for (const Look& look : looks)
+                            if (pixels_near(shot, whole, picture_fill(look.key), 2) < look.at_least)
+                              missing += std::string(look.key) + " ";
+                          return missing.empty();
+                        }))
+      << "missing: " << missing << " in " << screen.keep();
+
+  // Both colours: each slot opens its swatch panel, the swatch chosen closes it and shows in the
+  // slot (entry 0 is the empty one, 1 and 2 the garden's two colours).
+  const Rgb shadow = picture_fill("mn_color_shadow");
+  const Box window{ox, oy, ox + 278, oy + details_y + 94};
+  for (int slot = 0; slot < 2; ++slot) {
+    const Spot s = colour_slot(slot);
+    const Box slot_box{ox + s.x - 20, oy + s.y - 20, ox + s.x + 20, oy + s.y + 20};
+    const Picture before = game.clear_shot();
+    click(s);
+    EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) { return pixels_near(shot, window, shadow, 2) > 100; }))
+        << "no swatch panel for slot " << slot << " in " << screen.keep();
+    click(swatch(slot + 1));
+    EXPECT_TRUE(game.wait(10.0,
+                          [&](const Picture& shot) {
+                            return pixels_near(shot, window, shadow, 2) == 0 &&
+                                   vm_e2e::pixels_changed(before, shot, slot_box) > 100;
+                          }))
+        << "slot " << slot << " in " << screen.keep();
+  }
+
+  // The ground level: lawn on every corner of the site, corner by corner.
+  const std::vector<Rgb> lawn = {sprite("gfx/mn/lawn_0_0.png"), sprite("gfx/mn/lawn_1_0.png"),
+                                 sprite("gfx/mn/lawn_2_0.png"), sprite("gfx/mn/lawn_3_0.png"),
+                                 sprite("gfx/mn/lawn_4_0.png")};
+  std::vector<std::pair<int, int>> stroke;
+  for (int b = 0; b <= 2; ++b)
+    for (int k = 0; k <= 3; ++k) stroke.push_back(corner(b % 2 == 0 ? k : 3 - k, b));
+  // A stroke's moves can pass a corner between two frames of a loaded machine: the button is held
+  // on each corner while three screenshots are taken, which spans several frames.
+  for (const auto& [x, y] : stroke) {
+    int shots = 0;
+    hold_until(x, y, 10.0, [&](const Picture&) { return ++shots >= 3; });
+  }
+  EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) { return pixels_of(shot, garden, lawn) > 6000; }))
+      << screen.keep();
+
+  // One level up, the terrace on the site's two inner corners, which the lawn carries all round.
+  click(level_up);
+  click(size_button(1));
+  EXPECT_TRUE(shows_at(Spot{size_button(1).x + 18, size_button(1).y}, "mn_frame_a")) << screen.keep();
+  const std::vector<Rgb> terrace = {sprite("gfx/mn/terrace_0_0.png"), sprite("gfx/mn/terrace_1_0.png")};
+  int terrace_shown = pixels_of(game.clear_shot(), garden, terrace);
+  for (int a : {1, 2}) {
+    const auto [x, y] = corner(a, 1, 18);
+    const int before = terrace_shown;
+    EXPECT_TRUE(hold_until(x, y, 10.0,
+                           [&](const Picture& shot) {
+                             terrace_shown = pixels_of(shot, garden, terrace);
+                             return terrace_shown > before + 500;
+                           }))
+        << "corner " << a << " in " << screen.keep();
+  }
+
+  // The ornaments at this level: a pin stands on each slot the banner can take, the lawn's tops.
+  // The pointer on a pin hovers it; a click there sets the banner.
+  click(ornament_button);
+  const Rgb pin = picture_fill("mn_pin"), pin_hover = picture_fill("mn_pin_hover");
+  Picture pins;
+  ASSERT_TRUE(game.wait(10.0,
+                        [&](const Picture& shot) {
+                          pins = shot;
+                          return pixels_near(shot, garden, pin, 2) > 300;
+                        }))
+      << "no pins in " << screen.keep();
+  // The first pin pixel met row by row lies two pixels inside the frame of a whole pin's top left.
+  int pin_x = -1, pin_y = -1;
+  for (int y = garden.top; y <= garden.bottom && pin_x < 0; ++y)
+    for (int x = garden.left; x <= garden.right; ++x)
+      if (vm_e2e::near(pins.at(x, y), pin, 2)) {
+        pin_x = x + 10;
+        pin_y = y + 18;
+        break;
+      }
+  ASSERT_GE(pin_x, 0);
+  const Box around_pin{pin_x - 40, pin_y - 60, pin_x + 40, pin_y + 30};
+  ASSERT_TRUE(screen.move(pin_x, pin_y));
+  EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) { return pixels_near(shot, around_pin, pin_hover, 2) > 100; }))
+      << "the pin is not hovered in " << screen.keep();
+  // Held while a screenshot shows the pin still hovered, so that a frame sees the button down.
+  hold_until(pin_x, pin_y, 10.0,
+             [&](const Picture& shot) { return pixels_near(shot, around_pin, pin_hover, 2) > 100; });
+
+  // Back on the lawn tool the pins go and the banner shows; the keys take it away and put it back.
+  click(size_button(0));
+  const Rgb banner = sprite("gfx/mn/banner_0.png");
+  int with_banner = 0;
+  EXPECT_TRUE(game.wait(10.0,
+                        [&](const Picture& shot) {
+                          with_banner = pixels_near(shot, around_pin, banner, 2);
+                          return pixels_near(shot, garden, pin, 2) == 0;
+                        }))
+      << "the pins stay in " << screen.keep();
+  EXPECT_GT(with_banner, 150) << "no banner in " << screen.keep();
+  ASSERT_TRUE(screen.chord(960, 540, "ctrl", "z"));
+  game.rest();
+  EXPECT_TRUE(game.wait(
+      10.0, [&](const Picture& shot) { return pixels_near(shot, around_pin, banner, 2) < with_banner - 100; }))
+      << "the banner stays after an undo in " << screen.keep();
+
+  ASSERT_TRUE(screen.chord(960, 540, "ctrl", "y"));
+  game.rest();
+  EXPECT_TRUE(game.wait(
+      10.0, [&](const Picture& shot) { return pixels_near(shot, around_pin, banner, 2) >= with_banner - 10; }))
+      << "no banner after a redo in " << screen.keep();
+
+  // Back on the ground, the fountain on the lawn's edge: the piece finds its own turn from a
+  // tile just off the edge, on either long side of the site.
+  click(level_down);
+  click(fountain_button);
+  EXPECT_TRUE(shows_at(Spot{fountain_button.x + 18, fountain_button.y}, "mn_frame_a")) << screen.keep();
+  const Rgb basin = sprite("gfx/mn/part_basin.png");
+  const int basins_before = pixels_near(game.clear_shot(), garden, basin, 2);
+  bool fountain = false;
+  for (const auto& [a, b] : {std::pair<double, double>{1.5, -0.5}, {1.5, 2.5}, {-0.5, 1}, {3.5, 1}}) {
+    const int x = left_x + static_cast<int>(52 * a + 52 * b), y = left_y + static_cast<int>(26 * a - 26 * b);
+    fountain = hold_until(
+        x, y, 3.0, [&](const Picture& shot) { return pixels_near(shot, garden, basin, 2) > basins_before + 2000; });
+    if (fountain) break;
+  }
+  EXPECT_TRUE(fountain) << screen.keep();
+
+  // Every objective met, the finish button takes its pressable look; pressed, the window gives way
+  // to the finished monument's.
+  EXPECT_TRUE(shows_at(Spot{finish_button.x, finish_button.y - 16}, "mn_finish")) << screen.keep();
+  click(finish_button);
+  EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) {
+    return pixels_near(shot, whole, picture_fill("mfin_decor_top"), 2) > 1000 &&
+           pixels_near(shot, whole, picture_fill("mn_top_bg"), 2) == 0;
+  })) << screen.keep();
+
+  // Paused, saved, reopened (paused from its start) and saved again, the map writes the same
+  // bytes: the editor's clock runs, and the day is saved.
+  ASSERT_TRUE(console_to(game, console_home)) << screen.keep();
+  ASSERT_TRUE(game.key("Q"));
+  game.console("v_start_paused 1");
+  const std::string saved = game.data_folder() + "mods/base/maps/_scenarios/mission.scenario.garden.city.zsf";
+  // A command whose Return a loaded frame missed is typed again on a cleared input line (at the
+  // console's start-up place, (200, 913)).
+  auto command = [&](const std::string& text, const std::string& answer) {
+    for (int tries = 0; tries < 3; ++tries) {
+      if (tries > 0) {
+        screen.click(200, 913);
+        screen.chord(200, 913, "ctrl", "a");
+        screen.key(200, 913, "BackSpace");
+      }
+      if (run.wait_for_line_starting(answer, game.console(text), 20.0) >= 0) return true;
+    }
+    return false;
+  };
+  const std::string saved_line = "Map file [city] for mission [base::mission.scenario.garden] saved.";
+  ASSERT_TRUE(command("save_map city", saved_line)) << screen.keep() << ::testing::PrintToString(run.lines());
+  const std::string first = map_body(saved);
+  ASSERT_FALSE(first.empty());
+  ASSERT_TRUE(command("edit_map base::mission.scenario.garden city", "<WARNING> Loading time: "));
+  ASSERT_TRUE(command("save_map city", saved_line));
+  const std::string second = map_body(saved);
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_TRUE(first == second) << "the reopened map saves other bytes";
+
+  game.stop();
+  for (const auto& line : run.lines()) EXPECT_NE(line.rfind("<ERROR> ", 0), 0u) << line;
 }

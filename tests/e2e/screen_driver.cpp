@@ -293,4 +293,9 @@ bool click_notice_button(Screen_Driver& screen, const Picture& shot) {
   return screen.click(notice_x, found.top + 20);
 }
 
+bool Screen_Driver::chord(int x, int y, const std::string& modifier, const std::string& key) {
+  return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "keydown", modifier, "sleep", "0.05",
+              "keydown", key, "sleep", "0.05", "keyup", key, "sleep", "0.05", "keyup", modifier}) == 0;
+}
+
 }  // namespace vm_e2e

@@ -119,6 +119,9 @@ class Screen_Driver {
   // Copies the last screenshot out of the test's temporary home, which goes when the program
   // ends, into build/tests/e2e_screens/, and returns the copy's path (for failure messages).
   std::string keep();
+  // The pointer onto the point, then a key pressed and released while a modifier is held, in the
+  // order a hand does it: the modifier down, the key down and up, the modifier up.
+  bool chord(int x, int y, const std::string& modifier, const std::string& key);
 
  private:
   int run(const std::vector<std::string>& args, std::string* output = nullptr);

@@ -373,6 +373,29 @@ TEST_F(Monument_Window, the_detail_tool_marks_hovers_prices_and_sets_slots) {
   EXPECT_TRUE(window->part_marks_.empty());
 }
 
+TEST_F(Monument_Window, the_map_draws_the_pins_of_a_floor_at_the_level_its_top_carries) {
+  // The floor's parts stand from 0 to 18 with their slots on top: the level 18 shows their pins,
+  // drawn among the parts up to that level; from the ground they are parts above the level.
+  Monument* monument = with_floor();
+  const Monument::Part_Entry* floor_part = nullptr;
+  for (const auto& stack : monument->parts_)
+    if (!stack.empty()) floor_part = &stack.front();
+  ASSERT_NE(floor_part, nullptr);
+  ASSERT_EQ(floor_part->second, 18);
+  struct Case {
+    const char* pass;
+    bool upper_pass;
+    int32_t level;
+    bool shown;
+  };
+  const Case cases[] = {{"up to the level", false, 18, true},
+                        {"above the ground", true, 0, true},
+                        {"above level 18", true, 18, false},
+                        {"up to level 36", false, 36, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(Monument::at_shown_level(*floor_part, c.upper_pass, c.level), c.shown) << c.pass;
+}
+
 TEST_F(Monument_Window, each_tick_shows_the_price_against_the_stock_and_the_objectives) {
   Monument* monument = map_->create_monument(mn_, at_ij(0, 0), 0, -1);
   map_->open_monument_popup(monument);

@@ -166,7 +166,8 @@ TEST_F(Scene_Dispatch, keys_fire_signals_with_the_held_modifier_before_the_focus
   const int z = ALLEGRO_KEY_Z;
   key_down(ALLEGRO_KEY_LCTRL);
   key_down(z);
-  EXPECT_EQ(scene().key_signals(z), std::make_pair(signal(Signal::menu_remove), signal(Signal::undo)));
+  // The combination alone: the bare key's removal menu stays silent.
+  EXPECT_EQ(scene().key_signals(z), std::make_pair(0, signal(Signal::undo)));
   key_down(ALLEGRO_KEY_LSHIFT);
   // With two other keys held there is no modifier.
   EXPECT_EQ(scene().key_signals(z), std::make_pair(signal(Signal::menu_remove), 0));
@@ -182,10 +183,14 @@ TEST_F(Scene_Dispatch, keys_fire_signals_with_the_held_modifier_before_the_focus
   key_down(z);
   key_up(z);
   key_up(ALLEGRO_KEY_LCTRL);
-  EXPECT_EQ(scene().log,
-            (std::vector<std::string>{
-                "down " + std::to_string(signal(Signal::menu_remove)), "down " + std::to_string(signal(Signal::undo)),
-                "up " + std::to_string(signal(Signal::menu_remove)), "up " + std::to_string(signal(Signal::undo))}));
+  EXPECT_EQ(scene().log, (std::vector<std::string>{"down " + std::to_string(signal(Signal::undo)),
+                                                   "up " + std::to_string(signal(Signal::undo))}));
+  // The bare key still opens its menu.
+  scene().log.clear();
+  key_down(z);
+  key_up(z);
+  EXPECT_EQ(scene().log, (std::vector<std::string>{"down " + std::to_string(signal(Signal::menu_remove)),
+                                                   "up " + std::to_string(signal(Signal::menu_remove))}));
 
   // A focused item still gets the key, after the scene's signals.
   auto item = std::make_unique<Focus_Probe>(Z_Point{0, 0}, "box", &scene().log);
