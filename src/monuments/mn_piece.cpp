@@ -122,7 +122,9 @@ Mn_Piece::Mn_Piece(A_Mn_Piece_Part* atom, A_Mn* mn_atom, Mn_Piece_Record* piece,
                    const Monument* monument)
     : atom_(atom), mn_atom_(mn_atom), piece_(piece) {
   const Tile_Scene* map = tscene();
-  build_start_ = monument && monument->tmpl_ && map ? map->game_.running_frame_counter_ : -1;
+  // The map's first tick has the counter at 0, which would mark the part as standing under dust
+  // without rising: its animation starts a tick later instead.
+  build_start_ = monument && monument->tmpl_ && map ? std::max(map->game_.running_frame_counter_, 1) : -1;
   Z_ASSERT_AS(atom_, "atom_");
   Z_ASSERT_AS(piece_, "piece_");
   const bool was_quiet = quiet_looks;

@@ -1,8 +1,9 @@
 // The garden started from its plan, with the real binary in the editor on its own X server: the
-// lawn rises, a full turn of the map midway lets the plan go on, the map saved, reopened and saved
-// again halfway gives the same bytes, the finished garden shows its banner, unlocks its two
-// achievements in the platform's file and opens its window, and exported from the console it gives
-// the baked plan's files again; no error line.
+// first floor's tile shows dust, the rising picture and then its colours, a turn and back midway
+// lets the plan go on, the finished garden shows its banner, unlocks its two achievements in the
+// platform's file, exported from the console gives the baked plan's files again and opens its
+// window on a click; the map saved, reopened and saved again halfway gives the same bytes; no error
+// line.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,12 +25,39 @@ using vm_e2e::Rgb;
 
 constexpr Box map_area{0, 80, 1919, 1080 - 160};
 
-Rgb sprite_fill(const std::string& file) {
-  const Picture p = vm_e2e::read_png(std::string(VM_SOURCE_DIR) + "/data/mods/base/" + file);
-  return p.majority({p.width / 4, p.height / 4, 3 * p.width / 4, 3 * p.height / 4});
-}
+constexpr Box whole{0, 0, 1919, 1079};
+
+Rgb sprite_fill(const std::string& file) { return vm_e2e::content_picture_fill("base", file); }
 
 bool shows(const Picture& shot, Rgb colour) { return vm_e2e::pixels_near(shot, map_area, colour, 3) >= 12; }
+
+int pixels_near_any(const Picture& shot, const Box& box, const std::vector<Rgb>& colours) {
+  int n = 0;
+  for (const Rgb& c : colours) n += vm_e2e::pixels_near(shot, box, c, 3);
+  return n;
+}
+
+// Every floor part's picture: three floors, five corner patterns each.
+std::vector<Rgb> floor_fills() {
+  std::vector<Rgb> out;
+  for (const char* floor : {"lawn", "flowered", "terrace"})
+    for (int k = 0; k < 5; ++k)
+      out.push_back(sprite_fill("gfx/mn/" + std::string(floor) + "_" + std::to_string(k) + "_0.png"));
+  return out;
+}
+
+// The parts' colour overlays as drawn: each overlay's picture tinted by a colour of the garden's
+// palette, or left as it is by an index past the palette.
+std::vector<Rgb> overlay_colours() {
+  const std::vector<Rgb> palette = {{0xc0, 0x30, 0x30}, {0x30, 0x50, 0xc0}, {255, 255, 255}};
+  std::vector<Rgb> out;
+  for (const char* file : {"gfx/mn/part_colour_a.png", "gfx/mn/part_colour_b.png"}) {
+    const Rgb fill = sprite_fill(file);
+    for (const Rgb& tint : palette)
+      out.push_back({fill.r * tint.r / 255, fill.g * tint.g / 255, fill.b * tint.b / 255});
+  }
+  return out;
+}
 
 // The platform stand-in's achievements file, wherever the home's documents folder is.
 std::string achievements(const std::string& home) {
@@ -120,6 +148,13 @@ class Plan_Reader {
   bool cut_ = false;
 };
 
+// The game's last lines, for a failure's message.
+std::string last_lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (size_t i = lines.size() > 20 ? lines.size() - 20 : 0; i < lines.size(); ++i) out += lines[i] + "\n";
+  return out;
+}
+
 bool error_free(const std::vector<std::string>& lines, size_t from, size_t to) {
   for (size_t i = from; i < to && i < lines.size(); ++i)
     if (lines[i].rfind("<ERROR> ", 0) == 0) return false;
@@ -128,41 +163,67 @@ bool error_free(const std::vector<std::string>& lines, size_t from, size_t to) {
 }  // namespace
 
 TEST(Garden_Plan_Run, the_garden_rises_from_its_plan_and_finishes_with_its_achievements) {
-  Map_Run game("base::mission.scenario.garden_plan",
-               Map_Run_Setup{.mode = "-edit_map",
-                             .warp = "4",
-                             .vars = {"v_editor_mn_free 1", "v_console 1"},
-                             .own_data = true});
+  // Slowly at first, so that the screenshots catch each look of the first floor's build.
+  Map_Run game(
+      "base::mission.scenario.garden_plan",
+      Map_Run_Setup{
+          .mode = "-edit_map", .warp = "0.25", .vars = {"v_editor_mn_free 1", "v_console 1"}, .own_data = true});
   ASSERT_TRUE(game.started()) << game.run_.errors();
   const Rgb lawn = sprite_fill("gfx/mn/lawn_0_0.png");
   const Rgb banner = sprite_fill("gfx/mn/banner_0.png");
-  // The first floors show.
-  EXPECT_TRUE(game.wait(60.0, [&](const Picture& shot) { return shows(shot, lawn); })) << game.screen_.keep();
+  const std::vector<Rgb> floors = floor_fills();
+  const std::vector<Rgb> overlays = overlay_colours();
+  const std::vector<Rgb> dust = {sprite_fill("gfx/mn/dust_1.png")};
 
-  // A full turn midway: the plan is read again at each quarter and goes on.
-  for (int turn = 0; turn < 4; ++turn) ASSERT_TRUE(game.key("G"));
+  // The first floor's tile: dust alone, then the picture rising under the dust, then its colours.
+  // The tile is where the dust first stands; the part's picture rises above it.
+  enum Look { nothing, dust_alone, rising };
+  Look seen = nothing;
+  Box tile;
+  std::string order;
+  EXPECT_TRUE(game.wait(120.0,
+                        [&](const Picture& shot) {
+                          if (seen == nothing) {
+                            const Box found = shot.ink_box(map_area, dust.front(), 3);
+                            if (found.empty() || pixels_near_any(shot, map_area, dust) < 40) return false;
+                            tile = {found.left - 10, found.top - 80, found.right + 10, found.bottom + 10};
+                            if (pixels_near_any(shot, tile, floors) > 0) return false;
+                            seen = dust_alone;
+                            order += "dust ";
+                          }
+                          const int floor_pixels = pixels_near_any(shot, tile, floors);
+                          const int overlay_pixels = pixels_near_any(shot, tile, overlays);
+                          if (seen == dust_alone && floor_pixels >= 12 && pixels_near_any(shot, tile, dust) >= 12 &&
+                              overlay_pixels == 0) {
+                            seen = rising;
+                            order += "rising ";
+                          }
+                          if (overlay_pixels >= 12 && order.find("colours") == std::string::npos) order += "colours";
+                          return overlay_pixels >= 12 && seen == rising;
+                        }))
+      << order << " in " << game.screen_.keep();
+
+  // A turn and back each way midway: the plan is read again at each quarter and goes on. Then on
+  // at the run's speed.
+  for (const char* key : {"G", "F", "F", "G"}) ASSERT_TRUE(game.key(key));
+  ASSERT_GE(vm_e2e::console_echoed(game, "v_warp 4"), 0) << last_lines(game.run_.lines()) << game.screen_.keep();
 
   std::string file;
-  EXPECT_TRUE(game.wait(120.0, [&](const Picture&) {
+  EXPECT_TRUE(game.wait(180.0, [&](const Picture&) {
     file = achievements(game.home_.path);
     return file.find("architect") != std::string::npos && file.find("one_of_the_seven") != std::string::npos;
   })) << file;
-  Box garden;
-  EXPECT_TRUE(game.wait(20.0, [&](const Picture& shot) {
-    garden = shot.ink_box(map_area, lawn, 3);
-    return shows(shot, lawn) && shows(shot, banner);
-  })) << game.screen_.keep();
-
-  // The finished garden, paused, for the export.
-  ASSERT_TRUE(game.key("Q"));
-  ASSERT_FALSE(garden.empty());
+  EXPECT_TRUE(game.wait(20.0, [&](const Picture& shot) { return shows(shot, lawn) && shows(shot, banner); }))
+      << game.screen_.keep();
 
   // Exported from the console, the finished garden gives the baked plan's four files again, each
   // with its turn, floors and parts (the pieces' ids and places aside).
-  const size_t from = game.console("c_export_monument base garden2");
-  const int exported = game.run_.wait_for_line_starting("<WARNING> Monument exported.", from, 30.0);
+  const int from = vm_e2e::console_echoed(game, "c_export_monument base garden2");
+  ASSERT_GE(from, 0) << last_lines(game.run_.lines()) << game.screen_.keep();
+  const int exported =
+      game.run_.wait_for_line_starting("<WARNING> Monument exported.", static_cast<size_t>(from), 30.0);
   ASSERT_GE(exported, 0);
-  EXPECT_TRUE(error_free(game.run_.lines(), from, static_cast<size_t>(exported)));
+  EXPECT_TRUE(error_free(game.run_.lines(), static_cast<size_t>(from), static_cast<size_t>(exported)));
   const std::string plans = game.data_folder() + "mods/base/mn_templates/mn.garden/";
   for (int r = 0; r < 4; ++r) {
     const std::string baked = vm_test::read_file(plans + "garden" + std::to_string(r) + ".zmf");
@@ -172,6 +233,74 @@ TEST(Garden_Plan_Run, the_garden_rises_from_its_plan_and_finishes_with_its_achie
     EXPECT_EQ(expected.find("cut short"), std::string::npos) << r;
     EXPECT_EQ(Plan_Reader(again).stacks(), expected) << "file " << r;
   }
+
+  // With the console out of the way (the window opens where it stands), a click on the finished
+  // garden opens the finished window, seen by its placeholders' colours.
+  ASSERT_GE(vm_e2e::console_echoed(game, "v_console 0"), 0) << last_lines(game.run_.lines()) << game.screen_.keep();
+  Box garden;
+  ASSERT_TRUE(game.wait(20.0, [&](const Picture& shot) {
+    garden = shot.ink_box(map_area, lawn, 3);
+    return !garden.empty() && shows(shot, lawn);
+  })) << game.screen_.keep();
+  game.screen_.click((garden.left + garden.right) / 2, (garden.top + garden.bottom) / 2);
+  game.rest();
+  struct Part {
+    const char* what;
+    Rgb colour;
+  };
+  const Part parts[] = {{"top decoration", vm_e2e::picture_fill("mfin_decor_top")},
+                        {"bottom decoration", vm_e2e::picture_fill("mfin_decor_bottom")},
+                        {"shield", vm_e2e::picture_fill("mn_shield")},
+                        {"rebuild button", vm_e2e::picture_fill("mfin_button")},
+                        {"garden picture", sprite_fill("gfx/mn/garden_finished.png")}};
+  std::string missing = "all";
+  EXPECT_TRUE(game.wait(20.0,
+                        [&](const Picture& shot) {
+                          missing.clear();
+                          for (const Part& part : parts)
+                            if (vm_e2e::pixels_near(shot, whole, part.colour, 2) < 20)
+                              missing += std::string(part.what) + " ";
+                          return missing.empty();
+                        }))
+      << "missing: " << missing << " in " << game.screen_.keep();
+
+  game.stop();
+  for (const auto& line : game.run_.lines()) EXPECT_NE(line.rfind("<ERROR> ", 0), 0u) << line;
+}
+
+TEST(Garden_Plan_Run, the_map_saved_halfway_reopens_and_saves_the_same_bytes) {
+  Map_Run game(
+      "base::mission.scenario.garden_plan",
+      Map_Run_Setup{.mode = "-edit_map", .warp = "4", .vars = {"v_editor_mn_free 1", "v_console 1"}, .own_data = true});
+  ASSERT_TRUE(game.started()) << game.run_.errors();
+  const Rgb lawn = sprite_fill("gfx/mn/lawn_0_0.png");
+  const Rgb banner = sprite_fill("gfx/mn/banner_0.png");
+  const std::string saved = game.data_folder() + "mods/base/maps/_scenarios/mission.scenario.garden_plan.city.zsf";
+  const std::string saved_line = "Map file [city] for mission [base::mission.scenario.garden_plan] saved.";
+  // Halfway: the ground level's banner stands, the level above is to come.
+  ASSERT_TRUE(game.wait(120.0, [&](const Picture& shot) { return shows(shot, lawn) && shows(shot, banner); }))
+      << game.screen_.keep();
+
+  // Paused, saved, reopened (paused from its start) and saved once more: the map writes the same.
+  ASSERT_TRUE(game.key("Q"));
+  ASSERT_GE(vm_e2e::console_echoed(game, "v_start_paused 1"), 0);
+  const int first_save = vm_e2e::console_echoed(game, "save_map city");
+  ASSERT_GE(first_save, 0);
+  ASSERT_GE(game.run_.wait_for_line_starting(saved_line, static_cast<size_t>(first_save), 30.0), 0);
+  const std::string first = vm_test::read_file(saved);
+  ASSERT_GT(vm_test::save_header_size(first), 0u);
+  const int reopen = vm_e2e::console_echoed(game, "edit_map base::mission.scenario.garden_plan city");
+  ASSERT_GE(reopen, 0);
+  ASSERT_GE(game.run_.wait_for_line_starting("<WARNING> Loading time: ", static_cast<size_t>(reopen), 30.0), 0);
+  // The reopened garden shows as it was left.
+  EXPECT_TRUE(game.wait(30.0, [&](const Picture& shot) { return shows(shot, lawn) && shows(shot, banner); }))
+      << game.screen_.keep();
+  const int second_save = vm_e2e::console_echoed(game, "save_map city");
+  ASSERT_GE(second_save, 0);
+  ASSERT_GE(game.run_.wait_for_line_starting(saved_line, static_cast<size_t>(second_save), 30.0), 0);
+  const std::string second = vm_test::read_file(saved);
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_EQ(vm_test::save_difference(first, second), first.size()) << "the reopened map saves other bytes";
 
   game.stop();
   for (const auto& line : game.run_.lines()) EXPECT_NE(line.rfind("<ERROR> ", 0), 0u) << line;

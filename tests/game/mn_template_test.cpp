@@ -112,14 +112,16 @@ TEST_F(Mn_Template_Map, one_floor_and_one_detail_take_a_long_and_a_short_step_th
   EXPECT_EQ(m->tmpl_->total_, 2);
   EXPECT_EQ(m->tmpl_->price(stone_->id()), 4) << "the flag's group price";
   auto tick = [&] { return m->tmpl_->update(m); };
-  // Tick 1 pays and lays the floor; its parts rise.
+  // Tick 1 pays and lays the floor; its parts rise, also on a map whose tick counter is still at 0
+  // (a build start of 0 would mean a part under dust that does not rise).
+  ASSERT_EQ(map_->game_.running_frame_counter_, 0);
   EXPECT_TRUE(tick());
   EXPECT_TRUE(m->tmpl_->floors_.empty());
   EXPECT_EQ(m->tmpl_->period_, 150);
   EXPECT_EQ(details(*m), 0u);
   int32_t rising = 0;
   for (const auto& stack : m->parts_)
-    for (const auto& e : stack) rising += e.first.build_start_ != -1;
+    for (const auto& e : stack) rising += e.first.build_start_ > 0;
   EXPECT_GT(rising, 0);
   // The detail's price is asked for the next step.
   ASSERT_EQ(m->tool_price_.size(), 1u);

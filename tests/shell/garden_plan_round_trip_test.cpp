@@ -145,3 +145,49 @@ TEST_F(Garden_Plan_Round_Trip, a_clone_made_during_a_detail_step_runs_on_like_it
   // The clone's plan takes the short step up again: both begin the terrace's floors together.
   expect_clone_in_step(*map, 400);
 }
+
+// The editor's map file saved at many points of the build (during floor and detail steps, between
+// levels), reopened and saved again gives the same bytes, and each reopened map builds on until
+// the plan finishes the garden.
+TEST_F(Garden_Plan_Round_Trip, the_map_saved_during_the_build_reopens_to_the_same_bytes_and_builds_on) {
+  const std::string open = "edit_map base::mission.scenario.garden_plan city";
+  const std::string file = copy_ + "maps/_scenarios/mission.scenario.garden_plan.city.zsf";
+  Lines logged = step({open});
+  EXPECT_FALSE(has_error(logged)) << ::testing::PrintToString(logged);
+  int rounds = 0;
+  bool finished = false;
+  for (; rounds < 200 && !finished; ++rounds) {
+    Tile_Scene* map = this->map();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->game_.monuments_.size(), 1u);
+    const Monument* m = map->game_.monuments_.begin()->second;
+    ASSERT_NE(m->tmpl_, nullptr) << "round " << rounds;
+    const Mn_Template plan = *m->tmpl_;
+    const int32_t parts = m->parts_count_;
+    step({"save_map city"});
+    const std::string first = vm_test::read_file(file);
+    ASSERT_GT(vm_test::save_header_size(first), 0u);
+
+    logged = step({open});
+    EXPECT_FALSE(has_error(logged)) << ::testing::PrintToString(logged);
+    map = this->map();
+    ASSERT_NE(map, nullptr);
+    m = map->game_.monuments_.begin()->second;
+    ASSERT_NE(m->tmpl_, nullptr) << "round " << rounds << ::testing::PrintToString(logged);
+    EXPECT_EQ(m->parts_count_, parts);
+    EXPECT_EQ(m->tmpl_->timer_, plan.timer_) << "round " << rounds;
+    EXPECT_EQ(m->tmpl_->period_, plan.period_) << "round " << rounds;
+    EXPECT_EQ(m->tmpl_->current_height_, plan.current_height_) << "round " << rounds;
+    step({"save_map city"});
+    const std::string second = vm_test::read_file(file);
+    ASSERT_EQ(first.size(), second.size()) << "round " << rounds;
+    ASSERT_EQ(vm_test::save_difference(first, second), first.size()) << "round " << rounds;
+
+    // On by a varying stretch, so that the saves fall on every kind of moment.
+    map->game_.set_paused(false);
+    play(*map, 31 + 17 * (rounds % 5));
+    finished = m->finished_;
+  }
+  EXPECT_TRUE(finished) << rounds << " rounds";
+  EXPECT_GT(rounds, 20);
+}
