@@ -250,4 +250,10 @@ int find_line(const std::vector<std::string>& lines, const std::string& text) {
   return -1;
 }
 
+bool has_error_line(const std::vector<std::string>& lines) {
+  for (const auto& line : lines)
+    if (line.rfind("<ERROR> ", 0) == 0) return true;
+  return false;
+}
+
 }  // namespace vm_e2e

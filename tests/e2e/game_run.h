@@ -95,5 +95,7 @@ bool lines_in_order(const std::vector<std::string>& lines, const std::vector<std
                     std::string* missing = nullptr);
 // The index of the first line equal to the text, or -1.
 int find_line(const std::vector<std::string>& lines, const std::string& text);
+// Whether any line is an error line.
+bool has_error_line(const std::vector<std::string>& lines);
 
 }  // namespace vm_e2e

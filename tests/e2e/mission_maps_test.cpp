@@ -9,7 +9,6 @@
 #include <map>
 
 #include "game_run.h"
-#include "quicksave_round.h"
 #include "support/test_home.h"
 
 namespace {

@@ -28,12 +28,6 @@ constexpr int screen_w = 1920;
 constexpr int screen_h = 1080;
 constexpr Box whole{0, 0, screen_w - 1, screen_h - 1};
 constexpr Box map_area{0, 80, screen_w - 1, screen_h - 160};
-
-bool has_error_line(const std::vector<std::string>& lines) {
-  for (const auto& line : lines)
-    if (line.rfind("<ERROR> ", 0) == 0) return true;
-  return false;
-}
 }  // namespace
 
 TEST(Monument_Window_Run, a_click_on_the_garden_opens_its_window_with_its_panels_and_buttons) {
@@ -101,7 +95,7 @@ TEST(Monument_Window_Run, a_click_on_the_garden_opens_its_window_with_its_panels
   ASSERT_TRUE(game.key("ctrl+y"));
   run.send_signal(SIGTERM);
   ASSERT_EQ(run.finish(), 0) << run.errors();
-  EXPECT_FALSE(has_error_line(run.lines())) << ::testing::PrintToString(run.lines());
+  EXPECT_FALSE(vm_e2e::has_error_line(run.lines())) << ::testing::PrintToString(run.lines());
   EXPECT_EQ(run.errors().find("Assertion triggered"), std::string::npos) << run.errors();
 }
 

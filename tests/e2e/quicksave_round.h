@@ -16,12 +16,6 @@
 
 namespace vm_e2e {
 
-inline bool has_error_line(const std::vector<std::string>& lines) {
-  for (const auto& line : lines)
-    if (line.rfind("<ERROR> ", 0) == 0) return true;
-  return false;
-}
-
 // The quicksaves below the home folder, oldest name first.
 inline std::vector<std::filesystem::path> quicksaves(const std::string& home) {
   std::vector<std::filesystem::path> found;
