@@ -76,3 +76,23 @@ int32_t A_Ui_Texture::*texture_by_ratio(float ratio) {
   // Above 0.8, and a ratio that is not a number, which fails every comparison.
   return &A_Ui_Texture::adva_relation_5;
 }
+
+Map_Page_Heights map_page_heights(int screen_height) {
+  const int d = adviser_body_height(screen_height);
+  return {d, d - 120, d < 810 ? d - 255 : 530};
+}
+
+Adviser_Map::Adviser_Map(int tab) : Adviser_Tab(tab) {}
+
+Adviser_Map::~Adviser_Map() = default;
+
+void Adviser_Map::on_open() {}
+void Adviser_Map::add_view_header(bool) {}
+void Adviser_Map::add_scroll_area() {}
+void Adviser_Map::add_view_switch(int) {}
+void Adviser_Map::build_city_label(int) {}
+void Adviser_Map::on_city_marker(Z_Button_Action&) {}
+void Adviser_Map::on_back_button(Z_Button_Action&) {}
+void Adviser_Map::on_filter_button(Z_Button_Action&) {}
+void Adviser_Map::on_filter_toggle(Z_Button_Action&) {}
+void Adviser_Map::on_view_button(Z_Button_Action&) {}
