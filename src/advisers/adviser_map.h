@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "media/z_item_button.h"
 
 class A_Demand;
+class A_Map;
 class A_Ui_Texture;
 class City;
 class Z_Flat_Texture;
@@ -100,9 +102,15 @@ class Adviser_Map : public Adviser_Tab, public Z_Action_Listener {
   void on_filter_toggle(Z_Button_Action& action);
   void on_view_button(Z_Button_Action& action);
 
-  // The wall clock the routes grow by; tests set their own.
-  double (*clock_)() = nullptr;
+  // The goods filter panel: one button per goods that some city exports, one per goods imported.
+  void build_filter_panel();
+  // Builds a view anew (the builder given) and scrolls its list as far as the old one was.
+  void rebuild_keeping_offset(const std::function<void()>& build);
 
+  // A button's first parameter travels in its action's `id`, the second in its `value`.
+
+  // The running mission's trade map; null on a map without one.
+  const A_Map* map_ = nullptr;
   std::vector<float> route_lengths_;
   Z_Ui_Item* view_frame_ = nullptr;
   Z_Ui_Item* filter_panel_ = nullptr;
