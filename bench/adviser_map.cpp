@@ -144,8 +144,9 @@ void BM_route_step_against_rotated_pieces(benchmark::State& state) {
   size_t pieces = 0;
   const auto step = [&] {
     fake_now += 1.0 / 60.0;
-    al_set_target_bitmap(s.target);
+    // A route that completes draws itself into the map and leaves the back buffer as the target.
     page->update_routes();
+    al_set_target_bitmap(s.target);
     pieces = 0;
     for (const auto& items : page->route_pieces_)
       for (Z_Ui_Rotated_Item* item : items) {
