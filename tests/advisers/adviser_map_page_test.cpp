@@ -176,6 +176,21 @@ TEST_F(Trade_Map_Page, the_heights_follow_the_screen_and_stop_at_810) {
   }
 }
 
+TEST_F(Trade_Map_Page, at_scale_2_the_map_texture_and_the_markers_double) {
+  const std::string old_scale = v_ui_scale.value_;
+  v_ui_scale.set("2");
+  Adviser_Map& page = page_on({3840, 2160});
+  ASSERT_NE(page.map_texture_, nullptr);
+  EXPECT_EQ(page.map_texture_->size(), (Z_Point{1798, 1380}));
+  EXPECT_EQ(centre(page.markers_[1]), page.position_ + Z_Point({220, 220}));
+  // The route's pieces are counted on the unscaled curve and laid on the scaled one.
+  page.build_route(0);
+  ASSERT_EQ(page.pending_beziers_.back().pieces_.size(), 9u);
+  EXPECT_EQ(page.pending_beziers_.back().pieces_[4].pos_, (Z_Point{400, 600}));
+  end_map();
+  v_ui_scale.set(old_scale);
+}
+
 TEST_F(Trade_Map_Page, a_map_picture_that_cannot_be_read_is_logged_and_left_out) {
   trade_->map_ = "no_such_folder/trade_map.png";
   vm_test::Log_Capture log;
