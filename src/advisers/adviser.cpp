@@ -293,8 +293,3 @@ void Adviser::on_tab_button(Z_Button_Action& action) { show_tab(action.value); }
 void Adviser::on_close_button(Z_Button_Action&) {
   if (Tile_Scene* map = tscene()) map->close_adviser();
 }
-
-bool Adviser::open_trade(int city, size_t offer) {
-  Z_ASSERT(tscene());
-  return tscene()->game_.city(static_cast<size_t>(city)).open_trade(offer);
-}

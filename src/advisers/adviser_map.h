@@ -153,6 +153,12 @@ class Adviser_Map : public Adviser_Tab, public Z_Action_Listener {
   void add_trade_row(int& y, bool city_view, int city, std::vector<Trade_Row> rows, int import_count);
   void refresh_trade_values(int idx);
   void open_city(int idx);
+  // The relation, its causes and effects of an open city's view, from the cursor y on.
+  void add_relation_section(int idx, int y);
+  // The city view's values: relation, offers or prestige, requests and goods rows.
+  void refresh_city();
+  // The city, requests or demands view built anew at the same scroll offset; other views stay.
+  void rebuild_shown_view();
 
   void show_requests();
   void show_relations();
@@ -182,7 +188,8 @@ class Adviser_Map : public Adviser_Tab, public Z_Action_Listener {
   std::vector<Z_Ui_Text_Item*> open_count_texts_;
   Z_Ui_Text_Item* min_prestige_text_ = nullptr;
   Z_Ui_Item* min_prestige_bar_ = nullptr;
-  std::vector<std::vector<Z_Ui_Text_Item*>> requests_texts_;
+  // Per city (the city view has one entry): the amount and time texts of each open request.
+  std::vector<std::vector<std::pair<Z_Ui_Text_Item*, Z_Ui_Text_Item*>>> requests_texts_;
   std::vector<std::vector<Z_Button*>> request_buttons_;
   std::vector<std::pair<Z_Ui_Text_Item*, Z_Ui_Text_Item*>> demand_texts_;
   std::vector<Z_Button*> demand_buttons_;
