@@ -3,6 +3,8 @@
 // panel) is measured against decoding the map picture with libpng and drawing it into a texture
 // of its size (the goal: at most 3x); one animation step of twelve growing routes, their pieces
 // drawn, against drawing as many rotated pieces straight (the goal: at most 1.5x).
+#include "advisers/adviser_map.h"
+
 #include <allegro5/allegro.h>
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -16,7 +18,6 @@
 #include <vector>
 
 #include "advisers/adviser.h"
-#include "advisers/adviser_map.h"
 #include "bench_stage.h"
 #include "bench_timing.h"
 #include "catalogues/a_ui_texture.h"

@@ -236,7 +236,6 @@ void Adviser::build_tab(int tab, Tab_Selection selection, bool shown) {
     case tab_trade: {
       auto made = std::make_unique<Adviser_Map>(tab);
       select_trade_view(*made, selection);
-      selection_ = selection;
       page = std::move(made);
       break;
     }

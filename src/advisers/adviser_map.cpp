@@ -103,8 +103,8 @@ void add_marker_states(Z_Button& marker, bool trade) {
     add_states(marker, 0, &A_Ui_Texture::adva_marker_trade_active, &A_Ui_Texture::adva_marker_trade_active_h,
                &A_Ui_Texture::adva_marker_trade_active_p);
   } else {
-    add_states(marker, 1, &A_Ui_Texture::adva_marker_no_trade_inactive,
-               &A_Ui_Texture::adva_marker_no_trade_inactive_h, &A_Ui_Texture::adva_marker_no_trade_inactive_p);
+    add_states(marker, 1, &A_Ui_Texture::adva_marker_no_trade_inactive, &A_Ui_Texture::adva_marker_no_trade_inactive_h,
+               &A_Ui_Texture::adva_marker_no_trade_inactive_p);
     add_states(marker, 0, &A_Ui_Texture::adva_marker_no_trade_active, &A_Ui_Texture::adva_marker_no_trade_active_h,
                &A_Ui_Texture::adva_marker_no_trade_active_p);
   }
@@ -140,8 +140,9 @@ Adviser_Map::Adviser_Map(int tab) : Adviser_Tab(tab) {
     const int stretched = static_cast<int>(static_cast<float>(heights_.list) * s);
     if (top && top->bitmap_) al_draw_bitmap(top->bitmap_, static_cast<float>(width - size_of(top.get()).x), 0.0f, 0);
     if (middle && middle->bitmap_ && size_of(middle.get()).y > 0)
-      middle->draw_stretched_height({width - size_of(middle.get()).x, top_height},
-                                    static_cast<float>(heights_.list) * s / static_cast<float>(size_of(middle.get()).y));
+      middle->draw_stretched_height(
+          {width - size_of(middle.get()).x, top_height},
+          static_cast<float>(heights_.list) * s / static_cast<float>(size_of(middle.get()).y));
     if (bottom && bottom->bitmap_)
       al_draw_bitmap(bottom->bitmap_, static_cast<float>(width - size_of(bottom.get()).x),
                      static_cast<float>(top_height + stretched), 0);
@@ -309,7 +310,8 @@ void Adviser_Map::build_filter_panel() {
                  &A_Ui_Texture::adva_filter_inactive_p);
       if (const Z_Flat_Texture* dark = image(&A_Ui_Texture::adva_filter_dark))
         made->add_texture_key4(dark, scaled(1.0f, 1.0f), scaled(1.0f, 1.0f));
-      if (const Z_Flat_Texture* icon = goods_icon(id)) made->add_texture_all(icon, scaled(7.0f, 7.0f), scaled(8.0f, 8.0f));
+      if (const Z_Flat_Texture* icon = goods_icon(id))
+        made->add_texture_all(icon, scaled(7.0f, 7.0f), scaled(8.0f, 8.0f));
       made->set_flag(Z_Button::flag_keep_state, true);
       made->action_.id = id;
       made->action_.value = side;
@@ -388,15 +390,16 @@ void Adviser_Map::add_view_header(bool no_header) {
   }
   view_frame_ = add_child(std::make_unique<Z_Ui_Item>(Z_Point{0, 0}));
   const int list_height = static_cast<int>(static_cast<float>(heights_.list) * s);
-  view_frame_->add_child(
-      std::make_unique<Z_Ui_Blocker_Item>(scaled(576.0f, 105.0f), Z_Point{scaled(350.0f), scaled(static_cast<float>(heights_.list))}));
+  view_frame_->add_child(std::make_unique<Z_Ui_Blocker_Item>(
+      scaled(576.0f, 105.0f), Z_Point{scaled(350.0f), scaled(static_cast<float>(heights_.list))}));
   auto scroll = std::make_unique<Z_Ui_Scroll_Item>(scaled(576.0f, 105.0f), list_height, 10);
   scroll->bottom_margin_ = scaled(16.0f);
   list_scroll_ = view_frame_->add_child_as(std::move(scroll));
   if (!no_header) {
     view_frame_->add_child(picture(scaled(572.0f, 32.0f), image(&A_Ui_Texture::adva_city_header)));
-    auto back = button(scaled(566.0f, 80.0f), &A_Ui_Texture::adva_back_button, &A_Ui_Texture::adva_back_button_h,
-                       &A_Ui_Texture::adva_back_button_p, this, action_handler<Adviser_Map, &Adviser_Map::on_back_button>());
+    auto back =
+        button(scaled(566.0f, 80.0f), &A_Ui_Texture::adva_back_button, &A_Ui_Texture::adva_back_button_h,
+               &A_Ui_Texture::adva_back_button_p, this, action_handler<Adviser_Map, &Adviser_Map::on_back_button>());
     back->layer_ = 3;
     view_frame_->add_child(std::move(back));
   }
@@ -450,8 +453,10 @@ void Adviser_Map::build_city_label(int idx) {
                                                             name->bounds_.bottom - name->bounds_.top};
   int32_t A_Ui_Texture::*stripe = nullptr;
   if (filter_goods_ != -1 && atom) {
-    if (!filter_export_ && has_goods(atom->import_goods_, filter_goods_)) stripe = &A_Ui_Texture::adva_filter_stripe_import;
-    if (filter_export_ && has_goods(atom->export_goods_, filter_goods_)) stripe = &A_Ui_Texture::adva_filter_stripe_export;
+    if (!filter_export_ && has_goods(atom->import_goods_, filter_goods_))
+      stripe = &A_Ui_Texture::adva_filter_stripe_import;
+    if (filter_export_ && has_goods(atom->export_goods_, filter_goods_))
+      stripe = &A_Ui_Texture::adva_filter_stripe_export;
   }
   if (stripe) {
     // Under the text, as wide as it, centred on its middle line.

@@ -86,7 +86,6 @@ int32_t A_Ui_Texture::*texture_by_ratio(float ratio) {
   return &A_Ui_Texture::adva_relation_5;
 }
 
-
 namespace {
 Z_Point scaled_point(Z_Point p) { return scaled(static_cast<float>(p.x), static_cast<float>(p.y)); }
 
@@ -157,9 +156,9 @@ void Adviser_Map::update_routes() {
         return;
       }
       const Bezier_Piece& p = route.pieces_[j];
-      auto item = std::make_unique<Z_Ui_Rotated_Item>(
-          Z_Point{static_cast<int>(static_cast<float>(p.pos_.x) + 10.0f * s),
-                  static_cast<int>(static_cast<float>(p.pos_.y) + 10.0f * s)});
+      auto item =
+          std::make_unique<Z_Ui_Rotated_Item>(Z_Point{static_cast<int>(static_cast<float>(p.pos_.x) + 10.0f * s),
+                                                      static_cast<int>(static_cast<float>(p.pos_.y) + 10.0f * s)});
       item->picture_ = piece;
       item->pivot_ = piece_pivot(piece);
       item->angle_ = p.angle_;

@@ -3,6 +3,7 @@
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,13 +13,13 @@
 #include "catalogues/a_audio.h"
 #include "core/z_var.h"
 #include "defs/a_guide.h"
-#include "game/guide_manager.h"
-#include "media/z_sample.h"
-#include "game/popup.h"
 #include "game/city_trade_fixture.h"
+#include "game/guide_manager.h"
+#include "game/popup.h"
 #include "hud/window_content_fixture.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_button.h"
+#include "media/z_sample.h"
 #include "media/z_scene.h"
 #include "support/log_capture.h"
 
@@ -198,7 +199,8 @@ TEST_F(Trade_Map_Page, a_map_picture_that_cannot_be_read_is_logged_and_left_out)
   ASSERT_NE(page.map_texture_, nullptr);
   EXPECT_EQ(page.markers_.size(), 3u);
   bool logged = false;
-  for (const std::string& line : log.lines()) logged = logged || line.find("no_such_folder/trade_map.png") != std::string::npos;
+  for (const std::string& line : log.lines())
+    logged = logged || line.find("no_such_folder/trade_map.png") != std::string::npos;
   EXPECT_TRUE(logged);
 }
 
@@ -251,10 +253,12 @@ TEST_F(Trade_Map_Page, labels_stand_by_their_alignment) {
     EXPECT_EQ(label->v_align_, c.v_align);
     EXPECT_EQ(label->position_, m + c.anchor + Z_Point({3, -4}));
     ASSERT_FALSE(label->bounds_.empty());
-    const int edge_x = c.h_align == align_left ? label->bounds_.left : c.h_align == align_right ? label->bounds_.right
-                                                                                                : label->position_.x;
-    const int edge_y = c.v_align == align_top ? label->bounds_.top : c.v_align == align_bottom ? label->bounds_.bottom
-                                                                                               : label->position_.y;
+    const int edge_x = c.h_align == align_left    ? label->bounds_.left
+                       : c.h_align == align_right ? label->bounds_.right
+                                                  : label->position_.x;
+    const int edge_y = c.v_align == align_top      ? label->bounds_.top
+                       : c.v_align == align_bottom ? label->bounds_.bottom
+                                                   : label->position_.y;
     EXPECT_EQ((Z_Point{edge_x, edge_y}), label->position_);
     end_map();
   }
@@ -331,7 +335,12 @@ TEST_F(Trade_Map_Page, a_filter_stripes_the_cities_of_its_side_only) {
   const Step steps[] = {
       {"import wheat: the hill", 0, 0, {4, 4, 0, 4}, 0, false, {nullptr, import_stripe, nullptr}},
       {"export fish: the harbour", 1, 1, {4, 0, 4, 4}, 1, true, {export_stripe, nullptr, nullptr}},
-      {"import fish: the harbour, which also exports it", 1, 0, {4, 4, 4, 0}, 1, false,
+      {"import fish: the harbour, which also exports it",
+       1,
+       0,
+       {4, 4, 4, 0},
+       1,
+       false,
        {import_stripe, nullptr, nullptr}},
       {"import fish again clears the filter", 1, 0, {1, 1, 1, 1}, -1, false, {nullptr, nullptr, nullptr}},
   };
@@ -489,4 +498,75 @@ TEST_F(Trade_Map_Page, three_equal_points_lay_a_piece_at_angle_zero) {
   ASSERT_EQ(page.pending_beziers_.back().pieces_.size(), 1u);
   EXPECT_EQ(page.pending_beziers_.back().pieces_[0], (Bezier_Piece{home_->position_, 0.0f}));
 }
+// ---- Views ----
+
+TEST_F(Trade_Map_Page, the_selection_opens_the_view_it_asks_for) {
+  struct Case {
+    const char* name;
+    Adviser::Tab_Selection selection;
+    int view;
+    int city;
+  };
+  const Case cases[] = {
+      {"no selection: the overview", {nullptr, Adviser::view_none}, Adviser_Map::view_trade, -1},
+      {"the overview", {nullptr, Adviser::view_overview}, Adviser_Map::view_trade, -1},
+      {"the requests", {nullptr, Adviser::view_requests}, Adviser_Map::view_requests, -1},
+      {"the relations", {nullptr, Adviser::view_relations}, Adviser_Map::view_relations, -1},
+      {"the demands", {nullptr, Adviser::view_demands}, Adviser_Map::view_demands, -1},
+      {"a city", {hill_, Adviser::view_none}, Adviser_Map::view_city, 1},
+      {"a city the game does not list", {home_, Adviser::view_none}, Adviser_Map::view_trade, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    page_on({1920, 1080});
+    map_->adviser_->select_tab(Adviser::tab_trade, c.selection);
+    const auto& page = *static_cast<Adviser_Map*>(map_->adviser_->tabs_[Adviser::tab_trade]);
+    EXPECT_EQ(page.view_, c.view);
+    if (c.city >= 0) EXPECT_EQ(page.shown_city_, c.city);
+    EXPECT_NE(page.view_frame_, nullptr);
+    end_map();
+  }
+}
+
+TEST_F(Trade_Map_Page, markers_the_view_switch_and_the_back_button_move_between_views) {
+  Adviser_Map& page = page_on({1920, 1080});
+  const auto switch_button = [&](int v) {
+    for (const auto& child : page.view_frame_->children_)
+      if (auto* b = dynamic_cast<Z_Button*>(child.get()); b && b->action_.id == v && b->click_handler_) return b;
+    return static_cast<Z_Button*>(nullptr);
+  };
+  ASSERT_EQ(page.view_, Adviser_Map::view_trade);
+  const Z_Ui_Item* frame = page.view_frame_;
+  click(switch_button(0));
+  EXPECT_EQ(page.view_frame_, frame) << "the selected view's button does nothing";
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    int view;
+    std::vector<int> markers;
+  };
+  const Step steps[] = {
+      {"requests", [&] { click(switch_button(1)); }, Adviser_Map::view_requests, {1, 1, 1}},
+      {"relations", [&] { click(switch_button(2)); }, Adviser_Map::view_relations, {1, 1, 1}},
+      {"demands", [&] { click(switch_button(3)); }, Adviser_Map::view_demands, {1, 1, 1}},
+      {"the hill's marker", [&] { click(page.markers_[1]); }, Adviser_Map::view_city, {1, 0, 1}},
+      {"the isle's marker", [&] { click(page.markers_[2]); }, Adviser_Map::view_city, {1, 1, 0}},
+      {"the isle's marker again", [&] { click(page.markers_[2]); }, Adviser_Map::view_trade, {1, 1, 1}},
+      {"the harbour's marker", [&] { click(page.markers_[0]); }, Adviser_Map::view_city, {0, 1, 1}},
+      {"the map outside the markers",
+       [&] {
+         click(page, page.position_ + Z_Point({500, 600}));
+       },
+       Adviser_Map::view_trade,
+       {1, 1, 1}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.act();
+    EXPECT_EQ(page.view_, s.view);
+    EXPECT_EQ(keys(page.markers_), s.markers);
+  }
+  EXPECT_EQ(page.shown_city_, 0);
+}
+
 }  // namespace
