@@ -569,4 +569,32 @@ TEST_F(Trade_Map_Page, markers_the_view_switch_and_the_back_button_move_between_
   EXPECT_EQ(page.shown_city_, 0);
 }
 
+TEST_F(Trade_Map_Page, showing_the_page_again_rebuilds_only_the_lists_that_follow_the_game) {
+  Adviser_Map& page = page_on({1920, 1080});
+  Game& game = map_->game_;
+  for (int k = 0; k < 20; ++k) game.demands_[k] = {Z_Atom_Ref{need_}, game.year_};
+  struct Case {
+    const char* name;
+    std::function<void()> show;
+    bool rebuilt;
+  };
+  const Case cases[] = {
+      {"the overview", [&] { page.show_trade(); }, false},
+      {"the relations", [&] { page.show_relations(); }, false},
+      {"the demands", [&] { page.show_demands(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.show();
+    page.list_scroll_->scroll_by(-60);
+    const int offset = page.list_scroll_->scroll_offset_;
+    const Z_Ui_Item* frame = page.view_frame_;
+    page.on_open();
+    EXPECT_EQ(page.view_frame_ != frame, c.rebuilt);
+    EXPECT_EQ(page.list_scroll_->scroll_offset_, offset);
+  }
+  EXPECT_EQ(page.view_, Adviser_Map::view_demands);
+  EXPECT_LT(page.list_scroll_->scroll_offset_, 0) << "twenty demands reach below the list";
+}
+
 }  // namespace
