@@ -3,6 +3,7 @@
 #include "advisers/adviser.h"
 
 #include <string>
+#include <vector>
 
 #include "advisers/adviser_city.h"
 #include "advisers/adviser_map.h"
@@ -15,6 +16,8 @@
 #include "catalogues/a_ui_texture.h"
 #include "core/z_check.h"
 #include "core/z_signals.h"
+#include "defs/a_city.h"
+#include "game/city.h"
 #include "game/popup.h"
 #include "game/tile_scene.h"
 #include "hud/hud_top.h"
@@ -58,19 +61,37 @@ std::string tab_tooltip(const Tab_Button& tab) {
   return tip;
 }
 
-// The trade map tab until its own page comes: a bare page that still moves the guide on when the
-// player opens it.
-class Adviser_Plain_Page : public Adviser_Tab {
- public:
-  Adviser_Plain_Page(int tab, const char* trigger) : Adviser_Tab(tab), trigger_(trigger) {}
-  void on_open() override {
-    Tile_Scene* map = tscene();
-    if (trigger_ && map && map->guide_manager_.is_step(trigger_)) map->guide_manager_.next_step(true);
+// The trade map opened at a city's own view when the selection names one of the game's cities,
+// otherwise at the view the selection asks for; a city it does not know leaves the overview.
+void select_trade_view(Adviser_Map& page, const Adviser::Tab_Selection& selection) {
+  if (selection.atom) {
+    const Tile_Scene* map = tscene();
+    if (!map) return;
+    const std::vector<City>& cities = map->game_.cities_;
+    for (size_t i = 0; i < cities.size(); ++i)
+      if (static_cast<const Z_Atom*>(cities[i].atom_) == selection.atom) {
+        page.show_city(static_cast<int>(i));
+        return;
+      }
+    return;
   }
-
- private:
-  const char* trigger_;
-};
+  switch (selection.view) {
+    case Adviser::view_overview:
+      page.show_trade();
+      break;
+    case Adviser::view_requests:
+      page.show_requests();
+      break;
+    case Adviser::view_relations:
+      page.show_relations();
+      break;
+    case Adviser::view_demands:
+      page.show_demands();
+      break;
+    default:
+      break;
+  }
+}
 
 std::unique_ptr<Z_Ui_Scaled_Item> scaled_picture(Z_Point at, const Z_Flat_Texture* texture) {
   auto item = std::make_unique<Z_Ui_Scaled_Item>(at);
@@ -212,10 +233,12 @@ void Adviser::build_tab(int tab, Tab_Selection selection, bool shown) {
     case tab_stats:
       page = std::make_unique<Adviser_Stats>(tab);
       break;
-    case tab_trade:
-      page = std::make_unique<Adviser_Plain_Page>(tab, "open_map");
-      selection_ = selection;
+    case tab_trade: {
+      auto made = std::make_unique<Adviser_Map>(tab);
+      select_trade_view(*made, selection);
+      page = std::move(made);
       break;
+    }
     default:
       page = std::make_unique<Adviser_Tree>(tab);
       break;
@@ -268,9 +291,4 @@ void Adviser::on_tab_button(Z_Button_Action& action) { show_tab(action.value); }
 
 void Adviser::on_close_button(Z_Button_Action&) {
   if (Tile_Scene* map = tscene()) map->close_adviser();
-}
-
-bool Adviser::open_trade(int city, size_t offer) {
-  Z_ASSERT(tscene());
-  return tscene()->game_.city(static_cast<size_t>(city)).open_trade(offer);
 }

@@ -67,12 +67,6 @@ class Adviser : public Z_Ui_Item, public Z_Action_Listener {
   int active_tab_ = -1;
   std::array<Z_Button*, tab_count> tab_buttons_{};
   Z_Button* close_button_ = nullptr;
-  // The last selection the trade map tab was opened at, until the trade map page takes it.
-  Tab_Selection selection_;
-
-  // The trade-map page's opening of trade with the city at that index: the warehouses deliver the
-  // city's offer. False when they hold too few or there is no such offer.
-  bool open_trade(int city, size_t offer);
 
  private:
   // Builds the tab's page at the selection in place of the old one, shown or hidden, and

@@ -112,6 +112,13 @@ bool Warehouse::can_take(int32_t goods) {
   return available_storage_take(goods);
 }
 
+int32_t Warehouse::takeable_units(int32_t goods) {
+  int32_t units = 0;
+  for (size_t p = 0; p < storage_.size(); ++p)
+    if (storage_[p].first == goods) units += std::max(storage_[p].second - storage_reserve_out_[p].second, 0);
+  return units;
+}
+
 void Warehouse::alloc_reserve_out(int32_t goods) {
   Z_ASSERT_AS(max_storage(goods) > 0, "Z_Atom_Cast<AT_build_warehouse>::cast(atom_)->max_storage_[goods] > 0");
   int32_t best = -1;

@@ -40,6 +40,8 @@ class Warehouse : public Building {
 
   bool available_storage_take(int32_t goods) override;
   bool can_take(int32_t goods) override;
+  // The units of the goods held and not yet promised to a walker: what takes could remove now.
+  virtual int32_t takeable_units(int32_t goods);
   void alloc_reserve_out(int32_t goods) override;
   int32_t free_reserve_out(int32_t goods) override;
   void take(int32_t goods, int32_t place) override;

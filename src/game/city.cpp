@@ -158,19 +158,9 @@ void City::import_one(size_t idx) {
   game.stats_import_[static_cast<size_t>(goods)] += 1;
 }
 
-bool City::open_trade(size_t offer) {
-  if (offer >= atom_->open_trade_goods_.size() || offer >= atom_->open_trade_count_.size()) return false;
-  const A_Goods* goods = atom_->open_trade_goods_[offer];
-  if (!goods) return false;
-  Game& game = running_game();
-  const int32_t id = goods->id();
-  const int32_t count = atom_->open_trade_count_[offer];
-  if (id < 0 || static_cast<size_t>(id) >= game.warehouses_goods_.size()) return false;
-  if (game.warehouses_goods_[static_cast<size_t>(id)] < count) return false;
+void City::open() {
   Z_ASSERT_AS(!opened_, "! opened_");
-  game.take_from_warehouses(id, count);
   opened_ = true;
-  return true;
 }
 
 void City::new_year() {

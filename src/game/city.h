@@ -93,9 +93,9 @@ class City : public City_State {
   void export_one(size_t idx);
   // One unit bought from the city by its ship: counted against the limit and in the game's imports.
   void import_one(size_t idx);
-  // Opens trade by delivering the offer's units out of the warehouses. False, and nothing taken,
-  // when the warehouses hold fewer or the offer does not exist.
-  bool open_trade(size_t offer);
+  // Trade with the city begins; the price is paid by whoever opens it. Opening twice is a failed
+  // check.
+  void open();
   // The city's part of a year change: expired requests go, the trade mood follows last year's
   // trade, prices follow the moods, the year's counts start again and its ship visits are drawn.
   void new_year();

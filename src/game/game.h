@@ -182,6 +182,12 @@ class Game {
   void add_warehouse_goods(int32_t goods, int32_t n);
   // Takes up to n units of the goods out of the warehouses, in id order of the warehouses.
   void take_from_warehouses(int32_t goods, int32_t n);
+  // The units of the goods that the warehouses giving it out (`can_take`) hold: what a price paid
+  // in goods can draw on. A warehouse that keeps the goods for local use does not pay.
+  int32_t payable_units(int32_t goods);
+  // Pays n units of the goods out of those warehouses, in id order. When they hold fewer than n,
+  // nothing is taken and the answer is false: a price is paid whole or not at all.
+  bool pay_from_warehouses(int32_t goods, int32_t n);
 
   // ---- Statistics ----
   // The capacity figures count twice the rate, so that half units show.

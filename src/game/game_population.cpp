@@ -129,3 +129,24 @@ void Game::take_from_warehouses(int32_t goods, int32_t n) {
     }
   }
 }
+
+int32_t Game::payable_units(int32_t goods) {
+  int32_t held = 0;
+  for (const auto& [id, warehouse] : warehouses_)
+    if (warehouse->can_take(goods)) held += warehouse->takeable_units(goods);
+  return held;
+}
+
+bool Game::pay_from_warehouses(int32_t goods, int32_t n) {
+  if (payable_units(goods) < n) return false;
+  for (const auto& [id, warehouse] : warehouses_) {
+    while (n > 0 && warehouse->can_take(goods)) {
+      warehouse->alloc_reserve_out(goods);
+      const int32_t place = warehouse->free_reserve_out(goods);
+      warehouse->take(goods, place);
+      n -= 1;
+    }
+    if (n <= 0) break;
+  }
+  return true;
+}

@@ -25,6 +25,7 @@ class Counted_Store : public Warehouse {
  public:
   using Warehouse::Warehouse;
   bool available_storage_take(int32_t goods) override { return stock_[goods] > 0; }
+  int32_t takeable_units(int32_t goods) override { return stock_[goods]; }
   void alloc_reserve_out(int32_t) override {}
   int32_t free_reserve_out(int32_t) override { return 0; }
   void take(int32_t goods, int32_t) override {

@@ -121,6 +121,27 @@ TEST_F(City_Trade, the_trade_mood_falls_while_closed_and_rises_while_the_limits_
   }
 }
 
+TEST_F(City_Trade, a_city_opens_once_and_a_price_in_goods_is_paid_whole_or_not_at_all) {
+  Game& game = mission_map();
+  City& city = game.city(0);
+  city.open();
+  EXPECT_TRUE(city.opened_);
+  EXPECT_THROW(city.open(), std::runtime_error);
+
+  Counted_Store& keeping = store();
+  Counted_Store& giving = store();
+  keeping.local_.assign(2, 0);
+  keeping.local_[1] = 3;  // neither receives nor gives fish locally
+  keeping.put(1, 20);
+  giving.put(1, 6);
+  EXPECT_EQ(game.payable_units(1), 6);
+  EXPECT_FALSE(game.pay_from_warehouses(1, 7));
+  EXPECT_EQ(game.warehouses_goods_[1], 26) << "nothing taken";
+  EXPECT_TRUE(game.pay_from_warehouses(1, 6));
+  EXPECT_EQ(giving.stock_[1], 0);
+  EXPECT_EQ(keeping.stock_[1], 20);
+}
+
 // ---- Prestige ----
 
 TEST_F(City_Trade, the_population_term_weighs_residents_by_their_houses_levels_and_the_difficulty) {

@@ -1,5 +1,5 @@
 // The cities' trade, requests and demands as the map shows them: their notices with the answer
-// buttons, the adviser's trade page, and the pause each notice holds until it is closed.
+// buttons and the pause each notice holds until it is closed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "advisers/adviser.h"
 #include "buildings/warehouse.h"
 #include "defs/a_build_all.h"
 #include "defs/a_city.h"
@@ -37,24 +36,6 @@ class City_Trade : public City_Trade_Fixture {
 };
 
 }  // namespace
-
-// ---- Cities ----
-
-TEST_F(City_Trade, opening_trade_takes_the_offer_out_of_the_warehouses) {
-  Game& game = mission_map();
-  Counted_Store& first = store();
-  Counted_Store& second = store();
-  first.put(1, 30);
-  second.put(1, 30);
-  EXPECT_FALSE(map_->adviser_->open_trade(0, 1));  // no wheat in store
-  EXPECT_FALSE(map_->adviser_->open_trade(0, 2));  // no such offer
-  EXPECT_FALSE(game.city(0).opened_);
-  EXPECT_TRUE(map_->adviser_->open_trade(0, 0));
-  EXPECT_TRUE(game.city(0).opened_);
-  EXPECT_EQ(first.stock_[1], 0);
-  EXPECT_EQ(second.stock_[1], 10);
-  EXPECT_EQ(game.warehouses_goods_[1], 10);
-}
 
 // ---- Prestige ----
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "advisers/adviser.h"
+#include "advisers/adviser_map.h"
 #include "core/geometry_test_util.h"
 #include "core/tiles_geometry_impl.h"
 #include "core/z_signals.h"
@@ -114,36 +115,39 @@ TEST_F(Event_Panel, goods_gone_before_the_click_turn_the_button_inactive_instead
   EXPECT_EQ(game.city(1).requests_map_.size(), 1u);
 }
 
-TEST_F(Event_Panel, the_adviser_buttons_record_their_selections) {
+TEST_F(Event_Panel, the_adviser_buttons_open_the_trade_maps_views) {
   Game& game = mission_map();
-  using Selection = Adviser::Tab_Selection;
   const Request_Notice notice = ask(6);
   struct Case {
     const char* name;
     int type;
     const void* data;
     int button;
-    Selection selection;
+    int view;
+    int city;
   };
   const std::vector<Case> cases{
-      {"a request's second button", Z_Item_Event::request, &notice, 1, {nullptr, Adviser::view_requests}},
-      {"a demand", Z_Item_Event::demand, nullptr, 0, {nullptr, Adviser::view_demands}},
-      {"a city's prestige", Z_Item_Event::prestige_reached, &game.city(2), 0, {isle_, Adviser::view_none}},
+      {"a request's second button", Z_Item_Event::request, &notice, 1, Adviser_Map::view_requests, -1},
+      {"a demand", Z_Item_Event::demand, nullptr, 0, Adviser_Map::view_demands, -1},
+      {"a city's prestige", Z_Item_Event::prestige_reached, &game.city(2), 0, Adviser_Map::view_city, 2},
   };
+  const auto page = [this] { return static_cast<Adviser_Map*>(map_->adviser_->tabs_[Adviser::tab_trade]); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    map_->adviser_->selection_ = {};
     map_->adviser_->active_tab_ = Adviser::tab_city;
     open(c.type, c.data)->on_button(c.button);
-    EXPECT_EQ(map_->adviser_->selection_, c.selection);
     EXPECT_EQ(map_->adviser_->active_tab_, Adviser::tab_trade);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->view_, c.view);
+    if (c.city >= 0) EXPECT_EQ(page()->shown_city_, c.city);
     EXPECT_TRUE(map_->floating_items_.empty());
   }
-  // A city outside the list opens no trade view.
+  // A city outside the list opens no trade view: the page stays as it was.
   City stray(7, isle_);
-  map_->adviser_->selection_ = {};
+  const Adviser_Map* before = page();
   open(Z_Item_Event::prestige_reached, &stray)->on_button(0);
-  EXPECT_EQ(map_->adviser_->selection_, Selection{});
+  EXPECT_EQ(page(), before);
+  EXPECT_EQ(page()->view_, Adviser_Map::view_city);
 }
 
 TEST_F(Event_Panel, leaving_residents_move_the_view_only_with_the_second_button) {

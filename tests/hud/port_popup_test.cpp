@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "advisers/adviser.h"
+#include "advisers/adviser_map.h"
 #include "buildings/building_fixture.h"
 #include "buildings/port.h"
 #include "buildings/warehouse.h"
@@ -267,5 +268,7 @@ TEST_F(Port_Window, the_trade_map_button_opens_the_adviser_at_the_overview) {
   window->open_trade_map(click_record);
   EXPECT_FALSE(Tile_Scene::parked(map_->adviser_));
   EXPECT_EQ(map_->adviser_->active_tab_, Adviser::tab_trade);
-  EXPECT_EQ(map_->adviser_->selection_, (Adviser::Tab_Selection{nullptr, Adviser::view_overview}));
+  const auto* page = static_cast<Adviser_Map*>(map_->adviser_->tabs_[Adviser::tab_trade]);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->view_, Adviser_Map::view_trade);
 }
