@@ -232,22 +232,17 @@ TEST(Shrine_Window, the_farms_picker_builds_a_wheat_field_on_its_ring) {
   ASSERT_TRUE(game.screen_.click((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2));
 
   // The picker goes and the build tool's ring lies over the tile, still grass under it.
-  Rgb ring{};
-  bool held = false;
-  game.screen_.park();
-  const Picture tool = game.wait_shot(
-      10.0,
-      [&](const Picture& p) {
-        return p.ink_box(picker_area, picture_fill("agro_selection_1"), 2).empty() &&
-               !near(p.majority_around(tile_x, tile_y), grass, 6);
-      },
-      &held);
-  EXPECT_TRUE(held) << "the build tool's ring over the tile: " << game.screen_.keep();
-  ring = tool.majority_around(tile_x, tile_y);
+  EXPECT_TRUE(game.screen_.park() &&
+              game.wait(10.0,
+                        [&](const Picture& p) {
+                          return p.ink_box(picker_area, picture_fill("agro_selection_1"), 2).empty() &&
+                                 !near(p.majority_around(tile_x, tile_y), grass, 6);
+                        }))
+      << "the build tool's ring over the tile: " << game.screen_.keep();
 
-  // The click builds the field: under the ring first, then alone once Escape drops the tool.
+  // The click builds the field; once Escape has dropped the tool and its ring, the field's own
+  // colour shows (under the ring it would tell little: the tool's hover picture looks the same).
   ASSERT_TRUE(game.screen_.click(tile_x, tile_y - 14));
-  EXPECT_TRUE(appears(game, tile_x, tile_y, ring, false)) << "the field under the ring: " << game.screen_.keep();
   ASSERT_TRUE(game.key("Escape"));
   const Rgb dry = vm_e2e::content_picture_fill("base", "gfx/build/field_droughty.png");
   const Rgb watered = vm_e2e::content_picture_fill("base", "gfx/build/field_watered.png");
