@@ -40,12 +40,6 @@ bool Tile_Scene::on_mouse_down(Z_Mouse_Record& rec) {
     monument->changed_ = false;
     tool_.monument_.floor_corner_ = {-1, -1};
   }
-  // The press is the hold's first moment: on a busy machine a quick click's release can come
-  // before the next timer report, and a build tool would then have planned nothing to build.
-  if (rec.third == left_button_code && (tool_.type_ == 1 || tool_.type_ == 12)) {
-    const Z_Point pos = pick_tile(screen_to_scene({rec.x, rec.y}));
-    tool_held(tile_at(pos), pos);
-  }
   return true;
 }
 

@@ -55,36 +55,6 @@ TEST_F(Map_Tools, a_bridge_drag_builds_only_when_every_piece_is_allowed) {
   for (int32_t i = 0; i <= 3; ++i) EXPECT_NE(at(at_ij(i, 4)), nullptr) << i;
 }
 
-// On a busy machine a click's press and release can both be handled before the next timer report
-// of the held button: the press alone must place what a hold there would.
-TEST_F(Map_Tools, a_click_without_a_hold_report_builds_on_the_pressed_tile) {
-  struct Case {
-    const char* name;
-    A_Build_All* kind;
-  };
-  const Case cases[] = {
-      {"a road, dragged in lines", road_}, {"a hut, dragged in rows", house_}, {"a hall, placed at once", hall_}};
-  int32_t j = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Z_Point tile = at_ij(0, j);
-    j += 4;
-    map_->set_tool(1, c.kind);
-    move_to(tile);
-    press(228);
-    release(228);
-    ASSERT_NE(at(tile), nullptr);
-    EXPECT_EQ(at(tile)->get_atom(), c.kind);
-    const size_t count = map_->game_.buildings_.size();
-    // The hold reports that follow on the same tile add nothing.
-    press(228);
-    hold_left(tile);
-    release(228);
-    EXPECT_EQ(map_->game_.buildings_.size(), count);
-    EXPECT_TRUE(map_->planned_.empty());
-  }
-}
-
 TEST_F(Map_Tools, a_demolish_click_on_a_bridge_removes_the_whole_bridge) {
   for (int32_t i = 0; i < 4; ++i) put(i == 0 || i == 3 ? static_cast<A_Build_All*>(edge_) : fill_, at_ij(i, 0), 1);
   put(road_, at_ij(4, 0));
