@@ -1,7 +1,8 @@
 // The shrine window with the real binary on its own X server, over the water meadow: the market's
 // window with its seller's card and an empty slot, a milk seller hired through the kind and goods
 // pickers, a mason hired into the idle quarry at once, and the quarry stopped and restarted with
-// its shield; on the valley's first map, the mill's route shown and given a checkpoint.
+// its shield; on the valley's first map, the mill's route shown and given a checkpoint; on the
+// third, a wheat field built from the farm's picker on its ring.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "screen_driver.h"
 
 namespace {
+using vm_e2e::Box;
 using vm_e2e::Map_Run;
 using vm_e2e::Picture;
 using vm_e2e::picture_fill;
@@ -144,5 +146,118 @@ TEST(Shrine_Window, the_mills_route_shows_and_takes_a_checkpoint_from_the_plus_a
   ASSERT_TRUE(game.screen_.click(page_x(0, 52 + 12), page_y(195 + 12)));
   EXPECT_TRUE(road_turns([&](Rgb c) { return !near(c, path, 6) && !near(c, road_plain, 6); }, nullptr))
       << game.screen_.keep();
+  game.stop();
+}
+
+namespace {
+// The guide's balloon stands in the middle of the screen, x 760 to 1160; its continue button is
+// the one plain brown box drawn inside it.
+constexpr Box guide_area{760, 200, 1160, 880};
+constexpr Rgb guide_button{120, 90, 50};
+
+// The adviser's tab n (1 to 6) shows its selected picture, probed left of the guide's balloon: the
+// tabs stand 74 apart from x 504, y 220 to 279 (the fourth reaches into the balloon's columns).
+bool tab_selected(Map_Run& game, int tab, bool yes = true) {
+  const int x = 504 + 74 * (tab - 1) + 20;
+  const Rgb selected = picture_fill("adv_tab_" + std::to_string(tab) + "_s");
+  return game.screen_.park() && game.wait(15.0, [&](const Picture& p) { return shows(p, x, 250, selected) == yes; });
+}
+
+// The third valley map up, its opening notice closed, its guide walked through (the trade map,
+// the city page and the statistics page from their keys, the last key again to park the adviser,
+// then the closing page's continue button), and paused with Space.
+bool start_past_the_guide(Map_Run& game) {
+  if (!game.started()) return false;
+  if (!game.screen_.poll(
+          60.0, [](const Picture& p) { return shows(p, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour); }))
+    return false;
+  if (!game.clear_shot().valid()) return false;
+  for (const auto& [key, tab] : {std::pair{"F4", 4}, {"F2", 2}, {"F3", 3}}) {
+    if (!game.key(key)) return false;
+    EXPECT_TRUE(tab_selected(game, tab)) << key << ": " << game.screen_.keep();
+  }
+  if (!game.key("F3")) return false;
+  EXPECT_TRUE(tab_selected(game, 3, false)) << "the adviser parked: " << game.screen_.keep();
+  Box button;
+  const bool shown = game.wait(15.0, [&](const Picture& p) {
+    button = p.ink_box(guide_area, guide_button, 2);
+    return !button.empty() && button.right - button.left > 100;
+  });
+  EXPECT_TRUE(shown) << "the guide's continue button: " << game.screen_.keep();
+  if (!shown) return false;
+  if (!game.screen_.click((button.left + button.right) / 2, (button.top + button.bottom) / 2)) return false;
+  EXPECT_TRUE(game.screen_.park() &&
+              game.wait(10.0, [&](const Picture& p) { return p.ink_box(guide_area, guide_button, 2).empty(); }))
+      << "the guide closes its last page: " << game.screen_.keep();
+  if (!game.key("space")) return false;
+  // The pause banner's left end, above the balloon.
+  return game.wait(10.0, [](const Picture& p) { return shows(p, 852, 200, picture_fill("hudp_background")); });
+}
+}  // namespace
+
+// The farm's agro button opens the picker of its one field kind; the entry gives the build tool
+// for wheat fields, and a click on a free tile of the farm's ring builds one there.
+TEST(Shrine_Window, the_farms_picker_builds_a_wheat_field_on_its_ring) {
+  Map_Run game("base::mission.vl.3");
+  ASSERT_TRUE(start_past_the_guide(game)) << game.run_.errors() << game.screen_.keep();
+  // In the opening view (the map's own, centred on tile (36, 20)) tile (x, y) is centred on
+  // (104 x + 52 (y odd) - 2784, 26 y - 28): the farm's picture around (740, 190), its first field
+  // (34, 14) at (752, 336) and the free ring tile (33, 14) beside it at (648, 336), probed below
+  // the placeholder's label.
+  constexpr int farm_x = 740, farm_y = 190;
+  constexpr int tile_x = 648, tile_y = 336 + 14;
+  ASSERT_TRUE(game.screen_.click(farm_x, farm_y));
+  ASSERT_TRUE(appears(game, page_x(0, card_x), page_y(card_y), picture_fill("card_background_nw")))
+      << game.screen_.keep();
+  const Picture before = game.clear_shot();
+  ASSERT_TRUE(before.valid());
+  const Rgb grass = before.majority_around(tile_x, tile_y);
+
+  // The agro button, 40 square at (28, 20) of the bottom bar, opens the picker over the bar; its
+  // one entry is the wheat field's build icon, a disc of about 18 pixels.
+  ASSERT_TRUE(game.screen_.click(window_x + 28 + 20, window_y + 290 + 20 + 20));
+  const Box picker_area{window_x - 10, window_y + 200, window_x + 450, window_y + 340};
+  const Rgb entry_icon = vm_e2e::content_picture_fill("base", "gfx/ui/build_field.png");
+  Box entry;
+  EXPECT_TRUE(game.screen_.park() &&
+              game.wait(10.0,
+                        [&](const Picture& p) {
+                          const Box top = p.ink_box(picker_area, picture_fill("agro_selection_1"), 2);
+                          if (top.empty()) return false;
+                          entry = p.ink_box({top.left, top.top, top.left + 100, top.top + 80}, entry_icon, 2);
+                          return !entry.empty() && entry.right - entry.left > 12;
+                        }))
+      << "the picker with its wheat field entry: " << game.screen_.keep();
+  ASSERT_FALSE(entry.empty());
+  ASSERT_TRUE(game.screen_.click((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2));
+
+  // The picker goes and the build tool's ring lies over the tile, still grass under it.
+  Rgb ring{};
+  EXPECT_TRUE(game.screen_.park() &&
+              game.wait(10.0,
+                        [&](const Picture& p) {
+                          ring = p.majority_around(tile_x, tile_y);
+                          return p.ink_box(picker_area, picture_fill("agro_selection_1"), 2).empty() &&
+                                 !near(ring, grass, 6);
+                        }))
+      << "the build tool's ring over the tile: " << game.screen_.keep();
+
+  // A field is planned by the held button's timer reports, not by the press: a press and release
+  // handled before the next report build nothing. So the button stays down until a frame shows
+  // the tool's picture under the pointer (frames are drawn after the timer's reports), then goes
+  // up; once Escape has dropped the tool and its ring, the field's own colour shows.
+  ASSERT_TRUE(game.screen_.press_left(tile_x, tile_y - 14));
+  EXPECT_TRUE(
+      game.screen_.poll(10.0, [&](const Picture& p) { return !near(p.majority_around(tile_x, tile_y), ring, 6); }))
+      << "the tool's picture under the pointer: " << game.screen_.keep();
+  ASSERT_TRUE(game.screen_.release_left());
+  ASSERT_TRUE(game.key("Escape"));
+  const Rgb dry = vm_e2e::content_picture_fill("base", "gfx/build/field_droughty.png");
+  const Rgb watered = vm_e2e::content_picture_fill("base", "gfx/build/field_watered.png");
+  EXPECT_TRUE(
+      game.screen_.park() &&
+      game.wait(10.0,
+                [&](const Picture& p) { return shows(p, tile_x, tile_y, dry) || shows(p, tile_x, tile_y, watered); }))
+      << "the field's own colour on the tile: " << game.screen_.keep();
   game.stop();
 }
