@@ -143,6 +143,8 @@ class Adviser_Map : public Adviser_Tab, public Z_Action_Listener {
 
   void refresh() override;
   void open_shown_city() override;
+  // A city's board across the list at y, with its name as a button to the city's view.
+  void add_city_board(Z_Ui_Scroll_Item& list, int y, size_t city, const std::string& name_key);
   void on_requests_changed() override;
   void on_prestige_changed() override;
   void on_demands_changed() override;

@@ -131,12 +131,7 @@ void Adviser_Map::show_requests() {
     requests_texts_.emplace_back();
     request_buttons_.emplace_back();
     if (city.requests_map_.empty()) continue;
-    add_image(list, list_at(-1.0f, y, -4.0f), &A_Ui_Texture::adva_city_board, align_left, align_top);
-    auto name = city_name_button(list_at(20.0f, y, 18.0f), city.atom_->name_key_);
-    name->action_.id = static_cast<int>(i);
-    name->click_listener_ = this;
-    name->click_handler_ = action_handler<Adviser_Map, &Adviser_Map::on_city_marker>();
-    list.add_child(std::move(name));
+    add_city_board(list, y, i, city.atom_->name_key_);
     const int base = at(y, 5.0f);
     int k = 0;
     for (const auto& [key, request] : city.requests_map_) add_request_row(city, request, key, k++, base, &list);
@@ -170,12 +165,7 @@ void Adviser_Map::show_relations() {
     relation_bars_.push_back(nullptr);
     if (!city.opened_) continue;
     any_open = true;
-    add_image(list, list_at(-1.0f, y, -4.0f), &A_Ui_Texture::adva_city_board, align_left, align_top);
-    auto name = city_name_button(list_at(20.0f, y, 18.0f), city.atom_->name_key_);
-    name->action_.id = static_cast<int>(i);
-    name->click_listener_ = this;
-    name->click_handler_ = action_handler<Adviser_Map, &Adviser_Map::on_city_marker>();
-    list.add_child(std::move(name));
+    add_city_board(list, y, i, city.atom_->name_key_);
     draw_image(list, list_at(73.0f, y, 38.0f), &A_Ui_Texture::adva_relation_bg);
     relation_bars_.back() = list.add_child(std::make_unique<Z_Ui_Scaled_Item>(list_at(89.0f, y, 47.0f)));
     relation_texts_.back() =

@@ -164,6 +164,15 @@ bool minimum_met(const A_City& atom, float prestige) {
 
 }  // namespace map_view_parts
 
+void Adviser_Map::add_city_board(Z_Ui_Scroll_Item& list, int y, size_t city, const std::string& name_key) {
+  add_image(list, list_at(-1.0f, y, -4.0f), &A_Ui_Texture::adva_city_board, align_left, align_top);
+  auto name = city_name_button(list_at(20.0f, y, 18.0f), name_key);
+  name->action_.id = static_cast<int>(city);
+  name->click_listener_ = this;
+  name->click_handler_ = action_handler<Adviser_Map, &Adviser_Map::on_city_marker>();
+  list.add_child(std::move(name));
+}
+
 namespace {
 const A_City& city_atom(int idx) {
   const City& city = running_game().city(static_cast<size_t>(idx));
@@ -329,12 +338,7 @@ void Adviser_Map::show_trade() {
     const float line = 40.0f * scale() * static_cast<float>(rows.size());
     add_line(list, list_at(5.0f, y, 36.0f), &A_Ui_Texture::adva_line_vert, line, false);
     add_line(list, list_at(282.0f, y, 36.0f), &A_Ui_Texture::adva_line_vert, line, false);
-    add_image(list, list_at(-1.0f, y, -4.0f), &A_Ui_Texture::adva_city_board, align_left, align_top);
-    auto name = city_name_button(list_at(20.0f, y, 18.0f), atom.name_key_);
-    name->action_.id = static_cast<int>(i);
-    name->click_listener_ = this;
-    name->click_handler_ = action_handler<Adviser_Map, &Adviser_Map::on_city_marker>();
-    list.add_child(std::move(name));
+    add_city_board(list, y, i, atom.name_key_);
     add_trade_row(y, false, static_cast<int>(i), std::move(rows), import_count);
     y = at(y, 50.0f);
   }
