@@ -422,9 +422,18 @@ std::pair<int, int> Z_Scene::key_signals(int key) {
   return {static_cast<int>(dynamic), static_cast<int>(fixed)};
 }
 
+std::pair<int, int> Z_Scene::pressed_key_signals(int key, bool released) {
+  const auto found = pressed_keys_.find(key);
+  // A key pressed before this scene came has only its state now.
+  if (found == pressed_keys_.end()) return key_signals(key);
+  const std::pair<int, int> signals = found->second;
+  if (released) pressed_keys_.erase(found);
+  return signals;
+}
+
 bool Z_Scene::on_key_held(Z_Key_Record& rec) {
   Z_Dispatch_Scope scope;
-  auto [dynamic, fixed] = key_signals(rec.code);
+  auto [dynamic, fixed] = pressed_key_signals(rec.code, false);
   if (dynamic != 0) on_signal_held(dynamic);
   if (fixed != 0) on_signal_held(fixed);
   if (!focused_item_) return false;
@@ -434,7 +443,7 @@ bool Z_Scene::on_key_held(Z_Key_Record& rec) {
 
 bool Z_Scene::on_key_up(Z_Key_Record& rec) {
   Z_Dispatch_Scope scope;
-  auto [dynamic, fixed] = key_signals(rec.code);
+  auto [dynamic, fixed] = pressed_key_signals(rec.code, true);
   if (dynamic != 0) on_signal_up(dynamic);
   if (fixed != 0) on_signal_up(fixed);
   if (!focused_item_) return false;
@@ -445,6 +454,7 @@ bool Z_Scene::on_key_up(Z_Key_Record& rec) {
 bool Z_Scene::on_key_down(Z_Key_Record& rec) {
   Z_Dispatch_Scope scope;
   auto [dynamic, fixed] = key_signals(rec.code);
+  pressed_keys_[rec.code] = {dynamic, fixed};
   if (dynamic != 0) on_signal_down(dynamic);
   if (fixed != 0) on_signal_down(fixed);
   if (!focused_item_) return false;

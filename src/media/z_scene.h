@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -107,6 +108,9 @@ class Z_Scene {
   void refresh_hover(Z_Point delta);
   // {dynamic signal, fixed signal} of the key with the held modifier; 0 is no signal.
   std::pair<int, int> key_signals(int key);
+  // The signals a key was pressed with, kept until its release: Ctrl let go before Z still ends
+  // Ctrl+Z, not the bare Z.
+  std::pair<int, int> pressed_key_signals(int key, bool released);
   void find_tooltip_source(Z_Point p);
   void update_tooltip();
 
@@ -155,6 +159,7 @@ class Z_Scene {
   std::vector<Z_Ui_Item*> pending_removals_;
   bool closing_ = false;
   Z_Ui_Item* dragged_item_ = nullptr;
+  std::map<int, std::pair<int, int>> pressed_keys_;
   Z_Ui_Item* focused_item_ = nullptr;
   Z_Ui_Item* focused_item_pending_ = nullptr;
   Z_Item* tooltip_source_ = nullptr;

@@ -185,6 +185,14 @@ TEST_F(Scene_Dispatch, keys_fire_signals_with_the_held_modifier_before_the_focus
   key_up(ALLEGRO_KEY_LCTRL);
   EXPECT_EQ(scene().log, (std::vector<std::string>{"down " + std::to_string(signal(Signal::undo)),
                                                    "up " + std::to_string(signal(Signal::undo))}));
+  // Ctrl let go before Z: the release still ends the combination it began.
+  scene().log.clear();
+  key_down(ALLEGRO_KEY_LCTRL);
+  key_down(z);
+  key_up(ALLEGRO_KEY_LCTRL);
+  key_up(z);
+  EXPECT_EQ(scene().log, (std::vector<std::string>{"down " + std::to_string(signal(Signal::undo)),
+                                                   "up " + std::to_string(signal(Signal::undo))}));
   // The bare key still opens its menu.
   scene().log.clear();
   key_down(z);
