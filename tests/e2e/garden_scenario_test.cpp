@@ -25,10 +25,7 @@ constexpr int screen_w = 1920;
 constexpr int screen_h = 1080;
 constexpr Box map_area{0, 80, screen_w - 1, screen_h - 160};
 
-Rgb sprite_fill(const std::string& file) {
-  const Picture p = vm_e2e::read_png(std::string(VM_SOURCE_DIR) + "/data/mods/base/" + file);
-  return p.majority({p.width / 4, p.height / 4, 3 * p.width / 4, 3 * p.height / 4});
-}
+Rgb sprite_fill(const std::string& file) { return vm_e2e::content_picture_fill("base", file); }
 
 // A picture's fill multiplied by a palette colour, as a tinted draw shows it.
 Rgb tinted(Rgb fill, Rgb tint) { return {fill.r * tint.r / 255, fill.g * tint.g / 255, fill.b * tint.b / 255}; }

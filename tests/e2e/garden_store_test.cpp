@@ -27,10 +27,7 @@ constexpr int screen_w = 1920;
 constexpr int screen_h = 1080;
 constexpr Box map_area{0, 80, screen_w - 1, screen_h - 160};
 
-Rgb sprite_fill(const std::string& file) {
-  const Picture p = vm_e2e::read_png(std::string(VM_SOURCE_DIR) + "/data/mods/base/" + file);
-  return p.majority({p.width / 4, p.height / 4, 3 * p.width / 4, 3 * p.height / 4});
-}
+Rgb sprite_fill(const std::string& file) { return vm_e2e::content_picture_fill("base", file); }
 
 // A stroke across a box's middle row, left to right, in steps of a quarter tile.
 std::vector<std::pair<int, int>> stroke(const Box& box, int y) {

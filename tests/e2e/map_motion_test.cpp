@@ -37,11 +37,7 @@ constexpr int screen_h = 1080;
 // The map between the top and the bottom bars.
 constexpr Box map_area{0, 80, screen_w - 1, screen_h - 160};
 
-// The fill of a generated sprite picture of the base set.
-Rgb sprite_fill(const std::string& file) {
-  const Picture p = vm_e2e::read_png(std::string(VM_SOURCE_DIR) + "/data/mods/base/" + file);
-  return p.majority({p.width / 4, p.height / 4, 3 * p.width / 4, 3 * p.height / 4});
-}
+Rgb sprite_fill(const std::string& file) { return vm_e2e::content_picture_fill("base", file); }
 
 // Two pictures of the map a fraction of a second apart differ where things move.
 bool map_moves(Map_Run& game) {
