@@ -128,22 +128,33 @@ constexpr Spot finish_button{194 + 20, info_y + 122 + 22 + 20};
 // are typed where the run expects it. ImGui's dark style paints the bar (10, 10, 10), or
 // (41, 74, 122) while the console has the focus; its right end tells where the console stands.
 constexpr int console_title_y = 160;
+bool is_console_title(const Rgb& c) { return vm_e2e::near(c, {10, 10, 10}, 6) || vm_e2e::near(c, {41, 74, 122}, 6); }
 int console_right(const Picture& shot) {
   int right = -1;
   for (int x = 0; x < 1000; ++x) {
-    const Rgb c = shot.at(x, console_title_y);
-    if (vm_e2e::near(c, {10, 10, 10}, 6) || vm_e2e::near(c, {41, 74, 122}, 6)) right = x;
+    if (is_console_title(shot.at(x, console_title_y))) right = x;
   }
   return right;
 }
 // Drags the console until its title bar ends at the column; a drag a loaded frame missed is made
-// again from where the bar then ends.
+// again from where the bar then ends. The console takes the pointer's events only after a frame
+// has seen the pointer over it: a press before that reaches the map, which then scrolls, and the
+// release at the left edge clicks an adviser button. So the pointer first rests on the grip until
+// a frame shows the bar under it without the game's cursor (a box drawn from the pointer down
+// and right, left out while the console holds the pointer).
 bool console_to(Map_Run& game, int right_end) {
   for (int tries = 0; tries < 5; ++tries) {
     const int right = console_right(game.clear_shot());
     if (right < 0) return false;
     if (std::abs(right - right_end) <= 2) return true;
     const int from = right - 12;
+    game.screen_.move(from, console_title_y);
+    const bool held = game.screen_.poll(5.0, [&](const Picture& shot) {
+      for (int x = from + 2; x < from + 10; ++x)
+        if (!is_console_title(shot.at(x, console_title_y + 2))) return false;
+      return true;
+    });
+    if (!held) continue;
     game.screen_.drag(from, console_title_y, from + right_end - right, console_title_y);
     game.rest();
   }
