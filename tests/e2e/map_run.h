@@ -117,21 +117,35 @@ class Map_Run {
   std::string data_folder() const {
     return setup_.own_data ? home_.path + "/install/data/" : std::string(VM_SOURCE_DIR) + "/data/";
   }
+  // The console's input line and a point of its output, at its start-up place.
+  static constexpr int console_input_x = 200;
+  static constexpr int console_input_y = 913;
+  static constexpr int console_output_y = 500;
   // A command typed into the console's input line (the console shown with v_console 1, at its
   // start-up place), then a click on its output, so the keys reach the map again. The index of
   // the first output line after the command.
   size_t console(const std::string& command) {
     const size_t from = run_.lines().size();
-    // Keys typed before the input line shows itself active would be lost.
-    const Picture idle = screen_.screenshot();
-    const Box input{8, console_input_y - 8, 320, console_input_y + 8};
-    screen_.click(console_input_x, console_input_y);
-    screen_.poll(5.0, [&](const Picture& shot) { return pixels_changed(idle, shot, input) > 100; });
+    activate_console();
     screen_.type(command);
     screen_.key(console_input_x, console_input_y, "Return");
     screen_.click(console_input_x, console_output_y);
     rest();
     return from;
+  }
+  // Clicks the console's input line and waits until it shows itself active: the pointer first rests
+  // on the line until it lights up as hovered (the console takes a click only after a frame has seen
+  // the pointer over it; before, the click reaches the map), then the click shows the text cursor (a
+  // few pixels; the line keeps its hovered colour). Keys typed before that reach the map, where
+  // letters move the camera and turn the map. False when no cursor showed.
+  bool activate_console() {
+    const Box line{8, console_input_y - 8, 320, console_input_y + 8};
+    const Picture idle = screen_.screenshot();
+    screen_.move(console_input_x, console_input_y);
+    screen_.poll(2.0, [&](const Picture& shot) { return pixels_changed(idle, shot, line) > 100; });
+    const Picture hovered = screen_.screenshot();
+    screen_.click(console_input_x, console_input_y);
+    return screen_.poll(5.0, [&](const Picture& shot) { return pixels_changed(hovered, shot, line) >= 5; });
   }
   void stop() {
     run_.send_signal(SIGTERM);
@@ -146,9 +160,6 @@ class Map_Run {
   Game_Run run_;
 
  private:
-  static constexpr int console_input_x = 200;
-  static constexpr int console_input_y = 913;
-  static constexpr int console_output_y = 500;
 
   static Game_Home home_of(const Map_Run_Setup& setup) {
     Game_Home home(vars_of(setup));
@@ -174,38 +185,19 @@ class Map_Run {
 }  // namespace vm_e2e
 
 namespace vm_e2e {
-// The console's input line and a point of its output, at its start-up place (as Map_Run::console).
-constexpr int console_line_x = 200;
-constexpr int console_line_y = 913;
-constexpr int console_output_y = 500;
-
-// Clicks the console's input line and waits until it shows itself active: the pointer first rests
-// on the line, which lights up as hovered, then the click shows the text cursor (a few pixels; the
-// line keeps its hovered colour). Keys typed before that reach the map, where letters move the
-// camera and turn the map. False when no cursor showed.
-inline bool activate_console_line(Map_Run& game) {
-  const Box line{8, console_line_y - 8, 320, console_line_y + 8};
-  const Picture idle = game.screen_.screenshot();
-  game.screen_.move(console_line_x, console_line_y);
-  game.screen_.poll(2.0, [&](const Picture& shot) { return pixels_changed(idle, shot, line) > 100; });
-  const Picture hovered = game.screen_.screenshot();
-  game.screen_.click(console_line_x, console_line_y);
-  return game.screen_.poll(5.0, [&](const Picture& shot) { return pixels_changed(hovered, shot, line) >= 5; });
-}
-
 // Types the command into the console, once its input line is active, until the game echoes it, at
 // most `tries` times; then a click on the output gives the keys back to the map (unless the command
 // hid the console). A screen that stops showing the console's changes (as a map reopened paused
-// may) never shows the cursor: the last try then types as Map_Run::console does. The index of the
+// may) never shows the cursor: the last try then types all the same. The index of the
 // echo line, or -1.
 inline int console_echoed(Map_Run& game, const std::string& command, int tries = 3) {
   for (int t = 0; t < tries; ++t) {
     const size_t from = game.run_.lines().size();
-    if (!activate_console_line(game) && t + 1 < tries) continue;
+    if (!game.activate_console() && t + 1 < tries) continue;
     game.screen_.type(command);
-    game.screen_.key(console_line_x, console_line_y, "Return");
+    game.screen_.key(Map_Run::console_input_x, Map_Run::console_input_y, "Return");
     const int echo = game.run_.wait_for_line_starting("<WARNING> > " + command, from, 20.0);
-    if (command != "v_console 0") game.screen_.click(console_line_x, console_output_y);
+    if (command != "v_console 0") game.screen_.click(Map_Run::console_input_x, Map_Run::console_output_y);
     game.rest();
     if (echo >= 0) return echo;
   }
