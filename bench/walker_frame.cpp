@@ -1,11 +1,11 @@
 // The busiest baked map of the base set (the second valley mission, its city as the map baker
 // wrote it) at 1920 x 1080 and zoom 2.0, drawn with the content tool's pictures: walkers of every
 // kind the mission uses stand on every road tile in view, two on the way to each road neighbour. One
-// map frame with every walker drawn in its slices behind or in front of the buildings, against the
-// same frame with no walker registered, and against that frame with the same pictures drawn raw
-// over it (whole, held, at the same scale); each waited for until the pixels are drawn. Needs an
-// X display (run it under Xvfb) and the built data. Goal: the walkers' share of the frame at most
-// 1.3 x the raw drawing of their pictures.
+// map frame with every walker drawn behind or in front of the buildings (in its slices, or whole
+// where nothing comes between them), against the same frame with no walker registered, and against
+// that frame with the same pictures drawn raw over it (whole, held, at the same scale); each waited
+// for until the pixels are drawn. Needs an X display (run it under Xvfb) and the built data. Goal:
+// the walkers' share of the frame at most 1.3 x the raw drawing of their pictures.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
@@ -191,9 +191,10 @@ void raw_walkers(Walker_Stage& s, size_t count) {
 
 // Each iteration times, in turn, the frame with the walkers, the frame without them, that frame
 // with every walker's picture drawn raw over it, and the raw pictures alone on the screen, so that
-// the machine's load falls on all alike. The raw pictures cost more over the frame than alone: the
-// renderer works through the frame's other drawing with them. Goal: (with - without) / (frame
-// and raw - without) at most 1.3.
+// the machine's load falls on all alike. Drawn alone over the last frame, the raw pictures cost
+// more than over a frame drawn afresh: the software renderer then first reads the screen's earlier
+// pixels into every tile they touch. Goal: (with - without) / (frame and raw - without) at most 1.3;
+// ratio_alone divides by the raw pictures drawn alone.
 void BM_walkers_in_the_map_frame_against_raw(benchmark::State& state) {
   Walker_Stage& s = stage();
   // The first frame fills the ground cache; the timed ones copy it.

@@ -57,6 +57,12 @@ class Tile {
   void draw_highlight(int32_t goods);
   void draw_info_layer(int32_t layer);
   void draw_top();
+  // Around the object rows of one frame: the walkers' slices are held back, and a figure whose slices
+  // have nothing drawn between them that touches it is drawn whole, as one quad. Off while
+  // walker_batching_ is false (the tests compare both ways).
+  static void begin_walker_batch();
+  static void end_walker_batch();
+  static inline bool walker_batching_ = true;
 
   int32_t index_ = 0;
   A_Surface* atom_ = nullptr;

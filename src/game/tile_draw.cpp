@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "buildings/building.h"
 #include "buildings/ship.h"
@@ -93,11 +94,183 @@ void draw_walker_placeholder(const Walker& walker, Tile::Span span, ALLEGRO_COLO
   if (held) al_hold_bitmap_drawing(true);
 }
 
+// ---- Walker batch ----
+// A figure is cut into up to three slices, each drawn with the tile that holds it, so that it passes
+// behind or in front of the buildings. Each slice is a quad of its own, and the renderer pays for
+// every quad: a small figure in two slices costs about half as much again as the whole figure. While
+// the object rows of a frame are drawn, the slices are therefore held back: a held figure collects
+// the slices passed so far, and once its last slice has passed it goes out as one quad over all its
+// columns, or earlier, as far as it came, when something else is about to be drawn over it.
+//
+// What shows stays what the slice-by-slice drawing shows, because two drawings that share no pixel
+// may swap places. The held figures are kept in the order of their first slice, and the queue keeps
+// two rules: a held figure's columns touch no drawing already made after them, and where two held
+// figures overlap, the earlier in the queue was drawn first. A drawing that would cover held columns
+// (a building's strip, a tint, another figure's slice out of queue order) first releases the queue up
+// to the last figure it touches, in queue order; what cannot be bounded (ships, monument parts,
+// pasture animals, figure placeholders) releases the whole queue. Bounds are in scene pixels: a
+// figure's by its columns and the rows of its pictures, a building's by its strip's columns alone.
+// Only where the scale puts pixel centres exactly on texel edges (zoom 2, where every centre lies on
+// one) may a figure drawn whole take the other of the two texels there than its slices would.
+struct Held_Walker {
+  const Walker* walker = nullptr;
+  ALLEGRO_COLOR tint{};
+  int32_t x0 = 0, x1 = 0;       // the columns of the slices passed so far
+  int32_t top = 0, bottom = 0;  // the rows of the figure's pictures
+  int32_t slices_left = 0;      // its slices not yet passed in this frame
+};
+
+struct Walker_Batch {
+  bool active = false;
+  std::vector<Held_Walker> held;
+};
+Walker_Batch batch;
+
+bool covers(const Held_Walker& h, int32_t x0, int32_t x1, int32_t top, int32_t bottom) {
+  return h.x0 < x1 && x0 < h.x1 && h.top < bottom && top < h.bottom;
+}
+
+void draw_slice(const Walker& walker, Tile::Span span, ALLEGRO_COLOR tint) {
+  if (!draw_form_span_tinted(walker.masque_form_, walker.direction_, span, tint))
+    draw_walker_placeholder(walker, span, tint);
+}
+
+void draw_held(const Held_Walker& h) {
+  draw_form_span_tinted(h.walker->masque_form_, h.walker->direction_, {h.x0, h.x1}, h.tint);
+}
+
+// Draws the first count held figures, in queue order, and drops them.
+void release_first(size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const Held_Walker& h = batch.held[i];
+    draw_held(h);
+  }
+  batch.held.erase(batch.held.begin(), batch.held.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void release_all() { release_first(batch.held.size()); }
+
+// Before a drawing within these bounds: the held figures it would cover go out first.
+void release_under(int32_t x0, int32_t x1, int32_t top, int32_t bottom) {
+  for (size_t i = batch.held.size(); i > 0; --i)
+    if (covers(batch.held[i - 1], x0, x1, top, bottom)) {
+      release_first(i);
+      return;
+    }
+}
+
+constexpr int32_t all_rows_top = std::numeric_limits<int32_t>::min();
+constexpr int32_t all_rows_bottom = std::numeric_limits<int32_t>::max();
+
+// The rows of a figure's pictures in its walking direction; false while a picture is not built.
+bool picture_rows(const Walker& walker, int32_t& top, int32_t& bottom) {
+  const Z_Masque_Form& form = walker.masque_form_;
+  const Game_Data* data = Game_Data::instance_;
+  if (!data || !form.masque_var_) return false;
+  top = all_rows_bottom;
+  bottom = all_rows_top;
+  for (const Z_Masque_Var* var = form.masque_var_; var; var = var->next_) {
+    const int frame = (var->current_frame + form.frame_) % std::max(1, var->frame_count);
+    const int id = var->texture_id(walker.direction_, frame);
+    const Z_Texture* texture = id >= 0 && static_cast<size_t>(id) < data->mode_zoom_textures_.size()
+                                   ? data->mode_zoom_textures_[static_cast<size_t>(id)].get()
+                                   : nullptr;
+    if (!texture || !texture->bitmap_) {
+      if (var == form.masque_var_) return false;
+      continue;
+    }
+    const int32_t y = var == form.masque_var_ ? form.position_.y : form.position_.y + var->offset.y;
+    top = std::min(top, y);
+    bottom = std::max(bottom, y + al_get_bitmap_height(texture->bitmap_));
+  }
+  return true;
+}
+
+int32_t registered_slices(const Walker& walker) {
+  int32_t count = 0;
+  for (const Tile* tile : walker.current_tiles_) count += tile ? 1 : 0;
+  return count;
+}
+
+// A figure whose slices have all passed goes out at once when no figure before it in the queue
+// overlaps it; otherwise it waits for those.
+void release_if_done(size_t index) {
+  const Held_Walker& h = batch.held[index];
+  if (h.slices_left > 0) return;
+  for (size_t k = 0; k < index; ++k)
+    if (covers(batch.held[k], h.x0, h.x1, h.top, h.bottom)) return;
+  draw_held(h);
+  batch.held.erase(batch.held.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 // One walker's slice of its picture held by this tile, in the row of its walking direction.
 void draw_walker(const Tile::Walker_Entry& entry, ALLEGRO_COLOR tint) {
   const Walker& walker = *entry.walker;
-  if (!draw_form_span_tinted(walker.masque_form_, walker.direction_, entry.span, tint))
-    draw_walker_placeholder(walker, entry.span, tint);
+  if (!batch.active) {
+    draw_slice(walker, entry.span, tint);
+    return;
+  }
+  int32_t top = 0, bottom = 0;
+  if (!picture_rows(walker, top, bottom)) {
+    release_all();
+    draw_slice(walker, entry.span, tint);
+    return;
+  }
+  const int32_t x0 = entry.span.first, x1 = entry.span.second;
+  const auto found = std::find_if(batch.held.begin(), batch.held.end(),
+                                  [&walker](const Held_Walker& h) { return h.walker == &walker; });
+  if (found != batch.held.end()) {
+    const size_t index = static_cast<size_t>(found - batch.held.begin());
+    Held_Walker& h = *found;
+    // The last figure held after this one that the slice must land over.
+    size_t last = index;
+    for (size_t k = index + 1; k < batch.held.size(); ++k)
+      if (covers(batch.held[k], x0, x1, top, bottom)) last = k;
+    const bool adjacent = x0 == h.x1 || x1 == h.x0;
+    const bool same_tint = h.tint.r == tint.r && h.tint.g == tint.g && h.tint.b == tint.b && h.tint.a == tint.a;
+    // The figures the slice must land over may go first, when what is held of this one touches
+    // none of them: it moves behind them in the queue.
+    bool free_to_move = adjacent && same_tint;
+    for (size_t k = index + 1; k <= last && free_to_move; ++k)
+      free_to_move = !covers(batch.held[k], h.x0, h.x1, h.top, h.bottom);
+    if (free_to_move) {
+      std::rotate(found, found + 1, batch.held.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+      Held_Walker& moved = batch.held[last];
+      moved.x0 = std::min(moved.x0, x0);
+      moved.x1 = std::max(moved.x1, x1);
+      moved.top = std::min(moved.top, top);
+      moved.bottom = std::max(moved.bottom, bottom);
+      --moved.slices_left;
+      release_if_done(last);
+      return;
+    }
+    // This slice must land over a figure held after this one, or does not join the columns held:
+    // the figure goes out as far as it came, and the slice starts it anew at the end of the queue.
+    const int32_t left = h.slices_left - 1;
+    release_first(index + 1);
+    batch.held.push_back({&walker, tint, x0, x1, top, bottom, left});
+  } else {
+    batch.held.push_back({&walker, tint, x0, x1, top, bottom, registered_slices(walker) - 1});
+  }
+  release_if_done(batch.held.size() - 1);
+}
+
+// Before a building draws itself on this tile: its strip's columns (pasture animals may stand
+// outside them, so a pasture releases everything held).
+void release_under_building(const Building& building, Z_Point strip) {
+  if (!batch.active || batch.held.empty()) return;
+  if (building.atom_ && building.atom_->atom_inherits(AT_build_pasture))
+    release_all();
+  else
+    release_under(strip.x, strip.y, all_rows_top, all_rows_bottom);
+}
+
+// Whether draw_top draws anything on this tile: a monument stands on it, or a window shows one.
+bool draws_top(const Tile& tile) {
+  if (tile.monument_) return true;
+  const Tile_Scene* map = tscene();
+  const Popup* window = map ? map->popup() : nullptr;
+  return window && window->monument();
 }
 
 // In the goods layer the figures carrying the shown goods keep their look; the others go faint.
@@ -125,15 +298,31 @@ void Tile::draw_ground() {
     building_->draw({building_render_size_.x, building_render_size_.y});
 }
 
+void Tile::begin_walker_batch() {
+  if (!walker_batching_) return;
+  batch.held.clear();
+  batch.active = true;
+}
+
+void Tile::end_walker_batch() {
+  if (!batch.active) return;
+  release_all();
+  batch.active = false;
+}
+
 void Tile::draw() {
   for (const Walker_Entry& entry : walkers_)
     if (!in_front(*entry.walker)) draw_walker(entry, opaque_white);
-  if (building_ && building_render_size_.x != -1 && !in_ground(building_))
+  if (building_ && building_render_size_.x != -1 && !in_ground(building_)) {
+    release_under_building(*building_, building_render_size_);
     building_->draw({building_render_size_.x, building_render_size_.y});
+  }
   for (const Walker_Entry& entry : walkers_)
     if (in_front(*entry.walker)) draw_walker(entry, opaque_white);
   // The ships this tile holds this tick, in their listed order.
+  if (!scene_items_.empty()) release_all();
   for (const void* item : scene_items_) static_cast<const Ship*>(item)->draw();
+  if (batch.active && draws_top(*this)) release_all();
   draw_top();
 }
 
@@ -141,8 +330,10 @@ void Tile::draw_highlight(int32_t goods) {
   // Bridges are no matter here: the layer sorts the figures by their walking direction alone.
   for (const Walker_Entry& entry : walkers_)
     if (entry.walker->direction_ % 3 != 0) draw_walker(entry, goods_layer_tint(*entry.walker, goods));
-  if (building_ && building_render_size_.x != -1 && !in_ground(building_))
+  if (building_ && building_render_size_.x != -1 && !in_ground(building_)) {
+    release_under_building(*building_, building_render_size_);
     building_->draw_info({building_render_size_.x, building_render_size_.y});
+  }
   for (const Walker_Entry& entry : walkers_)
     if (entry.walker->direction_ % 3 == 0) draw_walker(entry, goods_layer_tint(*entry.walker, goods));
 }
@@ -157,14 +348,21 @@ void Tile::draw_info_layer(int32_t layer) {
 
 void Tile::draw_info_tint(int32_t layer) {
   if (building_ && building_->has_info_layer(layer)) {
-    if (building_render_size_.x != -1 && !in_ground(building_))
+    if (building_render_size_.x != -1 && !in_ground(building_)) {
+      release_under_building(*building_, building_render_size_);
       building_->draw({building_render_size_.x, building_render_size_.y});
+    }
     return;
   }
   ALLEGRO_COLOR tint;
   if (!info_layer_tint(layer, pollution_, amenity_, tint)) return;
-  const Z_Point o = grid_to_scene(pos_) - scene_offset;
-  if (ui_assets.info_layer_base && ui_assets.info_layer_base->bitmap_)
+  const Z_Point origin = grid_to_scene(pos_);
+  const Z_Point o = origin - scene_offset;
+  const bool base = ui_assets.info_layer_base && ui_assets.info_layer_base->bitmap_;
+  if (batch.active)
+    release_under(origin.x, origin.x + (base ? al_get_bitmap_width(ui_assets.info_layer_base->bitmap_) : tile_width),
+                  all_rows_top, all_rows_bottom);
+  if (base)
     al_draw_tinted_bitmap(ui_assets.info_layer_base->bitmap_, tint, static_cast<float>(o.x), static_cast<float>(o.y),
                           0);
   else

@@ -119,6 +119,7 @@ void Tile_Scene::draw_objects() {
   // Tall monument parts standing in rows above the view reach down into it.
   if (monument_rows_.x != -1 && monument_rows_.x < visible_.top)
     for (int32_t y = std::max(monument_rows_.x, 0); y < visible_.top; ++y) row(y, [](Tile& t) { t.draw_top(); });
+  Tile::begin_walker_batch();
   for (int32_t y = visible_.top; y <= visible_.bottom_ex; ++y) {
     if (info_layer_ != -1)
       row(y, [this](Tile& t) { t.draw_highlight(info_layer_); });
@@ -127,6 +128,7 @@ void Tile_Scene::draw_objects() {
     else
       row(y, [](Tile& t) { t.draw(); });
   }
+  Tile::end_walker_batch();
   if (monument_rows_.x != -1)
     for (int32_t y = visible_.bottom_ex + 1; y <= std::min(monument_rows_.y, tile_y_ - 1); ++y)
       row(y, [](Tile& t) { t.draw_top(); });

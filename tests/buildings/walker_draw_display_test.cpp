@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "buildings/building_display_fixture.h"
 #include "buildings/building_fixture.h"
@@ -181,4 +183,148 @@ TEST_F(Walker_Drawing, a_figure_without_a_built_picture_shows_its_box_on_the_roa
   figure.clear_current_tiles();
   map_->draw();
   EXPECT_NE(on_screen(box + Z_Point{46, -2}), figure_colour);
+}
+
+namespace {
+// The whole back buffer, row by row.
+std::vector<uint32_t> read_screen(ALLEGRO_DISPLAY* display) {
+  ALLEGRO_BITMAP* back = al_get_backbuffer(display);
+  const int w = al_get_bitmap_width(back), h = al_get_bitmap_height(back);
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+  ALLEGRO_LOCKED_REGION* lock = al_lock_bitmap(back, ALLEGRO_PIXEL_FORMAT_ABGR_8888, ALLEGRO_LOCK_READONLY);
+  if (!lock) return {};
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&pixels[static_cast<size_t>(y) * static_cast<size_t>(w)],
+                static_cast<const char*>(lock->data) + static_cast<ptrdiff_t>(lock->pitch) * y,
+                static_cast<size_t>(w) * 4);
+  al_unlock_bitmap(back);
+  return pixels;
+}
+}  // namespace
+
+// Walkers drawn whole where nothing between their slices touches them give the pixels of the
+// slice-by-slice drawing: a crowded road block with huts among the roads (one with its picture,
+// one without), figures of two kinds, one narrow and one wide enough for three slices, with
+// patterned, partly transparent pictures, in every direction, some on bridge decks, in the normal
+// pass, the goods layer and the pollution layer, at zooms where no pixel centre falls on a texel
+// edge. At zoom 2 every centre does, and a figure drawn whole may take the other texel there: what
+// differs stays inside the figures.
+TEST_F(Walker_Drawing, figures_drawn_whole_where_nothing_comes_between_their_slices_give_the_sliced_pixels) {
+  A_Walker* wide = add<A_Walker>("base::wide_figure");
+  Game_Data& data = *Game_Data::instance_;
+  const auto patterned = [&](A_Walker* kind, const std::string& name, Z_Point size) {
+    const Built_In_Masque made = data.make_built_in_surface_masque(name);
+    for (int32_t row = 0; row < 4; ++row) {
+      const int32_t id = row == 0 ? made.texture : data.add_mode_zoom_texture(name + "/" + std::to_string(row), size);
+      ASSERT_EQ(id, made.texture + row);
+      auto picture = std::make_unique<Z_Zoom_Texture>();
+      ASSERT_TRUE(picture->allocate(size));
+      al_set_target_bitmap(picture->bitmap_);
+      al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+      ASSERT_TRUE(al_lock_bitmap(picture->bitmap_, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_WRITEONLY));
+      for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+          // Columns and rows of their own colours, a transparent margin and a half-seen band, so
+          // that a picture moved by a column or cut at a wrong place shows.
+          if (x < 2 || (x + y) % 11 == 0) continue;
+          const unsigned char a = y % 7 == 0 ? 128 : 255;
+          const auto premultiplied = [a](int v) { return static_cast<unsigned char>(v * a / 255); };
+          al_put_pixel(x, y,
+                       al_map_rgba(premultiplied((x * 37 + row * 50) % 256), premultiplied((y * 23) % 256),
+                                   premultiplied((x * y + 60) % 256), a));
+        }
+      al_unlock_bitmap(picture->bitmap_);
+      al_set_target_backbuffer(display_);
+      data.mode_zoom_textures_[static_cast<size_t>(id)] = std::move(picture);
+    }
+    kind->masque_ = made.masque;
+  };
+  patterned(figure_, "test/striped", {24, 40});
+  patterned(wide, "test/wide", {70, 48});
+
+  // A block of roads with two huts in it.
+  std::vector<Z_Point> roads;
+  for (int32_t y = 6; y <= 13; ++y)
+    for (int32_t x = 3; x <= 7; ++x) {
+      if ((x == 5 && y == 9) || (x == 4 && y == 11)) continue;
+      ASSERT_NE(map_->build(road_, {x, y}, 0, -1), nullptr);
+      roads.push_back({x, y});
+    }
+  Building* drawn_hut = map_->build(hut_, {5, 9}, 0, -1);
+  Building* bare_hut = map_->build(hut_, {4, 11}, 0, -1);
+  ASSERT_NE(drawn_hut, nullptr);
+  ASSERT_NE(bare_hut, nullptr);
+  bare_hut->form_.masque_var_ = nullptr;
+  for (const Z_Point p : {Z_Point{5, 9}, Z_Point{4, 11}, Z_Point{6, 12}}) map_->tile_at(p)->pollution_ = 4.0f;
+
+  const auto on_map = [&](Z_Point p) { return p.x >= 0 && p.y >= 0 && p.x < 12 && p.y < 20; };
+  std::vector<std::unique_ptr<Walker>> walkers;
+  int32_t id = 1;
+  for (const Z_Point road : roads)
+    for (int32_t direction = 0; direction < 4; ++direction) {
+      const Z_Point next = tile_step(road, 2 * direction);
+      if (!on_map(next)) continue;
+      for (const float progress : {0.15f, 0.6f}) {
+        auto w = std::make_unique<Walker>(id, id % 3 == 0 ? wide : figure_, WC_nomad);
+        ++id;
+        w->path_ = {road, next};
+        w->start_path();
+        w->clear_current_tiles();
+        w->tile_progress_ = progress;
+        w->on_bridge_ = id % 7 == 0;
+        walkers.push_back(std::move(w));
+      }
+    }
+  map_->center_on(grid_to_scene({5, 10}));
+
+  struct Pass {
+    const char* name;
+    int32_t info_layer;
+    Info_Layer map_layer;
+  };
+  const Pass passes[] = {{"normal", -1, Info_Layer::none},
+                         {"goods layer", 0, Info_Layer::none},
+                         {"pollution layer", -1, Info_Layer::pollution}};
+  // Whether the screen pixel lies on a figure's picture (a pixel's margin for the rounding).
+  const auto on_a_figure = [&](int x, int y, float zoom) {
+    for (const auto& w : walkers) {
+      const Z_Point p = w->masque_form_.position_ - map_->offset_;
+      const int width = w->atom_ == wide ? 70 : 24, height = w->atom_ == wide ? 48 : 40;
+      if (x >= p.x / zoom - 1 && x <= (p.x + width) / zoom + 1 && y >= p.y / zoom - 1 && y <= (p.y + height) / zoom + 1)
+        return true;
+    }
+    return false;
+  };
+  for (const float zoom : {0.5f, 1.0f, 1.5f, 1.75f, 2.0f})
+    for (const Pass& pass : passes) {
+      SCOPED_TRACE(testing::Message() << pass.name << ", zoom " << zoom);
+      map_->zoom_ = zoom;
+      map_->center_on(grid_to_scene({5, 10}) + Z_Point{7, 3});
+      map_->visible_ = map_->compute_visible();
+      map_->info_layer_ = pass.info_layer;
+      map_->map_layer_ = pass.map_layer;
+      for (auto& w : walkers) w->register_tiles();
+      std::vector<uint32_t> frames[2];
+      for (const bool batching : {false, true}) {
+        Tile::walker_batching_ = batching;
+        map_->draw();
+        frames[batching ? 1 : 0] = read_screen(display_);
+      }
+      Tile::walker_batching_ = true;
+      ASSERT_FALSE(frames[0].empty());
+      ASSERT_EQ(frames[0].size(), frames[1].size());
+      const int width = al_get_display_width(display_);
+      size_t differing = 0;
+      for (size_t i = 0; i < frames[0].size(); ++i)
+        if (frames[0][i] != frames[1][i] &&
+            (zoom != 2.0f || !on_a_figure(static_cast<int>(i) % width, static_cast<int>(i) / width, zoom)))
+          ++differing;
+      for (auto& w : walkers) w->clear_current_tiles();
+      EXPECT_EQ(differing, 0u);
+      // The figures are on screen: the frame is not the bare ground.
+      map_->draw();
+      EXPECT_NE(read_screen(display_), frames[0]);
+    }
+  map_->info_layer_ = -1;
+  map_->map_layer_ = Info_Layer::none;
 }
