@@ -412,6 +412,9 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   bool on_signal_up(int& signal) override;
   // Where the middle button last went down (a press of another button does not move it).
   Z_Point middle_press_pos_{-1, -1};
+  // Whether the left button's last press reached the map and no held report has come since: the
+  // tools act on the held button, so the release of such a quick click acts once first.
+  bool left_click_unheld_ = false;
   // Counts the held reports of the fast-forward key during the guide's step about it.
   int32_t speed_hold_count_ = 0;
 

@@ -1,6 +1,7 @@
 // The map's mouse and signal input: interface items first, then the tile under the mouse and the
 // current tool, the middle-button drag, the wheel, and the bound signals the map obeys.
 #include <cmath>
+#include <utility>
 
 #include "catalogues/a_audio.h"
 #include "catalogues/a_locale.h"
@@ -30,7 +31,9 @@ bool Tile_Scene::on_mouse_down(Z_Mouse_Record& rec) {
   // Kept apart from the window's last press of any button: a left press during a middle drag
   // must not move the point the middle release is compared with.
   if (rec.third == middle_button_code) middle_press_pos_ = {rec.x, rec.y};
+  if (rec.third == left_button_code) left_click_unheld_ = false;
   if (Z_Scene::on_mouse_down(rec)) return true;
+  if (rec.third == left_button_code) left_click_unheld_ = true;
   // The monument tools work on the monument of the open window; a stroke records an undo step
   // only when it changed the monument.
   if (rec.third == left_button_code && tool_.type_ >= 7 && tool_.type_ <= 10) {
@@ -44,7 +47,18 @@ bool Tile_Scene::on_mouse_down(Z_Mouse_Record& rec) {
 }
 
 bool Tile_Scene::on_mouse_up(Z_Mouse_Record& rec) {
+  const bool unheld = rec.third == left_button_code && std::exchange(left_click_unheld_, false);
   if (Z_Scene::on_mouse_up(rec)) return true;
+  // The held report a quick click had no time for, on a busy machine: press and release both
+  // handled before the window's next tick.
+  if (unheld) {
+    if (is_monument_tool(tool_.type_)) {
+      monument_tool_held({rec.x, rec.y});
+    } else {
+      const Z_Point held_at = pick_tile(screen_to_scene({rec.x, rec.y}));
+      tool_held(tile_at(held_at), held_at);
+    }
+  }
   const bool had_context = screens_->context_menu_open();
   close_context_menu();
   if (v_keep_build_open.int_value_ == 0) screens_->close_build_menus();
@@ -71,6 +85,7 @@ bool Tile_Scene::on_mouse_up(Z_Mouse_Record& rec) {
 bool Tile_Scene::on_mouse_held(Z_Mouse_Record& rec) {
   if (Z_Scene::on_mouse_held(rec)) return true;
   if (rec.third != left_button_code) return true;
+  left_click_unheld_ = false;
   if (is_monument_tool(tool_.type_)) return monument_tool_held({rec.x, rec.y});
   const Z_Point pos = pick_tile(screen_to_scene({rec.x, rec.y}));
   return tool_held(tile_at(pos), pos);

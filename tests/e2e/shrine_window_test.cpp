@@ -242,15 +242,10 @@ TEST(Shrine_Window, the_farms_picker_builds_a_wheat_field_on_its_ring) {
                         }))
       << "the build tool's ring over the tile: " << game.screen_.keep();
 
-  // A field is planned by the held button's timer reports, not by the press: a press and release
-  // handled before the next report build nothing. So the button stays down until a frame shows
-  // the tool's picture under the pointer (frames are drawn after the timer's reports), then goes
-  // up; once Escape has dropped the tool and its ring, the field's own colour shows.
-  ASSERT_TRUE(game.screen_.press_left(tile_x, tile_y - 14));
-  EXPECT_TRUE(
-      game.screen_.poll(10.0, [&](const Picture& p) { return !near(p.majority_around(tile_x, tile_y), ring, 6); }))
-      << "the tool's picture under the pointer: " << game.screen_.keep();
-  ASSERT_TRUE(game.screen_.release_left());
+  // A click plants the field, however quick: on a loaded machine its press and release may both be
+  // handled before the timer's first report of the held button. Once Escape has dropped the tool
+  // and its ring, the field's own colour shows.
+  ASSERT_TRUE(game.screen_.click(tile_x, tile_y - 14));
   ASSERT_TRUE(game.key("Escape"));
   const Rgb dry = vm_e2e::content_picture_fill("base", "gfx/build/field_droughty.png");
   const Rgb watered = vm_e2e::content_picture_fill("base", "gfx/build/field_watered.png");

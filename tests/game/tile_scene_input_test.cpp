@@ -124,6 +124,36 @@ TEST_F(Map_Input, a_drag_released_off_the_map_builds_nothing_and_leaves_no_plan_
   EXPECT_NE(at(at_ij(0, 4)), nullptr);
 }
 
+// On a busy machine a quick click's press and release can both be handled before the window's next
+// tick, which reports the held button: the release then acts once as the held button would have.
+TEST_F(Map_Input, a_quick_click_with_no_held_report_still_builds_and_removes) {
+  struct Case {
+    const char* what;
+    int32_t tool;       // 1 builds, 2 removes
+    bool hut;           // the building tool holds a hut, else a road
+    bool road_first;    // a road stands on the tile before the click
+    bool on_interface;  // the press was taken by the interface, not the map
+    bool built_after;   // a building stands on the tile after the click
+  };
+  const Case cases[] = {{"a hut", 1, true, false, false, true},
+                        {"a road", 1, false, false, false, true},
+                        {"the removal of a road", 2, false, true, false, false},
+                        {"a press the interface took", 1, false, false, true, false}};
+  int32_t apart = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Z_Point tile = at_ij(0, apart);
+    apart += 3;
+    if (c.road_first) put(road_, tile);
+    map_->set_tool(c.tool, c.tool == 2 ? nullptr : c.hut ? static_cast<Z_Atom*>(house_) : road_);
+    move_to(tile);
+    if (!c.on_interface) press(228);
+    release(228);
+    EXPECT_EQ(at(tile) != nullptr, c.built_after);
+    EXPECT_TRUE(map_->planned_.empty());
+  }
+}
+
 TEST_F(Map_Input, the_unnamed_last_signal_hides_and_shows_the_interface) {
   int hide = static_cast<int>(Signal::unclone) + 1;
   map_->on_signal_up(hide);
