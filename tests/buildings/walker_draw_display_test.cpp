@@ -241,6 +241,10 @@ TEST_F(Walker_Drawing, figures_drawn_whole_where_nothing_comes_between_their_sli
   };
   patterned(figure_, "test/striped", {24, 40});
   patterned(wide, "test/wide", {70, 48});
+  // The new masques may have moved the table the map's tiles point into: the map is made anew.
+  end_map();
+  map_ = std::make_unique<Tile_Scene>(Z_Point{1280, 960}, mission_, true, 0.0f);
+  map_->init_empty({12, 20}, {}, {}, {});
 
   // A block of roads with two huts in it.
   std::vector<Z_Point> roads;
