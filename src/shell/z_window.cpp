@@ -72,6 +72,8 @@ std::string encode_utf8(int cp) {
   return out;
 }
 
+Z_Window::Z_Window() : imgui_feed_([](ALLEGRO_EVENT& event) { ImGui_ImplAllegro5_ProcessEvent(&event); }) {}
+
 Z_Window::~Z_Window() {
   // A normal shut-down leaves both slots empty; after a failure a scene may still be held, and a
   // destructor must not throw out of here.
@@ -232,7 +234,7 @@ void Z_Window::run() {
     al_wait_for_event(event_queue_, &event);
     if (hooks_.before_event) hooks_.before_event();
     if (imgui_ready_) {
-      ImGui_ImplAllegro5_ProcessEvent(&event);
+      imgui_feed_.feed(event);
       const ImGuiIO& io = ImGui::GetIO();
       if (io.WantCaptureKeyboard && is_key_event(event.type)) continue;
       if (io.WantCaptureMouse && is_mouse_event(event.type)) continue;
@@ -395,6 +397,7 @@ void Z_Window::draw_frame() {
     ImGui_ImplAllegro5_RenderDrawData(ImGui::GetDrawData());
   }
   al_flip_display();
+  if (imgui_ready_) imgui_feed_.frame_done();
 }
 
 void Z_Window::set_scene(std::unique_ptr<Z_Scene> scene) {
@@ -441,7 +444,7 @@ void Z_Window::drain_events() {
   if (!event_queue_) return;
   ALLEGRO_EVENT event;
   while (al_get_next_event(event_queue_, &event)) {
-    if (imgui_ready_) ImGui_ImplAllegro5_ProcessEvent(&event);
+    if (imgui_ready_) imgui_feed_.feed(event);
     if (event.type == ALLEGRO_EVENT_AUDIO_STREAM_FINISHED && hooks_.stream_finished) hooks_.stream_finished(&event);
   }
 }

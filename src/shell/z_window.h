@@ -14,6 +14,7 @@
 
 #include "core/z_point.h"
 #include "media/z_ui_window.h"
+#include "shell/imgui_event_feed.h"
 
 class Z_Scene;
 
@@ -53,7 +54,7 @@ std::string encode_utf8(int code_point);
 
 class Z_Window : public Z_Ui_Window {
  public:
-  Z_Window() = default;
+  Z_Window();
   ~Z_Window() override;
   Z_Window(const Z_Window&) = delete;
   Z_Window& operator=(const Z_Window&) = delete;
@@ -117,4 +118,6 @@ class Z_Window : public Z_Ui_Window {
   // The pointer position of the last mouse event, for the held reports when no mouse is installed.
   Z_Point last_mouse_pos_{0, 0};
   bool imgui_ready_ = false;
+  // Dear ImGui's events: a quick click or key press on a slow frame still reaches the console.
+  Imgui_Event_Feed imgui_feed_;
 };

@@ -187,9 +187,8 @@ class Map_Run {
 namespace vm_e2e {
 // Types the command into the console, once its input line is active, until the game echoes it, at
 // most `tries` times; then a click on the output gives the keys back to the map (unless the command
-// hid the console). A screen that stops showing the console's changes (as a map reopened paused
-// may) never shows the cursor: the last try then types all the same. The index of the
-// echo line, or -1.
+// hid the console). When no cursor showed, the last try types all the same. The index of the echo
+// line, or -1.
 inline int console_echoed(Map_Run& game, const std::string& command, int tries = 3) {
   for (int t = 0; t < tries; ++t) {
     const size_t from = game.run_.lines().size();

@@ -386,8 +386,8 @@ TEST(Monument_Window_Run, the_empty_garden_is_built_by_hand_through_its_window_a
   ASSERT_TRUE(game.key("Q"));
   game.console("v_start_paused 1");
   const std::string saved = game.data_folder() + "mods/base/maps/_scenarios/mission.scenario.garden.city.zsf";
-  // A command whose Return a loaded frame missed is typed again on a cleared input line (at the
-  // console's start-up place, (200, 913)).
+  // A command whose answer does not come is typed again on a cleared input line (at the console's
+  // start-up place, (200, 913)).
   auto command = [&](const std::string& text, const std::string& answer) {
     for (int tries = 0; tries < 3; ++tries) {
       if (tries > 0) {
