@@ -5,6 +5,7 @@
 #include <allegro5/allegro.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class Imgui_Event_Feed {
