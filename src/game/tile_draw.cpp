@@ -29,14 +29,17 @@
 #include "media/z_texture.h"
 
 namespace {
-// The bitmap a form shows now, or null while the sprite's pictures are not built.
-ALLEGRO_BITMAP* form_bitmap(const Z_Masque_Form& form) {
+// A sprite picture's bitmap by its id, or null while it is not built.
+ALLEGRO_BITMAP* sprite_bitmap(int id) {
   const Game_Data* data = Game_Data::instance_;
-  if (!data || !form.masque_var_) return nullptr;
-  const int id = form.masque_var_->texture_id(0, form.shown_frame());
-  if (id < 0 || static_cast<size_t>(id) >= data->mode_zoom_textures_.size()) return nullptr;
+  if (!data || id < 0 || static_cast<size_t>(id) >= data->mode_zoom_textures_.size()) return nullptr;
   const auto& texture = data->mode_zoom_textures_[static_cast<size_t>(id)];
   return texture ? texture->bitmap_ : nullptr;
+}
+
+// The bitmap a form shows now, or null while the sprite's pictures are not built.
+ALLEGRO_BITMAP* form_bitmap(const Z_Masque_Form& form) {
+  return form.masque_var_ ? sprite_bitmap(form.masque_var_->texture_id(0, form.shown_frame())) : nullptr;
 }
 
 bool draw_form(const Z_Masque_Form& form, ALLEGRO_COLOR tint) {
@@ -165,23 +168,19 @@ constexpr int32_t all_rows_bottom = std::numeric_limits<int32_t>::max();
 // The rows of a figure's pictures in its walking direction; false while a picture is not built.
 bool picture_rows(const Walker& walker, int32_t& top, int32_t& bottom) {
   const Z_Masque_Form& form = walker.masque_form_;
-  const Game_Data* data = Game_Data::instance_;
-  if (!data || !form.masque_var_) return false;
+  if (!form.masque_var_) return false;
   top = all_rows_bottom;
   bottom = all_rows_top;
   for (const Z_Masque_Var* var = form.masque_var_; var; var = var->next_) {
     const int frame = (var->current_frame + form.frame_) % std::max(1, var->frame_count);
-    const int id = var->texture_id(walker.direction_, frame);
-    const Z_Texture* texture = id >= 0 && static_cast<size_t>(id) < data->mode_zoom_textures_.size()
-                                   ? data->mode_zoom_textures_[static_cast<size_t>(id)].get()
-                                   : nullptr;
-    if (!texture || !texture->bitmap_) {
+    ALLEGRO_BITMAP* bitmap = sprite_bitmap(var->texture_id(walker.direction_, frame));
+    if (!bitmap) {
       if (var == form.masque_var_) return false;
       continue;
     }
     const int32_t y = var == form.masque_var_ ? form.position_.y : form.position_.y + var->offset.y;
     top = std::min(top, y);
-    bottom = std::max(bottom, y + al_get_bitmap_height(texture->bitmap_));
+    bottom = std::max(bottom, y + al_get_bitmap_height(bitmap));
   }
   return true;
 }
@@ -397,11 +396,7 @@ void Tile::draw_top() {
     if (const Mode_Masque* masque = lookup_masque(monument_->atom_->construction_masque_); masque && !masque->vars.empty()) {
       const size_t pick = static_cast<size_t>(index_) % masque->vars.size();
       const Z_Masque_Var* var = lookup_masque_var(masque->vars[pick]);
-      const Game_Data* data = Game_Data::instance_;
-      const int id = var ? var->texture_id(0, 0) : -1;
-      if (data && id >= 0 && static_cast<size_t>(id) < data->mode_zoom_textures_.size() &&
-          data->mode_zoom_textures_[static_cast<size_t>(id)]) {
-        ALLEGRO_BITMAP* ground = data->mode_zoom_textures_[static_cast<size_t>(id)]->bitmap_;
+      if (ALLEGRO_BITMAP* ground = sprite_bitmap(var ? var->texture_id(0, 0) : -1)) {
         const Z_Point at = origin + Z_Point{0, tile_height - al_get_bitmap_height(ground)} - scene_offset;
         al_draw_bitmap(ground, static_cast<float>(at.x), static_cast<float>(at.y), 0);
       }
