@@ -168,7 +168,7 @@ void map_frame(Walker_Stage& s) {
 }
 
 // Each walker's picture of its walking direction drawn whole at the map's scale, held, over what
-// the target holds.
+// the target holds: as a plain drawing would, also where it reaches past the screen's edge.
 void raw_walkers(Walker_Stage& s, size_t count) {
   const Game_Data& data = *Game_Data::instance_;
   ALLEGRO_TRANSFORM previous, scale;

@@ -5,6 +5,7 @@
 #include <allegro5/allegro_primitives.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -126,8 +127,18 @@ struct Held_Walker {
 struct Walker_Batch {
   bool active = false;
   std::vector<Held_Walker> held;
+  // The scene columns the target's clipping rectangle lets through.
+  int32_t view_x0 = std::numeric_limits<int32_t>::min();
+  int32_t view_x1 = std::numeric_limits<int32_t>::max();
 };
 Walker_Batch batch;
+
+// A figure's columns cut to the view's: a quad past the target's edge sends its whole draw call
+// through the software renderer's clipping stage (see the map's object rows), and figures half out
+// of view at the screen's side are common on a busy road.
+Tile::Span in_view(Tile::Span span) {
+  return {std::max(span.first, batch.view_x0), std::min(span.second, batch.view_x1)};
+}
 
 bool covers(const Held_Walker& h, int32_t x0, int32_t x1, int32_t top, int32_t bottom) {
   return h.x0 < x1 && x0 < h.x1 && h.top < bottom && top < h.bottom;
@@ -139,7 +150,7 @@ void draw_slice(const Walker& walker, Tile::Span span, ALLEGRO_COLOR tint) {
 }
 
 void draw_held(const Held_Walker& h) {
-  draw_form_span_tinted(h.walker->masque_form_, h.walker->direction_, {h.x0, h.x1}, h.tint);
+  draw_form_span_tinted(h.walker->masque_form_, h.walker->direction_, in_view({h.x0, h.x1}), h.tint);
 }
 
 // Draws the first count held figures, in queue order, and drops them.
@@ -209,15 +220,19 @@ void draw_walker(const Tile::Walker_Entry& entry, ALLEGRO_COLOR tint) {
     draw_slice(walker, entry.span, tint);
     return;
   }
-  int32_t top = 0, bottom = 0;
-  if (!picture_rows(walker, top, bottom)) {
-    release_all();
-    draw_slice(walker, entry.span, tint);
-    return;
-  }
   const int32_t x0 = entry.span.first, x1 = entry.span.second;
   const auto found = std::find_if(batch.held.begin(), batch.held.end(),
                                   [&walker](const Held_Walker& h) { return h.walker == &walker; });
+  // A figure's slices share the rows of its pictures: they are looked up at its first slice.
+  int32_t top = 0, bottom = 0;
+  if (found != batch.held.end()) {
+    top = found->top;
+    bottom = found->bottom;
+  } else if (!picture_rows(walker, top, bottom)) {
+    release_all();
+    draw_slice(walker, in_view(entry.span), tint);
+    return;
+  }
   if (found != batch.held.end()) {
     const size_t index = static_cast<size_t>(found - batch.held.begin());
     Held_Walker& h = *found;
@@ -301,6 +316,17 @@ void Tile::begin_walker_batch() {
   if (!walker_batching_) return;
   batch.held.clear();
   batch.active = true;
+  // The clipping rectangle's columns, back through the map's transform into scene pixels.
+  int cx = 0, cy = 0, cw = 0, ch = 0;
+  al_get_clipping_rectangle(&cx, &cy, &cw, &ch);
+  ALLEGRO_TRANSFORM to_scene;
+  al_copy_transform(&to_scene, al_get_current_transform());
+  al_invert_transform(&to_scene);
+  float left = static_cast<float>(cx), right = static_cast<float>(cx + cw), y = static_cast<float>(cy);
+  al_transform_coordinates(&to_scene, &left, &y);
+  al_transform_coordinates(&to_scene, &right, &y);
+  batch.view_x0 = static_cast<int32_t>(std::floor(left)) + scene_offset.x;
+  batch.view_x1 = static_cast<int32_t>(std::ceil(right)) + scene_offset.x;
 }
 
 void Tile::end_walker_batch() {

@@ -127,6 +127,12 @@ void Tile_Scene::draw_objects() {
       row(y, [this](Tile& t) { t.draw_info_layer(static_cast<int32_t>(map_layer_)); });
     else
       row(y, [](Tile& t) { t.draw(); });
+    // A row goes out as a draw call of its own. Once a quad of a call reaches past the target's
+    // edge (a building half out of view at the screen's side), the software renderer takes the
+    // whole call through its clipping stage, at a cost that grows faster than the call's length:
+    // with one call for all the rows, the walkers of a crowded frame cost twice their raw drawing.
+    al_hold_bitmap_drawing(false);
+    al_hold_bitmap_drawing(true);
   }
   Tile::end_walker_batch();
   if (monument_rows_.x != -1)

@@ -5,6 +5,7 @@
 #include <allegro5/allegro_primitives.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -299,15 +300,25 @@ TEST_F(Walker_Drawing, figures_drawn_whole_where_nothing_comes_between_their_sli
     }
     return false;
   };
+  // Centred on the block, and with the block's middle at the screen's left edge, where figures
+  // stand half out of view.
+  for (const bool at_left_edge : {false, true})
   for (const float zoom : {0.5f, 1.0f, 1.5f, 1.75f, 2.0f})
     for (const Pass& pass : passes) {
-      SCOPED_TRACE(testing::Message() << pass.name << ", zoom " << zoom);
+      SCOPED_TRACE(testing::Message() << pass.name << ", zoom " << zoom
+                                      << (at_left_edge ? ", at the left edge" : ", centred"));
       map_->zoom_ = zoom;
       map_->center_on(grid_to_scene({5, 10}) + Z_Point{7, 3});
+      if (at_left_edge) map_->offset_.x = grid_to_scene({5, 10}).x + 7;
       map_->visible_ = map_->compute_visible();
       map_->info_layer_ = pass.info_layer;
       map_->map_layer_ = pass.map_layer;
       for (auto& w : walkers) w->register_tiles();
+      if (at_left_edge)
+        EXPECT_TRUE(std::any_of(walkers.begin(), walkers.end(), [&](const auto& w) {
+          const int32_t x = w->masque_form_.position_.x - map_->offset_.x;
+          return w->current_tiles_[0] && x < 0 && x + 24 > 0;
+        }));
       std::vector<uint32_t> frames[2];
       for (const bool batching : {false, true}) {
         Tile::walker_batching_ = batching;
