@@ -130,7 +130,7 @@ void Tile_Scene::draw_objects() {
     // A row goes out as a draw call of its own. Once a quad of a call reaches past the target's
     // edge (a building half out of view at the screen's side), the software renderer takes the
     // whole call through its clipping stage, at a cost that grows faster than the call's length:
-    // with one call for all the rows, the walkers of a crowded frame cost twice their raw drawing.
+    // with one call for all the rows, the walkers of a crowded frame cost about twice as much.
     al_hold_bitmap_drawing(false);
     al_hold_bitmap_drawing(true);
   }
