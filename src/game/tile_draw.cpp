@@ -322,9 +322,10 @@ void Tile::begin_walker_batch() {
   ALLEGRO_TRANSFORM to_scene;
   al_copy_transform(&to_scene, al_get_current_transform());
   al_invert_transform(&to_scene);
-  float left = static_cast<float>(cx), right = static_cast<float>(cx + cw), y = static_cast<float>(cy);
-  al_transform_coordinates(&to_scene, &left, &y);
-  al_transform_coordinates(&to_scene, &right, &y);
+  float left = static_cast<float>(cx), right = static_cast<float>(cx + cw);
+  float left_y = static_cast<float>(cy), right_y = static_cast<float>(cy);
+  al_transform_coordinates(&to_scene, &left, &left_y);
+  al_transform_coordinates(&to_scene, &right, &right_y);
   batch.view_x0 = static_cast<int32_t>(std::floor(left)) + scene_offset.x;
   batch.view_x1 = static_cast<int32_t>(std::ceil(right)) + scene_offset.x;
 }
