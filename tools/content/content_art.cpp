@@ -1,7 +1,9 @@
 // The pictures of the content sets, the guide and the tutorial, and the monument plan files, drawn
 // from content/art/pictures.txt. Every picture is a simple isometric shape in its kind's colour
 // with a dark outline, so a player tells a bakery from a house, a road from a channel and land
-// from water at a glance. Optionally an overview sheet per set shows every picture with its name.
+// from water at a glance; a building carries a small sign with its name, icons and pictures of the
+// interface carry pictograms and line drawings instead of text. Optionally an overview sheet per
+// set shows every picture with its name.
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -11,13 +13,10 @@
 #include "content_files.h"
 #include "content_generators.h"
 #include "content_image.h"
+#include "content_marks.h"
 
 namespace content {
 namespace {
-
-struct Pt {
-  float x, y;
-};
 
 struct Art_Set {
   std::string name;
@@ -31,13 +30,6 @@ struct Drawn {
   std::unique_ptr<Canvas> canvas;
 };
 
-const Rgba outline{24, 24, 28, 255};
-
-Rgba mix(Rgba a, Rgba b, float t) {
-  auto m = [t](uint8_t x, uint8_t y) { return uint8_t(std::lround(x + (y - x) * t)); };
-  return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), 255};
-}
-
 bool parse_colour(const std::string& text, Rgba& out) {
   if (text.size() != 6) return false;
   char* end = nullptr;
@@ -45,54 +37,6 @@ bool parse_colour(const std::string& text, Rgba& out) {
   if (*end != '\0') return false;
   out = {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), 255};
   return true;
-}
-
-// Point-in-convex-polygon fill over the polygon's bounding box; the edge pixels get the outline.
-void polygon(Canvas& c, const std::vector<Pt>& pts, Rgba fill, bool edge = true) {
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (const Pt& p : pts) {
-    x0 = std::fmin(x0, p.x), y0 = std::fmin(y0, p.y);
-    x1 = std::fmax(x1, p.x), y1 = std::fmax(y1, p.y);
-  }
-  const size_t n = pts.size();
-  for (int y = int(std::floor(y0)); y <= int(std::ceil(y1)); ++y)
-    for (int x = int(std::floor(x0)); x <= int(std::ceil(x1)); ++x) {
-      const float px = x + 0.5f, py = y + 0.5f;
-      bool inside = true, near_edge = false;
-      float sign = 0;
-      for (size_t i = 0; i < n && inside; ++i) {
-        const Pt a = pts[i], b = pts[(i + 1) % n];
-        const float cross = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
-        const float len = std::hypot(b.x - a.x, b.y - a.y);
-        if (len > 0 && std::fabs(cross) / len < 1.0f) near_edge = true;
-        if (cross != 0) {
-          if (sign == 0) sign = cross > 0 ? 1.0f : -1.0f;
-          if ((cross > 0 ? 1.0f : -1.0f) != sign) inside = false;
-        }
-      }
-      if (inside) c.set(x, y, edge && near_edge ? outline : fill);
-    }
-}
-
-void line(Canvas& c, Pt a, Pt b, Rgba colour, float thickness) {
-  const float len = std::hypot(b.x - a.x, b.y - a.y);
-  const int steps = int(len * 2) + 1;
-  const int r = int(thickness / 2);
-  for (int i = 0; i <= steps; ++i) {
-    const float t = float(i) / steps;
-    const int x = int(a.x + (b.x - a.x) * t), y = int(a.y + (b.y - a.y) * t);
-    for (int dy = -r; dy <= r; ++dy)
-      for (int dx = -r; dx <= r; ++dx) c.set(x + dx, y + dy, colour);
-  }
-}
-
-void disc(Canvas& c, Pt centre, float rx, float ry, Rgba fill) {
-  for (int y = int(centre.y - ry) - 1; y <= int(centre.y + ry) + 1; ++y)
-    for (int x = int(centre.x - rx) - 1; x <= int(centre.x + rx) + 1; ++x) {
-      const float dx = (x + 0.5f - centre.x) / rx, dy = (y + 0.5f - centre.y) / ry;
-      const float d = dx * dx + dy * dy;
-      if (d <= 1.0f) c.set(x, y, d > 0.7f ? outline : fill);
-    }
 }
 
 // The four corners of a tile diamond whose box is [0, w) x [top, top + w / 2).
@@ -146,6 +90,20 @@ void grass_tile(Canvas& c, Rgba a, int corners) {
     }
 }
 
+// A small sign with the name in the smallest letters, its lower edge at `bottom`, low on the front
+// of the building: it tells the placeholder buildings apart and leaves their roofs to be seen.
+void name_sign(Canvas& c, const std::string& label, float bottom) {
+  const int one_line = int(label.size()) * 6 + 5;
+  const int lines = one_line > c.width() - 8 ? 2 : 1;
+  const int sign_w = std::min(c.width() - 8, lines == 1 ? one_line : one_line / 2 + 12);
+  const int sign_h = lines * 9 + 3;
+  const int x0 = (c.width() - sign_w) / 2, y1 = int(bottom), y0 = y1 - sign_h;
+  const Rgba board{236, 226, 196, 255};
+  box(c, x0, y0, x0 + sign_w, y1, Rgba{70, 50, 32, 255});
+  box(c, x0 + 1, y0 + 1, x0 + sign_w - 1, y1 - 1, board);
+  c.label_in(label, Rgba{40, 30, 20, 255}, x0 + 2, y0 + 2, x0 + sign_w - 2, y1 - 1, 1);
+}
+
 // A building block on its footprint: ground plate, two shaded walls, a roof, a door and the label.
 void building(Canvas& c, Rgba fill, const std::string& label, bool carpet, bool pointed) {
   const float w = float(c.width()), h = float(c.height());
@@ -170,11 +128,7 @@ void building(Canvas& c, Rgba fill, const std::string& label, bool carpet, bool 
   const float dw = std::fmax(3.0f, w * 0.06f), dh = std::fmin(wall * 0.6f, w * 0.12f + 4);
   polygon(c, {{d0.x - dw, d0.y - dw / 2}, d0, {d0.x, d0.y - dh}, {d0.x - dw, d0.y - dw / 2 - dh}},
           Rgba{60, 40, 25, 255}, false);
-  const float ly = pointed ? up(base[2]).y - wall * 0.9f : roof[0].y;
-  const float lh = pointed ? wall * 0.8f : roof[2].y - roof[0].y;
-  const Rgba ink = ink_for(pointed ? darker(fill, 0.62f) : fill);
-  if (!c.label_in(label, ink, int(roof[3].x + 4), int(ly), int(roof[1].x - 4), int(ly + lh)))
-    c.label_in(label, ink, 2, int(up(base[2]).y), c.width() - 2, int(base[2].y));
+  name_sign(c, label, base[2].y - 3);
 }
 
 // A road, channel or pasture tile with a link drawn from its centre to each edge its digits name
@@ -328,6 +282,46 @@ void nature(Canvas& c, Rgba fill, bool tree, bool carpet) {
   }
 }
 
+// A picture of the interface's own (a portrait, a mission map, an event, a page of the guide):
+// its colour with a frame and a line drawing, never its name. Portraits show a figure, maps a coast,
+// a river and hills, the victory a laurel, the others hills under a sun.
+void scene(Canvas& c, Rgba fill, const std::string& file, const std::string& label) {
+  c.framed_rectangle(fill);
+  const int w = c.width(), h = c.height();
+  if (w < 24 || h < 24) return;
+  const Rgba ink = mix(fill, ink_for(fill), 0.55f);
+  if (file.find("portrait_") != std::string::npos) {
+    draw_mark(c, Mark::person, ink, 4, 6, w - 4, h);
+    return;
+  }
+  if (label == "victory") {
+    draw_mark(c, Mark::laurel, ink, w / 4, h / 8, w * 3 / 4, h * 7 / 8);
+    return;
+  }
+  const float fw = float(w), fh = float(h), t = std::fmax(2.0f, fh / 120.0f);
+  const bool map = file.find("/map_") != std::string::npos || label == "valley" || label == "trade_map";
+  if (map) {
+    // A coast down the right, a river from the hills to the sea and a few hill marks.
+    for (int i = 0; i < 6; ++i) {
+      const float y0 = fh * (0.08f + 0.14f * i), y1 = y0 + fh * 0.14f;
+      line(c, {fw * (0.8f + 0.05f * float(i % 2)), y0}, {fw * (0.8f + 0.05f * float((i + 1) % 2)), y1}, ink, t);
+    }
+    line(c, {fw * 0.2f, fh * 0.3f}, {fw * 0.45f, fh * 0.55f}, ink, t);
+    line(c, {fw * 0.45f, fh * 0.55f}, {fw * 0.82f, fh * 0.62f}, ink, t);
+    for (float u : {0.15f, 0.3f, 0.5f}) {
+      const float y = fh * (0.78f - u * 0.3f);
+      line(c, {fw * u, y}, {fw * (u + 0.05f), y - fh * 0.08f}, ink, t);
+      line(c, {fw * (u + 0.05f), y - fh * 0.08f}, {fw * (u + 0.1f), y}, ink, t);
+    }
+    return;
+  }
+  ring(c, {fw * 0.78f, fh * 0.26f}, fh * 0.1f, fh * 0.1f, ink, t);
+  line(c, {fw * 0.08f, fh * 0.8f}, {fw * 0.35f, fh * 0.5f}, ink, t);
+  line(c, {fw * 0.35f, fh * 0.5f}, {fw * 0.55f, fh * 0.7f}, ink, t);
+  line(c, {fw * 0.55f, fh * 0.7f}, {fw * 0.72f, fh * 0.56f}, ink, t);
+  line(c, {fw * 0.72f, fh * 0.56f}, {fw * 0.92f, fh * 0.8f}, ink, t);
+}
+
 std::vector<std::string> variants_of(const std::string& kind) {
   std::vector<std::string> digits;
   for (int n = 0; n < 16; ++n) {
@@ -365,38 +359,6 @@ std::string plan_bytes(const std::string& owner) {
   const uint32_t n = uint32_t(owner.size());
   for (int i = 0; i < 4; ++i) bytes += char((n >> (8 * i)) & 0xff);
   return bytes + owner;
-}
-
-// The overview sheet: every picture of a set at its size with its name under it, in rows.
-bool write_overview(const std::string& path, const std::vector<Drawn>& pictures) {
-  const int sheet_w = 1600, gap = 6, name_h = 11;
-  int x = gap, y = gap, row_h = 0;
-  struct Place {
-    int x, y;
-  };
-  std::vector<Place> places;
-  for (const Drawn& d : pictures) {
-    const int cw = std::max(d.canvas->width(), int(base_name(d.name).size()) * 6);
-    if (x + cw + gap > sheet_w && x > gap) x = gap, y += row_h + name_h + gap, row_h = 0;
-    places.push_back({x, y});
-    x += cw + gap;
-    row_h = std::max(row_h, d.canvas->height());
-  }
-  Canvas sheet(sheet_w, y + row_h + name_h + gap);
-  for (int yy = 0; yy < sheet.height(); ++yy)
-    for (int xx = 0; xx < sheet.width(); ++xx) sheet.set(xx, yy, Rgba{235, 235, 230, 255});
-  for (size_t i = 0; i < pictures.size(); ++i) {
-    const Canvas& c = *pictures[i].canvas;
-    for (int yy = 0; yy < c.height(); ++yy)
-      for (int xx = 0; xx < c.width(); ++xx) {
-        const Rgba p = c.get(xx, yy);
-        if (p.a > 0) sheet.set(places[i].x + xx, places[i].y + yy, mix(Rgba{235, 235, 230, 255}, p, p.a / 255.0f));
-      }
-    const std::string name = base_name(pictures[i].name);
-    sheet.label_in(name, Rgba{20, 20, 20, 255}, places[i].x, places[i].y + c.height() + 1,
-                   places[i].x + int(name.size()) * 6 + 1, places[i].y + c.height() + name_h);
-  }
-  return sheet.write_png(path);
 }
 
 // One picture line of the source, as drawn into one set, with its sizes scaled.
@@ -550,14 +512,16 @@ bool write_art(const Paths& paths) {
         for (int row = 1; row < 6; ++row)
           line(*c, {w * 0.1f + row * w * 0.08f, h - w / 2.0f + w * 0.25f - row * w * 0.04f},
                {w * 0.5f + row * w * 0.08f, h - w * 0.05f - row * w * 0.04f}, darker(a, 0.7f), 1);
-        c->label_in(label, ink_for(a), w / 4, h - w / 2 + w / 8, w * 3 / 4, h - w / 8);
+        c->label_in(label, ink_for(a), w / 4, h - w / 2 + w / 8, w * 3 / 4, h - w / 8, 1);
       } else if (kind == "icon") {
+        // A pictogram of what the icon stands for, on a disc in its colour; a building's shield
+        // without a pictogram of its own shows a house.
         c->framed_rectangle(mix(a, Rgba{255, 255, 255, 255}, 0.6f));
-        disc(*c, {w / 2.0f, h * 0.42f}, w * 0.3f, h * 0.28f, a);
-        c->label_in(label.substr(0, 2), ink_for(a), 2, int(h * 0.2f), w - 2, int(h * 0.65f));
+        disc(*c, {w / 2.0f, h * 0.5f}, w * 0.36f, h * 0.36f, a);
+        const Mark mark = mark_named(label) == Mark::none ? Mark::house : mark_named(label);
+        draw_mark(*c, mark, ink_for(a), int(w * 0.26f), int(h * 0.26f), int(w * 0.74f), int(h * 0.74f));
       } else if (kind == "picture") {
-        c->framed_rectangle(a);
-        c->centred_label(label, ink_for(a), 4);
+        scene(*c, a, file, label);
       } else {
         fail(where + ": unknown kind " + kind);
         return false;
@@ -567,8 +531,11 @@ bool write_art(const Paths& paths) {
   }
   if (ok && !paths.overview.empty()) {
     ok = make_dirs(paths.overview);
-    for (const auto& [name, pictures] : drawn)
-      ok = write_overview(paths.overview + "/overview_" + name + ".png", pictures) && ok;
+    for (const auto& [name, pictures] : drawn) {
+      std::vector<std::pair<std::string, const Canvas*>> sheet;
+      for (const Drawn& d : pictures) sheet.push_back({base_name(d.name), d.canvas.get()});
+      ok = write_overview(paths.overview + "/overview_" + name + ".png", sheet) && ok;
+    }
   }
   return ok;
 }

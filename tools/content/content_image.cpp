@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -155,11 +156,11 @@ bool Canvas::centred_label(const std::string& label, Rgba ink, int margin) {
   return label_in(label, ink, margin, margin, width_ - margin, height_ - margin);
 }
 
-bool Canvas::label_in(const std::string& label, Rgba ink, int x0, int y0, int x1, int y1) {
+bool Canvas::label_in(const std::string& label, Rgba ink, int x0, int y0, int x1, int y1, int max_scale) {
   const int box_w = x1 - x0, box_h = y1 - y0;
   // Large pictures get larger lettering, up to four times, as long as it stays a modest part of
   // the picture.
-  for (int scale = 4; scale >= 1; --scale) {
+  for (int scale = std::min(4, max_scale); scale >= 1; --scale) {
     if (scale > 1 && glyph_h * scale * 4 > height_) continue;
     int room_w = box_w / scale;
     int room_h = box_h / scale;
@@ -171,18 +172,37 @@ bool Canvas::label_in(const std::string& label, Rgba ink, int x0, int y0, int x1
     int top = y0 + (box_h - block_h * scale) / 2;
     for (size_t l = 0; l < lines.size(); ++l) {
       int left = x0 + (box_w - text_width(lines[l]) * scale) / 2;
-      for (size_t i = 0; i < lines[l].size(); ++i) {
-        const Glyph* g = glyph_of(lines[l][i]);
-        if (!g) continue;
-        for (int gy = 0; gy < glyph_h * scale; ++gy)
-          for (int gx = 0; gx < glyph_w * scale; ++gx)
-            if (g->rows[gy / scale][gx / scale] == '#')
-              set(left + (int(i) * advance) * scale + gx, top + (int(l) * line_h) * scale + gy, ink);
-      }
+      draw_glyphs(lines[l], ink, left, top + (int(l) * line_h) * scale, scale);
     }
     return true;
   }
   return false;
+}
+
+bool Canvas::title_in(const std::string& text, Rgba ink, Rgba shadow, int x0, int y0, int x1, int y1) {
+  const int w = text_width(text) + 1, h = glyph_h + 1;
+  const int scale = std::min((x1 - x0) / std::max(w, 1), (y1 - y0) / h);
+  if (scale < 1) return false;
+  const int left = x0 + (x1 - x0 - text_width(text) * scale) / 2;
+  const int top = y0 + (y1 - y0 - glyph_h * scale) / 2;
+  const int drop = std::max(1, scale / 3);
+  const int letters = letters_drawn_;
+  draw_glyphs(text, shadow, left + drop, top + drop, scale);
+  // The shadow repeats the letters: they count once.
+  letters_drawn_ = letters;
+  draw_glyphs(text, ink, left, top, scale);
+  return true;
+}
+
+void Canvas::draw_glyphs(const std::string& text, Rgba ink, int left, int top, int scale) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const Glyph* g = glyph_of(text[i]);
+    if (!g) continue;
+    ++letters_drawn_;
+    for (int gy = 0; gy < glyph_h * scale; ++gy)
+      for (int gx = 0; gx < glyph_w * scale; ++gx)
+        if (g->rows[gy / scale][gx / scale] == '#') set(left + (int(i) * advance) * scale + gx, top + gy, ink);
+  }
 }
 
 Rgba Canvas::get(int x, int y) const {
@@ -209,6 +229,133 @@ bool Canvas::write_png(const std::string& path) const {
     return false;
   }
   return true;
+}
+
+Canvas Canvas::read_png(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return Canvas(0, 0);
+  image.format = PNG_FORMAT_RGBA;
+  if (image.width > 16384 || image.height > 16384) {
+    png_image_free(&image);
+    return Canvas(0, 0);
+  }
+  Canvas canvas(int(image.width), int(image.height));
+  if (!png_image_finish_read(&image, nullptr, canvas.pixels_.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return Canvas(0, 0);
+  }
+  return canvas;
+}
+
+Rgba mix(Rgba a, Rgba b, float t) {
+  auto m = [t](uint8_t x, uint8_t y) { return uint8_t(std::lround(x + (y - x) * t)); };
+  return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), 255};
+}
+
+void polygon(Canvas& c, const std::vector<Pt>& pts, Rgba fill, bool edge) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const Pt& p : pts) {
+    x0 = std::fmin(x0, p.x), y0 = std::fmin(y0, p.y);
+    x1 = std::fmax(x1, p.x), y1 = std::fmax(y1, p.y);
+  }
+  const size_t n = pts.size();
+  for (int y = int(std::floor(y0)); y <= int(std::ceil(y1)); ++y)
+    for (int x = int(std::floor(x0)); x <= int(std::ceil(x1)); ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      bool inside = true, near_edge = false;
+      float sign = 0;
+      for (size_t i = 0; i < n && inside; ++i) {
+        const Pt a = pts[i], b = pts[(i + 1) % n];
+        const float cross = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+        const float len = std::hypot(b.x - a.x, b.y - a.y);
+        if (len > 0 && std::fabs(cross) / len < 1.0f) near_edge = true;
+        if (cross != 0) {
+          if (sign == 0) sign = cross > 0 ? 1.0f : -1.0f;
+          if ((cross > 0 ? 1.0f : -1.0f) != sign) inside = false;
+        }
+      }
+      if (inside) c.set(x, y, edge && near_edge ? outline : fill);
+    }
+}
+
+void line(Canvas& c, Pt a, Pt b, Rgba colour, float thickness) {
+  const float len = std::hypot(b.x - a.x, b.y - a.y);
+  const int steps = int(len * 2) + 1;
+  const int r = int(thickness / 2);
+  for (int i = 0; i <= steps; ++i) {
+    const float t = float(i) / steps;
+    const int x = int(a.x + (b.x - a.x) * t), y = int(a.y + (b.y - a.y) * t);
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx) c.set(x + dx, y + dy, colour);
+  }
+}
+
+void disc(Canvas& c, Pt centre, float rx, float ry, Rgba fill) {
+  for (int y = int(centre.y - ry) - 1; y <= int(centre.y + ry) + 1; ++y)
+    for (int x = int(centre.x - rx) - 1; x <= int(centre.x + rx) + 1; ++x) {
+      const float dx = (x + 0.5f - centre.x) / rx, dy = (y + 0.5f - centre.y) / ry;
+      const float d = dx * dx + dy * dy;
+      if (d <= 1.0f) c.set(x, y, d > 0.7f ? outline : fill);
+    }
+}
+
+void ring(Canvas& c, Pt centre, float rx, float ry, Rgba colour, float thickness) {
+  for (int y = int(centre.y - ry) - 1; y <= int(centre.y + ry) + 1; ++y)
+    for (int x = int(centre.x - rx) - 1; x <= int(centre.x + rx) + 1; ++x) {
+      const float dx = x + 0.5f - centre.x, dy = y + 0.5f - centre.y;
+      // The distance to the rim along the radius, in pixels.
+      const float r = std::hypot(dx / rx, dy / ry);
+      const float scale = std::hypot(dx, dy) / std::fmax(r, 1e-3f);
+      if (std::fabs(r - 1.0f) * scale <= thickness / 2) c.set(x, y, colour);
+    }
+}
+
+void box(Canvas& c, int x0, int y0, int x1, int y1, Rgba fill) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) c.set(x, y, fill);
+}
+
+bool write_overview(const std::string& path, const std::vector<std::pair<std::string, const Canvas*>>& pictures) {
+  const Rgba paper{235, 235, 230, 255};
+  const int gap = 6, name_h = 11;
+  // Each picture shrinks by halves until it is at most 480 pixels wide.
+  std::vector<int> shrink;
+  int sheet_w = 1600;
+  for (const auto& [name, canvas] : pictures) {
+    int k = 1;
+    while (canvas->width() / k > 480) k *= 2;
+    shrink.push_back(k);
+  }
+  int x = gap, y = gap, row_h = 0;
+  struct Place {
+    int x, y;
+  };
+  std::vector<Place> places;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const Canvas& c = *pictures[i].second;
+    const int cw = std::max(c.width() / shrink[i], int(pictures[i].first.size()) * 6);
+    if (x + cw + gap > sheet_w && x > gap) x = gap, y += row_h + name_h + gap, row_h = 0;
+    places.push_back({x, y});
+    x += cw + gap;
+    row_h = std::max(row_h, c.height() / shrink[i]);
+  }
+  Canvas sheet(sheet_w, y + row_h + name_h + gap);
+  box(sheet, 0, 0, sheet.width(), sheet.height(), paper);
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const Canvas& c = *pictures[i].second;
+    const int k = shrink[i];
+    for (int yy = 0; yy < c.height() / k; ++yy)
+      for (int xx = 0; xx < c.width() / k; ++xx) {
+        const Rgba p = c.get(xx * k, yy * k);
+        if (p.a > 0) sheet.set(places[i].x + xx, places[i].y + yy, mix(paper, p, p.a / 255.0f));
+      }
+    const std::string& name = pictures[i].first;
+    const int below = places[i].y + c.height() / k;
+    sheet.label_in(name, Rgba{20, 20, 20, 255}, places[i].x, below + 1, places[i].x + int(name.size()) * 6 + 1,
+                   below + name_h);
+  }
+  return sheet.write_png(path);
 }
 
 Rgba colour_for(const std::string& name) {

@@ -2,16 +2,19 @@
 // animation, every entry of a picture list), sized by the rules in content/ui/textures.txt, and
 // the definition file textures.lua that names them.
 //
-// Every picture has its own flat colour, a frame and, where it fits, its name, so a screenshot
-// shows which picture is drawn where. Pictures of exactly 104 x 52 pixels are map overlays and are
-// drawn as tile diamonds.
+// Each picture looks like the part of the interface it is (see content_ui_look.h), without text;
+// the overview sheet overview_interface.png shows every picture beside its name.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <set>
 
 #include "catalogues/catalogue_tables.h"
 #include "content_files.h"
 #include "content_generators.h"
 #include "content_image.h"
+#include "content_ui_look.h"
 
 namespace content {
 namespace {
@@ -50,22 +53,66 @@ bool whole_number(const std::string& s, int& value) {
 // cell (one pixel wider) must fit a 4096 pixel page; zoom textures go on 2048 pixel pages unscaled.
 constexpr int max_side = 2047;
 
-bool draw_picture(const std::string& path, const std::string& label, const std::string& colour_key, int width,
-                  int height) {
-  Canvas canvas(width, height);
-  // The blocker behind dialogs and menus is stretched over the whole screen: it must let the map
-  // show through, so it stays fully transparent, without frame or label.
-  if (colour_key == "popup_background_invisible") return canvas.write_png(path);
-  Rgba fill = colour_for(colour_key);
-  if (width == 104 && height == 52) {
-    canvas.framed_diamond(fill);
-    canvas.centred_label(label, ink_for(fill), 14);
-  } else {
-    canvas.framed_rectangle(fill);
-    canvas.centred_label(label, ink_for(fill), width < 16 || height < 16 ? 1 : 3);
-  }
-  return canvas.write_png(path);
+// Whether the catalogue holds the key: a picture with hover or pressed siblings is a button.
+bool in_catalogue(const std::string& key) {
+  static const std::set<std::string> keys = [] {
+    std::set<std::string> all;
+    for (const auto& row : catalogue::ui_texture_rows) all.insert(row.key);
+    return all;
+  }();
+  return keys.count(key) > 0;
 }
+
+// Draws one picture and keeps it for the overview sheet. Its fill moves off any fill an earlier
+// picture took, so that every picture is still found by its colour in a screenshot.
+class Ui_Painter {
+ public:
+  explicit Ui_Painter(bool keep) : keep_(keep) {}
+
+  bool draw(const std::string& path, const std::string& name, const std::string& key, int frame, int frames, int width,
+            int height) {
+    Ui_Look look = ui_look(key, frame, frames, in_catalogue);
+    if (look.shape != Ui_Shape::clear && look.shape != Ui_Shape::loose) look.fill = distinct(look.fill);
+    auto canvas = std::make_unique<Canvas>(width, height);
+    draw_ui(*canvas, look);
+    const bool ok = canvas->write_png(path);
+    if (keep_) drawn_.push_back({name, std::move(canvas)});
+    return ok;
+  }
+
+  std::vector<std::pair<std::string, const Canvas*>> sheet() const {
+    std::vector<std::pair<std::string, const Canvas*>> out;
+    for (const auto& [name, canvas] : drawn_) out.push_back({name, canvas.get()});
+    return out;
+  }
+
+ private:
+  // The colour itself when no earlier fill lies within 2 of it on every channel (the closeness at
+  // which a screenshot no longer tells two colours apart), else the nearest free colour on a grid
+  // of steps of 3 round it.
+  Rgba distinct(Rgba c) {
+    auto taken = [this](int r, int g, int b) {
+      for (const Rgba& u : used_)
+        if (std::abs(u.r - r) <= 2 && std::abs(u.g - g) <= 2 && std::abs(u.b - b) <= 2) return true;
+      return false;
+    };
+    for (int radius = 0; radius <= 12; ++radius)
+      for (int dr = -radius; dr <= radius; ++dr)
+        for (int dg = -radius; dg <= radius; ++dg)
+          for (int db = -radius; db <= radius; ++db) {
+            if (std::max({std::abs(dr), std::abs(dg), std::abs(db)}) != radius) continue;
+            const int r = c.r + 3 * dr, g = c.g + 3 * dg, b = c.b + 3 * db;
+            if (r < 0 || g < 0 || b < 0 || r > 255 || g > 255 || b > 255 || taken(r, g, b)) continue;
+            used_.push_back({uint8_t(r), uint8_t(g), uint8_t(b), c.a});
+            return used_.back();
+          }
+    return c;
+  }
+
+  bool keep_;
+  std::vector<Rgba> used_;
+  std::vector<std::pair<std::string, std::unique_ptr<Canvas>>> drawn_;
+};
 
 }  // namespace
 
@@ -96,6 +143,7 @@ bool write_textures(const Paths& paths) {
   if (!make_dirs(sources) || !make_dirs(paths.out + "/ui/def")) return false;
 
   std::vector<bool> rule_used(rules.size(), false);
+  Ui_Painter painter(!paths.overview.empty());
   std::string lua = lua_record_head("Interface pictures, by the names the interface reads them with.", textures_record);
   for (const auto& row : catalogue::ui_texture_rows) {
     const std::string key = row.key;
@@ -124,7 +172,7 @@ bool write_textures(const Paths& paths) {
       case Ui_Texture_Kind::zoom:
       case Ui_Texture_Kind::path: {
         std::string file = key + ".png";
-        ok = draw_picture(sources + file, key, key, rule->width, rule->height) && ok;
+        ok = painter.draw(sources + file, key, key, 1, 1, rule->width, rule->height) && ok;
         lua += field + lua_quote(file) + ",\n";
         break;
       }
@@ -138,7 +186,7 @@ bool write_textures(const Paths& paths) {
         }
         for (int i = 1; i <= frames; ++i) {
           std::string frame = key + "_" + std::to_string(i);
-          ok = draw_picture(sources + frame + ".png", frame, frame, rule->width, rule->height) && ok;
+          ok = painter.draw(sources + frame + ".png", frame, key, i, frames, rule->width, rule->height) && ok;
         }
         lua += field + "{ " + lua_quote(key + "_#.png") + ", " + std::to_string(frames) + " },\n";
         break;
@@ -147,7 +195,7 @@ bool write_textures(const Paths& paths) {
         lua += field + "{";
         for (int i = 1; i <= row.count; ++i) {
           std::string entry = key + "_" + std::to_string(i);
-          ok = draw_picture(sources + entry + ".png", entry, entry, rule->width, rule->height) && ok;
+          ok = painter.draw(sources + entry + ".png", entry, entry, 1, 1, rule->width, rule->height) && ok;
           lua += (i > 1 ? ", " : " ") + lua_quote(entry + ".png");
         }
         lua += " },\n";
@@ -162,6 +210,8 @@ bool write_textures(const Paths& paths) {
     }
   }
   lua += lua_record_tail();
+  if (ok && !paths.overview.empty())
+    ok = make_dirs(paths.overview) && write_overview(paths.overview + "/overview_interface.png", painter.sheet());
   return ok && write_file(paths.out + "/ui/def/textures.lua", lua);
 }
 

@@ -1,0 +1,552 @@
+// The interface pictures' looks. The palette has few colours: dark walnut for bars, headers and
+// title plates (where the interface writes in cream and gold), light parchment for window bodies
+// and the plates under dark text, walnut buttons with a gold rim (lighter under the pointer,
+// darker and sunk when pressed, grey when they cannot be used, teal when switched on), and gold for
+// lines. Each picture's fill is nudged by its name a little, so that two pictures of one kind are
+// still told apart in a screenshot.
+#include "content_ui_look.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace content {
+namespace {
+
+const Rgba walnut{72, 50, 32, 255};
+const Rgba parchment{228, 212, 174, 255};
+const Rgba gold{192, 152, 80, 255};
+const Rgba cream{242, 230, 200, 255};
+const Rgba brown_ink{58, 42, 24, 255};
+const Rgba button_normal{104, 70, 42, 255};
+const Rgba button_hover{132, 92, 56, 255};
+const Rgba button_pressed{64, 42, 26, 255};
+const Rgba button_disabled{62, 60, 58, 255};
+const Rgba button_selected{150, 108, 40, 255};
+const Rgba on_normal{40, 100, 92, 255};
+const Rgba on_hover{60, 130, 120, 255};
+const Rgba on_pressed{26, 70, 64, 255};
+
+std::vector<std::string> words_of(const std::string& key) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  for (size_t i = 0; i <= key.size(); ++i)
+    if (i == key.size() || key[i] == '_') {
+      if (i > start) words.push_back(key.substr(start, i - start));
+      start = i + 1;
+    }
+  return words;
+}
+
+bool has(const std::vector<std::string>& words, const char* w) {
+  return std::find(words.begin(), words.end(), w) != words.end();
+}
+
+bool starts(const std::string& key, const char* prefix) { return key.rfind(prefix, 0) == 0; }
+
+// A colour named by a word of the key, for the pictures that come in colours.
+bool named_colour(const std::vector<std::string>& words, Rgba& out) {
+  static const std::map<std::string, Rgba> colours = {
+      {"red", {176, 56, 44, 255}},    {"green", {70, 140, 60, 255}},   {"yellow", {210, 172, 48, 255}},
+      {"blue", {60, 100, 170, 255}},  {"gray", {128, 124, 118, 255}},  {"ghost", {190, 190, 200, 255}},
+      {"black", {34, 30, 28, 255}},   {"white", {236, 232, 222, 255}}, {"import", {60, 100, 170, 255}},
+      {"export", {176, 96, 44, 255}},
+  };
+  for (const std::string& w : words) {
+    const auto it = colours.find(w);
+    if (it != colours.end()) {
+      out = it->second;
+      return true;
+    }
+  }
+  return false;
+}
+
+// A small shift of every channel, fixed by the name: pictures of one kind stay apart.
+Rgba nudged(Rgba c, const std::string& name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
+  auto shift = [](uint8_t v, uint32_t bits) {
+    const int d = int(bits % 15) - 7;
+    return uint8_t(std::clamp(int(v) + d, 0, 255));
+  };
+  return {shift(c.r, h), shift(c.g, h >> 8), shift(c.b, h >> 16), c.a};
+}
+
+Rgba lighter(Rgba c, float t) { return mix(c, Rgba{255, 255, 255, 255}, t); }
+
+// The pictogram a key's words name, for buttons, icons and signs.
+Mark mark_of(const std::string& key, const std::vector<std::string>& w) {
+  // The adviser's tabs, in tab order: tutorial, prestige, goods, trade map, objectives, supply tree.
+  if ((starts(key, "hudt_advisor_") || starts(key, "adv_tab_")) && w.size() >= 3) {
+    const char n = w[2][0];
+    static const Mark tabs[6] = {Mark::book, Mark::laurel, Mark::chart, Mark::map, Mark::scroll, Mark::tree};
+    if (n >= '1' && n <= '6') return tabs[n - '1'];
+  }
+  if (starts(key, "alert_")) {
+    static const std::map<std::string, Mark> alerts = {
+        {"alert_employees", Mark::no_worker},
+        {"alert_imex", Mark::crate},
+        {"alert_route_missing", Mark::route_missing},
+        {"alert_route_changed", Mark::route_changed},
+        {"alert_agros", Mark::field},
+        {"alert_path", Mark::road_sign},
+        {"alert_pollamen", Mark::smoke},
+        {"alert_stopped", Mark::stop},
+    };
+    const auto it = alerts.find(key);
+    return it == alerts.end() ? Mark::none : it->second;
+  }
+  if (has(w, "arrow") || has(w, "resize") || has(w, "max") || has(w, "floor") || has(w, "dir") || has(w, "speed")) {
+    if (has(w, "up")) return Mark::arrow_up;
+    if (has(w, "down")) return Mark::arrow_down;
+    if (has(w, "left") || has(w, "last")) return Mark::arrow_left;
+    if (has(w, "right") || has(w, "product") || has(w, "cons")) return Mark::arrow_right;
+  }
+  if (has(w, "scroll") && (has(w, "up") || has(w, "down"))) return has(w, "up") ? Mark::arrow_up : Mark::arrow_down;
+  if (has(w, "range") && (has(w, "up") || has(w, "down"))) return has(w, "up") ? Mark::arrow_up : Mark::arrow_down;
+  if (key == "port_button_map") return Mark::map;
+  static const std::vector<std::pair<const char*, Mark>> by_word = {
+      {"plus", Mark::plus},
+      {"minus", Mark::minus},
+      {"close", Mark::cross},
+      {"lock", Mark::lock},
+      {"pause", Mark::pause},
+      {"esc", Mark::menu},
+      {"pollution", Mark::smoke},
+      {"amenity", Mark::flower},
+      {"keep", Mark::pin},
+      {"remove", Mark::cross},
+      {"grid", Mark::grid},
+      {"others", Mark::dots},
+      {"copy", Mark::copy},
+      {"cut", Mark::cross},
+      {"undo", Mark::arrow_left},
+      {"redo", Mark::arrow_right},
+      {"flag", Mark::flag},
+      {"shield", Mark::shield},
+      {"hire", Mark::person},
+      {"fire", Mark::no_worker},
+      {"transport", Mark::cart},
+      {"production", Mark::hammer},
+      {"service", Mark::temple},
+      {"farmer", Mark::wheat},
+      {"shepherd", Mark::field},
+      {"caravan", Mark::cart},
+      {"clock", Mark::clock},
+      {"swap", Mark::route_changed},
+      {"vis", Mark::eye},
+      {"finish", Mark::tick},
+      {"manual", Mark::book},
+      {"maual", Mark::book},
+      {"template", Mark::scroll},
+      {"tmpl", Mark::scroll},
+      {"discord", Mark::bubble},
+      {"facebook", Mark::people},
+      {"instagram", Mark::camera},
+      {"reddit", Mark::bubble},
+      {"twitter", Mark::bubble},
+      {"modding", Mark::wrench},
+      {"back", Mark::arrow_left},
+      {"trade", Mark::scales},
+      {"requests", Mark::scroll},
+      {"relation", Mark::people},
+      {"demand", Mark::crate},
+      {"home", Mark::house},
+      {"show", Mark::eye},
+      {"hide", Mark::minus},
+      {"local", Mark::house},
+      {"empty", Mark::cross},
+      {"money", Mark::coin},
+      {"coins", Mark::coin},
+      {"coin", Mark::coin},
+      {"planet", Mark::sun},
+      {"goods", Mark::crate},
+      {"balance", Mark::scales},
+      {"time", Mark::clock},
+      {"question", Mark::ring},
+      {"agro", Mark::wheat},
+      {"ware", Mark::crate},
+      {"year", Mark::clock},
+      {"tool1", Mark::trowel},
+      {"tool2", Mark::grid},
+      {"tool3", Mark::cross},
+      {"tool4", Mark::route_changed},
+      {"tool5", Mark::eye},
+      {"cloud", Mark::tick},
+      {"icon", Mark::crate},
+  };
+  for (const auto& [word, mark] : by_word)
+    if (has(w, word)) return mark;
+  return Mark::none;
+}
+
+// Pictures that stand alone as icons (a coin, the goods, a clock, a shield), as against the plates
+// and rows whose words happen to name a pictogram.
+bool icon_like(const std::string& key, const std::vector<std::string>& w) {
+  if (has(w, "icon") || has(w, "arrow") || has(w, "dir") || has(w, "question")) return true;
+  static const char* const icons[] = {"hudb_coins",   "hudt_planet",       "adva_red_goods",    "adva_green_goods",
+                                      "adva_balance", "adva_request_time", "card_farmer_clock", "mn_shield",
+                                      "tmpl_shield",  "tmpl_tmpl",         "ls_cloud_check",    "hudb_pollution",
+                                      "hudb_amenity", "card_flag",         "hudb_tool_",        "hudc_remove",
+                                      "hudc_last",    "hudc_copy",         "hudc_cut"};
+  for (const char* i : icons)
+    if (starts(key, i)) return true;
+  return false;
+}
+
+// The pictures drawn as dark walnut: the bars, headers, title plates and the decorations of the
+// map screen, where the interface writes in cream and gold.
+bool dark_part(const std::string& key, const std::vector<std::string>& w) {
+  static const char* const dark_prefixes[] = {"hudt_",      "hudb_", "hudc_",  "hudm_", "hudp_",      "hude_",
+                                              "hudo_",      "tut_",  "guide_", "diag_", "mmap_",      "mfin_",
+                                              "info_help_", "vic_",  "tool_",  "beta_", "map_border", "cmm_map_border"};
+  for (const char* p : dark_prefixes)
+    if (starts(key, p)) return true;
+  static const char* const dark_words[] = {"header", "title", "ribbon", "corner", "top",  "bottom", "decor", "tooltip",
+                                           "stripe", "ornt",  "banner", "wall",   "left", "right",  "bar"};
+  for (const char* d : dark_words)
+    if (has(w, d)) return true;
+  return key == "popup_background_e" || key == "ms_black_back" || key == "loading_progress";
+}
+
+// Plates under dark text that the word rules above would paint dark.
+bool light_exception(const std::string& key) {
+  static const char* const light[] = {"cms_subtitle",
+                                      "ls_board_top",
+                                      "ls_board_bottom_save",
+                                      "ls_board_bottom_load",
+                                      "mbo_board_bottom",
+                                      "ev_bottom",
+                                      "ev_left",
+                                      "ev_right",
+                                      "adva_panel_top",
+                                      "adva_panel_bottom",
+                                      "mnwa_goods_bar",
+                                      "port_goods_bar",
+                                      "ware_goods_bar",
+                                      "hudt_obj_top",
+                                      "hudt_obj_middle",
+                                      "hudt_obj_bottom",
+                                      "card_goods_selection_top",
+                                      "card_goods_selection_bottom"};
+  for (const char* l : light)
+    if (key == l) return true;
+  return false;
+}
+
+}  // namespace
+
+Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(const std::string& key)) {
+  Ui_Look look;
+  look.frame = frame;
+  look.frames = frames;
+  const std::string name = frames > 1 ? full_key + "_" + std::to_string(frame) : full_key;
+  // The state is the key's last word; the rest names the thing.
+  std::vector<std::string> w = words_of(full_key);
+  std::string key = full_key;
+  const std::string last = w.empty() ? "" : w.back();
+  static const std::map<std::string, Ui_State> states = {{"h", Ui_State::hover},         {"hover", Ui_State::hover},
+                                                         {"ih", Ui_State::hover},        {"ah", Ui_State::hover},
+                                                         {"p", Ui_State::pressed},       {"press", Ui_State::pressed},
+                                                         {"pressed", Ui_State::pressed}, {"i", Ui_State::disabled},
+                                                         {"d", Ui_State::disabled},      {"s", Ui_State::selected}};
+  const auto state = states.find(last);
+  if (state != states.end() && w.size() > 1) {
+    look.state = state->second;
+    key = full_key.substr(0, full_key.size() - last.size() - 1);
+    w.pop_back();
+  }
+  if (last == "a" || last == "ah" || has(w, "active") || has(w, "selected")) look.on = true;
+  // Toggles switched off keep the ordinary look; only a button that cannot be used turns grey.
+  if (last == "i" && starts(key, "mn_")) look.state = Ui_State::normal;
+  if (last == "ih") look.on = false;
+  look.mark = mark_of(key, w);
+  const bool button = kin(key + "_h") || kin(key + "_hover") || kin(key + "_p") || kin(key + "_press") ||
+                      kin(key + "_ih") || has(w, "button") || starts(key, "hudt_advisor_") || starts(key, "adv_tab_");
+
+  // The pictures that are not plates.
+  if (full_key == "popup_background_invisible") {
+    look.shape = Ui_Shape::clear;
+    look.mark = Mark::none;
+    return look;
+  }
+  if (full_key == "intro_logo" || full_key == "main_logo") {
+    look.shape = Ui_Shape::title;
+    look.fill = full_key == "intro_logo" ? Rgba{44, 62, 92, 255} : nudged(walnut, name);
+    look.ink = Rgba{232, 192, 96, 255};
+    look.lettering = game_title;
+    look.over_landscape = full_key == "intro_logo";
+    look.mark = Mark::none;
+    return look;
+  }
+  if (full_key == "main_background" || full_key == "loading_background" || full_key == "mbo_bg") {
+    look.shape = Ui_Shape::landscape;
+    look.fill = full_key == "main_background"      ? Rgba{44, 62, 92, 255}
+                : full_key == "loading_background" ? Rgba{34, 46, 70, 255}
+                                                   : Rgba{56, 60, 80, 255};
+    look.ink = gold;
+    look.mark = Mark::none;
+    return look;
+  }
+  Rgba colour{};
+  const bool coloured = named_colour(w, colour);
+  if (starts(key, "range_") || key == "guide_area" || key == "info_layer_base" || key == "mn_scene_floor" ||
+      key == "mn_scene_remove") {
+    look.shape = Ui_Shape::diamond;
+    look.mark = Mark::none;
+    look.fill = has(w, "agro")                                ? Rgba{200, 170, 60, 255}
+                : has(w, "port")                              ? Rgba{60, 110, 180, 255}
+                : key == "guide_area"                         ? gold
+                : key == "range_check_no" || has(w, "remove") ? Rgba{176, 56, 44, 255}
+                : key == "range_check_yes"                    ? Rgba{70, 150, 60, 255}
+                : key == "info_layer_base"                    ? parchment
+                                                              : Rgba{70, 150, 150, 255};
+    if (key == "range_check_yes") look.mark = Mark::tick;
+    if (key == "range_check_no" || key == "mn_scene_remove") look.mark = Mark::cross;
+    look.fill = nudged(look.fill, name);
+    look.ink = cream;
+    return look;
+  }
+  if (starts(key, "alert_") || starts(key, "tut_alert") || starts(key, "tut_disappear") || key == "tut_inactive" ||
+      key == "mn_scene_info" || starts(key, "advt_circle") || starts(key, "adva_marker") || key == "merr_mark") {
+    look.shape = Ui_Shape::sign;
+    if (starts(key, "tut_")) look.mark = Mark::book;
+    if (key == "mn_scene_info") look.mark = Mark::ring;
+    if (key == "merr_mark") look.mark = Mark::stop;
+    if (starts(key, "adva_marker"))
+      look.mark = has(w, "no") ? Mark::cross : key == "adva_marker_home" ? Mark::house : Mark::ring;
+    if (starts(key, "advt_circle")) look.mark = Mark::none;
+    Rgba base = coloured ? colour : key == "tut_inactive" ? button_disabled : walnut;
+    if (starts(key, "adva_marker") && look.on) base = on_normal;
+    if (look.state == Ui_State::hover) base = lighter(base, 0.2f);
+    if (look.state == Ui_State::pressed) base = darker(base, 0.7f);
+    look.fill = nudged(base, name);
+    look.ink = cream;
+    return look;
+  }
+  if (starts(key, "cursor_") || starts(key, "mn_pin") || starts(key, "mn_scene_arrow")) {
+    look.shape = Ui_Shape::loose;
+    look.mark = starts(key, "cursor_") ? Mark::pointer : starts(key, "mn_pin") ? Mark::pin : Mark::arrow_down;
+    look.fill = Rgba{0, 0, 0, 0};
+    look.ink = look.state == Ui_State::hover ? Rgba{255, 236, 160, 255} : cream;
+    if (key == "cursor_remove") look.ink = Rgba{240, 110, 90, 255};
+    if (key == "cursor_checkpoint") look.ink = Rgba{140, 220, 120, 255};
+    return look;
+  }
+
+  // Plates, bands and buttons. A plate shows a pictogram only when it is an icon of its own.
+  if (!button && !icon_like(key, w)) look.mark = Mark::none;
+  // The buttons that carry dark text (the briefing's choices, the settings' buttons and key
+  // bindings) are light, the map choices with their pictogram under the label.
+  if (starts(key, "ms_difficulty") || starts(key, "ms_map_") || starts(key, "set_key") || starts(key, "set_button")) {
+    look.shape = Ui_Shape::button;
+    const Rgba base = look.state == Ui_State::hover      ? Rgba{244, 234, 206, 255}
+                      : look.state == Ui_State::pressed  ? Rgba{192, 170, 128, 255}
+                      : look.state == Ui_State::disabled ? Rgba{172, 168, 160, 255}
+                      : look.on                          ? Rgba{236, 206, 120, 255}
+                                                         : Rgba{222, 204, 162, 255};
+    look.fill = nudged(base, name);
+    look.ink = brown_ink;
+    look.mark = starts(key, "ms_map_city") ? Mark::house : starts(key, "ms_map_empty") ? Mark::field : Mark::none;
+    look.mark_low = true;
+    return look;
+  }
+  if (button || look.mark != Mark::none) {
+    look.shape = Ui_Shape::button;
+    Rgba base = look.on ? on_normal : button_normal;
+    switch (look.state) {
+      case Ui_State::normal:
+        break;
+      case Ui_State::hover:
+        base = look.on ? on_hover : button_hover;
+        break;
+      case Ui_State::pressed:
+        base = look.on ? on_pressed : button_pressed;
+        break;
+      case Ui_State::disabled:
+        base = button_disabled;
+        break;
+      case Ui_State::selected:
+        base = button_selected;
+        break;
+    }
+    // A tick box shows its tick only when ticked.
+    if (has(w, "check") || has(w, "checkbox")) {
+      look.mark = look.on ? Mark::tick : Mark::none;
+      if (!look.on && look.state != Ui_State::disabled) base = mix(base, parchment, 0.75f);
+    }
+    if (coloured && !has(w, "check")) base = mix(base, colour, 0.6f);
+    look.fill = nudged(base, name);
+    look.ink = look.state == Ui_State::disabled ? Rgba{150, 144, 132, 255}
+               : (has(w, "check") && !look.on)  ? brown_ink
+                                                : cream;
+    return look;
+  }
+  const bool line = has(w, "line") || has(w, "sline") || has(w, "separator") || has(w, "bezier") ||
+                    has(w, "horizontal") || has(w, "vertical") || has(w, "hor") || has(w, "vert");
+  if (has(w, "gradient") || has(w, "shadow") || has(w, "hatch") || key == "mmap_cover") {
+    look.shape = Ui_Shape::veil;
+    look.fill = nudged(coloured ? colour : walnut, name);
+    look.fill.a = 110;
+    look.ink = gold;
+    return look;
+  }
+  if (line) {
+    look.shape = Ui_Shape::band;
+    look.fill = nudged(coloured ? colour : gold, name);
+    look.ink = gold;
+    return look;
+  }
+  look.shape = Ui_Shape::plate;
+  const bool dark = dark_part(key, w) && !light_exception(key);
+  Rgba base = dark ? walnut : parchment;
+  if (coloured) base = mix(base, colour, dark ? 0.6f : 0.5f);
+  if (look.on) base = dark ? mix(base, on_normal, 0.5f) : lighter(base, 0.4f);
+  if (look.state == Ui_State::hover) base = dark ? lighter(base, 0.15f) : lighter(base, 0.35f);
+  if (look.state == Ui_State::pressed) base = darker(base, 0.85f);
+  look.fill = nudged(base, name);
+  look.ink = dark ? gold : Rgba{150, 116, 72, 255};
+  if (key == "hudt_total_population" || key == "hudt_left_number") {
+    look.mark = key == "hudt_total_population" ? Mark::people : Mark::none;
+    look.mark_left = true;
+    look.ink = cream;
+  }
+  return look;
+}
+
+namespace {
+
+// The rim and the bevel of a rectangle: the rim in `edge`, a light line inside the top and left
+// sides and a dark one inside the bottom and right (the other way round when sunk).
+void bevel(Canvas& c, Rgba fill, Rgba edge, bool sunk) {
+  const int w = c.width(), h = c.height();
+  const int rim = (w >= 40 && h >= 40) ? 2 : 1;
+  const Rgba light = lighter(fill, 0.3f), shade = darker(fill, 0.7f);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int d = std::min({x, y, w - 1 - x, h - 1 - y});
+      if (d < rim) {
+        c.set(x, y, edge);
+      } else if (d == rim) {
+        const bool upper_left = x == rim || y == rim;
+        c.set(x, y, (upper_left != sunk) ? light : shade);
+      }
+    }
+}
+
+void landscape(Canvas& c, Rgba sky, bool with_sun) {
+  const int w = c.width(), h = c.height();
+  const float fw = float(w), fh = float(h);
+  box(c, 0, 0, w, h, sky);
+  const Rgba far_hills = mix(sky, Rgba{90, 110, 120, 255}, 0.45f);
+  const Rgba near_hills = Rgba{52, 86, 58, 255};
+  const Rgba meadow = Rgba{70, 110, 60, 255};
+  const Rgba river = Rgba{80, 120, 170, 255};
+  if (with_sun) disc(c, {fw * 0.8f, fh * 0.2f}, fh * 0.07f, fh * 0.07f, Rgba{240, 200, 120, 255});
+  // Far hills on both flanks, leaving the sky open in the middle left where the menu stands.
+  polygon(
+      c,
+      {{fw * 0.55f, fh * 0.74f}, {fw * 0.72f, fh * 0.5f}, {fw * 0.86f, fh * 0.58f}, {fw, fh * 0.46f}, {fw, fh * 0.74f}},
+      far_hills, false);
+  polygon(c, {{0, fh * 0.62f}, {fw * 0.1f, fh * 0.58f}, {fw * 0.2f, fh * 0.74f}, {0, fh * 0.74f}}, far_hills, false);
+  // The valley floor, a nearer ridge and the river winding towards the viewer.
+  box(c, 0, int(fh * 0.74f), w, h, meadow);
+  polygon(c, {{fw * 0.6f, fh}, {fw * 0.78f, fh * 0.8f}, {fw, fh * 0.76f}, {fw, fh}}, near_hills, false);
+  polygon(c, {{fw * 0.44f, fh * 0.74f}, {fw * 0.5f, fh * 0.74f}, {fw * 0.36f, fh}, {fw * 0.2f, fh}}, river, false);
+  // A few trees along the river.
+  for (float u : {0.12f, 0.17f, 0.58f, 0.66f, 0.9f}) {
+    const float x = fw * u, y = fh * 0.8f + fh * 0.06f * std::fabs(std::sin(u * 40));
+    line(c, {x, y}, {x, y - fh * 0.03f}, Rgba{60, 40, 26, 255}, std::max(2.0f, fh / 300));
+    disc(c, {x, y - fh * 0.05f}, fh * 0.025f, fh * 0.03f, Rgba{40, 76, 44, 255});
+  }
+}
+
+}  // namespace
+
+void draw_ui(Canvas& c, const Ui_Look& look) {
+  const int w = c.width(), h = c.height();
+  const bool small = w <= 8 || h <= 8;
+  switch (look.shape) {
+    case Ui_Shape::clear:
+      return;
+    case Ui_Shape::band:
+    case Ui_Shape::veil:
+      box(c, 0, 0, w, h, look.fill);
+      return;
+    case Ui_Shape::landscape:
+      landscape(c, look.fill, true);
+      return;
+    case Ui_Shape::title: {
+      const Rgba shadow{20, 14, 10, 255};
+      if (!look.over_landscape) {
+        // The banner of the main menu: a walnut plate with a gold rim and the name in gold.
+        box(c, 0, 0, w, h, look.fill);
+        bevel(c, look.fill, look.ink, false);
+        c.title_in(look.lettering, look.ink, shadow, w / 8, h / 4, w - w / 8, h * 3 / 4);
+      } else {
+        // The intro: the name over the valley under the evening sky, its upper left left open.
+        landscape(c, look.fill, false);
+        c.title_in(look.lettering, look.ink, shadow, w / 6, h * 44 / 100, w - w / 6, h * 64 / 100);
+      }
+      return;
+    }
+    case Ui_Shape::diamond: {
+      c.framed_diamond(look.fill);
+      const int m = std::min(w, h) / 4;
+      draw_mark(c, look.mark, look.ink, w / 2 - m, h / 2 - m, w / 2 + m, h / 2 + m);
+      return;
+    }
+    case Ui_Shape::sign: {
+      const float r = std::min(w, h) / 2.0f - 1.0f;
+      const Pt m{w / 2.0f, h / 2.0f};
+      // A pulse through an animation's frames: the rim brightens and fades.
+      const float pulse =
+          look.frames > 1 ? 0.5f + 0.5f * std::sin(6.28318f * float(look.frame - 1) / look.frames) : 0.5f;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const float d = std::hypot(x + 0.5f - m.x, y + 0.5f - m.y);
+          if (d <= r)
+            c.set(x, y, d > r - std::max(1.5f, r / 8) ? mix(gold, Rgba{255, 240, 190, 255}, pulse) : look.fill);
+        }
+      const int k = int(r * 0.7f);
+      draw_mark(c, look.mark, look.ink, int(m.x) - k, int(m.y) - k, int(m.x) + k, int(m.y) + k);
+      return;
+    }
+    case Ui_Shape::loose: {
+      // The mark twice: a dark copy a pixel down and right, so it reads on any ground.
+      draw_mark(c, look.mark, Rgba{20, 16, 12, 255}, 1, 1, w + 1, h + 1);
+      draw_mark(c, look.mark, look.ink, 0, 0, w, h);
+      return;
+    }
+    case Ui_Shape::plate:
+    case Ui_Shape::button: {
+      box(c, 0, 0, w, h, look.fill);
+      if (small) return;
+      const bool is_button = look.shape == Ui_Shape::button;
+      const Rgba edge =
+          is_button ? (look.state == Ui_State::disabled ? Rgba{110, 104, 96, 255} : gold) : darker(look.fill, 0.55f);
+      bevel(c, look.fill, edge, look.state == Ui_State::pressed);
+      if (is_button && w >= 20 && h >= 20) {
+        // Rounded corners: the corner pixels stay clear.
+        for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) c.set(x, y, Rgba{0, 0, 0, 0});
+      }
+      // A plate far wider than high is a row: a pictogram in its middle would sit under its text.
+      if (look.mark != Mark::none && (is_button || look.mark_left || w <= 3 * h)) {
+        const int side = std::min(w, h);
+        const int pad = std::max(2, side / 7);
+        if (look.mark_low)
+          draw_mark(c, look.mark, look.ink, w / 2 - h / 3, h / 3, w / 2 + h / 3, h - pad);
+        else if (look.mark_left)
+          draw_mark(c, look.mark, look.ink, pad, pad, side - pad, h - pad);
+        else
+          draw_mark(c, look.mark, look.ink, (w - side) / 2 + pad, (h - side) / 2 + pad, (w + side) / 2 - pad,
+                    (h + side) / 2 - pad);
+      }
+      return;
+    }
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,62 @@
+// How each interface picture looks: the look is chosen from the words of its key (a button and
+// its states, a plate under a text, a line, a map overlay, an alert sign, a tab with its
+// pictogram...) in one palette, and then drawn. No interface picture carries text of its own: the
+// interface draws its labels over them; only the two title pictures show the game's name.
+#pragma once
+
+#include <string>
+
+#include "content_image.h"
+#include "content_marks.h"
+
+namespace content {
+
+// The game's name as the intro and the main menu show it.
+inline const char* const game_title = "Velmoria";
+
+enum class Ui_Shape {
+  clear,      // fully transparent: the blocker stretched behind dialogs
+  plate,      // a flat plate with a rim and a bevel, under text or as a window's part
+  button,     // a bevelled button with a gold rim, in the colour of its state
+  band,       // a line, stripe or tiled fill: flat, without rim
+  veil,       // a see-through shade laid under rows
+  diamond,    // a see-through tile diamond laid on the map
+  sign,       // a round sign on a transparent ground (alerts, map markers)
+  loose,      // a pictogram alone on a transparent ground (cursors, pins, arrows on the map)
+  landscape,  // a full-screen backdrop: a valley under an evening sky
+  title,      // the game's name over a drawn landscape or on a banner
+};
+
+enum class Ui_State { normal, hover, pressed, disabled, selected };
+
+struct Ui_Look {
+  Ui_Shape shape = Ui_Shape::plate;
+  // The colour most of the picture holds.
+  Rgba fill;
+  // The colour of the mark, the rim and the title.
+  Rgba ink;
+  Ui_State state = Ui_State::normal;
+  // A switched-on toggle: the same states in the accent colour.
+  bool on = false;
+  Mark mark = Mark::none;
+  // The mark stands at the left end, beside the figure the interface writes to its right.
+  bool mark_left = false;
+  // The mark stands in the lower part, under a label the interface writes at the top.
+  bool mark_low = false;
+  // A title stands over the valley rather than on a banner.
+  bool over_landscape = false;
+  // Text the picture shows; empty for every picture but the titles.
+  std::string lettering;
+  // For animations: this frame (1-based) of how many.
+  int frame = 1;
+  int frames = 1;
+};
+
+// The look of the picture `key`, frame `frame` of `frames` (1 of 1 for a still picture). `kin`
+// tells whether another picture of the catalogue has the key with a suffix: buttons are the keys
+// that have hover or pressed siblings.
+Ui_Look ui_look(const std::string& key, int frame, int frames, bool (*kin)(const std::string& key));
+
+void draw_ui(Canvas& c, const Ui_Look& look);
+
+}  // namespace content
