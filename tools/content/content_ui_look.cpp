@@ -208,7 +208,7 @@ bool dark_part(const std::string& key, const std::vector<std::string>& w) {
                                            "stripe", "ornt",  "banner", "wall",   "left", "right",  "bar"};
   for (const char* d : dark_words)
     if (has(w, d)) return true;
-  return key == "popup_background_e" || key == "ms_black_back" || key == "loading_progress";
+  return key == "popup_background_e" || key == "loading_progress";
 }
 
 // Plates under dark text that the word rules above would paint dark.
@@ -350,7 +350,7 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
     look.fill = nudged(base, name);
     look.ink = brown_ink;
     look.mark = starts(key, "ms_map_city") ? Mark::house : starts(key, "ms_map_empty") ? Mark::field : Mark::none;
-    look.mark_low = true;
+    look.mark_high = true;
     return look;
   }
   if (button || look.mark != Mark::none) {
@@ -386,7 +386,7 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   }
   const bool line = has(w, "line") || has(w, "sline") || has(w, "separator") || has(w, "bezier") ||
                     has(w, "horizontal") || has(w, "vertical") || has(w, "hor") || has(w, "vert");
-  if (has(w, "gradient") || has(w, "shadow") || has(w, "hatch") || key == "mmap_cover") {
+  if (has(w, "gradient") || has(w, "shadow") || has(w, "hatch") || key == "mmap_cover" || key == "ms_black_back") {
     look.shape = Ui_Shape::veil;
     look.fill = nudged(coloured ? colour : walnut, name);
     look.fill.a = 110;
@@ -400,6 +400,8 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
     return look;
   }
   look.shape = Ui_Shape::plate;
+  // The menu boards write their title in gold across their top: a walnut band carries it.
+  look.title_band = key == "mbo_board" || key == "auth_board";
   const bool dark = dark_part(key, w) && !light_exception(key);
   Rgba base = dark ? walnut : parchment;
   if (coloured) base = mix(base, colour, dark ? 0.6f : 0.5f);
@@ -524,6 +526,13 @@ void draw_ui(Canvas& c, const Ui_Look& look) {
     case Ui_Shape::button: {
       box(c, 0, 0, w, h, look.fill);
       if (small) return;
+      if (look.title_band) {
+        // Between 52 and 114 of the board's 780 pixels, with a gold line along each edge.
+        const int y0 = h * 52 / 780, y1 = h * 114 / 780;
+        box(c, 24, y0, w - 24, y1, walnut);
+        box(c, 24, y0, w - 24, y0 + 2, gold);
+        box(c, 24, y1 - 2, w - 24, y1, gold);
+      }
       const bool is_button = look.shape == Ui_Shape::button;
       const Rgba edge =
           is_button ? (look.state == Ui_State::disabled ? Rgba{110, 104, 96, 255} : gold) : darker(look.fill, 0.55f);
@@ -536,8 +545,8 @@ void draw_ui(Canvas& c, const Ui_Look& look) {
       if (look.mark != Mark::none && (is_button || look.mark_left || w <= 3 * h)) {
         const int side = std::min(w, h);
         const int pad = std::max(2, side / 7);
-        if (look.mark_low)
-          draw_mark(c, look.mark, look.ink, w / 2 - h / 3, h / 3, w / 2 + h / 3, h - pad);
+        if (look.mark_high)
+          draw_mark(c, look.mark, look.ink, w / 2 - h * 19 / 100, h * 16 / 100, w / 2 + h * 19 / 100, h * 53 / 100);
         else if (look.mark_left)
           draw_mark(c, look.mark, look.ink, pad, pad, side - pad, h - pad);
         else

@@ -41,8 +41,10 @@ struct Ui_Look {
   Mark mark = Mark::none;
   // The mark stands at the left end, beside the figure the interface writes to its right.
   bool mark_left = false;
-  // The mark stands in the lower part, under a label the interface writes at the top.
-  bool mark_low = false;
+  // The mark stands in the upper part, over the label the interface writes below the middle.
+  bool mark_high = false;
+  // A walnut band across the top of a board, under the board's title.
+  bool title_band = false;
   // A title stands over the valley rather than on a banner.
   bool over_landscape = false;
   // Text the picture shows; empty for every picture but the titles.
