@@ -67,10 +67,19 @@ HUD_Objectives::HUD_Objectives(Z_Point screen_size) : Z_Ui_Item({screen_size.x -
   const Z_Flat_Texture* middle = picture(&A_Ui_Texture::hudt_obj_middle);
   const Z_Flat_Texture* bottom = picture(&A_Ui_Texture::hudt_obj_bottom);
   const int top_height = texture_size(top).y;
-  if (top) add_child(make_texture_item({0, scaled(26.0f)}, top));
+  // The rows begin inside the top piece: the frame's pieces lie under them, never over their text.
+  if (top) {
+    auto item = make_texture_item({0, scaled(26.0f)}, top);
+    item->layer_ = -1;
+    add_child(std::move(item));
+  }
   update_bounds();
   const float rows_height = bounds_.empty() ? 0.0f : static_cast<float>(bounds_.height());
-  if (bottom) add_child(make_texture_item({0, static_cast<int>(22.0f * s + rows_height)}, bottom));
+  if (bottom) {
+    auto item = make_texture_item({0, static_cast<int>(22.0f * s + rows_height)}, bottom);
+    item->layer_ = -1;
+    add_child(std::move(item));
+  }
   // Without rows the bottom piece meets the top one: a negative stretch would draw the middle
   // mirrored over the top piece, so there is none.
   const float gap = 22.0f * s + rows_height - 26.0f * s - static_cast<float>(top_height);

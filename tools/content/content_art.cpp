@@ -286,6 +286,8 @@ void nature(Canvas& c, Rgba fill, bool tree, bool carpet) {
 // its colour with a frame and a line drawing, never its name. Portraits show a figure, maps a coast,
 // a river and hills, the victory a laurel, the others hills under a sun.
 void scene(Canvas& c, Rgba fill, const std::string& file, const std::string& label) {
+  // The trade map carries the cities' names in light letters: its land is a dark one.
+  if (label == "trade_map") fill = darker(fill, 0.45f);
   c.framed_rectangle(fill);
   const int w = c.width(), h = c.height();
   if (w < 24 || h < 24) return;

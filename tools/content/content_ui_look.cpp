@@ -208,7 +208,7 @@ bool dark_part(const std::string& key, const std::vector<std::string>& w) {
                                            "stripe", "ornt",  "banner", "wall",   "left", "right",  "bar"};
   for (const char* d : dark_words)
     if (has(w, d)) return true;
-  return key == "popup_background_e" || key == "loading_progress";
+  return key == "popup_background_e" || key == "loading_progress" || key == "set_section_gradient";
 }
 
 // Plates under dark text that the word rules above would paint dark.
@@ -233,7 +233,8 @@ bool light_exception(const std::string& key) {
                                       "card_goods_selection_bottom"};
   for (const char* l : light)
     if (key == l) return true;
-  return false;
+  // The trade map's panels write dark text on their headers.
+  return starts(key, "adva_") && key.find("header") != std::string::npos;
 }
 
 }  // namespace
@@ -353,7 +354,7 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
     look.mark_high = true;
     return look;
   }
-  if (button || look.mark != Mark::none) {
+  if (button) {
     look.shape = Ui_Shape::button;
     Rgba base = look.on ? on_normal : button_normal;
     switch (look.state) {
@@ -386,10 +387,12 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   }
   const bool line = has(w, "line") || has(w, "sline") || has(w, "separator") || has(w, "bezier") ||
                     has(w, "horizontal") || has(w, "vertical") || has(w, "hor") || has(w, "vert");
-  if (has(w, "gradient") || has(w, "shadow") || has(w, "hatch") || key == "mmap_cover" || key == "ms_black_back") {
+  // The settings' section headers write gold on their gradient: it stays an opaque walnut band.
+  if ((has(w, "gradient") || has(w, "shadow") || has(w, "hatch") || key == "mmap_cover" || key == "ms_black_back") &&
+      key != "set_section_gradient") {
     look.shape = Ui_Shape::veil;
     look.fill = nudged(coloured ? colour : walnut, name);
-    look.fill.a = 110;
+    look.fill.a = 70;
     look.ink = gold;
     return look;
   }
