@@ -1,0 +1,58 @@
+# Unity builds: most of a file's compile time under the sanitizers is code generated again for
+# every file (the inline and template functions of the standard library and of our headers;
+# parsing is a quarter of it, so precompiled headers gain little). Compiling a library's or test
+# program's files in batches generates that code once per batch. A file that defines a name of its
+# own (a helper in an anonymous namespace, a file-local constant) that another file of the same
+# library also defines cannot share a batch with it: such files are compiled alone, listed here
+# per folder. A new file that clashes shows as a redefinition or an ambiguous call in a unity
+# build: rename its helper or list it here.
+
+# vm_compile_alone(<folder under the root> <files...>); the test programs are all defined in tests/.
+function(vm_compile_alone folder)
+  list(TRANSFORM ARGN PREPEND ${CMAKE_SOURCE_DIR}/${folder}/)
+  set(defined_in ${CMAKE_SOURCE_DIR}/${folder})
+  if(folder MATCHES "^tests/")
+    set(defined_in ${CMAKE_SOURCE_DIR}/tests)
+  endif()
+  set_source_files_properties(${ARGN} DIRECTORY ${defined_in} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+vm_compile_alone(src/media
+  z_scene.cpp)
+vm_compile_alone(src/data
+  z_lua_patterns.cpp)
+vm_compile_alone(src/sets
+  mod_manager.cpp)
+vm_compile_alone(src/game
+  game_record.cpp game_update.cpp tile_scene_frame.cpp tile_scene_record.cpp tile_scene_windows.cpp
+  tool_previews.cpp)
+vm_compile_alone(src/buildings
+  hero.cpp hero_caravan.cpp hero_farmer.cpp hero_shepherd.cpp house.cpp mn_warehouse.cpp nomad.cpp
+  service_man.cpp ship.cpp ship_fishing.cpp ship_trade.cpp shrine.cpp transport_man.cpp walker.cpp)
+vm_compile_alone(src/shell
+  z_whale_commands.cpp)
+vm_compile_alone(tests/media
+  ui_display_test.cpp ui_item_test.cpp)
+vm_compile_alone(tests/data
+  lua_shared_state_test.cpp)
+vm_compile_alone(tests/sets
+  game_data_generated_test.cpp game_data_textures_test.cpp)
+vm_compile_alone(tests/game
+  mn_template_test.cpp relation_panel_display_test.cpp scene_pick_examples_test.cpp
+  supply_tooltip_test.cpp tile_distance_examples_test.cpp tile_step_examples_test.cpp
+  tile_walk_examples_test.cpp)
+vm_compile_alone(tests/buildings
+  walker_draw_display_test.cpp)
+vm_compile_alone(tests/shell
+  z_window_events_test.cpp)
+vm_compile_alone(tests/hud
+  hud_top_test.cpp warehouse_popup_test.cpp)
+
+# The interface folders share a namespace of window parts that most of their files bring in
+# whole, so their private helpers meet it in every batch; they and the end-to-end runs, whose
+# files each keep their own screen positions, compile file by file.
+foreach(target vm_hud vm_advisers vm_monuments vm_menus test_e2e)
+  if(TARGET ${target})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  endif()
+endforeach()
