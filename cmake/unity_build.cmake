@@ -3,9 +3,10 @@
 # parsing is a quarter of it, so precompiled headers gain little). Compiling a library's or test
 # program's files in batches generates that code once per batch. A file that defines a name of its
 # own (a helper in an anonymous namespace, a file-local constant) that another file of the same
-# library also defines cannot share a batch with it: such files are compiled alone, listed here
-# per folder. A new file that clashes shows as a redefinition or an ambiguous call in a unity
-# build: rename its helper or list it here.
+# library also defines cannot share a batch with it, nor can a file that defines a name that
+# another file's using-directive brings in (the window parts): such files are compiled alone,
+# listed here per folder. A new file that clashes shows as a redefinition or an ambiguous call in
+# a unity build: rename its helper or list it here.
 
 # vm_compile_alone(<folder under the root> <files...>); the test programs are all defined in tests/.
 function(vm_compile_alone folder)
@@ -29,8 +30,19 @@ vm_compile_alone(src/game
 vm_compile_alone(src/buildings
   hero.cpp hero_caravan.cpp hero_farmer.cpp hero_shepherd.cpp house.cpp mn_warehouse.cpp nomad.cpp
   service_man.cpp ship.cpp ship_fishing.cpp ship_trade.cpp shrine.cpp transport_man.cpp walker.cpp)
+vm_compile_alone(src/monuments
+  mn_popup.cpp mn_popup_colours.cpp mn_popup_finished.cpp mn_popup_live.cpp mn_popup_plan.cpp
+  mn_warehouse_popup.cpp monument_record.cpp)
 vm_compile_alone(src/shell
   z_whale_commands.cpp)
+vm_compile_alone(src/hud
+  house_popup.cpp hud_bottom.cpp hud_bottom_panel.cpp hud_context.cpp hud_dialog.cpp hud_esc.cpp
+  hud_objectives.cpp hud_top.cpp hud_top_goods.cpp minimap.cpp port_popup.cpp shrine_popup.cpp
+  victory.cpp warehouse_popup.cpp z_item_event.cpp)
+vm_compile_alone(src/advisers
+  adviser_map_requests.cpp adviser_map_routes.cpp adviser_map_views.cpp adviser_tutorial.cpp)
+vm_compile_alone(src/menus
+  menu_settings.cpp menu_settings_controls.cpp)
 vm_compile_alone(tests/media
   ui_display_test.cpp ui_item_test.cpp)
 vm_compile_alone(tests/data
@@ -47,12 +59,9 @@ vm_compile_alone(tests/shell
   z_window_events_test.cpp)
 vm_compile_alone(tests/hud
   hud_top_test.cpp warehouse_popup_test.cpp)
-
-# The interface folders share a namespace of window parts that most of their files bring in
-# whole, so their private helpers meet it in every batch; they and the end-to-end runs, whose
-# files each keep their own screen positions, compile file by file.
-foreach(target vm_hud vm_advisers vm_monuments vm_menus test_e2e)
-  if(TARGET ${target})
-    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
-  endif()
-endforeach()
+vm_compile_alone(tests/e2e
+  building_windows_test.cpp escape_menu_test.cpp front_end_test.cpp garden_plan_test.cpp
+  garden_scenario_test.cpp garden_store_test.cpp hostile_files_test.cpp map_motion_test.cpp
+  minimap_context_test.cpp monument_window_test.cpp refusals_test.cpp save_load_test.cpp
+  settings_test.cpp start_stop_test.cpp trade_map_test.cpp trade_map_views_test.cpp
+  victory_panel_test.cpp)
