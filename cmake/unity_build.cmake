@@ -25,22 +25,21 @@ vm_compile_alone(src/data
 vm_compile_alone(src/sets
   mod_manager.cpp)
 vm_compile_alone(src/game
-  game_record.cpp game_update.cpp tile_scene_frame.cpp tile_scene_record.cpp tile_scene_windows.cpp
+  game_record.cpp game_update.cpp tile_scene_build.cpp tile_scene_frame.cpp tile_scene_record.cpp
   tool_previews.cpp)
 vm_compile_alone(src/buildings
   hero.cpp hero_caravan.cpp hero_farmer.cpp hero_shepherd.cpp house.cpp mn_warehouse.cpp nomad.cpp
   service_man.cpp ship.cpp ship_fishing.cpp ship_trade.cpp shrine.cpp transport_man.cpp walker.cpp)
 vm_compile_alone(src/monuments
-  mn_popup.cpp mn_popup_colours.cpp mn_popup_finished.cpp mn_popup_live.cpp mn_popup_plan.cpp
-  mn_warehouse_popup.cpp monument_record.cpp)
+  mn_piece.cpp mn_popup_plan.cpp monument_record.cpp)
 vm_compile_alone(src/shell
   z_whale_commands.cpp)
 vm_compile_alone(src/hud
-  house_popup.cpp hud_bottom.cpp hud_bottom_panel.cpp hud_context.cpp hud_dialog.cpp hud_esc.cpp
-  hud_objectives.cpp hud_top.cpp hud_top_goods.cpp minimap.cpp port_popup.cpp shrine_popup.cpp
-  victory.cpp warehouse_popup.cpp z_item_event.cpp)
+  goal_rows.cpp hud_bottom.cpp hud_bottom_panel.cpp hud_context.cpp hud_dialog.cpp hud_esc.cpp
+  hud_objectives.cpp hud_top.cpp hud_top_goods.cpp minimap.cpp shrine_popup.cpp victory.cpp
+  z_item_event.cpp)
 vm_compile_alone(src/advisers
-  adviser_map_requests.cpp adviser_map_routes.cpp adviser_map_views.cpp adviser_tutorial.cpp)
+  adviser_city.cpp adviser_map.cpp adviser_map_views.cpp)
 vm_compile_alone(src/menus
   menu_settings.cpp menu_settings_controls.cpp)
 vm_compile_alone(tests/media
@@ -48,7 +47,8 @@ vm_compile_alone(tests/media
 vm_compile_alone(tests/data
   lua_shared_state_test.cpp)
 vm_compile_alone(tests/sets
-  game_data_generated_test.cpp game_data_textures_test.cpp)
+  a_ui_texture_test.cpp game_data_catalogues_test.cpp game_data_test.cpp mod_manager_test.cpp
+  records/economy_records_test.cpp records/storage_and_house_records_test.cpp)
 vm_compile_alone(tests/game
   mn_template_test.cpp relation_panel_display_test.cpp scene_pick_examples_test.cpp
   supply_tooltip_test.cpp tile_distance_examples_test.cpp tile_step_examples_test.cpp
@@ -60,8 +60,7 @@ vm_compile_alone(tests/shell
 vm_compile_alone(tests/hud
   hud_top_test.cpp warehouse_popup_test.cpp)
 vm_compile_alone(tests/e2e
-  building_windows_test.cpp escape_menu_test.cpp front_end_test.cpp garden_plan_test.cpp
-  garden_scenario_test.cpp garden_store_test.cpp hostile_files_test.cpp map_motion_test.cpp
-  minimap_context_test.cpp monument_window_test.cpp refusals_test.cpp save_load_test.cpp
-  settings_test.cpp start_stop_test.cpp trade_map_test.cpp trade_map_views_test.cpp
-  victory_panel_test.cpp)
+  adviser_window_test.cpp build_bar_test.cpp campaign_road_test.cpp front_end_test.cpp
+  garden_plan_test.cpp garden_store_test.cpp hostile_files_test.cpp map_motion_test.cpp
+  minimap_context_test.cpp monument_plan_windows_test.cpp monument_window_test.cpp
+  save_load_test.cpp shrine_window_test.cpp start_stop_test.cpp victory_panel_test.cpp)
