@@ -73,6 +73,18 @@ class Monument_Window : public Monuments_Map {
     map_->open_monument_popup(monument);
     return dynamic_cast<Monument_Popup*>(map_->popup());
   }
+  // The monument's window once a site store holding that stock of stone was placed with it (the
+  // window reopens with its cost rows), every edit priced.
+  Monument_Popup* open_with_store(Monument* monument, int32_t stock) {
+    price_kit();
+    map_->open_monument_popup(monument);
+    map_->set_tool(12, store_);
+    hold_left(at_ij(1, 1));
+    EXPECT_NE(monument->warehouse(), nullptr);
+    if (monument->warehouse()) monument->warehouse()->storage_ = {stock};
+    map_->serve_popup_requests();
+    return dynamic_cast<Monument_Popup*>(map_->popup());
+  }
   // A left click as the toolkit gives it: the button's next state, then its handler.
   static void click(Z_Button* button, int code = 228) {
     Z_Mouse_Record rec{0, 0, code, 0};
@@ -388,16 +400,8 @@ TEST_F(Monument_Window, the_picker_follows_a_floor_part_and_leaves_a_special_pie
 
 TEST_F(Monument_Window, the_detail_tool_marks_hovers_prices_and_sets_slots) {
   Monument* monument = with_floor();
-  Monument_Popup* window = open(monument);
-  ASSERT_NE(window, nullptr);
   // The edits are paid from a store that holds enough.
-  price_kit();
-  map_->set_tool(12, store_);
-  hold_left(at_ij(1, 1));
-  ASSERT_NE(monument->warehouse(), nullptr);
-  monument->warehouse()->storage_ = {20};
-  map_->serve_popup_requests();
-  window = dynamic_cast<Monument_Popup*>(map_->popup());
+  Monument_Popup* window = open_with_store(monument, 20);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->part_marks_.empty()) << "no marks but with the detail tool";
   click(window->detail_buttons_[1]);
@@ -449,17 +453,9 @@ TEST_F(Monument_Window, the_detail_tool_marks_hovers_prices_and_sets_slots) {
 
 TEST_F(Monument_Window, a_button_held_over_a_pin_sets_and_pays_its_detail_once) {
   Monument* monument = with_floor();
-  Monument_Popup* window = open(monument);
+  Monument_Popup* window = open_with_store(monument, 20);
   ASSERT_NE(window, nullptr);
-  price_kit();
-  map_->set_tool(12, store_);
-  hold_left(at_ij(1, 1));
   Mn_Warehouse* store = monument->warehouse();
-  ASSERT_NE(store, nullptr);
-  store->storage_ = {20};
-  map_->serve_popup_requests();
-  window = dynamic_cast<Monument_Popup*>(map_->popup());
-  ASSERT_NE(window, nullptr);
   click(window->detail_buttons_[1]);
   Z_Button_Action action;
   window->level_up(action);
@@ -687,17 +683,10 @@ TEST_F(Monument_Window, at_most_sixteen_entries_are_kept_so_twenty_edits_undo_fi
 }  // namespace
 
 TEST_F(Monument_Window, undo_gives_the_goods_back_while_the_store_has_room_and_redo_takes_them_again) {
-  price_kit();
   Monument* monument = map_->create_monument(mn_, at_ij(0, 0), 0, -1);
-  map_->open_monument_popup(monument);
-  map_->set_tool(12, store_);
-  hold_left(at_ij(1, 1));
-  Mn_Warehouse* store = monument->warehouse();
-  ASSERT_NE(store, nullptr);
-  store->storage_ = {30};
-  map_->serve_popup_requests();
-  auto* window = dynamic_cast<Monument_Popup*>(map_->popup());
+  Monument_Popup* window = open_with_store(monument, 30);
   ASSERT_NE(window, nullptr);
+  Mn_Warehouse* store = monument->warehouse();
   map_->set_tool(7, floor_);
   ASSERT_EQ(window->history_.size(), 1u) << "the reopened window's first entry";
   stroke(at_ij(-1, -1));
