@@ -24,7 +24,7 @@ bool Z_Stream_Local::open_write(const std::string& path) {
   Z_ASSERT_AS(!writable(), "! writable()");
   clear_failed();
   if (!writer_.open(native_path(path))) {
-    z_error() << "[Z_Stream_Local::open_write] Cannot open file for write [" << path << "]";
+    log_open_write_failure(path);
     return false;
   }
   path_ = path;
@@ -32,6 +32,10 @@ bool Z_Stream_Local::open_write(const std::string& path) {
   out_used_ = 0;
   writable_ = true;
   return true;
+}
+
+void Z_Stream_Local::log_open_write_failure(const std::string& path) {
+  z_error() << "[Z_Stream_Local::open_write] Cannot open file for write [" << path << "]";
 }
 
 bool Z_Stream_Local::open_read(const std::string& path) {

@@ -48,6 +48,9 @@ class Z_Stream_Local : public Z_Stream_File {
   static std::vector<std::string> files_in_dir(const std::string& path);
   // Full paths of the sub-folders of a folder, each ending with "/", sorted.
   static std::vector<std::string> dirs_in_dir(const std::string& path);
+  // The line a file that cannot be opened for writing leaves in the log, naming its path; also
+  // written by those that open local files for writing through their own replacer.
+  static void log_open_write_failure(const std::string& path);
 
  private:
   // Reads exactly n bytes; false (and the stream failed) when fewer are left or the read fails.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 
 #include "buildings/mn_warehouse.h"
@@ -576,7 +577,14 @@ TEST_F(Mn_Export, a_refused_export_writes_nothing_and_a_failed_one_keeps_the_old
   for (int32_t i = 0; i < 4; ++i) vm_test::write_file(file(i), "old" + std::to_string(i));
   std::filesystem::create_directories(file(2) + ".tmp");
   EXPECT_FALSE(monument_->write_monument_file("base", "tower"));
-  EXPECT_TRUE(any_line_has(lines(), "Unable to open monument teplate stream for writing"));
+  // The file device names the file it could not open, then the export says it stops.
+  const std::vector<std::string> log = lines();
+  const auto device = std::find_if(log.begin(), log.end(), [&](const std::string& line) {
+    return line.find("[Z_Stream_Local::open_write] Cannot open file for write [" + file(2) + "]") != std::string::npos;
+  });
+  ASSERT_NE(device, log.end()) << ::testing::PrintToString(log);
+  ASSERT_NE(std::next(device), log.end());
+  EXPECT_NE(std::next(device)->find("Unable to open monument teplate stream for writing"), std::string::npos);
   for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(vm_test::read_file(file(i)), "old" + std::to_string(i));
   EXPECT_FALSE(std::filesystem::exists(file(0) + ".tmp"));
   EXPECT_FALSE(std::filesystem::exists(file(1) + ".tmp"));
