@@ -2,7 +2,7 @@
 // roads, and below them rows of depots, each with four transport jobs, between warehouses, stock
 // kept on both sides so that the carriers keep going. Goals: a tick at least 50 x real time (1,500
 // ticks/s); the 31 ticks after a road edit cost beyond 31 quiet ticks at most 1.5 x the way
-// searches those ticks made (recorded as they ran) replayed alone. Prints ticks/s, the longest of
+// searches those ticks made beyond the quiet ones' (both recorded as they ran) replayed alone. Prints ticks/s, the longest of
 // those 31 ticks and both ratios; a quiet reference or a replay larger than what it is compared
 // with reports the run as broken. Headless.
 #include <benchmark/benchmark.h>
@@ -150,40 +150,50 @@ void BM_transport_city_tick(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) / bench::real_time_ticks, benchmark::Counter::kIsRate);
 }
 
+// The searches recorded, replayed alone: their seconds.
+double replay(Path_Cache& paths, const std::vector<Path_Cache::Search>& searched) {
+  std::vector<Z_Point> points;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (const Path_Cache::Search& q : searched) {
+    points.clear();
+    int32_t length = -1;
+    paths.a_star(q.from, q.to, q.user_a, q.user_b, points, length, q.flags);
+    benchmark::DoNotOptimize(length);
+  }
+  return bench::seconds_since(t0);
+}
+
 // The depots' first road tile taken away and put back: every shrine measures its partners again
-// within 31 ticks. Quiet ticks of the same round are the reference; the searches those edited
-// ticks made, recorded as they ran and replayed alone, are the floor.
+// within 31 ticks. Quiet ticks of the same round are the reference. The floor is the searches the
+// edited ticks made beyond those of the quiet ticks, each set recorded as it ran and replayed
+// alone: quiet ticks search too (a carrier's way not yet known), and those searches are no part of
+// what the edit costs, so counting them made the floor come out above the edit's extra cost.
 void BM_road_edit(benchmark::State& state) {
   Stage& s = stage();
   Path_Cache& paths = s.map->path_cache_;
-  std::vector<Path_Cache::Search> searched;
-  std::vector<Z_Point> points;
+  std::vector<Path_Cache::Search> quiet_searched, edited_searched;
   std::vector<double> quiet, edited;
   bench::Edit_Cost cost;
   double searches = 0;
   for (auto _ : state) {
     s.restock();
     quiet.clear();
+    quiet_searched.clear();
+    paths.recorder_ = &quiet_searched;
     for (int i = 0; i < 31; ++i) quiet.push_back(s.tick_seconds());
     s.map->remove_building(s.map->tile_at(s.edit_spot)->building_, false);
     s.map->build(s.road, s.edit_spot, 0, -1);
-    searched.clear();
-    paths.recorder_ = &searched;
+    edited_searched.clear();
+    paths.recorder_ = &edited_searched;
     edited.clear();
     for (int i = 0; i < 31; ++i) edited.push_back(s.tick_seconds());
     paths.recorder_ = nullptr;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (const Path_Cache::Search& q : searched) {
-      points.clear();
-      int32_t length = -1;
-      paths.a_star(q.from, q.to, q.user_a, q.user_b, points, length, q.flags);
-      benchmark::DoNotOptimize(length);
-    }
-    cost.add_round(quiet, edited, bench::seconds_since(t0));
-    searches += static_cast<double>(searched.size());
+    const double floor = replay(paths, edited_searched) - replay(paths, quiet_searched);
+    cost.add_round(quiet, edited, floor);
+    searches += static_cast<double>(edited_searched.size()) - static_cast<double>(quiet_searched.size());
   }
   cost.report(state);
-  state.counters["searches"] = searches / static_cast<double>(state.iterations());
+  state.counters["extra_searches"] = searches / static_cast<double>(state.iterations());
 }
 }  // namespace
 
