@@ -29,8 +29,9 @@ inline double median(std::vector<double> v) {
 inline bool floor_held(benchmark::State& state, double floor, double measured, const char* what) {
   if (floor <= measured) return true;
   char line[256];
-  std::snprintf(line, sizeof line, "broken: the baseline came out larger than what it floors (%s: %.3f ms against %.3f ms)",
-                what, floor * 1e3, measured * 1e3);
+  std::snprintf(line, sizeof line,
+                "broken: the baseline came out larger than what it floors (%s: %.3f ms against %.3f ms)", what,
+                floor * 1e3, measured * 1e3);
   state.SkipWithError(line);
   return false;
 }
@@ -65,7 +66,8 @@ void against_baseline(benchmark::State& state, Game_Way game_way, Raw_Way raw_wa
   state.counters["raw_ms_median"] = median(raw) * 1e3;
   state.counters["ratio_min"] = game_min / raw_min;
   state.counters["ratio_median"] = median(game) / median(raw);
-  if (raw_is == Raw_Way_Is::floor) floor_held(state, median(raw), median(game), "raw way against the map's, by the median");
+  if (raw_is == Raw_Way_Is::floor)
+    floor_held(state, median(raw), median(game), "raw way against the map's, by the median");
 }
 
 // The ticks after an edit against quiet ticks of the same map, and the work the edit cannot avoid

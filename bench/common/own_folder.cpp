@@ -18,8 +18,8 @@ namespace {
 struct Own_Folder {
   Own_Folder() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vm_bench_" + program_invocation_short_name +
-                          "_XXXXXX";
+    std::string pattern =
+        std::string(tmp && *tmp ? tmp : "/tmp") + "/vm_bench_" + program_invocation_short_name + "_XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (!mkdtemp(name.data())) {
