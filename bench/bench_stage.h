@@ -51,9 +51,13 @@ inline ALLEGRO_DISPLAY* open_display(Z_Point screen, const char* what) {
 }
 
 // The application without its main loop: console, settings, a window holding a plain scene, the
-// mod manager and empty content. With `local_files` it also reads and writes the user's folder.
-// Its maps show their bars, windows and adviser, as the game's do.
+// mod manager and empty content. With `local_files` it also reads and writes the user's folder
+// (inside the program's own folder, where HOME points). Its maps show their bars, windows and
+// adviser, as the game's do. The pointer rests at the screen's centre, where a player's would
+// while watching: no mouse is installed, and a pointer read as (0, 0) would sit on the screen's
+// corner and scroll the camera in every frame.
 inline std::unique_ptr<Z_Whale> make_whale(Z_Point screen, bool local_files = false) {
+  ui_services.mouse_position = [screen] { return Z_Point{screen.x / 2, screen.y / 2}; };
   HUD_Screens::install();
   auto whale = std::make_unique<Z_Whale>(0, nullptr);
   whale_instance = whale.get();
@@ -104,6 +108,7 @@ inline void drop_map_and_content(std::unique_ptr<Z_Whale>& whale, std::unique_pt
   map.reset();
   whale->window_->destroy_scene();
   set_ui_window(nullptr);
+  ui_services.mouse_position = nullptr;
   whale->clear_service_hooks();
   whale->game_data_->clear();
 }
