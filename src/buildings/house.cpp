@@ -155,11 +155,15 @@ void House::visit() {
     if (sent == 2) {
       g.house_last_nomads_ = g.running_frame_counter_;
       g.no_path_noticed_ = 0;
-    } else if (sent == 1 && !g.no_path_noticed_ && !path_alert_) {
+      no_way_noticed_ = false;
+    } else if (sent == 1 && !g.no_path_noticed_ && !path_alert_ && !no_way_noticed_) {
+      // Once a house: the city's flag falls whenever another house is reached, and a notice for
+      // the same lost house after every new hut would only pause the game again.
       Tile_Scene& map = *tscene();
       if (map.mission_ && map.mission_->no_path_residents_event_)
         map.add_floating_item(map.mission_->no_path_residents_event_, 3, nullptr);
       g.no_path_noticed_ = 1;
+      no_way_noticed_ = true;
     }
   }
 }

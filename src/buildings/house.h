@@ -83,6 +83,9 @@ class House : public Building {
   // The alerts' scene items, owned by the map; null while hidden.
   Z_Scene_Item* path_alert_ = nullptr;
   Z_Scene_Item* pollamen_alert_ = nullptr;
+  // The no-way notice has told the player of this house: it is not told again until newcomers
+  // reach the house. Not saved: after a load a still lost house is told of once more.
+  bool no_way_noticed_ = false;
 };
 
 // The frame counter as the downgrade counter stores it: a multiple of 30 keeps the grace bar's
