@@ -102,10 +102,12 @@ inline A_Mission* start_mission(std::unique_ptr<Z_Whale>& whale, Z_Point screen,
   return mission;
 }
 
-// Takes down the map, then the window's scene and the content it still refers to.
+// Takes down the map (if one is left), then the window's scene and the content it still refers to.
 inline void drop_map_and_content(std::unique_ptr<Z_Whale>& whale, std::unique_ptr<Tile_Scene>& map) {
-  map->reset();
-  map.reset();
+  if (map) {
+    map->reset();
+    map.reset();
+  }
   whale->window_->destroy_scene();
   set_ui_window(nullptr);
   ui_services.mouse_position = nullptr;

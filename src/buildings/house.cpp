@@ -212,7 +212,7 @@ void after_level_change(House& house) {
   Game& g = game();
   house.downgrade_counter_ = -1;
   if (!g.clearing_) house.update_status_icons((house.pollamen_failed() ? 2 : 0) | (house.path_alert_ ? 1 : 0), false);
-  g.index_houses();
+  g.reindex_house(house, false);
   g.update_population_prestige();
   Tile_Scene& map = *tscene();
   if (map.popup_ && map.popup_->source() == &house) map.popup_->refresh_picture();
@@ -476,6 +476,7 @@ void House::load(Z_Stream& stream, std::vector<Load_Ref>& refs) {
     return;
   }
   current_level_id_ = level;
+  game().houses_indexed_ = false;
   set_level();
   occupants_ = stream.read_int();
   downgrade_counter_ = stream.read_int();

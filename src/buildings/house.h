@@ -62,6 +62,8 @@ class House : public Building {
 
   std::vector<Nomad*> nomads_;
   int32_t current_level_id_ = 0;
+  // The level slot the game's house index counts this house under; -1 while it is not counted.
+  int32_t indexed_level_ = -1;
   A_House_Level* current_level_ = nullptr;
   A_House_Level* next_level_ = nullptr;
   int32_t consumption_ = 0;

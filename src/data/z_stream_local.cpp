@@ -30,6 +30,7 @@ bool Z_Stream_Local::open_write(const std::string& path) {
   path_ = path;
   if (!out_) out_ = std::make_unique<char[]>(block_bytes);
   out_used_ = 0;
+  written_ = 0;
   writable_ = true;
   return true;
 }
@@ -83,7 +84,11 @@ void Z_Stream_Local::close() {
   Z_ASSERT(readable() || writable());
   if (writable_) {
     flush_block();
-    if (!writer_.commit("Z_Stream_Local::close")) set_failed();
+    // A record past the read ceiling was refused as it grew: the old file stays.
+    if (failed())
+      writer_.abandon();
+    else if (!writer_.commit("Z_Stream_Local::close"))
+      set_failed();
   } else if (read_file_) {
     std::fclose(read_file_);
     read_file_ = nullptr;
@@ -121,6 +126,15 @@ void Z_Stream_Local::write_string(const std::string& v) {
 }
 
 void Z_Stream_Local::put(const char* data, size_t n) {
+  // A file that no reader would open is never written: the write stops at the read ceiling.
+  if (failed()) return;
+  written_ += n;
+  if (written_ > max_stream_file_bytes) {
+    z_error() << "[Z_Stream_Local::put] File would be larger than " << (max_stream_file_bytes >> 20)
+              << " MiB, which is not read back; not written [" << path_ << "]";
+    set_failed();
+    return;
+  }
   if (out_used_ + n > block_bytes) {
     flush_block();
     if (n >= block_bytes) {
