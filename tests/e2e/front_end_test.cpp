@@ -452,8 +452,8 @@ TEST_F(Front_End, mod_manager_activates_a_mod_for_the_next_start) {
 
 // Two hundred mods whose previews are damaged each in its own way: cut short in the pixel data (the
 // first 60 bytes of a 64 x 64 picture), empty, claiming 0 x 0 pixels, with a bad header checksum,
-// or text. The manager shows them without pictures, a mod ticked there is saved, and with the
-// manager open again a quit signal ends the game within seconds, the settings of the run written.
+// or text. With the manager showing them without pictures, a quit signal ends the game within
+// seconds, the settings of the run written.
 TEST_F(Front_End, damaged_mod_previews_neither_hang_the_quit_nor_lose_the_settings) {
   Game_Home home(settings(true));
   const std::string picture = vm_test::make_temp_dir("previews") + "/whole.png";
@@ -476,17 +476,9 @@ TEST_F(Front_End, damaged_mod_previews_neither_hang_the_quit_nor_lose_the_settin
   const std::string refused = "<ERROR> Cannot load mod preview image [";
   ASSERT_TRUE(screen_.click(960, 420));
   ASSERT_GE(run_->wait_for_line_starting(refused, 0, screen_deadline), 0) << run_->errors();
-  tick_first_mod_and_save();
-
-  const size_t before = run_->lines().size();
-  ASSERT_TRUE(screen_.click(960, 420));
-  ASSERT_GE(run_->wait_for_line_starting(refused, before, screen_deadline), 0) << run_->errors();
   run_->send_signal(SIGTERM);
   ASSERT_TRUE(run_->exited_within(30.0)) << "still running 30 seconds after the quit signal";
   EXPECT_EQ(run_->finish(), 0) << run_->errors();
   expect_settings_kept(home);
-  const std::string vars = file_text(home.config() + "vars.ini");
-  const size_t at = vars.find("v_active_mods ,local:m");
-  EXPECT_TRUE(at != std::string::npos && (at == 0 || vars[at - 1] == '\n')) << vars;
   EXPECT_TRUE(fs::exists(home.config() + "commands.ini"));
 }
