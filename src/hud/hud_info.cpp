@@ -95,5 +95,5 @@ HUD_Info::HUD_Info(Z_Point screen_size) : Z_Ui_Item({0, 0}) {
   // Right edge at w - 8, top under the panel.
   h_align_ = align_right;
   apply_alignment();
-  move({screen_size.x - 8, top});
+  move({screen_size.x - static_cast<int>(8.0f * s), top});
 }

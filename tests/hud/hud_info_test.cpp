@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "buildings/building_fixture.h"
+#include "core/z_var.h"
 #include "game/pollution_fixture.h"
 #include "hud/hud_objectives.h"
 #include "hud/hud_top.h"
@@ -71,4 +72,14 @@ TEST_F(Pollution, a_new_legend_stands_under_the_objectives_panel_as_it_is_then) 
   layer(top, 2, 1);
   layer(top, 2, 0);
   EXPECT_EQ(map_->hud_info_->position_.y, 244);
+}
+
+TEST_F(Pollution, at_scale_2_the_legend_keeps_a_doubled_margin_under_the_panel) {
+  HUD_Top& top = *map_->hud_top_;
+  top.objectives_->bounds_ = {1594, 66, 1900, 166};
+  v_ui_scale.set("2");
+  layer(top, 0, 0);
+  v_ui_scale.set("1");
+  ASSERT_NE(map_->hud_info_, nullptr);
+  EXPECT_EQ(map_->hud_info_->position_, (Z_Point{1920 - 2 * 8, 2 * 44 + 100}));
 }
