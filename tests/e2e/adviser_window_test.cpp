@@ -40,16 +40,16 @@ TEST(Adviser_Window_Run, the_tutorial_row_opens_the_window_and_the_keys_switch_a
   const Rgb welcome{0x5f, 0x9a, 0x3c};
   ASSERT_TRUE(game.screen_.click(60, 400) && game.rest());
   EXPECT_TRUE(game.wait(10.0, [&](const Picture& s) {
-    return shows(s, list_x, list_y, list) && shows(s, picture_x, picture_y, welcome);
+    return shows(s, list_x, list_y, list) && vm_e2e::shows_fill(s, picture_x, picture_y, welcome);
   })) << "the window slid in at the welcome page: " << game.screen_.keep();
 
   const Rgb city_tab = picture_fill("adv_tab_2_s");
   ASSERT_TRUE(game.key("F2"));
-  EXPECT_TRUE(game.wait(10.0, [&](const Picture& s) { return shows(s, city_tab_x, city_tab_y, city_tab); }))
+  EXPECT_TRUE(game.wait(10.0, [&](const Picture& s) { return vm_e2e::shows_fill(s, city_tab_x, city_tab_y, city_tab); }))
       << "the city tab";
   ASSERT_TRUE(game.key("F2"));
   EXPECT_TRUE(game.wait(10.0, [&](const Picture& s) {
-    return !shows(s, city_tab_x, city_tab_y, city_tab) && !shows(s, list_x, list_y, list);
+    return !vm_e2e::shows_fill(s, city_tab_x, city_tab_y, city_tab) && !shows(s, list_x, list_y, list);
   })) << "the shown tab's key parks the window";
 
   ASSERT_TRUE(game.key("F1"));

@@ -82,7 +82,7 @@ TEST(Build_Bar, the_bar_opens_the_road_card_builds_a_road_and_keeps_the_box_it_w
     row = read_row(shot, 0);
     const int m = row.left;
     return m >= 0 && shows(shot, m + 12, screen_h - 12, red) && shows(shot, m + 80 + 24, screen_h - 12, red) &&
-           shows(shot, m + 160 + 24, screen_h - 12, wall) && shows(shot, m + 66, screen_h - 24, remove);
+           shows(shot, m + 160 + 24, screen_h - 12, wall) && vm_e2e::shows_fill(shot, m + 66, screen_h - 24, remove);
   })) << game.screen_.keep();
   EXPECT_EQ(row.icons, 7) << "demolish and the mission's six menus";
 

@@ -284,6 +284,12 @@ int pixels_changed(const Picture& a, const Picture& b, const Box& box) {
 
 bool shows(const Picture& shot, int x, int y, Rgb colour) { return near(shot.majority_around(x, y), colour, 2); }
 
+bool shows_fill(const Picture& shot, int x, int y, Rgb colour, int radius) {
+  const Box box{x - radius, y - radius, x + radius, y + radius};
+  const int side = 2 * radius + 1;
+  return pixels_near(shot, box, colour, 2) * 3 >= side * side;
+}
+
 bool click_notice_button(Screen_Driver& screen, const Picture& shot) {
   // The buttons are 160 x 40 and follow one another downwards: the first starts at the topmost
   // row of the button's colour in the panel's middle column.

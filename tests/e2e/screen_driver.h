@@ -73,6 +73,9 @@ inline const Rgb notice_colour = picture_fill("ev_top");
 
 // Whether the colour holds most of the pixels round (x, y), within 2 per channel.
 bool shows(const Picture& shot, int x, int y, Rgb colour);
+// Whether the colour holds at least a third of the pixels within the radius of (x, y), within 2 per
+// channel: a button's fill round the pictogram drawn over its middle.
+bool shows_fill(const Picture& shot, int x, int y, Rgb colour, int radius = 10);
 // How many pixels of the box (clipped to the picture) lie within the tolerance of the colour.
 int pixels_near(const Picture& shot, const Box& box, Rgb colour, int tolerance);
 // How many pixels of the box differ between two pictures.

@@ -31,6 +31,10 @@ bool start_paused(Map_Run& game) {
 bool appears(Map_Run& game, int x, int y, Rgb colour, bool yes = true) {
   return game.screen_.park() && game.wait(10.0, [&](const Picture& p) { return shows(p, x, y, colour) == yes; });
 }
+// The same for a button whose pictogram covers the point: its fill round the pictogram.
+bool fill_appears(Map_Run& game, int x, int y, Rgb colour) {
+  return game.screen_.park() && game.wait(10.0, [&](const Picture& p) { return vm_e2e::shows_fill(p, x, y, colour); });
+}
 
 // A job's card: its workers' background, or the other one until the job has them.
 bool card_shows(Map_Run& game, int x, int y) {
@@ -64,7 +68,7 @@ TEST(Shrine_Window, the_market_hires_a_milk_seller_and_the_quarry_a_mason_and_st
 
   // Hire: the kind picker shows the service kind first, then its goods picker, milk second.
   ASSERT_TRUE(game.screen_.click(page_x(1, 132), page_y(14)));
-  EXPECT_TRUE(appears(game, page_x(1, 64), page_y(40), picture_fill("card_slot_service"))) << game.screen_.keep();
+  EXPECT_TRUE(fill_appears(game, page_x(1, 64), page_y(40), picture_fill("card_slot_service"))) << game.screen_.keep();
   ASSERT_TRUE(game.screen_.click(page_x(1, 64), page_y(40)));
   EXPECT_TRUE(appears(game, page_x(1, 100), page_y(10), picture_fill("card_goods_selection_top")))
       << game.screen_.keep();
@@ -75,7 +79,7 @@ TEST(Shrine_Window, the_market_hires_a_milk_seller_and_the_quarry_a_mason_and_st
   ASSERT_TRUE(game.screen_.click(quarry_x, quarry_y));
   EXPECT_TRUE(appears(game, page_x(0, card_x), page_y(card_y), picture_fill("card_empty"))) << game.screen_.keep();
   ASSERT_TRUE(game.screen_.click(page_x(0, 132), page_y(14)));
-  EXPECT_TRUE(appears(game, page_x(0, 64), page_y(40), picture_fill("card_slot_production"))) << game.screen_.keep();
+  EXPECT_TRUE(fill_appears(game, page_x(0, 64), page_y(40), picture_fill("card_slot_production"))) << game.screen_.keep();
   ASSERT_TRUE(game.screen_.click(page_x(0, 64), page_y(40)));
   EXPECT_TRUE(card_shows(game, page_x(0, card_x), page_y(card_y))) << game.screen_.keep();
 

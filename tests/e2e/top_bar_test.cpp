@@ -21,6 +21,7 @@ using vm_e2e::picture_fill;
 using vm_e2e::Rgb;
 using vm_e2e::Screen_Driver;
 using vm_e2e::shows;
+using vm_e2e::shows_fill;
 
 // A point of the objectives panel's top piece clear of its title and rows: the piece stands at
 // (1594, 66) and is 240 x 16; the title plate starts at x 1654 and the row labels at x 1614.
@@ -88,20 +89,20 @@ TEST_F(Top_Bar_Run, the_pieces_stand_where_they_belong_and_the_buttons_show_thei
 
   // The overlays: one at a time.
   ASSERT_TRUE(click(723, 49));
-  EXPECT_TRUE(until([&](const Picture& s) { return shows(s, 723, 49, picture_fill("hudt_pollution_active")); }));
+  EXPECT_TRUE(until([&](const Picture& s) { return shows_fill(s, 723, 49, picture_fill("hudt_pollution_active")); }));
   ASSERT_TRUE(click(756, 49));
   EXPECT_TRUE(until([&](const Picture& s) {
-    return shows(s, 723, 49, picture_fill("hudt_pollution_inactive")) &&
-           shows(s, 756, 49, picture_fill("hudt_amenity_active"));
+    return shows_fill(s, 723, 49, picture_fill("hudt_pollution_inactive")) &&
+           shows_fill(s, 756, 49, picture_fill("hudt_amenity_active"));
   }));
 
   // The mission adviser's button lights while its tab is shown.
   const int adviser_x = 24;
   const int adviser_y = 100 + 44 * 4 + 24;
   ASSERT_TRUE(click(adviser_x, adviser_y));
-  EXPECT_TRUE(until([&](const Picture& s) { return shows(s, adviser_x, adviser_y, picture_fill("hudt_advisor_5a")); }));
+  EXPECT_TRUE(until([&](const Picture& s) { return shows_fill(s, adviser_x, adviser_y, picture_fill("hudt_advisor_5a")); }));
   ASSERT_TRUE(click(adviser_x, adviser_y));
-  EXPECT_TRUE(until([&](const Picture& s) { return shows(s, adviser_x, adviser_y, picture_fill("hudt_advisor_5")); }));
+  EXPECT_TRUE(until([&](const Picture& s) { return shows_fill(s, adviser_x, adviser_y, picture_fill("hudt_advisor_5")); }));
 
   // The objectives button hides the panel, and the setting is written at the end.
   ASSERT_TRUE(click(1908, 44));

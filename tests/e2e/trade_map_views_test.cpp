@@ -40,7 +40,7 @@ TEST(Trade_Map_Views_Run, the_requests_and_demands_views_show_one_row_each) {
   const Rgb disabled = picture_fill("adva_goods_button_i");
   const Rgb tab_button = picture_fill("adva_tb_requests_inactive");
   ASSERT_TRUE(
-      game.wait(15.0, [&](const Picture& s) { return vm_e2e::shows(s, requests_button_x, switch_y, tab_button); }))
+      game.wait(15.0, [&](const Picture& s) { return vm_e2e::shows_fill(s, requests_button_x, switch_y, tab_button); }))
       << "the trade map's view buttons: " << game.screen_.keep();
 
   // One request row: its button stands 58 pixels below the row base, in its enabled look, since
