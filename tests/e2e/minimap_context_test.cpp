@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "map_run.h"
@@ -14,10 +15,10 @@ using vm_e2e::Box;
 using vm_e2e::Map_Run;
 using vm_e2e::Map_Run_Setup;
 using vm_e2e::Picture;
+using vm_e2e::pixels_changed;
+using vm_e2e::pixels_near;
 using vm_e2e::Rgb;
 using vm_e2e::Screen_Driver;
-using vm_e2e::pixels_near;
-using vm_e2e::pixels_changed;
 
 constexpr int screen_w = 1920;
 constexpr int screen_h = 1080;
@@ -53,7 +54,6 @@ TEST(Minimap_Context, the_minimap_and_the_right_click_menu_in_play) {
   ASSERT_TRUE(game.started()) << game.run_.errors();
   Screen_Driver& screen = game.screen_;
   const Rgb land = set_fill("gfx/terrain/land.png");
-  const Rgb cover = vm_e2e::picture_fill("mmap_cover");
   const Rgb middle = vm_e2e::picture_fill("hudc_middle");
   const Rgb remove = vm_e2e::picture_fill("hudc_remove");
   const Rgb road_entry = set_fill("gfx/ui/context_road.png");
@@ -65,6 +65,16 @@ TEST(Minimap_Context, the_minimap_and_the_right_click_menu_in_play) {
   ASSERT_TRUE(shot.valid());
   EXPECT_GE(pixels_near(shot, minimap_rows, land, 16), 100)
       << "land " << vm_e2e::describe(land) << " " << screen.keep();
+  // The shade is see-through: the land as the minimap shows it, under the cover's fill and opacity.
+  std::map<int, int> land_counts;
+  for (int y = minimap_rows.top; y <= minimap_rows.bottom; ++y)
+    for (int x = minimap_rows.left; x <= minimap_rows.right; ++x)
+      if (vm_e2e::near(shot.at(x, y), land, 16))
+        ++land_counts[(shot.at(x, y).r << 16) | (shot.at(x, y).g << 8) | shot.at(x, y).b];
+  int shown = 0, most = 0;
+  for (const auto& [colour, count] : land_counts)
+    if (count > most) shown = colour, most = count;
+  const Rgb cover = vm_e2e::veiled({(shown >> 16) & 255, (shown >> 8) & 255, shown & 255}, "mmap_cover");
   EXPECT_GE(pixels_near(shot, minimap_rows, cover, 2), 100)
       << "cover " << vm_e2e::describe(cover) << " " << screen.keep();
 

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +90,31 @@ Picture read_png(const std::string& path) {
 Rgb picture_fill(const std::string& key) {
   const Picture p = read_png(std::string(VM_SOURCE_DIR) + "/data/ui/sources/" + key + ".png");
   return p.majority({0, 0, p.width - 1, p.height - 1});
+}
+
+Rgb veiled(Rgb under, const std::string& key) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  const std::string path = std::string(VM_SOURCE_DIR) + "/data/ui/sources/" + key + ".png";
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {-1, -1, -1};
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return {-1, -1, -1};
+  }
+  std::map<uint32_t, int> counts;
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+    ++counts[(uint32_t(pixels[i]) << 24) | (uint32_t(pixels[i + 1]) << 16) | (uint32_t(pixels[i + 2]) << 8) |
+             pixels[i + 3]];
+  uint32_t fill = 0;
+  int best = 0;
+  for (const auto& [colour, count] : counts)
+    if (count > best) fill = colour, best = count;
+  const double a = (fill & 255) / 255.0;
+  auto blend = [&](int below, int above) { return static_cast<int>(std::lround(below + (above - below) * a)); };
+  return {blend(under.r, int(fill >> 24)), blend(under.g, int((fill >> 16) & 255)),
+          blend(under.b, int((fill >> 8) & 255))};
 }
 
 Rgb content_picture_fill(const std::string& set, const std::string& path) {

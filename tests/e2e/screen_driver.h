@@ -51,6 +51,10 @@ Picture read_png(const std::string& path);
 // The fill colour of a generated interface picture: the colour most of its pixels hold.
 Rgb picture_fill(const std::string& key);
 
+// The colour a see-through interface picture (a shade, a veil) gives to a pixel of the colour
+// under it: its fill blended by its own opacity.
+Rgb veiled(Rgb under, const std::string& key);
+
 // The fill colour of an installed content picture (the colour most of its middle holds), by its
 // path inside the content set's folder (as "gfx/world/campaign.png" of the base set).
 Rgb content_picture_fill(const std::string& set, const std::string& path);

@@ -87,7 +87,9 @@ TEST(Shrine_Window, the_market_hires_a_milk_seller_and_the_quarry_a_mason_and_st
   // the left hatch at the next frame; a second click restarts it and the hatch goes.
   const int shield_x = window_x + 153, shield_y = window_y + 290 + 15;
   const int hatch_x = window_x + 11 + 5, hatch_y = window_y + 160;
-  const Rgb hatch = picture_fill("shr_hatch_left");
+  // The hatch is see-through: the window's colour at the point, under the hatch's fill and opacity.
+  ASSERT_TRUE(game.screen_.park());
+  const Rgb hatch = vm_e2e::veiled(game.screen_.screenshot().majority_around(hatch_x, hatch_y), "shr_hatch_left");
   EXPECT_TRUE(appears(game, hatch_x, hatch_y, hatch, false)) << game.screen_.keep();
   ASSERT_TRUE(game.screen_.click(shield_x, shield_y));
   EXPECT_TRUE(appears(game, shield_x, window_y + 290 + 2 + 12, picture_fill("shr_shield_active")))
