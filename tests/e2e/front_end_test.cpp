@@ -191,8 +191,15 @@ TEST_F(Front_End, main_menu_shows_its_rows_opens_a_link_and_the_settings_and_exi
   const Rgb hover = vm_e2e::style_source("menu_main_hover").colours.at(0);
   const Box exit_row{screen_w / 2 - 300, 480, screen_w / 2 + 300, 519};
   ASSERT_TRUE(screen_.move(960, 500));
+  // The pointer's picture (32 x 32, below and right of its point) is drawn in light colours of its
+  // own: the row is read round it.
+  const Box row_parts[] = {{exit_row.left, exit_row.top, 959, exit_row.bottom},
+                           {960 + 32, exit_row.top, exit_row.right, exit_row.bottom},
+                           {960, exit_row.top, 960 + 31, 499}};
   EXPECT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
-    return !s.ink_box(exit_row, hover, 24).empty() && s.ink_box(exit_row, style.colours[0], 24).empty();
+    bool normal_left = false;
+    for (const Box& part : row_parts) normal_left = normal_left || !s.ink_box(part, style.colours[0], 24).empty();
+    return !s.ink_box(exit_row, hover, 24).empty() && !normal_left;
   })) << screen_.keep();
 
   // The modding link hands its address to the desktop's opener as one argument.
