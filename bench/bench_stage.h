@@ -51,9 +51,13 @@ inline ALLEGRO_DISPLAY* open_display(Z_Point screen, const char* what) {
 }
 
 // The application without its main loop: console, settings, a window holding a plain scene, the
-// mod manager and empty content. With `local_files` it also reads and writes the user's folder.
-// Its maps show their bars, windows and adviser, as the game's do.
+// mod manager and empty content. With `local_files` it also reads and writes the user's folder
+// (inside the program's own folder, where HOME points). Its maps show their bars, windows and
+// adviser, as the game's do. The pointer rests at the screen's centre, where a player's would
+// while watching: no mouse is installed, and a pointer read as (0, 0) would sit on the screen's
+// corner and scroll the camera in every frame.
 inline std::unique_ptr<Z_Whale> make_whale(Z_Point screen, bool local_files = false) {
+  ui_services.mouse_position = [screen] { return Z_Point{screen.x / 2, screen.y / 2}; };
   HUD_Screens::install();
   auto whale = std::make_unique<Z_Whale>(0, nullptr);
   whale_instance = whale.get();
@@ -98,12 +102,15 @@ inline A_Mission* start_mission(std::unique_ptr<Z_Whale>& whale, Z_Point screen,
   return mission;
 }
 
-// Takes down the map, then the window's scene and the content it still refers to.
+// Takes down the map (if one is left), then the window's scene and the content it still refers to.
 inline void drop_map_and_content(std::unique_ptr<Z_Whale>& whale, std::unique_ptr<Tile_Scene>& map) {
-  map->reset();
-  map.reset();
+  if (map) {
+    map->reset();
+    map.reset();
+  }
   whale->window_->destroy_scene();
   set_ui_window(nullptr);
+  ui_services.mouse_position = nullptr;
   whale->clear_service_hooks();
   whale->game_data_->clear();
 }

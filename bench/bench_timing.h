@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 namespace bench {
@@ -21,11 +22,32 @@ inline double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// Marks the run as broken when a baseline that stands for the least work possible came out larger
+// than what is compared with it: such a ratio holds any goal, whatever the game's way costs, so it
+// must not pass for a result. `what` names the two sides. True when the baseline held.
+// Both figures are in seconds.
+inline bool floor_held(benchmark::State& state, double floor, double measured, const char* what) {
+  if (floor <= measured) return true;
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "broken: the baseline came out larger than what it floors (%s: %.3f ms against %.3f ms)", what,
+                floor * 1e3, measured * 1e3);
+  state.SkipWithError(line);
+  return false;
+}
+
+// Whether the raw way of against_baseline is the least work the game's way can do (a floor, whose
+// ratio is at least 1 unless the baseline is broken) or a way the game's way is meant to beat.
+enum class Raw_Way_Is { floor, rival };
+
 // Runs the map's way and the raw way in turn within each iteration, so that the machine's load
 // falls on both alike, and reports both (min and median, in ms) and their ratios; the iteration
-// time is the map's.
+// time is the map's. Goals are judged by the median ratio: the minimum of either side is one lucky
+// round, which on a loaded machine says little. A floor above the map's way by the median marks
+// the run as broken.
 template <class Game_Way, class Raw_Way>
-void against_baseline(benchmark::State& state, Game_Way game_way, Raw_Way raw_way) {
+void against_baseline(benchmark::State& state, Game_Way game_way, Raw_Way raw_way,
+                      Raw_Way_Is raw_is = Raw_Way_Is::floor) {
   std::vector<double> game, raw;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -44,6 +66,42 @@ void against_baseline(benchmark::State& state, Game_Way game_way, Raw_Way raw_wa
   state.counters["raw_ms_median"] = median(raw) * 1e3;
   state.counters["ratio_min"] = game_min / raw_min;
   state.counters["ratio_median"] = median(game) / median(raw);
+  if (raw_is == Raw_Way_Is::floor)
+    floor_held(state, median(raw), median(game), "raw way against the map's, by the median");
 }
+
+// The ticks after an edit against quiet ticks of the same map, and the work the edit cannot avoid
+// (the way searches it causes, replayed alone). Each round gives the times of its quiet ticks, of as
+// many ticks after the edit, and of the replay. The quiet reference is a round's median quiet tick
+// times the count of edited ticks: a burst of work among the quiet ticks (goods restocked at the
+// round's start send every carrier out at once) then cannot make the edited ticks look cheaper than
+// quiet ones, as a plain sum of the quiet ticks did. Reports, summed over the rounds:
+//   edit_over_quiet    the edited ticks over the quiet reference (at least 1);
+//   extra_over_replay  what the edited ticks cost beyond the quiet reference over the replay;
+//   longest_tick_ms    the longest edited tick.
+// Either baseline (the quiet reference, the replay) coming out larger than what it is compared
+// with marks the run as broken.
+class Edit_Cost {
+ public:
+  void add_round(const std::vector<double>& quiet_ticks, const std::vector<double>& edited_ticks, double replay) {
+    quiet_ += median(quiet_ticks) * static_cast<double>(edited_ticks.size());
+    for (const double t : edited_ticks) {
+      edited_ += t;
+      longest_ = std::max(longest_, t);
+    }
+    replay_ += replay;
+  }
+  void report(benchmark::State& state) const {
+    const double extra = edited_ - quiet_;
+    state.counters["longest_tick_ms"] = longest_ * 1e3;
+    state.counters["edit_over_quiet"] = quiet_ > 0 ? edited_ / quiet_ : 0.0;
+    state.counters["extra_over_replay"] = replay_ > 0 ? extra / replay_ : 0.0;
+    if (floor_held(state, quiet_, edited_, "quiet ticks against the edited ones"))
+      floor_held(state, replay_, extra, "replayed searches against the edit's extra cost");
+  }
+
+ private:
+  double quiet_ = 0, edited_ = 0, replay_ = 0, longest_ = 0;
+};
 
 }  // namespace bench

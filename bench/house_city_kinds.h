@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_stage.h"
+#include "house_city_layout.h"
 #include "sets/game_data.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
@@ -128,51 +129,12 @@ inline void activate_house_city(Game_Data& data, const House_City_Kinds& k, std:
   k.people->activate();
 }
 
-// The city's streets, by diagonal steps from a point near the top edge.
-struct House_City_Layout {
-  Z_Point origin = to_manhattan_pos({100, 2});
-  int32_t rows = 22;
-  int32_t length = 46;
-  Z_Point at(int32_t i, int32_t j) const { return from_manhattan_pos(origin + Z_Point{i, j}); }
-};
-
-inline void put_if_free(Tile_Scene& map, A_Build_All* kind, Z_Point p) {
-  if (map.tile_at(p) && map.free2build(kind, p, 0) != 0) map.build(kind, p, 0, -1);
-}
-
-// Makes the 200 x 200 map unpaused and lays a trunk road from the top edge with 22 side roads of
-// houses on both sides, then 13 side roads with a row of temples each, whose walkers serve the
-// houses of one house road and come back.
+// Makes the 200 x 200 map unpaused and lays one block of the city on it.
 inline House_City_Layout lay_house_city(Tile_Scene& map, const House_City_Kinds& k) {
   map.init_empty({200, 200}, {}, {}, {});
   map.game_.paused_ = false;
   const House_City_Layout city;
-  const int32_t rows = city.rows, length = city.length;
-  for (int32_t j = 0; j <= 3 * rows; ++j) put_if_free(map, k.road, city.at(0, j));
-  for (int32_t r = 0; r < rows; ++r) {
-    const int32_t j = 3 * r + 1;
-    for (int32_t i = 1; i <= length; ++i) {
-      put_if_free(map, k.road, city.at(i, j));
-      put_if_free(map, k.hut, city.at(i, j - 1));
-      put_if_free(map, k.hut, city.at(i, j + 1));
-    }
-  }
-  for (int32_t r = rows; r < rows + 13; ++r) {
-    const int32_t j = 3 * r + 1;
-    for (int32_t k2 = 3 * rows + 1; k2 <= j; ++k2) put_if_free(map, k.road, city.at(0, k2));
-    for (int32_t i = 1; i <= length; ++i) put_if_free(map, k.road, city.at(i, j));
-    const Z_Point stop = city.at(length, 3 * (r - rows) + 1);
-    for (int32_t i = 2; i <= length; i += 2) {
-      const Z_Point p = city.at(i, j - 1);
-      if (!map.tile_at(p) || map.free2build(k.temple, p, 0) == 0) continue;
-      auto* shrine = static_cast<Shrine*>(map.build(k.temple, p, 0, -1));
-      for (int32_t slot = 1; slot <= 2; ++slot) {
-        Hero* job = shrine->hero(slot);
-        job->checkpoints_.push_back(stop);
-        job->notify_shrine(true);
-      }
-    }
-  }
+  lay_house_block(map, city, k.road, k.hut, k.temple);
   return city;
 }
 

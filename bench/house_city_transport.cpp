@@ -1,9 +1,10 @@
 // Transport on the generated 200 x 200 city of the house benchmark: the same houses, shrines and
 // roads, and below them rows of depots, each with four transport jobs, between warehouses, stock
 // kept on both sides so that the carriers keep going. Goals: a tick at least 50 x real time (1,500
-// ticks/s); the 31 ticks after a road edit cost beyond 31 ticks without it at most 1.5 x the way
-// searches those ticks made (recorded as they ran) replayed alone. Prints ticks/s, the longest of
-// those 31 ticks and both ratios. Headless.
+// ticks/s); the 31 ticks after a road edit cost beyond 31 quiet ticks at most 1.5 x the way
+// searches those ticks made beyond the quiet ones' (both recorded as they ran) replayed alone. Prints ticks/s, the longest of
+// those 31 ticks and both ratios; a quiet reference or a replay larger than what it is compared
+// with reports the run as broken. Headless.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "bench_stage.h"
+#include "bench_timing.h"
 #include "house_city_kinds.h"
 #include "buildings/hero.h"
 #include "buildings/house.h"
@@ -108,10 +110,10 @@ struct Stage : bench::House_City_Stage {
         w->take(0, w->free_reserve_out(0));
       }
   }
-  int64_t tick_ns() {
+  double tick_seconds() {
     const auto t0 = std::chrono::steady_clock::now();
     map->game_.update();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+    return bench::seconds_since(t0);
   }
 
   A_Build_Shrine* depot = nullptr;
@@ -148,48 +150,50 @@ void BM_transport_city_tick(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) / bench::real_time_ticks, benchmark::Counter::kIsRate);
 }
 
+// The searches recorded, replayed alone: their seconds.
+double replay(Path_Cache& paths, const std::vector<Path_Cache::Search>& searched) {
+  std::vector<Z_Point> points;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (const Path_Cache::Search& q : searched) {
+    points.clear();
+    int32_t length = -1;
+    paths.a_star(q.from, q.to, q.user_a, q.user_b, points, length, q.flags);
+    benchmark::DoNotOptimize(length);
+  }
+  return bench::seconds_since(t0);
+}
+
 // The depots' first road tile taken away and put back: every shrine measures its partners again
-// within 31 ticks. The same 31 ticks without an edit are the reference; the searches those edited
-// ticks made, recorded as they ran and replayed alone, are the floor.
+// within 31 ticks. Quiet ticks of the same round are the reference. The floor is the searches the
+// edited ticks made beyond those of the quiet ticks, each set recorded as it ran and replayed
+// alone: quiet ticks search too (a carrier's way not yet known), and those searches are no part of
+// what the edit costs, so counting them made the floor come out above the edit's extra cost.
 void BM_road_edit(benchmark::State& state) {
   Stage& s = stage();
   Path_Cache& paths = s.map->path_cache_;
-  std::vector<Path_Cache::Search> searched;
-  std::vector<Z_Point> points;
-  double extra = 0, plain = 0, baseline = 0, longest = 0, searches = 0;
+  std::vector<Path_Cache::Search> quiet_searched, edited_searched;
+  std::vector<double> quiet, edited;
+  bench::Edit_Cost cost;
+  double searches = 0;
   for (auto _ : state) {
     s.restock();
-    int64_t quiet = 0;
-    for (int i = 0; i < 31; ++i) quiet += s.tick_ns();
+    quiet.clear();
+    quiet_searched.clear();
+    paths.recorder_ = &quiet_searched;
+    for (int i = 0; i < 31; ++i) quiet.push_back(s.tick_seconds());
     s.map->remove_building(s.map->tile_at(s.edit_spot)->building_, false);
     s.map->build(s.road, s.edit_spot, 0, -1);
-    searched.clear();
-    paths.recorder_ = &searched;
-    int64_t edited = 0, worst = 0;
-    for (int i = 0; i < 31; ++i) {
-      const int64_t t = s.tick_ns();
-      edited += t;
-      worst = std::max(worst, t);
-    }
+    edited_searched.clear();
+    paths.recorder_ = &edited_searched;
+    edited.clear();
+    for (int i = 0; i < 31; ++i) edited.push_back(s.tick_seconds());
     paths.recorder_ = nullptr;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (const Path_Cache::Search& q : searched) {
-      points.clear();
-      int32_t length = -1;
-      paths.a_star(q.from, q.to, q.user_a, q.user_b, points, length, q.flags);
-      benchmark::DoNotOptimize(length);
-    }
-    baseline += static_cast<double>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count());
-    extra += static_cast<double>(edited - quiet);
-    plain += static_cast<double>(quiet);
-    longest = std::max(longest, static_cast<double>(worst));
-    searches += static_cast<double>(searched.size());
+    const double floor = replay(paths, edited_searched) - replay(paths, quiet_searched);
+    cost.add_round(quiet, edited, floor);
+    searches += static_cast<double>(edited_searched.size()) - static_cast<double>(quiet_searched.size());
   }
-  state.counters["longest_tick_ms"] = longest / 1e6;
-  state.counters["extra_over_replay"] = baseline > 0 ? extra / baseline : 0.0;
-  state.counters["edit_over_quiet"] = plain > 0 ? (plain + extra) / plain : 0.0;
-  state.counters["searches"] = searches / static_cast<double>(state.iterations());
+  cost.report(state);
+  state.counters["extra_searches"] = searches / static_cast<double>(state.iterations());
 }
 }  // namespace
 

@@ -1,8 +1,11 @@
 // One frame of a 200 x 200 map at 1920 x 1080 and zoom 2.0: the map's update and draw with the
-// ground cache valid and with it made stale every frame, against a baseline that draws the same
-// visible ground sprites with held drawing into a target of the same size and scales it onto the
-// screen (what a frame costs without the cache). Needs an X display (run it under Xvfb); the goals
-// are a cached frame at most 1.0 x the baseline and a stale one at most 1.5 x.
+// ground cache valid and with it made stale every frame, each against a baseline that draws the
+// same visible ground sprites with held drawing into a target of the same size and scales it onto
+// the screen (what a frame costs without the cache), the two timed in turn in every iteration.
+// Needs an X display (run it under Xvfb). The goals, by the median ratio: a cached frame at most
+// 1.0 x the baseline and a stale one at most 1.5 x. The pointer rests at the view's centre, as a
+// player's would while watching; a camera that moved during a run (edge scrolling redraws the
+// ground in every frame, so no frame would be a cached one) reports the run as broken.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_primitives.h>
 #include <benchmark/benchmark.h>
@@ -13,6 +16,7 @@
 #include <type_traits>
 
 #include "bench_stage.h"
+#include "bench_timing.h"
 #include "sets/game_data.h"
 #include "sets/mod_manager.h"
 #include "defs/a_grid.h"
@@ -68,52 +72,62 @@ Map_Stage& stage() {
   return s;
 }
 
-void BM_frame_ground_cached(benchmark::State& state) {
-  Tile_Scene& map = *stage().map;
-  for (auto _ : state) {
-    map.update();
-    map.draw();
-    al_flip_display();
-  }
-}
-
-void BM_frame_ground_stale(benchmark::State& state) {
-  Tile_Scene& map = *stage().map;
-  for (auto _ : state) {
-    map.invalidate_ground();
-    map.update();
-    map.draw();
-    al_flip_display();
-  }
-}
-
 // The ground sprites of the same view with held drawing into a target twice the screen, scaled
 // onto the screen: a frame without the ground cache.
-void BM_frame_baseline(benchmark::State& state) {
-  Map_Stage& s = stage();
-  Tile_Scene& map = *s.map;
-  const Visible_Range v = map.compute_visible();
-  Z_Flat_Texture target;
-  if (!target.create({2 * screen.x, 2 * screen.y})) std::exit(1);
-  const int w = static_cast<int>(static_cast<float>(screen.x) * map.zoom_);
-  const int h = static_cast<int>(static_cast<float>(screen.y) * map.zoom_);
-  for (auto _ : state) {
+struct Baseline_Frame {
+  explicit Baseline_Frame(Map_Stage& s) : stage(s), visible(s.map->compute_visible()) {
+    if (!target.create({2 * screen.x, 2 * screen.y})) std::exit(1);
+  }
+  void operator()() {
+    Tile_Scene& map = *stage.map;
+    const int w = static_cast<int>(static_cast<float>(screen.x) * map.zoom_);
+    const int h = static_cast<int>(static_cast<float>(screen.y) * map.zoom_);
     al_set_target_bitmap(target.bitmap_);
     al_clear_to_color(al_map_rgb(0, 0, 0));
     al_hold_bitmap_drawing(true);
-    for (int32_t y = v.top; y <= v.bottom; ++y)
-      for (int32_t x = v.left; x <= v.right; ++x) map.tiles_[static_cast<size_t>(y * map.tile_x_ + x)]->draw_ground();
+    for (int32_t y = visible.top; y <= visible.bottom; ++y)
+      for (int32_t x = visible.left; x <= visible.right; ++x)
+        map.tiles_[static_cast<size_t>(y * map.tile_x_ + x)]->draw_ground();
     al_hold_bitmap_drawing(false);
-    al_set_target_backbuffer(s.display);
+    al_set_target_backbuffer(stage.display);
     al_draw_scaled_bitmap(target.bitmap_, 0, 0, static_cast<float>(w), static_cast<float>(h), 0, 0,
                           static_cast<float>(screen.x), static_cast<float>(screen.y), 0);
     al_flip_display();
   }
+  Map_Stage& stage;
+  Visible_Range visible;
+  Z_Flat_Texture target;
+};
+
+// The map's frame, the ground cache made stale first when `stale`, against the baseline frame.
+void frame_against_baseline(benchmark::State& state, bool stale) {
+  Map_Stage& s = stage();
+  Tile_Scene& map = *s.map;
+  const Z_Point offset = map.offset_;
+  const float zoom = map.zoom_;
+  Baseline_Frame baseline(s);
+  bench::against_baseline(
+      state,
+      [&] {
+        if (stale) map.invalidate_ground();
+        map.update();
+        map.draw();
+        al_flip_display();
+      },
+      [&] { baseline(); }, bench::Raw_Way_Is::rival);
+  if (!(map.offset_ == offset) || map.zoom_ != zoom) {
+    char line[160];
+    std::snprintf(line, sizeof line, "broken: the camera moved from (%d, %d) to (%d, %d) during the run", offset.x,
+                  offset.y, map.offset_.x, map.offset_.y);
+    state.SkipWithError(line);
+  }
 }
 
-BENCHMARK(BM_frame_ground_cached)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_frame_ground_stale)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_frame_baseline)->Unit(benchmark::kMillisecond);
+void BM_frame_ground_cached(benchmark::State& state) { frame_against_baseline(state, false); }
+void BM_frame_ground_stale(benchmark::State& state) { frame_against_baseline(state, true); }
+
+BENCHMARK(BM_frame_ground_cached)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_frame_ground_stale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
 BENCHMARK_MAIN();

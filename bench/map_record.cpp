@@ -1,7 +1,8 @@
 // Saving and reading the map record of a 200 x 400 map of the base set (roads every fourth row),
 // through a file as the game saves, against writing and reading the same bytes as one block through
 // the same kind of stream. Goals: the save at most 3 x the block write; save and load together at
-// most 20 x the block write and read. Runs without a display, from build/bin with the data built.
+// most 20 x the block write and read. Runs without a display, from build/bin with the data built;
+// the record's file lives in the program's own folder and goes with it.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "own_folder.h"
 #include "bench_stage.h"
 #include "sets/game_data.h"
 #include "sets/mod_manager.h"
@@ -44,9 +46,12 @@ struct Record_Stage {
     mission = bench::start_mission(whale, screen, "base::mission.vl.1", "map record");
     map = bench::road_grid_map(screen, mission, true, bytes);
     std::printf("Map record: %zu bytes, %zu buildings\n", bytes.size(), map->game_.buildings_.size());
-    path = Z_File_Device_Local::config_directory_path() + "bench_map_record.bin";
+    path = bench::own_folder() + "/map_record.bin";
   }
-  ~Record_Stage() { bench::end_mission(whale, map); }
+  ~Record_Stage() {
+    bench::end_mission(whale, map);
+    std::remove(path.c_str());
+  }
 
   std::unique_ptr<Z_Whale> whale;
   A_Mission* mission = nullptr;
@@ -61,7 +66,8 @@ Record_Stage& stage() {
 }
 
 // Times of the map's way and of the raw block way, taken in turn within each iteration so that the
-// machine's load falls on both alike; reports both (min and median) and their ratios.
+// machine's load falls on both alike; reports both (min and median) and their ratios. The block way
+// is the least the record can cost: above the map's way, it marks the run as broken.
 void report(benchmark::State& state, const std::vector<double>& map, const std::vector<double>& block) {
   const double map_min = *std::min_element(map.begin(), map.end());
   const double block_min = *std::min_element(block.begin(), block.end());
@@ -72,6 +78,7 @@ void report(benchmark::State& state, const std::vector<double>& map, const std::
   state.counters["block_ms_median"] = median(block) * 1e3;
   state.counters["ratio_min"] = map_min / block_min;
   state.counters["ratio_median"] = median(map) / median(block);
+  bench::floor_held(state, median(block), median(map), "block way against the map's, by the median");
 }
 
 void write_block(const Record_Stage& s) {

@@ -1,7 +1,9 @@
 // The ships' route search on a 200 x 400 open sea between random tiles, against a raw baseline:
 // the same search (the same open-list rule, costs and estimate) over a flat byte mask of water
-// tiles, without looking at tiles, buildings or bridges. Goals: a search at most 2 x the baseline;
-// a stored answer at least 100 x faster than searching the same pair. Also printed: the time of a
+// tiles, without looking at tiles, buildings or bridges, the two timed in turn on the same pair.
+// Goals: a search at most 2 x the baseline by the median ratio (ratio_median, judged over several
+// runs: the minimum of either side is one lucky round); a stored answer at least 100 x faster than
+// searching the same pair. Also printed: the time of a
 // failed search to a tile inside an island (the whole sea is searched) and the cache's size.
 // Runs without a display.
 #include "game/navy_cache.h"
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "bench_stage.h"
+#include "bench_timing.h"
 #include "sets/game_data.h"
 #include "defs/a_grid.h"
 #include "defs/a_mission.h"
@@ -151,29 +154,27 @@ struct Raw_Search {
   std::vector<int32_t> open;
 };
 
-void BM_raw_baseline(benchmark::State& state) {
+// The game's search and the raw one over the same pair, in turn in every iteration; the pairs go
+// round. Goal: ratio_median at most 2.
+void BM_search_against_raw(benchmark::State& state) {
   Sea_Stage& s = stage();
   Raw_Search raw;
   std::vector<Z_Point> points;
   size_t i = 0;
-  for (auto _ : state) {
-    const Pair& p = s.pairs[i++ % s.pairs.size()];
-    points.clear();
-    benchmark::DoNotOptimize(raw.run(s, p.from, p.to, points));
-  }
-}
-
-void BM_search_route(benchmark::State& state) {
-  Sea_Stage& s = stage();
-  std::vector<Z_Point> points;
-  size_t i = 0;
-  for (auto _ : state) {
-    const Pair& p = s.pairs[i++ % s.pairs.size()];
-    points.clear();
-    int32_t length = -1;
-    s.map->navy_cache_.search_route(p.from, p.to, points, length);
-    benchmark::DoNotOptimize(length);
-  }
+  const Pair* pair = &s.pairs.front();
+  bench::against_baseline(
+      state,
+      [&] {
+        points.clear();
+        int32_t length = -1;
+        s.map->navy_cache_.search_route(pair->from, pair->to, points, length);
+        benchmark::DoNotOptimize(length);
+        pair = &s.pairs[++i % s.pairs.size()];
+      },
+      [&] {
+        points.clear();
+        benchmark::DoNotOptimize(raw.run(s, pair->from, pair->to, points));
+      });
 }
 
 void BM_cached_find(benchmark::State& state) {
@@ -202,8 +203,7 @@ void BM_failed_search_to_an_island(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_raw_baseline)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_search_route)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_search_against_raw)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_cached_find)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_failed_search_to_an_island)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench_stage.h"
+#include "own_folder.h"
 #include "defs/a_mission.h"
 #include "defs/a_surface.h"
 #include "media/z_texture.h"
@@ -47,8 +48,7 @@ struct Shot_Stage {
     data.atom_system_.index_active_atoms();
     map = std::make_unique<Tile_Scene>(screen, mission, false, 0.0f);
     map->init_empty({100, 98}, {}, {}, {});
-    folder = "/tmp/vm_bench_screens/";
-    std::system(("mkdir -p " + folder).c_str());
+    folder = bench::own_folder() + "/";
     Tile_Scene::screenshot_setup_.folder = folder;
     const Z_Bounds f = map->map_frame(false);
     size = {f.right - f.left, f.bottom - f.top};

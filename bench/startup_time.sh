@@ -86,8 +86,14 @@ sum_mem=$(echo "${mmax[lua]} + ${mmax[png]} + ${mmax[window]}" | bc -l)
 printf 'start-up ratio to the baselines: %.2f (min) %.2f (median), target <= 1.5\n' \
   "$(echo "${tmin[game]} / $sum_min" | bc -l)" "$(echo "${tmed[game]} / $sum_med" | bc -l)"
 printf 'peak memory ratio to the baselines: %.2f, target <= 1.5\n' "$(echo "${mmax[game]} / $sum_mem" | bc -l)"
-printf 'full screen minus windowed: %.3f s (min) %.3f s (median), target <= 0.2\n' \
-  "$(echo "${tmin[full]} - ${tmin[game]}" | bc -l)" "$(echo "${tmed[full]} - ${tmed[game]}" | bc -l)"
+# The difference is taken within each round, where the two runs follow each other and share the
+# machine's load, and judged by the median of the rounds: a difference of two minima or of two
+# medians pairs runs of different rounds, and on a loaded machine swings by more than the goal.
+diffs=$(paste -d' ' <(tr ' ' '\n' <<<"${times[full]}" | grep .) <(tr ' ' '\n' <<<"${times[game]}" | grep .) |
+  awk '{printf "%.6f ", $1 - $2}')
+read -r _ diff_med < <(stat "$diffs")
+printf 'full screen minus windowed: %.3f s (median of the rounds), %.3f s (min - min), target <= 0.2\n' \
+  "$diff_med" "$(echo "${tmin[full]} - ${tmin[game]}" | bc -l)"
 if [[ -n "$before" ]]; then
   printf 'before: start-up ratio %.2f (min) %.2f (median), peak memory ratio %.2f, full screen minus windowed %.3f s (min)\n' \
     "$(echo "${tmin[before]} / $sum_min" | bc -l)" "$(echo "${tmed[before]} / $sum_med" | bc -l)" \

@@ -2,8 +2,9 @@
 // both diagonal directions, and in the blocks between them shrines with four transport jobs each
 // beside warehouses, stock on both sides so that walkers keep going back and forth.
 // Goals: a tick at least 50 x real time (1,500 ticks/s); the 31 ticks after a road edit cost beyond
-// 31 ticks without it at most 1.5 x the same uncached way searches replayed alone (the partners
-// every shrine measures again). Prints ticks/s, the longest of those 31 ticks and both ratios.
+// 31 quiet ticks at most 1.5 x the same uncached way searches replayed alone (the partners every
+// shrine measures again). Prints ticks/s, the longest of those 31 ticks and both ratios; a quiet
+// reference or a replay larger than what it is compared with reports the run as broken.
 // Runs without a display.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "bench_stage.h"
+#include "bench_timing.h"
 #include "buildings/hero_transport.h"
 #include "buildings/shrine.h"
 #include "buildings/warehouse.h"
@@ -33,8 +35,6 @@
 #include "shell/z_whale.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
 struct City_Stage {
   City_Stage() {
     whale = bench::make_whale(Z_Point{1920, 1080});
@@ -142,15 +142,15 @@ struct City_Stage {
           w->take(g, w->free_reserve_out(g));
         }
   }
-  int64_t tick_ns() {
-    const auto t0 = Clock::now();
+  double tick_seconds() {
+    const auto t0 = std::chrono::steady_clock::now();
     map->game_.update();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count();
+    return bench::seconds_since(t0);
   }
   // The searches a refresh makes: every shrine to every partner within its reach.
-  int64_t replay_ns() {
+  double replay_seconds() {
     std::vector<Z_Point> points;
-    const auto t0 = Clock::now();
+    const auto t0 = std::chrono::steady_clock::now();
     for (Shrine* s : shrines)
       for (size_t f = 0; f < s->trans_availability_.size(); ++f) {
         if (s->trans_availability_[f] != 1 || f >= s->trans_data_.size() || !s->trans_data_[f].second) continue;
@@ -160,7 +160,7 @@ struct City_Stage {
         map->path_cache_.a_star(s->pos_, b->pos_, s->id_, b->id_, points, length, 0);
         benchmark::DoNotOptimize(length);
       }
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count();
+    return bench::seconds_since(t0);
   }
 
   std::unique_ptr<Z_Whale> whale;
@@ -205,7 +205,7 @@ void BM_transport_tick(benchmark::State& state) {
 }
 
 // A road tile taken away and put back where two roads meet: every shrine measures again within
-// 31 ticks. The same 31 ticks without an edit are the reference; the replayed searches the floor.
+// 31 ticks. Quiet ticks of the same round are the reference; the replayed searches the floor.
 void BM_road_edit(benchmark::State& state) {
   City_Stage& s = stage();
   Z_Point spot{-1, -1};
@@ -214,29 +214,19 @@ void BM_road_edit(benchmark::State& state) {
       const Tile* t = s.map->tile_at({x, y});
       if (t && is_road_building(t->building_)) spot = {x, y};
     }
-  double extra = 0, plain = 0, baseline = 0, longest = 0;
-  int64_t rounds = 0;
+  bench::Edit_Cost cost;
+  std::vector<double> quiet, edited;
   for (auto _ : state) {
     s.restock();
-    int64_t quiet = 0;
-    for (int i = 0; i < 31; ++i) quiet += s.tick_ns();
+    quiet.clear();
+    for (int i = 0; i < 31; ++i) quiet.push_back(s.tick_seconds());
     s.map->remove_building(s.map->tile_at(spot)->building_, false);
     s.map->build(s.road, spot, 0, -1);
-    int64_t edited = 0, worst = 0;
-    for (int i = 0; i < 31; ++i) {
-      const int64_t t = s.tick_ns();
-      edited += t;
-      worst = std::max(worst, t);
-    }
-    extra += static_cast<double>(edited - quiet);
-    plain += static_cast<double>(quiet);
-    baseline += static_cast<double>(s.replay_ns());
-    longest = std::max(longest, static_cast<double>(worst));
-    ++rounds;
+    edited.clear();
+    for (int i = 0; i < 31; ++i) edited.push_back(s.tick_seconds());
+    cost.add_round(quiet, edited, s.replay_seconds());
   }
-  state.counters["longest_tick_ms"] = longest / 1e6;
-  state.counters["extra_over_replay"] = baseline > 0 ? extra / baseline : 0.0;
-  state.counters["edit_over_quiet"] = plain > 0 ? (plain + extra) / plain : 0.0;
+  cost.report(state);
   state.counters["shrines"] = static_cast<double>(s.shrines.size());
 }
 }  // namespace

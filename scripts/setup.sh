@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   liballegro5-dev liballegro-image5-dev liballegro-audio5-dev liballegro-acodec5-dev
   liballegro-ttf5-dev liblua5.4-dev libpng-dev libimgui-dev libx11-dev
-  libgtest-dev libbenchmark-dev fonts-dejavu-core
+  libgtest-dev libbenchmark-dev fonts-dejavu-core mold
   "$@"
 )
 

@@ -34,12 +34,11 @@ void show_plain(Z_Ui_Text_Item& cell, int n) { show_number(cell, n, std::to_stri
 
 void show_percent(Z_Ui_Text_Item& cell, int n) { show_number(cell, n, std::to_string(n) + "%"); }
 
-// The table's height for the map's screen, in pixels.
+// The table's height for the map's screen, in pixels: the window's body less the page's head, so
+// that the table ends with the window however low the screen.
 int table_height() {
-  const float s = scale();
-  const float h = tscene() ? static_cast<float>(tscene()->size().y) : 0.0f;
-  const int d = std::min(static_cast<int>(h / s - 206.0f), 810);
-  return static_cast<int>(static_cast<float>(d - 238) * s);
+  const int d = adviser_body_height(tscene() ? tscene()->size().y : 0);
+  return static_cast<int>(static_cast<float>(d - 238) * scale());
 }
 
 // A picture stretched to the width, its height kept.

@@ -88,9 +88,9 @@ Adviser_Tree::Adviser_Tree(int tab) : Adviser_Tab(tab) {
   collect_atoms();
   if (nodes_.empty()) return;
 
+  // The window's body height, bounded below as the window bounds it.
   const Tile_Scene* map = tscene();
-  const float screen_h = map ? static_cast<float>(map->size().y) : 0.0f;
-  const int d = std::min(static_cast<int>(screen_h / s - 140.0f - 66.0f), 810);
+  const int d = adviser_body_height(map ? map->size().y : 0);
   const int band = static_cast<int>(static_cast<float>(d - 140) * s);
   auto scroll = std::make_unique<Z_Ui_Scroll_Item>(scaled(142.0f, 22.0f), band, 20);
   scroll_ = add_child_as(std::move(scroll));

@@ -50,7 +50,9 @@ Building* create_building(A_Build_All* atom, Z_Point position, int32_t rotation,
       enter(game.buildings_, static_cast<Building*>(b));
       if (play_begun()) {
         game.restart_house_cycle();
-        game.index_houses();
+        game.reindex_house(*b, false);
+      } else {
+        game.houses_indexed_ = false;
       }
       return b;
     }

@@ -155,11 +155,15 @@ void House::visit() {
     if (sent == 2) {
       g.house_last_nomads_ = g.running_frame_counter_;
       g.no_path_noticed_ = 0;
-    } else if (sent == 1 && !g.no_path_noticed_ && !path_alert_) {
+      no_way_noticed_ = false;
+    } else if (sent == 1 && !g.no_path_noticed_ && !path_alert_ && !no_way_noticed_) {
+      // Once a house: the city's flag falls whenever another house is reached, and a notice for
+      // the same lost house after every new hut would only pause the game again.
       Tile_Scene& map = *tscene();
       if (map.mission_ && map.mission_->no_path_residents_event_)
         map.add_floating_item(map.mission_->no_path_residents_event_, 3, nullptr);
       g.no_path_noticed_ = 1;
+      no_way_noticed_ = true;
     }
   }
 }
@@ -208,7 +212,7 @@ void after_level_change(House& house) {
   Game& g = game();
   house.downgrade_counter_ = -1;
   if (!g.clearing_) house.update_status_icons((house.pollamen_failed() ? 2 : 0) | (house.path_alert_ ? 1 : 0), false);
-  g.index_houses();
+  g.reindex_house(house, false);
   g.update_population_prestige();
   Tile_Scene& map = *tscene();
   if (map.popup_ && map.popup_->source() == &house) map.popup_->refresh_picture();
@@ -472,6 +476,7 @@ void House::load(Z_Stream& stream, std::vector<Load_Ref>& refs) {
     return;
   }
   current_level_id_ = level;
+  game().houses_indexed_ = false;
   set_level();
   occupants_ = stream.read_int();
   downgrade_counter_ = stream.read_int();

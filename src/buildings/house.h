@@ -62,6 +62,8 @@ class House : public Building {
 
   std::vector<Nomad*> nomads_;
   int32_t current_level_id_ = 0;
+  // The level slot the game's house index counts this house under; -1 while it is not counted.
+  int32_t indexed_level_ = -1;
   A_House_Level* current_level_ = nullptr;
   A_House_Level* next_level_ = nullptr;
   int32_t consumption_ = 0;
@@ -83,6 +85,9 @@ class House : public Building {
   // The alerts' scene items, owned by the map; null while hidden.
   Z_Scene_Item* path_alert_ = nullptr;
   Z_Scene_Item* pollamen_alert_ = nullptr;
+  // The no-way notice has told the player of this house: it is not told again until newcomers
+  // reach the house. Not saved: after a load a still lost house is told of once more.
+  bool no_way_noticed_ = false;
 };
 
 // The frame counter as the downgrade counter stores it: a multiple of 30 keeps the grace bar's

@@ -130,6 +130,7 @@ Shrine::Shrine(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation
 
 Shrine::~Shrine() {
   for (const Hero* hero : heroes_) Z_ASSERT_AS(!hero, "! hero");
+  if (tscene()) leave_partners();
   if (fast_id_ >= 0 && tscene()) tscene()->game_.free_transport_id(fast_id_);
 }
 
@@ -511,6 +512,7 @@ void Shrine::on_remove() {
   Tile_Scene& scene = *tscene();
   Game& game = scene.game_;
   game.notify_transport(1, fast_id_, nullptr);
+  leave_partners();
   if (fast_id_ >= 0) game.free_transport_id(fast_id_);
   fast_id_ = -1;
   game.employees_pending_ = true;

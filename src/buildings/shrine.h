@@ -185,6 +185,9 @@ class Shrine : public Building {
   // Transport partners by transport id: way length and building.
   std::vector<std::pair<int32_t, Building*>> trans_data_;
   std::vector<uint8_t> trans_availability_;
+  // The transport ids within reach, in the order they came: what the notices to partners visit,
+  // instead of every storage building of the map.
+  std::vector<int32_t> in_reach_;
   // Partners that may give goods, and partners that may take them, nearest first.
   Transport_Container trans_take_data_;
   Transport_Container trans_store_data_;
@@ -193,7 +196,11 @@ class Shrine : public Building {
   int32_t shown_masque_ = -1;
 
   // The partner tables named by building ids, as the record holds them: transport ids are given in
-  // the order buildings are made, which a read map does not repeat.
+  // the order buildings are made, which a read map does not repeat. Every storage building hears of
+  // every other as it comes, so the tables list only the partners within reach and, should there be
+  // any, the standing buildings the shrine has not heard of; every other standing storage building
+  // is known to be out of reach. A record grows with the partners within reach, not with the square
+  // of the map's storage buildings.
   struct Partner_Tables {
     struct Known {
       int32_t building_id;
@@ -203,7 +210,12 @@ class Shrine : public Building {
       bool operator==(const Known&) const = default;
     };
     int32_t path_refresh_tick = -1;
+    // Within reach; in a record of the older layout also those out of reach. By building id.
     std::vector<Known> known;
+    // Standing storage buildings not heard of, by building id.
+    std::vector<int32_t> unseen;
+    // False for the older layout, in which a building not listed in `known` was not heard of.
+    bool others_heard = true;
     // (way length, building id), nearest first, equal lengths in the order they came.
     std::vector<std::pair<int32_t, int32_t>> take;
     std::vector<std::pair<int32_t, int32_t>> store;
@@ -213,6 +225,9 @@ class Shrine : public Building {
   // notices decides the order of their lists, and transport ids differ between a map and its
   // record read back.
   std::vector<Building*> reachable_partners() const;
+  // The storage buildings within reach, in the order of the game's registries (shrines, warehouses,
+  // monument stores, each by id): the order in which a notice to the whole network reaches them.
+  std::vector<Building*> partners_in_reach() const;
   // The game is the one whose transport ids the shrine's tables use.
   Partner_Tables partner_tables(const Game& game) const;
   // Logs every difference from the other shrine's tables (each named through its own game).
@@ -220,8 +235,13 @@ class Shrine : public Building {
   void write_partner_tables(Z_Stream& stream) const;
   // Reads the tables into read_partners_; false (logged) on a bad count or value.
   bool read_partner_tables(Z_Stream& stream);
+  // By transport id, what a shrine of the game knows of each standing storage building before its
+  // tables say more: out of reach where one stands, not heard of elsewhere. Made once for all the
+  // shrines of a read map.
+  static std::vector<uint8_t> partners_heard_of(const Game& game);
   // Once every building of a read map is made: the tables read replace those the map rebuilt in
   // its load order. False (logged) when the record names a building that is no partner.
+  bool restore_partner_tables(const std::vector<uint8_t>& heard_of);
   bool restore_partner_tables();
   std::unique_ptr<Partner_Tables> read_partners_;
 
@@ -236,6 +256,8 @@ class Shrine : public Building {
   void announce_room();
   void announce_goods();
   Z_Scene_Item** alert_slot_mutable(int32_t row);
+  // The shrine no longer hears of the partners within its reach (it is being removed).
+  void leave_partners();
 };
 
 // A shrine that keeps one fishing ship and the berth it lies at.

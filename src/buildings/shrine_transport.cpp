@@ -54,14 +54,21 @@ Building* partner_building(const Game& game, int32_t fast_id) {
 void Shrine::on_transport_event(int32_t type, int32_t building_id) {
   if (building_id == fast_id_) return;
   Game& game = tscene()->game_;
+  // A read map's tables come whole from its record once every building stands; what the buildings'
+  // arrival would measure meanwhile is replaced anyway.
+  if (game.partners_pending_) return;
   const size_t id = static_cast<size_t>(building_id);
   if (type == TET_building_added) {
     Z_ASSERT_AS(building_id >= 0, "event.building_id_ >= 0");
     if (trans_availability_.size() <= id) trans_availability_.resize(id + 1, not_seen);
     Z_ASSERT_AS(trans_availability_[id] == not_seen, "trans_availability_[fast_id] == EMPTY");
     const Building* other = partner_building(game, building_id);
-    trans_availability_[id] =
-        footprints_within_reach(pos_, size_, partner_reach, other->pos_, other->size_) ? in_range : out_of_range;
+    const bool reached = footprints_within_reach(pos_, size_, partner_reach, other->pos_, other->size_);
+    trans_availability_[id] = reached ? in_range : out_of_range;
+    if (reached) {
+      in_reach_.push_back(building_id);
+      game.listen_transport(building_id, this);
+    }
   }
   if (type < 0 || type > TET_path_refresh) return;
   if (type != TET_building_removed && type != TET_roads_changed) {
@@ -95,7 +102,13 @@ void Shrine::on_transport_event(int32_t type, int32_t building_id) {
         leave_both(trans_data_[id].first);
         trans_data_[id] = {MAX_LEN, nullptr};
       }
-      if (id < trans_availability_.size()) trans_availability_[id] = not_seen;
+      if (id < trans_availability_.size()) {
+        if (trans_availability_[id] == in_range) {
+          std::erase(in_reach_, building_id);
+          game.unlisten_transport(building_id, this);
+        }
+        trans_availability_[id] = not_seen;
+      }
       break;
     case TET_goods_produced:
       if (id < trans_data_.size() && distance() < MAX_LEN && !trans_take_data_.t_contains(building_id))
@@ -135,9 +148,8 @@ void Shrine::refresh_transport_paths(bool force) {
     const int32_t now = game.running_frame_counter_;
     if (now - path_refresh_tick_ <= 30 && now % 30 != id_ % 30) return;
   }
-  for (const auto& [id, shrine] : game.shrines_) on_transport_event(TET_path_refresh, shrine->transport_id());
-  for (const auto& [id, store] : game.warehouses_) on_transport_event(TET_path_refresh, store->transport_id());
-  for (const auto& [id, store] : game.mn_warehouses_) on_transport_event(TET_path_refresh, store->transport_id());
+  // Only the partners within reach are measured; they go in the order of the game's registries.
+  for (Building* partner : partners_in_reach()) on_transport_event(TET_path_refresh, partner->transport_id());
   path_refresh_tick_ = -1;
 }
 
@@ -202,43 +214,112 @@ Transport_Task Shrine::find_transport_task() {
 
 std::vector<Building*> Shrine::reachable_partners() const {
   std::vector<Building*> partners;
-  for (const auto& [distance, partner] : trans_data_)
-    if (distance < MAX_LEN && partner) partners.push_back(partner);
+  for (const int32_t f : in_reach_) {
+    const size_t i = static_cast<size_t>(f);
+    if (i < trans_data_.size() && trans_data_[i].first < MAX_LEN && trans_data_[i].second)
+      partners.push_back(trans_data_[i].second);
+  }
   std::sort(partners.begin(), partners.end(), [](const Building* a, const Building* b) { return a->id_ < b->id_; });
   return partners;
 }
+
+std::vector<Building*> Shrine::partners_in_reach() const {
+  const Game& game = tscene()->game_;
+  std::vector<Building*> partners;
+  partners.reserve(in_reach_.size());
+  for (const int32_t f : in_reach_) partners.push_back(partner_building(game, f));
+  auto registry = [](const Building* b) {
+    const int32_t type = b->atom_->atom_type();
+    return type == AT_build_warehouse ? 1 : type == AT_build_mn_warehouse ? 2 : 0;
+  };
+  std::sort(partners.begin(), partners.end(), [&registry](const Building* a, const Building* b) {
+    const int32_t ra = registry(a), rb = registry(b);
+    return ra < rb || (ra == rb && a->id_ < b->id_);
+  });
+  return partners;
+}
+
+void Shrine::leave_partners() {
+  Game& game = tscene()->game_;
+  for (const int32_t f : in_reach_) game.unlisten_transport(f, this);
+  in_reach_.clear();
+}
+
+namespace {
+// The building of a transport id, null for a free one.
+const Building* trans_building(const Game& game, int32_t fast_id) {
+  return fast_id >= 0 && static_cast<size_t>(fast_id) < game.fast_trans_id2building_.size()
+             ? game.fast_trans_id2building_[static_cast<size_t>(fast_id)]
+             : nullptr;
+}
+
+bool by_building_id(const Shrine::Partner_Tables::Known& a, const Shrine::Partner_Tables::Known& b) {
+  return a.building_id < b.building_id;
+}
+}  // namespace
 
 Shrine::Partner_Tables Shrine::partner_tables(const Game& game) const {
   Partner_Tables tables;
   tables.path_refresh_tick = path_refresh_tick_;
   auto building_id = [&game](int32_t fast_id) {
-    const Building* building = fast_id >= 0 && static_cast<size_t>(fast_id) < game.fast_trans_id2building_.size()
-                                   ? game.fast_trans_id2building_[static_cast<size_t>(fast_id)]
-                                   : nullptr;
+    const Building* building = trans_building(game, fast_id);
     return building ? building->id_ : -1;
   };
-  for (size_t f = 0; f < trans_availability_.size(); ++f) {
-    if (trans_availability_[f] == not_seen) continue;
-    const bool measured = f < trans_data_.size() && trans_data_[f].second;
-    tables.known.push_back(
-        {building_id(static_cast<int32_t>(f)), trans_availability_[f], measured ? trans_data_[f].first : -1});
+  for (const int32_t f : in_reach_) {
+    const size_t i = static_cast<size_t>(f);
+    const bool measured = i < trans_data_.size() && trans_data_[i].second;
+    tables.known.push_back({building_id(f), in_range, measured ? trans_data_[i].first : -1});
   }
-  std::sort(
-      tables.known.begin(), tables.known.end(),
-      [](const Partner_Tables::Known& a, const Partner_Tables::Known& b) { return a.building_id < b.building_id; });
+  std::sort(tables.known.begin(), tables.known.end(), by_building_id);
+  // Every notice reaches every shrine, so the registries are walked for the buildings not heard of
+  // only when fewer are heard of than stand.
+  const auto heard = static_cast<size_t>(
+      std::count_if(trans_availability_.begin(), trans_availability_.end(), [](uint8_t a) { return a != not_seen; }));
+  size_t standing = game.shrines_.size() + game.warehouses_.size() + game.mn_warehouses_.size();
+  if (const auto self = game.shrines_.find(id_); self != game.shrines_.end() && self->second == this) standing -= 1;
+  if (heard < standing) {
+    auto note_unseen = [&](Building* building) {
+      const int32_t f = building->transport_id();
+      if (building == this || f < 0) return;
+      if (static_cast<size_t>(f) >= trans_availability_.size() ||
+          trans_availability_[static_cast<size_t>(f)] == not_seen)
+        tables.unseen.push_back(building->id_);
+    };
+    for (const auto& [id, shrine] : game.shrines_) note_unseen(shrine);
+    for (const auto& [id, store] : game.warehouses_) note_unseen(store);
+    for (const auto& [id, store] : game.mn_warehouses_) note_unseen(store);
+    std::sort(tables.unseen.begin(), tables.unseen.end());
+  }
   for (const auto& [key, fast_id] : trans_take_data_.items_) tables.take.push_back({key, building_id(fast_id)});
   for (const auto& [key, fast_id] : trans_store_data_.items_) tables.store.push_back({key, building_id(fast_id)});
   return tables;
 }
 
 void Shrine::write_partner_tables(Z_Stream& stream) const {
-  const Partner_Tables tables = partner_tables(tscene()->game_);
+  const Game& game = tscene()->game_;
+  const Partner_Tables tables = partner_tables(game);
   stream.write_int(tables.path_refresh_tick);
-  stream.write_int(static_cast<int32_t>(tables.known.size()));
-  for (const Partner_Tables::Known& known : tables.known) {
-    stream.write_int(known.building_id);
-    stream.write_int(known.availability);
-    stream.write_int(known.distance);
+  if (stream.record_version() >= partner_reach_record_version) {
+    stream.write_int(static_cast<int32_t>(tables.known.size()));
+    for (const Partner_Tables::Known& known : tables.known) {
+      stream.write_int(known.building_id);
+      stream.write_int(known.distance);
+    }
+    write_int_vector(stream, tables.unseen);
+  } else {
+    // The older layout names every storage building heard of, out of reach too.
+    std::vector<Partner_Tables::Known> known = tables.known;
+    for (size_t f = 0; f < trans_availability_.size(); ++f)
+      if (const Building* b = trans_building(game, static_cast<int32_t>(f));
+          b && trans_availability_[f] == out_of_range)
+        known.push_back({b->id_, out_of_range, -1});
+    std::sort(known.begin(), known.end(), by_building_id);
+    stream.write_int(static_cast<int32_t>(known.size()));
+    for (const Partner_Tables::Known& entry : known) {
+      stream.write_int(entry.building_id);
+      stream.write_int(entry.availability);
+      stream.write_int(entry.distance);
+    }
   }
   for (const auto* list : {&tables.take, &tables.store}) {
     stream.write_int(static_cast<int32_t>(list->size()));
@@ -253,16 +334,21 @@ bool Shrine::read_partner_tables(Z_Stream& stream) {
   constexpr const char* reader = "Shrine::load";
   auto tables = std::make_unique<Partner_Tables>();
   tables->path_refresh_tick = stream.read_int();
-  const int32_t known = stream.read_count(12);
+  const bool reach_only = stream.record_version() >= partner_reach_record_version;
+  tables->others_heard = reach_only;
+  const int32_t known = stream.read_count(reach_only ? 8 : 12);
   if (stream.failed() || tables->path_refresh_tick < -1) return refuse_field(reader, "path_refresh_tick_");
   for (int32_t i = 0; i < known; ++i) {
-    Partner_Tables::Known entry{stream.read_int(), stream.read_int(), stream.read_int()};
+    Partner_Tables::Known entry{stream.read_int(), in_range, 0};
+    if (!reach_only) entry.availability = stream.read_int();
+    entry.distance = stream.read_int();
     if (stream.failed() || entry.building_id < 1 ||
         (entry.availability != in_range && entry.availability != out_of_range) || entry.distance < -1 ||
         entry.distance > MAX_LEN)
       return refuse_field(reader, "trans_data_");
     tables->known.push_back(entry);
   }
+  if (reach_only && !read_int_vector(stream, tables->unseen)) return refuse_field(reader, "trans_data_");
   for (auto* list : {&tables->take, &tables->store}) {
     const int32_t count = stream.read_count(8);
     if (stream.failed()) return refuse_field(reader, "trans_take_data_");
@@ -277,7 +363,16 @@ bool Shrine::read_partner_tables(Z_Stream& stream) {
   return true;
 }
 
-bool Shrine::restore_partner_tables() {
+std::vector<uint8_t> Shrine::partners_heard_of(const Game& game) {
+  std::vector<uint8_t> heard(game.fast_trans_id2building_.size(), not_seen);
+  for (size_t f = 0; f < heard.size(); ++f)
+    if (game.fast_trans_id2building_[f]) heard[f] = out_of_range;
+  return heard;
+}
+
+bool Shrine::restore_partner_tables() { return restore_partner_tables(partners_heard_of(tscene()->game_)); }
+
+bool Shrine::restore_partner_tables(const std::vector<uint8_t>& heard_of) {
   if (!read_partners_) return true;
   constexpr const char* reader = "Shrine::load";
   const std::unique_ptr<Partner_Tables> tables = std::move(read_partners_);
@@ -287,25 +382,43 @@ bool Shrine::restore_partner_tables() {
     return game.buildings_.at(building_id)->transport_id();
   };
   const size_t size = game.fast_trans_id2building_.size();
-  std::vector<uint8_t> availability(size, not_seen);
-  std::vector<std::pair<int32_t, Building*>> data(size, {MAX_LEN, nullptr});
+  // Only what the tables name is looked at, besides one copy of what every shrine has heard of.
+  std::vector<uint8_t> availability =
+      tables->others_heard && heard_of.size() == size ? heard_of : std::vector<uint8_t>(size, not_seen);
+  if (fast_id_ >= 0 && static_cast<size_t>(fast_id_) < size) availability[static_cast<size_t>(fast_id_)] = not_seen;
+  std::vector<std::pair<int32_t, Building*>> data;
+  std::vector<int32_t> reach;
+  int32_t last_id = 0;
   for (const Partner_Tables::Known& known : tables->known) {
     const int32_t f = fast_id_of(known.building_id);
-    if (f < 0 || static_cast<size_t>(f) >= size || availability[static_cast<size_t>(f)] != not_seen)
+    // Listed by building id, each once.
+    if (f < 0 || static_cast<size_t>(f) >= size || known.building_id <= last_id)
       return refuse_field(reader, "trans_data_");
-    availability[static_cast<size_t>(f)] = static_cast<uint8_t>(known.availability);
-    if (known.distance >= 0)
-      data[static_cast<size_t>(f)] = {known.distance, game.fast_trans_id2building_[static_cast<size_t>(f)]};
+    last_id = known.building_id;
+    const auto i = static_cast<size_t>(f);
+    availability[i] = static_cast<uint8_t>(known.availability);
+    if (known.availability == in_range) reach.push_back(f);
+    if (known.distance >= 0) {
+      if (data.size() <= i) data.resize(i + 1, {MAX_LEN, nullptr});
+      data[i] = {known.distance, game.fast_trans_id2building_[i]};
+    }
+  }
+  last_id = 0;
+  for (const int32_t building_id : tables->unseen) {
+    const int32_t f = fast_id_of(building_id);
+    if (f < 0 || static_cast<size_t>(f) >= size || building_id <= last_id ||
+        availability[static_cast<size_t>(f)] != out_of_range)
+      return refuse_field(reader, "trans_data_");
+    last_id = building_id;
+    availability[static_cast<size_t>(f)] = not_seen;
   }
   Transport_Container take;
   Transport_Container store;
-  take.bits_.assign(size, 0);
-  store.bits_.assign(size, 0);
   for (auto [to, from] : {std::pair{&take, &tables->take}, std::pair{&store, &tables->store}}) {
     for (const auto& [key, building_id] : *from) {
       const int32_t f = fast_id_of(building_id);
       // Only a measured partner is listed, at its way length.
-      if (f < 0 || static_cast<size_t>(f) >= size || !data[static_cast<size_t>(f)].second ||
+      if (f < 0 || static_cast<size_t>(f) >= data.size() || !data[static_cast<size_t>(f)].second ||
           data[static_cast<size_t>(f)].first != key || to->t_contains(f))
         return refuse_field(reader, "trans_take_data_");
       to->t_add(key, f);
@@ -314,6 +427,9 @@ bool Shrine::restore_partner_tables() {
   path_refresh_tick_ = tables->path_refresh_tick;
   trans_availability_ = std::move(availability);
   trans_data_ = std::move(data);
+  leave_partners();
+  in_reach_ = std::move(reach);
+  for (const int32_t f : in_reach_) game.listen_transport(f, this);
   trans_take_data_ = std::move(take);
   trans_store_data_ = std::move(store);
   return true;
@@ -339,6 +455,16 @@ bool Shrine::test_equal_partners(const Game& game, const Shrine& other, const Ga
               ", ";
     return text + "}\\V";
   };
+  if (mine.unseen != theirs.unseen) {
+    std::string text;
+    for (const auto* list : {&mine.unseen, &theirs.unseen}) {
+      text += " V(" + std::to_string(list->size()) + "){ ";
+      for (const int32_t id : *list) text += std::to_string(id) + ", ";
+      text += "}\\V";
+    }
+    z_error() << "TE: Shrine::trans_availability_" << text;
+    equal = false;
+  }
   if (!(mine.known == theirs.known)) {
     z_error() << "TE: Shrine::trans_data_ " << known_text(mine.known) << " " << known_text(theirs.known);
     equal = false;

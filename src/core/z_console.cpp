@@ -155,12 +155,16 @@ bool Z_Console::navigate_history(bool up, std::string& input) {
   return true;
 }
 
+void Z_Console::write_history() {
+  if (!history_read_ || history_written_) return;
+  history_written_ = true;
+  const std::string folder = config_folder_path();
+  if (!folder.empty()) save_history(folder + "commands.ini");
+}
+
 void Z_Console::shutdown() {
   // The history goes first: a failure to write it is logged, and the list must end empty.
-  if (history_read_) {
-    const std::string folder = config_folder_path();
-    if (!folder.empty()) save_history(folder + "commands.ini");
-  }
+  write_history();
   logs_.clear();
   logs_count_ = 0;
 }

@@ -69,8 +69,11 @@ class Z_Console {
   bool scroll_to_bottom() const { return scroll_to_bottom_; }
   void clear_scroll_to_bottom() { scroll_to_bottom_ = false; }
 
-  // Empties the list and writes commands.ini, but only when it was read in this run, so that a
-  // start-up that failed early does not wipe the stored history.
+  // Writes commands.ini, but only when it was read in this run, so that a start-up that failed
+  // early does not wipe the stored history. The application calls it early in its shut-down;
+  // shutdown then leaves the file alone.
+  void write_history();
+  // Empties the list and writes commands.ini as write_history does, unless that already ran.
   void shutdown();
 
  private:
@@ -84,6 +87,7 @@ class Z_Console {
   int command_history_id_ = -1;
   bool scroll_to_bottom_ = false;
   bool history_read_ = false;
+  bool history_written_ = false;
 };
 
 // Base of the three writers. A literal is appended as it is; any other item is preceded by one

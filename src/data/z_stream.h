@@ -13,11 +13,14 @@
 
 // The map record's versions: the one every save and mission map is written in, and the oldest one
 // still read. A reader asks the stream which one it holds before reading a field added since.
-inline constexpr int32_t map_record_version = 51;
+inline constexpr int32_t map_record_version = 52;
 inline constexpr int32_t oldest_map_record_version = 50;
 // The first version that holds what the running game drew: speeds, herds, berth orders and the
 // shrines' transport partners. Older records draw them anew as they are read.
 inline constexpr int32_t drawn_state_record_version = 51;
+// The first version whose shrine partner tables list only the partners within reach; the older
+// one listed every storage building of the map, for every shrine.
+inline constexpr int32_t partner_reach_record_version = 52;
 
 class Z_Stream {
  public:

@@ -24,14 +24,19 @@ bool Z_Stream_Local::open_write(const std::string& path) {
   Z_ASSERT_AS(!writable(), "! writable()");
   clear_failed();
   if (!writer_.open(native_path(path))) {
-    z_error() << "[Z_Stream_Local::open_write] Cannot open file for write [" << path << "]";
+    log_open_write_failure(path);
     return false;
   }
   path_ = path;
   if (!out_) out_ = std::make_unique<char[]>(block_bytes);
   out_used_ = 0;
+  written_ = 0;
   writable_ = true;
   return true;
+}
+
+void Z_Stream_Local::log_open_write_failure(const std::string& path) {
+  z_error() << "[Z_Stream_Local::open_write] Cannot open file for write [" << path << "]";
 }
 
 bool Z_Stream_Local::open_read(const std::string& path) {
@@ -79,7 +84,11 @@ void Z_Stream_Local::close() {
   Z_ASSERT(readable() || writable());
   if (writable_) {
     flush_block();
-    if (!writer_.commit("Z_Stream_Local::close")) set_failed();
+    // A record past the read ceiling was refused as it grew: the old file stays.
+    if (failed())
+      writer_.abandon();
+    else if (!writer_.commit("Z_Stream_Local::close"))
+      set_failed();
   } else if (read_file_) {
     std::fclose(read_file_);
     read_file_ = nullptr;
@@ -117,6 +126,15 @@ void Z_Stream_Local::write_string(const std::string& v) {
 }
 
 void Z_Stream_Local::put(const char* data, size_t n) {
+  // A file that no reader would open is never written: the write stops at the read ceiling.
+  if (failed()) return;
+  written_ += n;
+  if (written_ > max_stream_file_bytes) {
+    z_error() << "[Z_Stream_Local::put] File would be larger than " << (max_stream_file_bytes >> 20)
+              << " MiB, which is not read back; not written [" << path_ << "]";
+    set_failed();
+    return;
+  }
   if (out_used_ + n > block_bytes) {
     flush_block();
     if (n >= block_bytes) {

@@ -4,6 +4,7 @@
 // a map record is hundreds of thousands of small values and one library call each costs more than
 // the encoding. Writing goes to "<path>.tmp" and only close renames it over the target, so a
 // failed or abandoned write (a full disk, a stream destroyed without close) leaves the old file intact.
+// A write that grows past max_stream_file_bytes, which no read would open, fails with one line.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,9 @@ class Z_Stream_Local : public Z_Stream_File {
   static std::vector<std::string> files_in_dir(const std::string& path);
   // Full paths of the sub-folders of a folder, each ending with "/", sorted.
   static std::vector<std::string> dirs_in_dir(const std::string& path);
+  // The line a file that cannot be opened for writing leaves in the log, naming its path; also
+  // written by those that open local files for writing through their own replacer.
+  static void log_open_write_failure(const std::string& path);
 
  private:
   // Reads exactly n bytes; false (and the stream failed) when fewer are left or the read fails.
@@ -67,5 +71,7 @@ class Z_Stream_Local : public Z_Stream_File {
   // The write block.
   std::unique_ptr<char[]> out_;
   size_t out_used_ = 0;
+  // Bytes handed to the stream since it was opened for writing.
+  uint64_t written_ = 0;
   Z_File_Replacer writer_;
 };

@@ -64,7 +64,11 @@ void Z_Stream_Platform_Gog::close() {
   Z_ASSERT_AS(!filename_.empty(), "! filename_.empty()");
   if (writable_) {
     const std::string& bytes = memory_->bytes();
-    if (platform_sdk::storage()->write_file(filename_, bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+    if (bytes.size() > max_stream_file_bytes) {
+      z_error() << "[Z_Stream_Platform_Gog::close] File would be larger than " << (max_stream_file_bytes >> 20)
+                << " MiB, which is not read back; not written. [" << filename_ << "].";
+      set_failed();
+    } else if (platform_sdk::storage()->write_file(filename_, bytes.data(), static_cast<uint32_t>(bytes.size()))) {
       z_message() << "[Z_Stream_Platform_Gog::close] FileWrite succesull.";
     } else {
       z_error() << "[Z_Stream_Platform_Gog::close] FileWrite failed. [" << filename_ << "].";

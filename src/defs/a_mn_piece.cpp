@@ -63,6 +63,10 @@ bool A_Mn_Piece::load(Z_Lua& lua) {
   if (!Z_Atom::load(lua)) return false;
   if (!read_reference_lists(lua, "parts", parts_names_)) return false;
   if (!read(lua, "height", height_, &Z_Lua::get_positive_int)) return false;
+  if (height_ > max_mn_height) {
+    system_->error_wrong_range(name_, "height");
+    return false;
+  }
   if (!read_reference(lua, "snap_side", snap_side_name_, false)) return false;
   if (!read_reference(lua, "snap_side_opposite", snap_side_opposite_name_, false)) return false;
   return read_reference(lua, "group_special", group_special_name_, false);

@@ -11,6 +11,15 @@
 class A_Mn_Group;
 class A_Mn_Piece_Part;
 
+// Monument heights are pixels above the ground. A piece is at most this tall, and a record or a
+// plan naming a level above it is refused, so that a level plus a piece's height, or a top less
+// one, never leaves an int.
+inline constexpr int32_t max_mn_height = 1 << 20;
+
+// Whether a top height read from a file suits an element of the given height: its bottom at or
+// above the ground, its top at or below max_mn_height.
+constexpr bool mn_top_in_range(int32_t top, int32_t height) { return top >= height && top <= max_mn_height; }
+
 class A_Mn_Piece : public Z_Atom {
  public:
   static constexpr int32_t type_id = AT_mn_piece;

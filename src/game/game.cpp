@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "buildings/building.h"
+#include "buildings/house.h"
 #include "buildings/ship.h"
 #include "buildings/shrine.h"
 #include "buildings/walker.h"
@@ -149,7 +150,9 @@ void Game::unregister_building(Building* building) {
       erase_id(houses_, id);
       if (play_begun()) {
         restart_house_cycle();
-        index_houses();
+        reindex_house(*static_cast<House*>(building), true);
+      } else {
+        houses_indexed_ = false;
       }
       break;
     case AT_build_irrig_bridge:
@@ -271,18 +274,51 @@ bool is_shrine_kind(const Building* building) {
 
 // Every shrine hears every notice, in id order. A shrine named as the target (a new one, or one
 // whose roles changed) then hears of every storage building in registry order, so that it learns
-// the whole network at once.
+// the whole network at once. A notice about goods or a way concerns only the shrines that have the
+// building within reach, and only the partners within the target's reach: the others would let it
+// pass, so only those are visited, in the same order, and a notice costs what it reaches, not the
+// whole map.
 void Game::notify_transport(int32_t type, int32_t building_id, Building* target) {
   if (transport_listener_) transport_listener_(type, building_id, target);
-  for (const auto& [id, shrine] : shrines_) shrine->on_transport_event(type, building_id);
+  // Every shrine would let it pass: the tables being read replace what it would build.
+  if (partners_pending_) return;
+  const bool reach_only = type >= TET_goods_produced && type <= TET_path_refresh && type != TET_roads_changed;
+  if (reach_only && building_id >= 0) {
+    if (static_cast<size_t>(building_id) < trans_listeners_.size()) {
+      const std::vector<Shrine*> listeners = trans_listeners_[static_cast<size_t>(building_id)];
+      for (Shrine* shrine : listeners) shrine->on_transport_event(type, building_id);
+    }
+  } else {
+    for (const auto& [id, shrine] : shrines_) shrine->on_transport_event(type, building_id);
+  }
   if (!target || type < 0 || type > TET_path_refresh) return;
   Z_ASSERT_AS(type != TET_building_removed && type != TET_roads_changed, "Wrong transport type");
   Z_ASSERT_AS(is_shrine_kind(target), "target is a shrine");
   auto* receiver = static_cast<Shrine*>(target);
   const int32_t seen = mirrored(type);
+  if (seen != TET_building_added) {
+    for (Building* partner : receiver->partners_in_reach()) receiver->on_transport_event(seen, partner->transport_id());
+    return;
+  }
   for (const auto& [id, shrine] : shrines_) receiver->on_transport_event(seen, shrine->transport_id());
   for (const auto& [id, store] : warehouses_) receiver->on_transport_event(seen, store->transport_id());
   for (const auto& [id, store] : mn_warehouses_) receiver->on_transport_event(seen, store->transport_id());
+}
+
+void Game::listen_transport(int32_t fast_id, Shrine* shrine) {
+  Z_ASSERT_AS(fast_id >= 0, "fast_id >= 0");
+  if (trans_listeners_.size() <= static_cast<size_t>(fast_id))
+    trans_listeners_.resize(static_cast<size_t>(fast_id) + 1);
+  std::vector<Shrine*>& listeners = trans_listeners_[static_cast<size_t>(fast_id)];
+  const auto at = std::lower_bound(listeners.begin(), listeners.end(), shrine,
+                                   [](const Shrine* a, const Shrine* b) { return a->id_ < b->id_; });
+  Z_ASSERT_AS(at == listeners.end() || *at != shrine, "a shrine listens once");
+  listeners.insert(at, shrine);
+}
+
+void Game::unlisten_transport(int32_t fast_id, Shrine* shrine) {
+  if (fast_id < 0 || static_cast<size_t>(fast_id) >= trans_listeners_.size()) return;
+  std::erase(trans_listeners_[static_cast<size_t>(fast_id)], shrine);
 }
 
 void Game::goods_event(int32_t type, Shrine* source, Building* target) {

@@ -105,6 +105,10 @@ class Game {
   // A shrine's stock crossed the threshold of one unit or one place: the target partner hears it
   // when it is a shrine, and the source hears back about the target.
   void goods_event(int32_t type, Shrine* source, Building* target);
+  // The shrines that have the storage building of a transport id within reach, in id order: the
+  // only ones a notice about its goods concerns. Kept by the shrines as partners come and go.
+  void listen_transport(int32_t fast_id, Shrine* shrine);
+  void unlisten_transport(int32_t fast_id, Shrine* shrine);
   // Every notice passed to notify_transport, in the order sent; tests listen here.
   std::function<void(int32_t type, int32_t building_id, Building* target)> transport_listener_;
 
@@ -170,6 +174,10 @@ class Game {
   void update_houses();
   // Counts the houses per kind and level, and each kind's average level, in load order of the kinds.
   void index_houses();
+  // The same index after one house came, changed level or went (`gone`, already out of houses_):
+  // only that house's count and its kind's average change, so that a house costs what it touches.
+  // An index that missed a change (houses read or made while no play runs) is counted whole.
+  void reindex_house(House& house, bool gone);
   // Starts the house cycle again from the first house (a house came or went in play).
   void restart_house_cycle();
   int32_t houses_at_level(const A_House_Level* level) const;
@@ -334,6 +342,8 @@ class Game {
 
   Definition_Table<A_Build_House, Level_Average> level_averages_;
   Definition_Table<A_Build_House, std::vector<int32_t>> houses_by_level_;
+  // Whether houses_by_level_ counts every house of houses_ at the level it now has.
+  bool houses_indexed_ = false;
   // Kept in (x, y) order of the grid position.
   std::map<std::pair<int32_t, int32_t>, House_Record> house_records_;
   // By resident id, that is in the residents' load order.
@@ -349,7 +359,11 @@ class Game {
   std::map<int32_t, Demand_Entry> demands_;
   // What the notices of new requests point at; kept while the map runs.
   std::deque<Request_Notice> request_notices_;
+  // While a record that holds the shrines' partner tables is read: the shrines leave transport
+  // notices unheard, since the tables read replace what they would build.
+  bool partners_pending_ = false;
   // Ordered so that the smallest free id is handed out first.
   std::set<int32_t> free_trans_ids_;
   std::vector<Building*> fast_trans_id2building_;
+  std::vector<std::vector<Shrine*>> trans_listeners_;
 };

@@ -48,6 +48,26 @@ void Game::update_houses() {
   }
 }
 
+namespace {
+// A kind's entry of the level averages from its counts per level: the same sums in the same order
+// whether the whole index or one kind is counted again, so both give the same bits.
+Game::Level_Average level_average(const A_Build_House& atom, const std::vector<int32_t>& counts) {
+  int32_t houses = 0;
+  float weighted = 0.0f;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    houses += counts[i];
+    weighted += static_cast<float>(static_cast<int32_t>(i + 1) * counts[i]);
+  }
+  Game::Level_Average entry;
+  entry.count_ = houses;
+  const float levels = static_cast<float>(atom.levels_.size());
+  entry.average_ = houses > 0 && levels > 0.0f ? weighted / static_cast<float>(houses) / levels : 0.0f;
+  return entry;
+}
+
+size_t level_slot(const House& house) { return static_cast<size_t>(std::max(0, house.current_level_id_)); }
+}  // namespace
+
 void Game::index_houses() {
   // The kinds are listed in their load order first, so that every sum over them below runs in the
   // same order whatever house was built first.
@@ -59,23 +79,36 @@ void Game::index_houses() {
   for (auto& [atom, counts] : houses_by_level_) counts.clear();
   for (const auto& [id, house] : houses_) {
     std::vector<int32_t>& counts = houses_by_level_[house->house_atom()];
-    const size_t level = static_cast<size_t>(std::max(0, house->current_level_id_));
+    const size_t level = level_slot(*house);
     if (counts.size() < level + 1) counts.resize(level + 1, 0);
     counts[level] += 1;
+    house->indexed_level_ = static_cast<int32_t>(level);
   }
   level_averages_.clear();
-  for (const auto& [atom, counts] : houses_by_level_) {
-    int32_t houses = 0;
-    float weighted = 0.0f;
-    for (size_t i = 0; i < counts.size(); ++i) {
-      houses += counts[i];
-      weighted += static_cast<float>(static_cast<int32_t>(i + 1) * counts[i]);
-    }
-    Level_Average& entry = level_averages_[atom];
-    entry.count_ = houses;
-    const float levels = static_cast<float>(atom->levels_.size());
-    entry.average_ = houses > 0 && levels > 0.0f ? weighted / static_cast<float>(houses) / levels : 0.0f;
+  for (const auto& [atom, counts] : houses_by_level_) level_averages_[atom] = level_average(*atom, counts);
+  houses_indexed_ = true;
+}
+
+void Game::reindex_house(House& house, bool gone) {
+  // One house moves between the counts of its kind. The kinds' entries and their order are those
+  // of the whole count; a kind not listed yet, or an index that missed a change, is counted whole.
+  A_Build_House* atom = house.house_atom();
+  std::vector<int32_t>* counts = houses_indexed_ ? houses_by_level_.find(atom) : nullptr;
+  Level_Average* average = counts ? level_averages_.find(atom) : nullptr;
+  const int32_t was = house.indexed_level_;
+  if (!average || (was >= 0 && static_cast<size_t>(was) >= counts->size())) {
+    index_houses();
+    return;
   }
+  if (was >= 0) (*counts)[static_cast<size_t>(was)] -= 1;
+  house.indexed_level_ = -1;
+  if (!gone) {
+    const size_t level = level_slot(house);
+    if (counts->size() < level + 1) counts->resize(level + 1, 0);
+    (*counts)[level] += 1;
+    house.indexed_level_ = static_cast<int32_t>(level);
+  }
+  *average = level_average(*atom, *counts);
 }
 
 int32_t Game::houses_at_level(const A_House_Level* level) const {

@@ -1,6 +1,8 @@
 // One tick of the game: the recomputations other parts asked for, the calendar with its month and
 // year changes, the map's inhabitants, and the play clock that drives autosaves; and the pause.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "buildings/agro.h"
 #include "buildings/hero_farmer.h"
@@ -24,16 +26,14 @@ constexpr int32_t ticks_per_year = 3600;
 
 bool editor_map() { return tscene() && tscene()->is_editor(); }
 
-// Each of the listed ids still in the registry takes its step, or is deleted when it is flagged for
-// it; one added meanwhile is not listed and waits for the next tick.
+// Each listed object takes its step, or is deleted when it is flagged for it; one added meanwhile is
+// not listed and waits for the next tick. Only this pass takes objects out of the registry, so the
+// listed pointers stay good and only a deletion looks its id up.
 template <class T, class Step>
-void step_or_delete(Game::Registry<T>& registry, const std::vector<int32_t>& ids, Step step) {
-  for (const int32_t id : ids) {
-    const auto it = registry.find(id);
-    if (it == registry.end()) continue;
-    T* object = it->second;
+void step_or_delete(Game::Registry<T>& registry, const std::vector<std::pair<int32_t, T*>>& listed, Step step) {
+  for (const auto& [id, object] : listed) {
     if (object->delete_flag_) {
-      registry.erase(it);
+      registry.erase(id);
       delete object;
     } else {
       step(*object);
@@ -133,25 +133,16 @@ void Game::update() {
 void Game::update_walkers() {
   // Every tile list is emptied before any walker moves, so a walker deleted below is listed nowhere.
   // Each pass visits the walkers present when it starts; one added meanwhile moves next tick.
-  std::vector<int32_t> ids;
-  ids.reserve(walkers_.size());
-  for (const auto& [id, walker] : walkers_) ids.push_back(id);
-  for (const int32_t id : ids) {
-    const auto it = walkers_.find(id);
-    if (it != walkers_.end()) it->second->clear_current_tiles();
-  }
-  step_or_delete(walkers_, ids, [](Walker& walker) { walker.move(); });
+  std::vector<std::pair<int32_t, Walker*>> listed(walkers_.begin(), walkers_.end());
+  for (const auto& [id, walker] : listed) walker->clear_current_tiles();
+  step_or_delete(walkers_, listed, [](Walker& walker) { walker.move(); });
 }
 
 void Game::update_ships() {
   // As with walkers: every ship leaves its tile before any moves; one made meanwhile moves next tick.
-  std::vector<int32_t> ids;
-  ids.reserve(ships_.size());
-  for (const auto& [id, ship] : ships_) {
-    ship->clear_tile();
-    ids.push_back(id);
-  }
-  step_or_delete(ships_, ids, [](Ship& ship) { ship.advance_stage(); });
+  std::vector<std::pair<int32_t, Ship*>> listed(ships_.begin(), ships_.end());
+  for (const auto& [id, ship] : listed) ship->clear_tile();
+  step_or_delete(ships_, listed, [](Ship& ship) { ship.advance_stage(); });
 }
 
 void Game::update_monuments() {

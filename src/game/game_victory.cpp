@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/map_hooks.h"
 #include "game/tile_scene.h"
+#include "game/mission_objectives.h"
 #include "monuments/monument.h"
 #include "platform/platform_manager.h"
 #include "core/z_check.h"
@@ -60,28 +61,34 @@ int32_t Game::finished_monuments_of(const A_Mn_Category* category) const {
 
 bool Game::victory_reached() const {
   const Tile_Scene* map = map_of(this);
-  if (!map || !map->mission_ || map->guide_manager_.atom()) return false;
+  return map && !map->guide_manager_.atom() && mission_objectives_met(*this);
+}
+
+bool mission_objectives_met(const Game& game) {
+  const Tile_Scene* map = map_of(&game);
+  if (!map || !map->mission_) return false;
   const A_Mission& mission = *map->mission_;
   if (!has_objective(mission)) return false;
 
-  if (mission.target_population_ != -1 && total_population_ < mission.target_population_) return false;
-  if (mission.target_money_ != -1 && money_ < mission.target_money_) return false;
+  if (mission.target_population_ != -1 && game.total_population_ < mission.target_population_) return false;
+  if (mission.target_money_ != -1 && game.money_ < mission.target_money_) return false;
   if (mission.target_prestige_ != -1) {
-    const float prestige = monument_prestige_ + population_prestige_ + revenue_prestige_;
+    const float prestige = game.monument_prestige_ + game.population_prestige_ + game.revenue_prestige_;
     if (static_cast<float>(mission.target_prestige_) > prestige) return false;
   }
   // Only what the warehouses hold counts, whatever the shrines keep.
   for (size_t i = 0; i < mission.target_goods_atoms_.size(); ++i) {
     const A_Goods* goods = mission.target_goods_atoms_[i];
     const int32_t id = goods ? goods->id() : -1;
+    const std::vector<int32_t>& held_goods = game.warehouses_goods_;
     const int32_t held =
-        id >= 0 && static_cast<size_t>(id) < warehouses_goods_.size() ? warehouses_goods_[static_cast<size_t>(id)] : 0;
+        id >= 0 && static_cast<size_t>(id) < held_goods.size() ? held_goods[static_cast<size_t>(id)] : 0;
     if (held < wanted(mission.target_goods_counts_, i)) return false;
   }
   for (size_t i = 0; i < mission.target_level_atoms_.size(); ++i)
-    if (houses_at_level(mission.target_level_atoms_[i]) < wanted(mission.target_level_counts_, i)) return false;
+    if (game.houses_at_level(mission.target_level_atoms_[i]) < wanted(mission.target_level_counts_, i)) return false;
   for (size_t i = 0; i < mission.target_monument_atoms_.size(); ++i)
-    if (finished_monuments_of(mission.target_monument_atoms_[i]) < wanted(mission.target_monument_counts_, i))
+    if (game.finished_monuments_of(mission.target_monument_atoms_[i]) < wanted(mission.target_monument_counts_, i))
       return false;
   return true;
 }

@@ -29,6 +29,7 @@
 #include "game/record_io.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
+#include "game/mission_objectives.h"
 #include "media/z_masque_var.h"
 #include "media/z_scene.h"
 #include "platform/platform_manager.h"
@@ -106,10 +107,11 @@ Guide_Marker::Guide_Marker(Z_Point tile, int32_t frame)
     : Z_Pulse_Scene_Item(grid_to_scene(tile)), tile_(tile), frame_(frame) {}
 
 const std::map<std::string, std::string>& Guide_Manager::mission_guide_map() {
-  static const std::map<std::string, std::string> guides{
-      {"base::mission.vl.1", "::guide.mission.vl.1"}, {"base::mission.vl.2", "::guide.mission.vl.2"},
-      {"base::mission.vl.3", "::guide.mission.vl.3"}, {"base::mission.vl.4", "::guide.mission.vl.4"},
-      {"base::mission.vl.5", "::guide.mission.vl.5"}};
+  static const std::map<std::string, std::string> guides{{"base::mission.vl.1", "::guide.mission.vl.1"},
+                                                         {"base::mission.vl.2", "::guide.mission.vl.2"},
+                                                         {"base::mission.vl.3", "::guide.mission.vl.3"},
+                                                         {"base::mission.vl.4", "::guide.mission.vl.4"},
+                                                         {"base::mission.vl.5", "::guide.mission.vl.5"}};
   return guides;
 }
 
@@ -162,11 +164,20 @@ int32_t Guide_Manager::step_count() const {
 void Guide_Manager::next_step(bool sound) {
   const int32_t k = step_count();
   if (k != -1 && atom_ && k + 1 == static_cast<int32_t>(atom_->guide_buildings_.size())) finished_ = true;
+  // Past the last page there is nothing left to show: the guide ends as its exit button ends it,
+  // rather than leaving an empty window on the screen and holding the victory back.
+  if (atom_ && step_ + 1 >= static_cast<int32_t>(atom_->steps_.size())) {
+    if (sound && data() && data()->audio_atom_)
+      play_ui_sample(data()->audio_sample(data()->audio_atom_->guide_next_phase_));
+    exit();
+    return;
+  }
   step_ += 1;
   counter_ = 0;
   if (Tile_Scene* map = tscene(); map && map->guide_item_) map->refresh_guide_item();
   refresh_markers();
-  if (sound && data() && data()->audio_atom_) play_ui_sample(data()->audio_sample(data()->audio_atom_->guide_next_phase_));
+  if (sound && data() && data()->audio_atom_)
+    play_ui_sample(data()->audio_sample(data()->audio_atom_->guide_next_phase_));
 }
 
 void Guide_Manager::count_step(const std::string& name, int32_t limit) {
@@ -240,7 +251,11 @@ bool Guide_Manager::circuit_reaches_every_house(const Guide_Facts::Shrine_Facts&
   if (kept.next_building_id == map->game_.max_building_id_ && kept.buildings == map->game_.buildings_.size() &&
       kept.rotation == map->rotation() && kept.anchor == shrine.anchor && kept.checkpoints == job.checkpoints)
     return kept.reaches;
-  kept = {map->game_.max_building_id_, map->game_.buildings_.size(), map->rotation(), shrine.anchor, job.checkpoints,
+  kept = {map->game_.max_building_id_,
+          map->game_.buildings_.size(),
+          map->rotation(),
+          shrine.anchor,
+          job.checkpoints,
           false};
   std::vector<Z_Point> way;
   int32_t length = -1;
@@ -266,8 +281,8 @@ bool Guide_Manager::circuit_reaches_every_house(const Guide_Facts::Shrine_Facts&
 
 bool Guide_Manager::row_met(const std::string& t) {
   // Only the rows below read the buildings; the others never gather them.
-  static const std::set<std::string> fact_rows = {"ware_config_1",   "service_milk_bread", "1bread_1milk",
-                                                  "checkpoints",     "fields_pastures",    "ware_wheat_milk",
+  static const std::set<std::string> fact_rows = {"ware_config_1", "service_milk_bread", "1bread_1milk",
+                                                  "checkpoints",   "fields_pastures",    "ware_wheat_milk",
                                                   "ware_capacity"};
   if (fact_rows.count(t) == 0) return false;
   const Guide_Facts facts = facts_ ? facts_() : Guide_Facts{};
@@ -346,6 +361,12 @@ void Guide_Manager::update() {
   const std::string* t = trigger();
   if (!t) return;
   const std::string name = *t;
+  // The page that waits for the mission's objectives: the guide then ends and the victory follows.
+  if (name == "objectives") {
+    const Tile_Scene* map = tscene();
+    if (map && mission_objectives_met(map->game_)) next_step(true);
+    return;
+  }
   if (row_met(name)) next_step(true);
 }
 
@@ -483,6 +504,8 @@ bool Guide_Manager::load(Z_Stream& stream) {
     p.y = stream.read_int();
     if (stream.failed() || !on_map(p)) return refuse_field(reader, "tiles_");
   }
+  // A game saved with its guide past the last page (as a guide once ended) has no guide left.
+  if (atom_ && static_cast<size_t>(step_) >= atom_->steps_.size()) atom_ = nullptr;
   refresh_markers();
   return true;
 }
@@ -541,7 +564,9 @@ std::vector<std::string> wrapped(const std::string& text, const Z_Font_Style* st
   return out;
 }
 
-int32_t line_height(const Z_Font_Style* style) { return style && style->font_ ? al_get_font_line_height(style->font_) : 20; }
+int32_t line_height(const Z_Font_Style* style) {
+  return style && style->font_ ? al_get_font_line_height(style->font_) : 20;
+}
 }  // namespace
 
 void Guide_Item::build() {
@@ -596,7 +621,8 @@ void Guide_Item::build() {
 void Guide_Item::draw() {
   if (!al_get_current_display() || bounds_.empty()) return;
   const Game_Data* d = data();
-  const Z_Texture* background = d && d->ui_texture_atom_ ? lookup_flat_texture(d->ui_texture_atom_->popup_background_b) : nullptr;
+  const Z_Texture* background =
+      d && d->ui_texture_atom_ ? lookup_flat_texture(d->ui_texture_atom_->popup_background_b) : nullptr;
   const float l = static_cast<float>(bounds_.left), t = static_cast<float>(bounds_.top);
   const float r = static_cast<float>(bounds_.right), b = static_cast<float>(bounds_.bottom);
   if (background && background->bitmap_) {
@@ -608,8 +634,8 @@ void Guide_Item::draw() {
   }
   if (button_ != 0)
     al_draw_filled_rectangle(l + static_cast<float>(button_bounds_.left), t + static_cast<float>(button_bounds_.top),
-                             l + static_cast<float>(button_bounds_.right), t + static_cast<float>(button_bounds_.bottom),
-                             al_map_rgb(120, 90, 50));
+                             l + static_cast<float>(button_bounds_.right),
+                             t + static_cast<float>(button_bounds_.bottom), al_map_rgb(120, 90, 50));
   for (const Text_Line& line : lines_) {
     if (!line.style || !line.style->font_) continue;
     al_draw_text(line.style->font_, line.style->colors_[0], l + static_cast<float>(line.at.x),

@@ -54,16 +54,27 @@ int32_t navy_distance(Z_Point a, Z_Point b) {
   return static_cast<int32_t>(2.0 * std::sqrt(di * di + dj * dj));
 }
 
-bool navy_water_tile(Z_Point tile) {
-  const Tile_Scene* scene = tscene();
-  if (!scene) return false;
-  for (int32_t corner = 0; corner < 4; ++corner) {
-    const Z_Point g = tile_grid_corner(tile, corner);
-    if (g.x < 0 || g.y < 0 || g.x >= scene->grid_x_ || g.y >= scene->grid_y_) return false;
-    const A_Grid* kind = scene->grid_at(g).atom_;
+namespace {
+// Whether the tile's four grid corners are all water. The corners are worked out here rather than
+// one call each (the search asks this for every neighbour of every tile it settles, which was most
+// of its time): in row y they are (x + p, y), (x + 1, y + 1), (x + p, y + 2) and (x, y + 1), p
+// being the row's parity, so they all lie on the grid exactly when (x, y) and (x + 1, y + 2) do.
+bool water_tile(const Tile_Scene& scene, Z_Point tile) {
+  if (tile.x < 0 || tile.y < 0 || tile.x + 1 >= scene.grid_x_ || tile.y + 2 >= scene.grid_y_) return false;
+  const int32_t p = tile.y % 2 != 0 ? 1 : 0;
+  const size_t row = static_cast<size_t>(scene.grid_x_);
+  const Grid* top = scene.grid_.data() + static_cast<size_t>(tile.y) * row + static_cast<size_t>(tile.x);
+  for (const Grid* g : {top + p, top + row + 1, top + 2 * row + p, top + row}) {
+    const A_Grid* kind = g->atom_;
     if (!kind || !kind->is_water_) return false;
   }
   return true;
+}
+}  // namespace
+
+bool navy_water_tile(Z_Point tile) {
+  const Tile_Scene* scene = tscene();
+  return scene && water_tile(*scene, tile);
 }
 
 void Navy_Cache::find(Z_Point from, Z_Point to, std::vector<Z_Point>* points_out) {
@@ -121,7 +132,7 @@ void Navy_Cache::search_route(Z_Point from, Z_Point to, std::vector<Z_Point>& po
       const int32_t next_index = node_index(next);
       Node& neighbour = nodes_[static_cast<size_t>(next_index)];
       if (neighbour.closed) continue;
-      if (!navy_water_tile(next)) continue;
+      if (!water_tile(*scene, next)) continue;
       if (!passable_building(next_tile->building_, next, d)) continue;
 
       const int32_t cost = node.cost + (d % 2 == 0 ? 2 : 3);

@@ -92,6 +92,17 @@ int32_t Popup::shown_level() const {
   return 0;
 }
 
+bool Popup::marks_visible() const {
+  Z_ASSERT_MSG("Not implemented.");
+  return false;
+}
+
+void Popup::pick_piece(A_Mn_Piece* piece, Z_Point tile) {
+  (void)piece;
+  (void)tile;
+  Z_ASSERT_MSG("Not implemented.");
+}
+
 // ---- Pulse ----
 
 void Popup::update() {

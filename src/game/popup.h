@@ -54,11 +54,12 @@ class Popup : public Z_Ui_Item, public Z_Action_Listener {
   virtual Monument* monument() const { return nullptr; }
   virtual Monument* monument_tmpl() const { return nullptr; }
   virtual Monument* monument_finished() const { return nullptr; }
-  // Only the monument editing window answers these; callers ask monument() first.
+  // Only the monument editing window answers these; callers ask monument() first, and any other
+  // window fails its check when asked.
   // The height in scene pixels of the monument level the window shows.
   virtual int32_t shown_level() const;
   // Whether the window's level marks are switched on (the map then draws them on its tiles).
-  virtual bool marks_visible() const { return false; }
+  virtual bool marks_visible() const;
   // Whether the window marks a detail slot of a monument part (its pin is then drawn).
   virtual bool is_marked(const void* part, int32_t slot) const {
     (void)part;
@@ -66,7 +67,7 @@ class Popup : public Z_Ui_Item, public Z_Action_Listener {
     return false;
   }
   // A monument part picked on the map with the picker: its piece and its tile.
-  virtual void pick_piece(A_Mn_Piece*, Z_Point) {}
+  virtual void pick_piece(A_Mn_Piece* piece, Z_Point tile);
   // The grid position of a route checkpoint tile clicked with a checkpoint tool.
   virtual void refresh_route_highlight(Z_Point) {}
   virtual void on_tool_changed(int32_t, int32_t) {}

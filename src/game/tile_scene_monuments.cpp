@@ -506,7 +506,12 @@ bool Tile_Scene::monument_tool_held(Z_Point screen) {
         if (!part_atom || static_cast<size_t>(slot) >= part_atom->detail_atoms_.size()) return true;
         for (A_Mn_Detail* detail : part_atom->detail_atoms_[static_cast<size_t>(slot)])
           if (detail && detail->group_detail_ == group) {
-            monument->set_detail(part, slot, detail, tool_.rotation_);
+            // The button held over a pin reports again and again: a slot that already holds this
+            // detail so turned is left alone, so one stroke pays for it once.
+            const bool done = std::any_of(part->details_.begin(), part->details_.end(), [&](const Mn_Piece_Detail& d) {
+              return d.slot == slot && d.detail == detail && d.rotation == tool_.rotation_;
+            });
+            if (!done) monument->set_detail(part, slot, detail, tool_.rotation_);
             break;
           }
       } else if (std::any_of(part->details_.begin(), part->details_.end(),

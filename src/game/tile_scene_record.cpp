@@ -239,6 +239,7 @@ bool Tile_Scene::load(Z_Stream& stream) {
     Game& game;
     bool accepted = false;
     ~Refusal_Guard() {
+      game.partners_pending_ = false;
       if (accepted) return;
       for (const auto& [id, walker] : game.walkers_) walker->delete_flag_ = true;
     }
@@ -280,6 +281,7 @@ bool Tile_Scene::load(Z_Stream& stream) {
   if (!load_grid(stream, names) || !load_tiles(stream)) return false;
   if (!load_ships(stream, names)) return false;
   std::vector<Load_Ref> refs;
+  game_.partners_pending_ = stream.record_version() >= drawn_state_record_version;
   if (!load_buildings(stream, refs, names) || !load_walkers(stream, names) || !load_monuments(stream)) return false;
 
   offset_.x = stream.read_int();
@@ -296,9 +298,12 @@ bool Tile_Scene::load(Z_Stream& stream) {
 
   if (!link_loaded(refs)) return false;
   if (!link_loaded_ships(game_)) return false;
-  // The partner tables were rebuilt in load order as the buildings came; the record's replace them.
+  // The record's partner tables stand in for what the buildings' arrival would have built in load
+  // order; an older record without them has had them rebuilt so.
+  game_.partners_pending_ = false;
+  const std::vector<uint8_t> heard_of = Shrine::partners_heard_of(game_);
   for (const auto& [id, shrine] : game_.shrines_)
-    if (!shrine->restore_partner_tables()) return false;
+    if (!shrine->restore_partner_tables(heard_of)) return false;
   if (const std::string fault = warehouse_record_fault(game_); !fault.empty())
     return refuse_field("Warehouse::load", fault.c_str());
   if (const std::string fault = mn_warehouse_record_fault(game_); !fault.empty())

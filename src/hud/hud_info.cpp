@@ -69,12 +69,12 @@ HUD_Info::HUD_Info(Z_Point screen_size) : Z_Ui_Item({0, 0}) {
          {&texts->hudi_green, &texts->hudi_red, &texts->hudi_yellow, &texts->hudi_blue, &texts->hudi_gray})
       widest_label = std::max(widest_label, text_width(*label));
   const int middle_width = legend_middle_width(title_width, widest_label, s);
-  const auto piece = [this](const Z_Flat_Texture* texture, int x, float sx) {
+  const auto piece = [this, s](const Z_Flat_Texture* texture, int x, float sx) {
     const Z_Point size = texture_size(texture);
     if (!texture || size.x <= 0 || size.y <= 0) return;
     auto stretched = std::make_unique<Z_Ui_Scaled_Item>(Z_Point{x, 0});
     stretched->scale_x_ = sx;
-    stretched->scale_y_ = static_cast<float>(legend_height(size.y, v_ui_scale.float_value())) / static_cast<float>(size.y);
+    stretched->scale_y_ = static_cast<float>(legend_height(size.y, s)) / static_cast<float>(size.y);
     stretched->add_texture_ref(texture, {0, 0});
     stretched->update_bounds();
     add_child(std::move(stretched));
@@ -119,5 +119,5 @@ HUD_Info::HUD_Info(Z_Point screen_size) : Z_Ui_Item({0, 0}) {
   // Right edge at w - 8, top under the panel.
   h_align_ = align_right;
   apply_alignment();
-  move({screen_size.x - 8, top});
+  move({screen_size.x - static_cast<int>(8.0f * s), top});
 }

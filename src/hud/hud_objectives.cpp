@@ -35,15 +35,16 @@ std::unique_ptr<HUD_Objectives> make_hud_objectives(Z_Point screen_size) {
   return std::make_unique<HUD_Objectives>(screen_size);
 }
 
-HUD_Objectives::HUD_Objectives(Z_Point screen_size) : Z_Ui_Item({screen_size.x - 326, 40}) {
+HUD_Objectives::HUD_Objectives(Z_Point screen_size)
+    : Z_Ui_Item({screen_size.x - scaled(326.0f), scaled(40.0f)}) {
   const float s = v_ui_scale.float_value();
   // The rows stand 10 pixels left of the frame; every row's value ends at x 350 - 90.
-  auto rows = std::make_unique<Z_Ui_Item>(Z_Point{-10, 0});
+  auto rows = std::make_unique<Z_Ui_Item>(Z_Point{scaled(-10.0f), 0});
   const Tile_Scene* map = tscene();
   if (const A_Mission* mission = map ? map->mission_ : nullptr) {
     const A_Locale* locale = texts();
     const std::string none;
-    constexpr int margin = 90;
+    const int margin = scaled(90.0f);
     Z_Ui_Item* parent = rows.get();
     int y = scaled(32.0f);
     y = add_goal_row(mission->target_population_, &population_text_,

@@ -264,13 +264,14 @@ HUD_Top::HUD_Top(Z_Point screen_size) : Z_Ui_Item({0, 0}) {
     add_texture_ref(left, {cx - texture_size(left).x, scaled(71.0f)});
   update_bounds();
 
-  // q: the city's name, never refreshed.
+  // q: the city's name, never refreshed. The description's loader has already put it in the
+  // player's language: it is no key to look up.
   {
     auto city = label({at_scale(fcx, -75.0f), scaled(84.0f)}, &A_Font::hud_top_data, align_right, align_centre);
     const Tile_Scene* map = tscene();
     const A_Mission* mission = map ? map->mission_ : nullptr;
-    if (city->style_ && city->style_->font_ && texts() && mission && mission->description_)
-      city->set_text(texts()->dynamic_text(mission->description_->city_));
+    if (city->style_ && city->style_->font_ && mission && mission->description_)
+      city->set_text(mission->description_->city_);
     add_child(std::move(city));
   }
 

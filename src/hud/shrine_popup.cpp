@@ -41,6 +41,10 @@ namespace {
 using Image = int32_t A_Ui_Texture::*;
 using Text = std::string A_Locale::*;
 
+// The legends of the route marks, shown over the route flag of a service and of a caravan card.
+constexpr int service_route_flag_tooltip = 8;
+constexpr int caravan_route_flag_tooltip = 9;
+
 // What the kind picker and the card show of each job kind.
 struct Kind_Look {
   int32_t type;
@@ -259,6 +263,7 @@ void Shrine_Popup_Slot::fill_hero() {
       body_image(46, 134, shadow_of(service->provide_));
       add_flag_button(sp(52, 195));
       flag_button_->click_handler_ = action_handler<Shrine_Popup, &Shrine_Popup::on_route_flag>();
+      flag_button_->tooltip_type_ = service_route_flag_tooltip;
       body_image(14, 220, image(&A_Ui_Texture::card_flag_foot));
       add_plus_button(sp(6, 204));
       plus_button_->set_tooltip(text(&A_Locale::tooltip_service_plus));
@@ -313,6 +318,7 @@ void Shrine_Popup_Slot::fill_hero() {
       if (not_nil(caravan->goods_atom_)) body_image(46, 134, shadow_of(goods_at(caravan->goods_atom())));
       add_flag_button(sp(52, 195));
       flag_button_->click_handler_ = action_handler<Shrine_Popup, &Shrine_Popup::on_route_flag>();
+      flag_button_->tooltip_type_ = caravan_route_flag_tooltip;
       body_image(14, 220, image(&A_Ui_Texture::card_flag_foot));
       add_plus_button(sp(6, 204));
       plus_button_->set_tooltip(text(&A_Locale::tooltip_caravan_plus));

@@ -10,7 +10,8 @@
 #include "media/z_texture.h"
 #include "sets/game_data.h"
 
-Ui_Message::Ui_Message(Z_Point screen, const std::string& text) : Z_Ui_Item({screen.x / 2, 150}), text_(text) {
+Ui_Message::Ui_Message(Z_Point screen, const std::string& text)
+    : Z_Ui_Item({screen.x / 2, static_cast<int>(150.0f * v_ui_scale.float_value())}), text_(text) {
   v_align_ = align_centre;
   layer_ = line_layer;
   expire_time_ = ui_now() + line_lifetime;
@@ -51,6 +52,13 @@ void Ui_Message::build(const std::string& text, bool small, int colour, float he
     plate->update_bounds();
     add_child(std::move(plate));
   }
-  if (label) add_texture(std::move(label), {-(tw / 2), text_y});
+  // An item draws its own pictures before its children, so the words are a child of their own,
+  // after the plate: drawn over it, not under.
+  if (label) {
+    auto words = std::make_unique<Z_Ui_Item>(Z_Point{-(tw / 2), text_y});
+    words->add_texture(std::move(label), {0, 0});
+    words->update_bounds();
+    add_child(std::move(words));
+  }
   update_bounds();
 }

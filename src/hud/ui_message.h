@@ -19,7 +19,7 @@ class Ui_Message : public Z_Ui_Item, public Message_Timer {
   static constexpr double line_lifetime = 2.5;
   static constexpr double note_lifetime = 1.0;
 
-  // A line on a screen of the size: centred at its middle, 150 pixels from the top.
+  // A line on a screen of the size: centred at its middle, 150 pixels (scaled) from the top.
   Ui_Message(Z_Point screen, const std::string& text);
   // A note centred on the screen point in the colour (0-2) of the small message style.
   static std::unique_ptr<Ui_Message> Ui_Message_at(Z_Point position, const std::string& text, int colour);

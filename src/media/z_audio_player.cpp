@@ -5,11 +5,14 @@
 #include <imgui.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "media/z_scene.h"
@@ -19,6 +22,71 @@
 
 namespace {
 constexpr unsigned audio_frequency = 44100;
+
+// ---- Detaching a voice ----
+//
+// Allegro 5.2's OpenAL driver stops a voice that a mixer feeds by telling the voice's update thread
+// to stop, then waiting on the voice's condition, under the voice's mutex, until the thread has set
+// its stopped flag. The thread sets the flag and broadcasts without taking that mutex. When it does
+// so between the stopper's last look at the flag and the stopper's wait, the one broadcast reaches
+// nobody and the stopper waits for ever: al_detach_voice (from al_detach_mixer of the master mixer,
+// or from al_destroy_voice) never returns, while the update thread is gone and OpenAL's own thread
+// idles. A quit hung there once.
+//
+// While a voice is detached, a thread of ours broadcasts the same condition every few milliseconds,
+// under the same mutex. A stopper that missed the driver's broadcast wakes, finds the flag set and
+// goes on; one that did not miss it takes the extra wake-up for the spurious one its loop is ready
+// for. The mutex and the condition are the library's private members: they are read from the head
+// of its voice record as Allegro 5.2 lays it out, and only when that head agrees with what the
+// public getters say of the voice; otherwise the voice is detached plainly.
+struct Allegro_Voice_Head {
+  ALLEGRO_AUDIO_DEPTH depth;
+  ALLEGRO_CHANNEL_CONF chan_conf;
+  unsigned int frequency;
+  size_t buffer_size;
+  size_t num_buffers;
+  ALLEGRO_SAMPLE_INSTANCE* attached_stream;
+  bool is_streaming;
+  ALLEGRO_MUTEX* mutex;
+  ALLEGRO_COND* cond;
+};
+
+const Allegro_Voice_Head* voice_head(ALLEGRO_VOICE* voice) {
+#if ALLEGRO_VERSION == 5 && ALLEGRO_SUB_VERSION == 2
+  if ((al_get_allegro_audio_version() >> 16) != 0x0502) return nullptr;
+  const auto* head = reinterpret_cast<const Allegro_Voice_Head*>(voice);
+  const bool agrees = head->frequency == al_get_voice_frequency(voice) && head->depth == al_get_voice_depth(voice) &&
+                      head->chan_conf == al_get_voice_channels(voice) && head->attached_stream && head->mutex &&
+                      head->cond;
+  return agrees ? head : nullptr;
+#else
+  (void)voice;
+  return nullptr;
+#endif
+}
+
+void detach_voice(ALLEGRO_VOICE* voice) {
+  if (!voice) return;
+  const Allegro_Voice_Head* head = voice_head(voice);
+  if (!head || !head->is_streaming) {
+    al_detach_voice(voice);
+    return;
+  }
+  ALLEGRO_MUTEX* mutex = head->mutex;
+  ALLEGRO_COND* cond = head->cond;
+  std::atomic<bool> detached{false};
+  std::thread waker([&] {
+    while (!detached.load()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      al_lock_mutex(mutex);
+      al_broadcast_cond(cond);
+      al_unlock_mutex(mutex);
+    }
+  });
+  al_detach_voice(voice);
+  detached.store(true);
+  waker.join();
+}
 
 ALLEGRO_VOICE* create_voice() {
   return al_create_voice(audio_frequency, ALLEGRO_AUDIO_DEPTH_INT16, ALLEGRO_CHANNEL_CONF_2);
@@ -45,7 +113,7 @@ bool try_driver(const std::string& shown) {
   } else if (!al_attach_mixer_to_voice(mixer, voice)) {
     failure = "' failed to attach mixer.";
   }
-  if (!failure) al_detach_voice(voice);
+  if (!failure) detach_voice(voice);
   if (mixer) al_destroy_mixer(mixer);
   if (voice) al_destroy_voice(voice);
   if (failure) {
@@ -115,6 +183,9 @@ class Allegro_Audio_Device final : public Audio_Device {
     for (ALLEGRO_SAMPLE_INSTANCE* instance : instances_) al_detach_sample_instance(instance);
     for (ALLEGRO_SAMPLE_INSTANCE* instance : instances_) al_destroy_sample_instance(instance);
     instances_.clear();
+    // The voice first, on its own: stopping its update thread is where the library can lose its
+    // wake-up (see detach_voice).
+    detach_voice(voice_);
     const std::array<ALLEGRO_MIXER**, 4> mixers = {&mixer_master_, &mixer_music_, &mixer_sounds_, &mixer_ambient_};
     for (ALLEGRO_MIXER** m : mixers) {
       if (*m) al_detach_mixer(*m);

@@ -182,6 +182,28 @@ ALLEGRO_BITMAP* load_picture_reduced(const std::string& path, float factor, int 
 }
 
 namespace {
+// The picture library's own load. A picture for the display goes through a memory bitmap: when
+// libpng fails part-way through a damaged file (one cut short, say), the library's PNG loader
+// returns nothing but leaves the bitmap it was filling created and locked. Left among the
+// display's bitmaps, that one makes closing the display loop for ever while it converts the
+// display's bitmaps; a memory bitmap left behind is only a little memory.
+ALLEGRO_BITMAP* library_load(const std::string& path) {
+  const int flags = al_get_new_bitmap_flags();
+  if (flags & ALLEGRO_MEMORY_BITMAP) return al_load_bitmap(path.c_str());
+  al_set_new_bitmap_flags((flags & ~ALLEGRO_VIDEO_BITMAP) | ALLEGRO_MEMORY_BITMAP);
+  ALLEGRO_BITMAP* bitmap = al_load_bitmap(path.c_str());
+  al_set_new_bitmap_flags(flags);
+  if (!bitmap) return nullptr;
+  // To the kind the caller's flags ask for; without a display it stays in memory, as a direct load
+  // would, unless a display bitmap was demanded.
+  al_convert_bitmap(bitmap);
+  if ((flags & ALLEGRO_VIDEO_BITMAP) && (al_get_bitmap_flags(bitmap) & ALLEGRO_MEMORY_BITMAP)) {
+    al_destroy_bitmap(bitmap);
+    return nullptr;
+  }
+  return bitmap;
+}
+
 ALLEGRO_BITMAP* load_picture(const std::string& path) {
   if (!picture_file_ok(path)) return nullptr;
   ALLEGRO_BITMAP* bitmap = nullptr;
@@ -193,7 +215,7 @@ ALLEGRO_BITMAP* load_picture(const std::string& path) {
     case Band_Load::not_taken:
       break;
   }
-  return al_load_bitmap(path.c_str());
+  return library_load(path);
 }
 
 // Loads a picture into a memory bitmap whatever the caller's bitmap flags: only its size or its

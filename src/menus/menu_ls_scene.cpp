@@ -25,7 +25,7 @@
 #include "media/z_texture.h"
 #include "menus/menu_board.h"
 #include "menus/menu_content.h"
-#include "menus/menu_flat.h"
+#include "menus/menu_back.h"
 #include "platform/platform_manager.h"
 #include "sets/game_data.h"
 #include "shell/z_whale.h"

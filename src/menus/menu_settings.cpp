@@ -15,7 +15,7 @@
 #include "media/z_item_factory.h"
 #include "menus/menu_board.h"
 #include "menus/menu_content.h"
-#include "menus/menu_flat.h"
+#include "menus/menu_back.h"
 #include "shell/z_whale.h"
 
 namespace {

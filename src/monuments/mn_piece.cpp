@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "catalogues/a_ui_texture.h"
 #include "core/z_check.h"
 #include "defs/a_mn.h"
 #include "defs/a_mn_detail.h"
 #include "defs/a_mn_floor.h"
+#include "defs/a_mn_group.h"
 #include "defs/a_mn_piece.h"
 #include "defs/a_mn_piece_part.h"
 #include "game/popup.h"
@@ -19,7 +21,6 @@
 #include "media/z_item_scene.h"
 #include "media/z_masque_var.h"
 #include "media/z_texture.h"
-#include "defs/a_mn_group.h"
 #include "monuments/mn_popup.h"
 #include "monuments/monument.h"
 #include "sets/game_data.h"
@@ -132,11 +133,9 @@ Mn_Piece::Mn_Piece(A_Mn_Piece_Part* atom, A_Mn* mn_atom, Mn_Piece_Record* piece,
   if (mn_atom_) set_form(dust_form_, mn_atom_->dust_masque_);
   place(tile, bottom);
   quiet_looks = was_quiet;
-  if (map && map->popup() && map->popup()->monument()) {
-    const Monument* shown = map->popup()->monument();
-    color_a_ = shown->colors_[0];
-    color_b_ = shown->colors_[1];
-  }
+  // The window's choice, not the monument's pair: an undo or redo replaces the monument with one
+  // read from its record, which holds no colours, while the window keeps what the player chose.
+  std::tie(color_a_, color_b_) = Monument_Popup::chosen_colours();
 }
 
 void Mn_Piece::place(Z_Point tile, int32_t bottom) {
@@ -153,6 +152,12 @@ void Mn_Piece::place(Z_Point tile, int32_t bottom) {
 
 Z_Point Mn_Piece::slot_point(int32_t slot) const {
   return form_.position_ + atom_->detail_slot(piece_->rotation, static_cast<size_t>(slot));
+}
+
+int Mn_Piece::detail_preview_texture(const A_Mn_Detail* detail, int32_t rotation) {
+  const Mode_Masque* masque = detail ? lookup_masque(detail->masque(rotation)) : nullptr;
+  const Z_Masque_Var* var = masque && !masque->vars.empty() ? lookup_masque_var(masque->vars.front()) : nullptr;
+  return var ? var->first : -1;
 }
 
 int32_t Mn_Piece::detail_rotation(const A_Mn_Detail* detail, int32_t rotation) const {
@@ -263,10 +268,9 @@ void Mn_Piece::apply_detail_tool() const {
         }
       Z_ASSERT_AS(detail, "detail");
       const int32_t r = detail_rotation(detail, map->tool_.rotation_);
-      Z_Masque_Form preview;
-      if (set_form(preview, detail->masque(r))) {
-        preview.position_ = slot_point(slot) - detail->origin(r);
-        draw_masque(preview, white);
+      if (ALLEGRO_BITMAP* bitmap = zoom_bitmap(detail_preview_texture(detail, r))) {
+        const Z_Point at = slot_point(slot) - detail->origin(r) - scene_offset;
+        al_draw_bitmap(bitmap, static_cast<float>(at.x), static_cast<float>(at.y), 0);
       }
     }
     const auto& hidden = j < atom_->detail_pins_hidden_.size() ? atom_->detail_pins_hidden_[j] : std::vector<bool>{};

@@ -69,6 +69,10 @@ class Mn_Piece {
   Z_Point slot_point(int32_t slot) const;
   // The detail's rotation as drawn: the given one (none when fixed) turned with the piece.
   int32_t detail_rotation(const A_Mn_Detail* detail, int32_t rotation) const;
+  // The picture the detail tool previews in a hovered slot: the first texture of the first
+  // variant of the detail's masque for the rotation, the same at every draw (no variant or frame
+  // is drawn for it); -1 when the detail has none.
+  static int detail_preview_texture(const A_Mn_Detail* detail, int32_t rotation);
 
   A_Mn_Piece_Part* atom_ = nullptr;
   A_Mn* mn_atom_ = nullptr;

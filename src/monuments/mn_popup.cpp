@@ -23,6 +23,8 @@
 #include "defs/a_mn_piece.h"
 #include "game/tile_scene.h"
 #include "media/z_item_advanced.h"
+#include "media/z_item_factory.h"
+#include "media/z_texture.h"
 #include "monuments/mn_popup_parts.h"
 #include "monuments/monument.h"
 
@@ -49,6 +51,25 @@ std::unique_ptr<Z_Ui_Text_Item> text_at(float x, float y, Z_Font_Style A_Font::*
   auto made = label(scaled(x, y), style_member, align);
   show_text(*made, shown);
   return made;
+}
+
+std::unique_ptr<Z_Ui_Item> wrapped(Z_Point at, const std::string& shown, Z_Font_Style A_Font::*member, int width,
+                                   int h_align, int v_align, bool centred_lines) {
+  const Z_Font_Style* font = style(member);
+  std::unique_ptr<Z_Ui_Item> item;
+  if (font && font->font_ && !shown.empty()) {
+    const int w = scaled(static_cast<float>(width));
+    if (!centred_lines) {
+      item = make_wrapped_text_item(at, shown, *font, w);
+    } else if (auto texture = std::make_unique<Z_Flat_Texture>(); texture->create_styled_text(shown, *font, w)) {
+      item = make_owning_texture_item(at, std::move(texture));
+    }
+  }
+  if (!item) item = std::make_unique<Z_Ui_Item>(at);
+  item->h_align_ = h_align;
+  item->v_align_ = v_align;
+  item->apply_alignment();
+  return item;
 }
 }  // namespace mn_popup_parts
 
@@ -237,6 +258,8 @@ void Monument_Popup::build_top_panel() {
     store->set_tooltip(text(&A_Locale::tooltip_mn_build_warehouse));
     site_store_button_ = p.add_child_as(std::move(store));
   }
+  // The window's own title row carries no text, only the ribbon, the lock and the close button.
+  add_title("");
 }
 
 void Monument_Popup::build_section(int section) {
@@ -379,7 +402,9 @@ void Monument_Popup::build_floors(Z_Ui_Item& body, int32_t height) {
   Z_Ui_Item& c = *body.add_child(std::move(cover));
   c.add_child(std::make_unique<Z_Ui_Blocker_Item>(scaled(11.0f, 0.0f), scaled(257.0f, static_cast<float>(height - 35)),
                                                   image(&A_Ui_Texture::popup_background_b)));
-  c.add_child(text_at(25.0f, 10.0f, &A_Font::mn_text, align_left, text(&A_Locale::mn_no_more_floors)));
+  // Wrapped to the cover's width, so that a long text stays inside the section's frame.
+  c.add_child(wrapped(scaled(25.0f, 10.0f), text(&A_Locale::mn_no_more_floors), &A_Font::mn_text, 216, align_left,
+                      align_top, false));
   floor_cover_ = &c;
   body.hide_child(&c, true);
 

@@ -62,6 +62,9 @@ class Monument_Popup : public Popup {
   void undo() override;
   void redo() override;
 
+  // The colour pair new parts are painted with: the choice of the open monument window, kept
+  // by the window across undo and redo; 0 and 0 while no such window is open.
+  static std::pair<int32_t, int32_t> chosen_colours();
   // The picker's result: the floor's size and variant and the colour pair become the choice.
   void apply_pick(const A_Mn_Floor* floor, std::pair<int32_t, int32_t> colours);
   // Records the monument when its changed mark is set or force is true, and clears the mark.

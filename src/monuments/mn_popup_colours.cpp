@@ -166,6 +166,13 @@ void Monument_Popup::swap_colors(Z_Button_Action&) {
   }
 }
 
+std::pair<int32_t, int32_t> Monument_Popup::chosen_colours() {
+  const Tile_Scene* map = tscene();
+  const auto* window = map ? dynamic_cast<const Monument_Popup*>(map->popup()) : nullptr;
+  if (!window) return {0, 0};
+  return {window->colors_[0], window->colors_[1]};
+}
+
 // ---- Picker ----
 
 void Monument_Popup::pick_piece(A_Mn_Piece*, Z_Point tile) {

@@ -12,33 +12,14 @@
 #include "media/z_item_factory.h"
 #include "media/z_texture.h"
 #include "monuments/mn_popup.h"
+#include "monuments/mn_popup_parts.h"
 #include "monuments/monument.h"
 
 using namespace popup_parts;
+using mn_popup_parts::wrapped;
 
 namespace {
 constexpr int32_t finished_width = 278;
-
-// A text wrapped to the width, anchored on its point as asked; a missing style leaves the place empty.
-// A title centres each of its lines; a body text keeps its lines flush left.
-std::unique_ptr<Z_Ui_Item> wrapped(Z_Point at, const std::string& shown, Z_Font_Style A_Font::*member, int width,
-                                   int v_align, bool centred_lines) {
-  const Z_Font_Style* font = style(member);
-  std::unique_ptr<Z_Ui_Item> item;
-  if (font && font->font_ && !shown.empty()) {
-    const int w = scaled(static_cast<float>(width));
-    if (!centred_lines) {
-      item = make_wrapped_text_item(at, shown, *font, w);
-    } else if (auto texture = std::make_unique<Z_Flat_Texture>(); texture->create_styled_text(shown, *font, w)) {
-      item = make_owning_texture_item(at, std::move(texture));
-    }
-  }
-  if (!item) item = std::make_unique<Z_Ui_Item>(at);
-  item->h_align_ = align_centre;
-  item->v_align_ = v_align;
-  item->apply_alignment();
-  return item;
-}
 
 std::unique_ptr<Z_Ui_Item> centred_text(Z_Point at, std::string A_Locale::*key) {
   auto made = label(at, &A_Font::mn_finished_title, align_centre);
@@ -75,9 +56,9 @@ Mn_Finished_Popup::Mn_Finished_Popup(Monument* monument, Z_Point position)
   add_child(centred_text(scaled(139.0f, 46.0f), &A_Locale::mn_finished_a));
   add_child(centred_text(scaled(139.0f, 287.0f), &A_Locale::mn_finished_b));
   name_ = add_child(wrapped(scaled(139.0f, 216.0f), kind ? kind->finished_name_ : std::string(),
-                            &A_Font::mn_finished_title, 210, align_centre, true));
+                            &A_Font::mn_finished_title, 210, align_centre, align_centre, true));
   text_ = add_child(wrapped(scaled(139.0f, 320.0f), kind ? kind->finished_text_ : std::string(),
-                            &A_Font::mn_finished_text, 225, align_top, false));
+                            &A_Font::mn_finished_text, 225, align_centre, align_top, false));
 
   // The lower parts follow the text's length: each measures what the window holds so far.
   const int d = bounds_.empty() ? 0 : bounds_.height();

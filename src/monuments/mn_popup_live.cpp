@@ -206,6 +206,9 @@ void Monument_Popup::restore() {
   monument_->load(entry);
   // The record names the store already; a record without it gets the kept one linked again.
   if (store && !monument_->warehouse()) monument_->set_warehouse(store);
+  // The record holds no colours: the new monument keeps the window's pair, as the old one did.
+  monument_->set_color(0, colors_[0]);
+  monument_->set_color(1, colors_[1]);
   const std::vector<int32_t>& new_goods = monument_->used_goods_;
   Z_ASSERT_AS(old_goods.size() == new_goods.size(), "old_goods.size() == new_goods.size()");
   if (store)
@@ -213,10 +216,10 @@ void Monument_Popup::restore() {
       const int32_t goods = static_cast<int32_t>(g);
       int32_t d = new_goods[g] - old_goods[g];
       // Goods given back go into the store while it has room; goods used again come out of it
-      // while it holds them. What does not fit stays with the monument's count.
+      // while it holds them, through the store's own taking, so that a store that was full
+      // tells the carriers it has room again. What does not fit stays with the monument's count.
       for (; d < 0 && store->can_store(goods); ++d) store->store(goods, 0);
-      if (g < store->storage_.size())
-        for (; d > 0 && store->storage_[g] > 0; --d) --store->storage_[g];
+      for (; d > 0 && store->available_storage_take(goods); --d) store->take(goods, 0);
     }
   level_ = entry.read_int();
   entry.close();

@@ -13,4 +13,9 @@ std::unique_ptr<Z_Ui_Item> stretched(Z_Point at, int32_t A_Ui_Texture::*member, 
 // A live label at (x, y) (unscaled) showing the text.
 std::unique_ptr<Z_Ui_Text_Item> text_at(float x, float y, Z_Font_Style A_Font::*style_member, int align,
                                         const std::string& shown);
+// A text wrapped to the width (unscaled), anchored on its point with the alignments; centred
+// lines centre each line under the others, else they stay flush left. A missing style or an empty
+// text leaves the place empty.
+std::unique_ptr<Z_Ui_Item> wrapped(Z_Point at, const std::string& shown, Z_Font_Style A_Font::*member, int width,
+                                   int h_align, int v_align, bool centred_lines);
 }  // namespace mn_popup_parts

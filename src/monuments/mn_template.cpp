@@ -20,6 +20,7 @@
 #include "defs/a_mn_piece.h"
 #include "defs/a_mn_piece_part.h"
 #include "defs/a_mn_template.h"
+#include "monuments/mn_bounds.h"
 #include "monuments/monument.h"
 #include "sets/game_data.h"
 
@@ -126,6 +127,9 @@ bool Mn_Template::read(Z_Stream& stream, const std::string& name) {
   Monument::Plan_Header header;
   if (!Monument::read_plan_header(stream, header)) return refuse("the file ends early");
   if (header.rotation < 0 || header.rotation > 3) return refuse("rotation outside 0-3");
+  // The front was a map position when the plan was written; every position in the file is taken
+  // relative to it.
+  if (!on_largest_map(header.pos)) return refuse("the front lies off the largest map");
   plan.file_rotation_ = header.rotation;
   plan.size_ = Monument::area_of(atom_->monument_, header.rotation);
   const int32_t w = plan.size_.x, h = plan.size_.y;
@@ -146,6 +150,8 @@ bool Mn_Template::read(Z_Stream& stream, const std::string& name) {
       if (stream.failed()) break;
       A_Mn_Floor* floor = active_atom<A_Mn_Floor>(floor_name);
       if (!floor || floor->pieces_.empty() || !floor->pieces_[0]) return refuse("a floor name names no floor");
+      if (!mn_top_in_range(top, floor->pieces_[0]->height_))
+        return refuse("a floor's top lies outside the monument's heights");
       plan.floors_.push_back({top - floor->pieces_[0]->height_, n, plan.corner_order(n), floor});
     }
     if (stream.failed()) return refuse("the floors end early");
@@ -163,6 +169,7 @@ bool Mn_Template::read(Z_Stream& stream, const std::string& name) {
     A_Mn_Piece* piece = active_atom<A_Mn_Piece>(piece_name);
     if (!piece || piece->parts_.empty()) return refuse("a piece name names no piece");
     if (q < 0 || q > 3) return refuse("rotation outside 0-3");
+    if (!on_largest_map(pos)) return refuse("a piece lies outside the footprint");
     for (Z_Point t : footprint_tiles(piece->size(q), pos))
       if (local_index(t) < 0) return refuse("a piece lies outside the footprint");
     id2piece.emplace(id, std::make_pair(piece, q));
@@ -194,6 +201,7 @@ bool Mn_Template::read(Z_Stream& stream, const std::string& name) {
       const auto filed = id2piece.find(piece_id);
       if (filed == id2piece.end()) return refuse("a part names a piece id that is not among the pieces");
       A_Mn_Piece* piece = filed->second.first;
+      if (!mn_top_in_range(top, piece->height_)) return refuse("a part's top lies outside the monument's heights");
       const int32_t bottom = top - piece->height_;
       const auto special = std::find_if(plan.pieces_.begin(), plan.pieces_.end(),
                                         [piece_id](const Tmpl_Piece& p) { return p.id_ == piece_id; });
@@ -326,6 +334,14 @@ bool Mn_Template::restore_progress(int32_t current_height, int32_t timer, int32_
   const int32_t built_pieces = static_cast<int32_t>(pieces_.size()) - pieces_left;
   const int32_t built_parts = static_cast<int32_t>(parts_.size()) - parts_left;
   if (floors_left < 0 || pieces_left < 0 || parts_left < 0 || built_floors < 0 || built_pieces < 0 || built_parts < 0)
+    return false;
+  // A plan that has begun always stands at the level of one of its queue fronts, or at -1 once
+  // they ran dry: the construction tick builds the front at its level without looking again.
+  auto front_at = [current_height](const auto& queue, size_t built) {
+    return built < queue.size() && queue[built].height_ == current_height;
+  };
+  if (timer != -1 && current_height != -1 && !front_at(floors_, static_cast<size_t>(built_floors)) &&
+      !front_at(pieces_, static_cast<size_t>(built_pieces)) && !front_at(parts_, static_cast<size_t>(built_parts)))
     return false;
   // The step under way is a detail's when the last entry built, in build order, was one: within a
   // level floors come first, then pieces, then details.

@@ -3,6 +3,7 @@
 // and the quarter turn with the map. The operations take the grids they edit, so that a cost
 // preview runs exactly the code of the edit it shows on copies.
 #include <algorithm>
+#include <tuple>
 
 #include "buildings/building.h"
 #include "core/tiles_geometry_impl.h"
@@ -19,6 +20,7 @@
 #include "game/popup.h"
 #include "game/tile.h"
 #include "game/tile_scene.h"
+#include "monuments/mn_popup.h"
 #include "monuments/mn_template.h"
 #include "monuments/monument.h"
 
@@ -352,8 +354,7 @@ void Monument::swap_floor_variant(const std::vector<A_Mn_Floor*>& floors_old, A_
     if (piece->height_ == floor->pieces_[0]->height_ || (!piece->snap_side_ && piece->group_special_)) {
       Z_ASSERT_AS(map && map->popup(), "tscene().popup()");
       Z_ASSERT_AS(map->popup()->monument(), "tscene().popup()->monument()");
-      part->color_a_ = colors_[0];
-      part->color_b_ = colors_[1];
+      std::tie(part->color_a_, part->color_b_) = Monument_Popup::chosen_colours();
       changed_ = true;
     }
     const int32_t index = part->piece()->swap_floor(floors_old, floor);

@@ -9,6 +9,7 @@
 #include "core/z_console.h"
 #include "core/z_file_write.h"
 #include "core/z_text_utils.h"
+#include "data/z_stream_local.h"
 #include "data/z_stream_memory.h"
 #include "defs/a_mn.h"
 #include "defs/a_mn_category.h"
@@ -152,8 +153,9 @@ bool Monument::write_monument_file(const std::string& set, const std::string& pl
     if (!al_make_directory(native_path(folder).c_str()))
       z_error() << "[Z_File_Device_Local::write_monument_file] Cannot create directory structure for monument "
                    "templates file.";
-    else
-      writers[i].open(files[i]);
+    else if (!writers[i].open(files[i]))
+      // The file device's own line names the file before the export says it stops.
+      Z_Stream_Local::log_open_write_failure(files[i]);
     if (!writers[i].is_open()) {
       z_error() << "Unable to open monument teplate stream for writing";
       return false;

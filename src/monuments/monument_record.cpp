@@ -21,6 +21,7 @@
 #include "game/record_io.h"
 #include "game/tile.h"
 #include "game/tile_scene.h"
+#include "monuments/mn_bounds.h"
 #include "monuments/mn_template.h"
 #include "monuments/monument.h"
 #include "sets/game_data.h"
@@ -148,6 +149,7 @@ bool Monument::load(Z_Stream& stream) {
       A_Mn_Floor* floor = active_atom<A_Mn_Floor>(name);
       if (!floor || floor->pieces_.size() != A_Mn_Floor::piece_count || !floor->pieces_[0])
         return refuse_field(reader, "floors_");
+      if (!mn_top_in_range(top, floor->pieces_[0]->height_)) return refuse_field(reader, "floors_ top");
       stack.push_back({floor, top});
     }
     if (stream.failed()) return refuse_field(reader, "floors_");
@@ -165,6 +167,7 @@ bool Monument::load(Z_Stream& stream) {
     if (!piece || piece->parts_.empty()) return refuse_field(reader, "pieces_");
     if (rotation < 0 || rotation > 3) return refuse_field(reader, "pieces_ rotation");
     if (id != -1 && (id < 1 || id >= game.max_piece_id_)) return refuse_field(reader, "pieces_ id");
+    if (!on_largest_map(pos)) return refuse_field(reader, "pieces_ position");
     for (Z_Point t : footprint_tiles(piece->size(rotation), pos))
       if (!in_monument_range(t)) return refuse_field(reader, "pieces_ position");
     if (id == -1) id = game.max_piece_id_++;
@@ -201,6 +204,7 @@ bool Monument::load(Z_Stream& stream) {
       Mn_Piece_Record* record = it->second.get();
       bool on_piece = false;
       for (Z_Point p : footprint_tiles(record->atom->size(record->rotation), record->pos)) on_piece |= p == at;
+      if (!mn_top_in_range(top, record->atom->height_)) return refuse_field(reader, "parts_ top");
       const int32_t bottom = top - record->atom->height_;
       const auto [known, fresh] = bottoms.emplace(piece_id, bottom);
       if (!on_piece || known->second != bottom) return refuse_field(reader, "parts_ position");
@@ -260,7 +264,12 @@ bool Monument::load(Z_Stream& stream) {
     // Only states a plan reaches: a timer within its step, no step begun before a level is chosen.
     if (timer < -1 || timer >= Mn_Template::step_period || (height == -1 && timer == 0))
       return refuse_field(reader, "tmpl_ timer");
+    if (height < -1 || height > max_mn_height) return refuse_field(reader, "tmpl_ height");
     if (floors_left < 0 || pieces_left < 0 || parts_left < 0) return refuse_field(reader, "tmpl_ queues");
+    // A plan whose queues ran dry has no level left: its last step set the level to -1. Only a
+    // plan not started yet (timer -1) looks for its first level at its next tick.
+    if (floors_left == 0 && pieces_left == 0 && parts_left == 0 && height != -1 && timer != -1)
+      return refuse_field(reader, "tmpl_ queues");
     std::vector<std::pair<A_Goods_All*, int32_t>> price;
     for (int k = 0; k < p; ++k) {
       const int32_t goods = stream.read_int();
@@ -268,11 +277,15 @@ bool Monument::load(Z_Stream& stream) {
       if (stream.failed()) return refuse_field(reader, "tool_price_");
       if (!data || goods < 0 || static_cast<size_t>(goods) >= data->all_goods_.size())
         return refuse_field(reader, "tool_price_");
+      // A plan's step only ever takes goods; a negative amount would make every step payable.
+      if (amount < 0 || amount > max_mn_price) return refuse_field(reader, "tool_price_");
       price.emplace_back(data->all_goods_[static_cast<size_t>(goods)], amount);
     }
     std::vector<int32_t> remaining(goods_count);
     for (int32_t& n : remaining) n = stream.read_int();
     if (stream.failed()) return refuse_field(reader, "tmpl_ price");
+    for (int32_t n : remaining)
+      if (n < -max_mn_price || n > max_mn_price) return refuse_field(reader, "tmpl_ price");
     A_Mn_Template* tmpl_atom = active_atom<A_Mn_Template>(plan);
     if (tmpl_atom && tmpl_atom->monument_ == atom_) {
       // A plan file changed or gone since the save leaves the monument to go on by hand.

@@ -289,10 +289,20 @@ void Z_Whale::run() {
 
 bool Z_Whale::shutdown() {
   save_missions_progress();
-  if (audio_player_) audio_player_->shutdown();
-  // The scenes go while the console still takes lines: the loading screen logs as it goes.
+  // The scenes go while the console still takes lines: the loading screen logs as it goes. They go
+  // before the settings are written: the intro gives the player's volumes back as it goes.
   if (window_ && window_->get_scene()) window_->destroy_scene();
   if (window_ && window_->get_bottom_scene()) window_->destroy_bottom_scene();
+  // What the player set in this run is written before the audio and the display are torn down:
+  // both are the library's to finish, and a process that hangs there and is killed keeps it.
+  // Without the windowing library there is no configuration folder to ask for, and nothing was read.
+  if (local_device_ && al_is_system_installed()) {
+    const std::string config = Z_File_Device_Local::config_directory_path();
+    if (signals_) signals_->save(config + "controls.ini");
+    if (var_manager_) var_manager_->save(config + "vars.ini");
+  }
+  if (console_) console_->write_history();
+  if (audio_player_) audio_player_->shutdown();
   if (game_data_) game_data_->clear();
   mod_manager_.reset();
   if (window_) window_->shutdown();
@@ -301,12 +311,6 @@ bool Z_Whale::shutdown() {
     platform_manager_.reset();
   }
   platform_sdk::shutdown();
-  // Without the windowing library there is no configuration folder to ask for, and nothing was read.
-  if (local_device_ && al_is_system_installed()) {
-    const std::string config = Z_File_Device_Local::config_directory_path();
-    if (signals_) signals_->save(config + "controls.ini");
-    if (var_manager_) var_manager_->save(config + "vars.ini");
-  }
   clear_service_hooks();
   // Nothing may be logged after this: the console's list must stay empty until it is destroyed.
   if (console_) console_->shutdown();

@@ -29,12 +29,14 @@
 #include "defs/a_goods_all.h"
 #include "defs/a_hero_all.h"
 #include "defs/a_house_level.h"
+#include "defs/a_mn.h"
 #include "defs/a_mn_category.h"
 #include "defs/a_prestige.h"
 #include "defs/a_resident.h"
 #include "game/mission_play_fixture.h"
 #include "hud/window_content_fixture.h"
 #include "media/z_item_advanced.h"
+#include "monuments/monument.h"
 #include "sets/game_data.h"
 #include "support/log_capture.h"
 
@@ -570,6 +572,27 @@ class Stats_Page : public Advisers {
 using Cells = std::vector<std::string>;
 }  // namespace
 
+// The table ends with the window: its height comes from the window's body, which never drops below
+// 400 (at scale 2 a 768 high screen would otherwise give a negative table).
+TEST_F(Stats_Page, on_low_screens_at_scale_2_the_table_keeps_the_windows_body_height) {
+  end_map();
+  Scale scale("2");
+  for (const Z_Point screen : {Z_Point{1366, 768}, Z_Point{1920, 1080}}) {
+    SCOPED_TRACE(screen.y);
+    play_on(screen);
+    map_->open_adviser();
+    adviser().show_tab(Adviser::tab_stats);
+    auto* page = dynamic_cast<Adviser_Stats*>(adviser().tabs_[Adviser::tab_stats]);
+    ASSERT_NE(page, nullptr);
+    const Z_Ui_Scroll_Item* table = nullptr;
+    for (const auto& child : page->children_)
+      if (auto* scroll = dynamic_cast<const Z_Ui_Scroll_Item*>(child.get())) table = scroll;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->view_height_, (400 - 238) * 2);
+    end_map();
+  }
+}
+
 TEST_F(Stats_Page, utilisation_takes_its_colour_from_thresholds_and_caps_at_100) {
   struct Case {
     const char* name;
@@ -803,6 +826,42 @@ TEST_F(City_Page, a_first_bar_value_of_minus_1_leaves_the_bar_unbuilt_and_checks
   EXPECT_EQ(check->current_key(), 4);
 }
 
+// A category is filled by a finished monument of its kind, and one monument fills one entry only:
+// a category listed twice needs two.
+TEST_F(City_Page, a_finished_monument_fills_one_entry_of_its_category_and_counts_once) {
+  A_Mn_Category* garden = add<A_Mn_Category>("base::garden");
+  A_Mn_Category* tomb = add<A_Mn_Category>("base::tomb");
+  auto* garden_kind = add<A_Mn>("base::mn.garden");
+  garden_kind->category_ = garden;
+  auto* tomb_kind = add<A_Mn>("base::mn.tomb");
+  tomb_kind->category_ = tomb;
+  prestige_->monument_categories_ = {garden, tomb, garden};
+  prestige_->monuments_atoms_weights_ = {2.5f, 3.0f, 4.0f};
+  Adviser_City& page = open();
+  const auto monument = [&](A_Mn* kind, bool finished) {
+    auto* m = new Monument(-1, kind, {1, 1}, 0);
+    m->finished_ = finished;
+    map_->game_.monuments_[m->id_] = m;
+    return m;
+  };
+  const auto shown = [&] {
+    std::string out;
+    for (size_t i = 0; i < page.monument_checks_.size(); ++i)
+      out += page.monument_values_[i]->text_ + "@" + std::to_string(page.monument_checks_[i]->current_key()) + " ";
+    return out + "= " + page.monument_total_text_->text_;
+  };
+  ASSERT_EQ(page.monument_checks_.size(), 3u);
+  ASSERT_NE(page.monument_total_text_, nullptr);
+  monument(garden_kind, true);
+  Monument* tomb_site = monument(tomb_kind, false);
+  page.refresh();
+  EXPECT_EQ(shown(), "2/2@3 0/3@4 0/4@4 = 2") << "one garden fills the first entry only; a site fills nothing";
+  tomb_site->finished_ = true;
+  monument(garden_kind, true);
+  page.refresh();
+  EXPECT_EQ(shown(), "2/2@3 3/3@3 4/4@3 = 9");
+}
+
 // ---- The supply tree page ----
 
 namespace {
@@ -931,6 +990,21 @@ TEST_F(Tree_Page, sections_stock_rows_trunks_and_import_rows_stand_in_place) {
   page.build_nodes(1);
   EXPECT_NE(page.goods_trunk_bottom_, -1);
   EXPECT_NE(page.service_trunk_bottom_, -1) << "water is a service";
+}
+
+TEST_F(Tree_Page, on_low_screens_at_scale_2_the_tree_keeps_the_windows_body_height) {
+  Scale scale("2");
+  activate(active_);
+  for (const Z_Point screen : {Z_Point{1366, 768}, Z_Point{1920, 1080}}) {
+    SCOPED_TRACE(screen.y);
+    play_on(screen);
+    adviser().show_tab(Adviser::tab_tree);
+    auto* page = dynamic_cast<Adviser_Tree*>(adviser().tabs_[Adviser::tab_tree]);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->scroll_, nullptr);
+    EXPECT_EQ(page->scroll_->view_height_, (400 - 140) * 2);
+    end_map();
+  }
 }
 
 TEST_F(Tree_Page, the_step_buttons_stop_at_the_first_and_last_level) {

@@ -131,7 +131,7 @@ TEST_F(Immigrants, the_city_receives_at_most_one_immigrant_per_thirty_ticks) {
   EXPECT_GT(game.total_population_, 0);
 }
 
-TEST_F(Immigrants, a_house_without_a_way_shows_the_no_path_notice_once_until_an_immigrant_is_sent) {
+TEST_F(Immigrants, a_house_without_a_way_shows_the_no_path_notice_once) {
   city();
   road(4);
   // Away from the road, yet next to one: no road alert, no way from the end.
@@ -145,9 +145,16 @@ TEST_F(Immigrants, a_house_without_a_way_shows_the_no_path_notice_once_until_an_
   house(at(2, -1));
   tick(60);
   EXPECT_GE(map_->game_.total_population_ + static_cast<int32_t>(nomads().size()), 1);
-  // The lost house is asked again once the other is full.
+  // The lost house is asked again once the other is full, but the player was told of it already.
+  tick(240);
+  EXPECT_EQ(notices(3), 1);
+  // Another lost house is news.
+  map_->build(road_, at(16, 0), 0, -1);
+  House* other = house(at(16, -1));
+  EXPECT_EQ(other->path_alert_, nullptr);
   tick(240);
   EXPECT_EQ(notices(3), 2);
+  map_->remove_building(other, false);
   // A house showing the road alert never raises it.
   map_->remove_building(lost, false);
   House* far = house(at(14, 6));

@@ -306,6 +306,45 @@ TEST_F(Transport, the_partner_tables_read_back_as_the_history_left_them_and_bad_
   }
 }
 
+// A record of the older layout names every storage building a shrine has heard of, out of reach
+// too; it still reads back to the same tables, and the current layout leaves those out.
+TEST_F(Transport, the_older_partner_layout_reads_back_to_the_same_tables) {
+  Shrine* s = mill(false);
+  roads(at(-1, 1), 2, 8);
+  warehouse(at(3, 0));
+  Warehouse* far = warehouse(at(9, -3));
+  const int32_t id = s->id_;
+  const int32_t far_id = far->id_;
+  const Shrine::Partner_Tables before = s->partner_tables(game());
+  ASSERT_EQ(before.known.size(), 1u);
+  Z_Stream_Memory out;
+  out.set_record_version(drawn_state_record_version);
+  out.open_write();
+  map_->save(out);
+  out.close();
+  const std::string older = out.bytes();
+  // One entry (id, availability, distance) more for the store out of reach and the availability of
+  // the one within reach, but no count of buildings not heard of.
+  EXPECT_EQ(older.size(), save_map().size() + 12 - 4 + 4);
+
+  end_map();
+  Z_Stream_Memory in;
+  in.open_write();
+  in.bytes() = older;
+  in.close();
+  in.open_read();
+  in.set_record_version(drawn_state_record_version);
+  ASSERT_TRUE(Tile_Scene::skip_content_sections(in));
+  map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, true, 0.0f);
+  map_->start_common();
+  ASSERT_TRUE(map_->load(in)) << ::testing::PrintToString(lines());
+  map_->begin_play(true);
+  const Shrine& read = *game().shrines_.at(id);
+  EXPECT_TRUE(read.partner_tables(game()) == before);
+  const auto far_fast = static_cast<size_t>(game().buildings_.at(far_id)->transport_id());
+  EXPECT_EQ(read.trans_availability_.at(far_fast), 0);
+}
+
 TEST_F(Transport, a_stopped_shrine_only_exports) {
   Shrine* s = mill(false);
   roads(at(-1, 1), 2, 6);

@@ -107,7 +107,7 @@ TEST(File_Device_Local, save_listing_with_incompatible_and_truncated_files) {
   EXPECT_FALSE(list[3].compatible);
   const std::vector<std::string> expected_lines = {
       "Cannot load map, map version is not compatible.",
-      "Map version: 49, required version: 51",
+      "Map version: 49, required version: 52",
       "[Z_File_Device::list_save_games] Cannot read save header [" + saves + "short.zsf].",
       "[Z_File_Device::list_save_games] Cannot read save header [" + saves + "tiny.zsf].",
   };

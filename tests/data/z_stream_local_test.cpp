@@ -131,6 +131,31 @@ TEST(Stream_Local, write_replaces_the_file_only_at_close) {
   }
 }
 
+// A record that would pass the read ceiling is refused as it is written, with one line, so that no
+// save is ever written that the game then refuses to open; the old file stays.
+TEST(Stream_Local, a_file_past_the_read_ceiling_is_never_written) {
+  vm_test::Test_Console console;
+  const std::string path = vm_test::make_temp_dir("ceiling") + "/save.zsf";
+  vm_test::write_file(path, "old");
+  {
+    Z_Stream_Local s;
+    ASSERT_TRUE(s.open_write(path));
+    s.write_int(7);
+    EXPECT_FALSE(s.failed());
+    // The text's count fits; the text would take the file past the ceiling and is not written.
+    s.write_string(std::string(max_stream_file_bytes - 7, 'x'));
+    EXPECT_TRUE(s.failed());
+    s.write_int(8);
+    s.close();
+    EXPECT_TRUE(s.failed());
+  }
+  EXPECT_EQ(vm_test::read_file(path), "old");
+  EXPECT_FALSE(vm_test::file_exists(path + ".tmp"));
+  EXPECT_EQ(console.lines(), (std::vector<std::string>{"[Z_Stream_Local::put] File would be larger than 256 MiB, "
+                                                       "which is not read back; not written [" +
+                                                       path + "]"}));
+}
+
 TEST(Stream_Local, folder_listings) {
   vm_test::Test_Console console;
   const std::string dir = vm_test::make_temp_dir("list");

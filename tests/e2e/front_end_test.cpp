@@ -106,6 +106,15 @@ class Front_End : public ::testing::Test {
       return shows(s, beside_x, beside_y, background_);
     })) << screen_.keep();
   }
+  // In the mod manager: the first card's check box, then Save; the main menu comes back.
+  void tick_first_mod_and_save() {
+    ASSERT_TRUE(screen_.click(431, 228));
+    ASSERT_TRUE(screen_.click(826, 978));
+    ASSERT_TRUE(screen_.park());
+    EXPECT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
+      return shows(s, beside_x, beside_y, background_);
+    })) << screen_.keep();
+  }
   void expect_settings_kept(const Game_Home& home) {
     const std::string vars = file_text(home.config() + "vars.ini");
     EXPECT_NE(vars.find("\nv_resolution 1920x1080\n"), std::string::npos) << vars;
@@ -393,22 +402,32 @@ namespace {
 // A mod "alpha" the player installed and has not activated: its descriptor and a preview of one
 // flat colour.
 constexpr Rgb alpha_preview{40, 200, 120};
-void add_alpha_mod(const Game_Home& home) {
-  const std::string mod = home.config() + "mods/alpha/";
+
+// A mod folder with its descriptor, titled by its name; returns the folder.
+std::string write_mod(const Game_Home& home, const std::string& name) {
+  const std::string mod = home.config() + "mods/" + name + "/";
   fs::create_directories(mod);
   vm_test::write_file(mod + "mod.lua",
-                      "atom ('mod.info',\n{\n\ttitle = \"alpha\",\n\tdescription = \"d\",\n\tauthor = \"a\",\n"
-                      "\thomepage = \"\",\n\tmod_version = \"1.0\",\n\tgame_version = \"1.0.9\",\n"
-                      "\tplatform_public = false,\n\tplatform_id = \"x\",\n})\n");
+                      "atom ('mod.info',\n{\n\ttitle = \"" + name +
+                          "\",\n\tdescription = \"d\",\n\tauthor = \"a\",\n"
+                          "\thomepage = \"\",\n\tmod_version = \"1.0\",\n\tgame_version = \"1.0.9\",\n"
+                          "\tplatform_public = false,\n\tplatform_id = \"x\",\n})\n");
+  return mod;
+}
+
+// A square picture of one flat colour, saved as PNG.
+void save_square(const std::string& path, int side, Rgb colour) {
   ASSERT_TRUE(al_init_image_addon());
-  ALLEGRO_BITMAP* bmp = al_create_bitmap(300, 300);
+  ALLEGRO_BITMAP* bmp = al_create_bitmap(side, side);
   ALLEGRO_BITMAP* old = al_get_target_bitmap();
   al_set_target_bitmap(bmp);
-  al_clear_to_color(al_map_rgb(alpha_preview.r, alpha_preview.g, alpha_preview.b));
+  al_clear_to_color(al_map_rgb(colour.r, colour.g, colour.b));
   al_set_target_bitmap(old);
-  ASSERT_TRUE(al_save_bitmap((mod + "preview.png").c_str(), bmp));
+  ASSERT_TRUE(al_save_bitmap(path.c_str(), bmp));
   al_destroy_bitmap(bmp);
 }
+
+void add_alpha_mod(const Game_Home& home) { save_square(write_mod(home, "alpha") + "preview.png", 300, alpha_preview); }
 }  // namespace
 
 TEST_F(Front_End, mod_manager_activates_a_mod_for_the_next_start) {
@@ -426,17 +445,44 @@ TEST_F(Front_End, mod_manager_activates_a_mod_for_the_next_start) {
     return shows(s, 620, 300, card) && shows(s, 513, 350, alpha_preview) && !shows(s, beside_x, beside_y, background_);
   })) << screen_.keep();
 
-  // Its check box, then Save: the main menu again.
-  ASSERT_TRUE(screen_.click(431, 228));
-  ASSERT_TRUE(screen_.click(826, 978));
-  ASSERT_TRUE(screen_.park());
-  EXPECT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
-    return shows(s, beside_x, beside_y, background_);
-  })) << screen_.keep();
+  tick_first_mod_and_save();
 
   ASSERT_TRUE(screen_.click(960, 500));
   EXPECT_EQ(run_->finish(), 0) << run_->errors();
   const std::string vars = file_text(home.config() + "vars.ini");
   const size_t at = vars.find("v_active_mods ,local:alpha,\n");
   EXPECT_TRUE(at != std::string::npos && (at == 0 || vars[at - 1] == '\n')) << vars;
+}
+
+// Two hundred mods whose previews are damaged each in its own way: cut short in the pixel data (the
+// first 60 bytes of a 64 x 64 picture), empty, claiming 0 x 0 pixels, with a bad header checksum,
+// or text. With the manager showing them without pictures, a quit signal ends the game within
+// seconds, the settings of the run written.
+TEST_F(Front_End, damaged_mod_previews_neither_hang_the_quit_nor_lose_the_settings) {
+  Game_Home home(settings(true));
+  const std::string picture = vm_test::make_temp_dir("previews") + "/whole.png";
+  save_square(picture, 64, alpha_preview);
+  const std::string whole = vm_test::read_file(picture);
+  ASSERT_GT(whole.size(), 60u);
+  std::string zero = whole;
+  for (size_t at = 16; at < 24; ++at) zero[at] = 0;
+  std::string bad_checksum = whole;
+  bad_checksum[29] = static_cast<char>(bad_checksum[29] ^ 0x5a);
+  const std::string previews[] = {whole.substr(0, 60), "", zero, bad_checksum, "not a picture\n"};
+  for (int k = 0; k < 200; ++k) {
+    char name[8];
+    std::snprintf(name, sizeof name, "m%03d", k);
+    vm_test::write_file(write_mod(home, name) + "preview.png", previews[k % 5]);
+  }
+  start(home);
+  wait_for_menu();
+
+  const std::string refused = "<ERROR> Cannot load mod preview image [";
+  ASSERT_TRUE(screen_.click(960, 420));
+  ASSERT_GE(run_->wait_for_line_starting(refused, 0, screen_deadline), 0) << run_->errors();
+  run_->send_signal(SIGTERM);
+  ASSERT_TRUE(run_->exited_within(30.0)) << "still running 30 seconds after the quit signal";
+  EXPECT_EQ(run_->finish(), 0) << run_->errors();
+  expect_settings_kept(home);
+  EXPECT_TRUE(fs::exists(home.config() + "commands.ini"));
 }

@@ -177,6 +177,18 @@ bool Game_Run::running() {
   return got == 0;
 }
 
+bool Game_Run::exited_within(double seconds) {
+  const double deadline = monotonic_seconds() + seconds;
+  while (read_line_until(deadline)) {
+  }
+  // The output ends before the process does: its last steps come after the log is closed.
+  while (running()) {
+    if (monotonic_seconds() >= deadline) return false;
+    poll(nullptr, 0, 20);
+  }
+  return pid_ > 0;
+}
+
 void Game_Run::send_signal(int sig) {
   if (pid_ > 0 && !reaped_) kill(pid_, sig);
 }

@@ -47,6 +47,9 @@ class Game_Run {
   int wait_for_line_starting(const std::string& prefix, size_t from, double seconds);
   // Whether the child has not exited yet.
   bool running();
+  // Reads output until the child has exited or the seconds have passed; whether it exited (a hang
+  // in its shut-down shows as false, and the child is left to the destructor).
+  bool exited_within(double seconds);
   void send_signal(int sig);
   // Reads the rest of the output and waits for the child; its exit status, or -1 when a signal
   // ended it.

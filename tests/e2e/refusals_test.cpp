@@ -29,7 +29,7 @@ TEST(Game_Refusals, save_commands_are_answered_and_the_game_goes_on) {
         "<ERROR> [Z_Whale] Cannot open tile scene file stream."}},
       {{"-load", "old"},
        "<WARNING> > load old ",
-       {"<ERROR> Cannot load map, map version is not compatible.", "<ERROR> Map version: 49, required version: 51"}},
+       {"<ERROR> Cannot load map, map version is not compatible.", "<ERROR> Map version: 49, required version: 52"}},
       {{"-quickload"}, "<WARNING> > quickload ", {"<ERROR> [Z_Whale::quickload] No valid quicksave position."}},
       {{"-save", "x"}, "<WARNING> > save x ", {"<ERROR> You are not in the scene."}},
       {{"-load", "../x"},

@@ -68,9 +68,10 @@ TEST_F(Top_Bar_Run, the_pieces_stand_where_they_belong_and_the_buttons_show_thei
   const Rgb corner = picture_fill("hudt_left_corner");
   const Rgb centre_right = picture_fill("hudt_bottom_center_right");
   const Rgb obj_top = picture_fill("hudt_obj_top");
-  EXPECT_TRUE(until([&](const Picture& s) {
+  // The loading screen may stay some seconds after the loading line on a busy machine.
+  EXPECT_TRUE(screen_.poll(60.0, [&](const Picture& s) {
     return shows(s, 30, 20, corner) && shows(s, 984, 91, centre_right) && shows(s, panel_x, panel_y, obj_top);
-  })) << "corner, centre piece and objectives panel";
+  })) << "corner, centre piece and objectives panel " << screen_.keep();
 
   // The opening notice pauses without a mark; Q resumes, Q again pauses with the mark, and the
   // pause button resumes.

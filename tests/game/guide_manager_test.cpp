@@ -5,6 +5,7 @@
 #include <set>
 
 #include "data/z_stream_memory.h"
+
 #include "defs/a_event.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_guide.h"
@@ -13,13 +14,14 @@
 #include "game/map_hooks.h"
 #include "game/map_input_fixture.h"
 #include "guide_map_fixture.h"
+#include "game/mission_objectives.h"
 #include "platform/platform_manager.h"
 #include "core/z_var.h"
 
 namespace {
 int count_lines(const std::vector<std::string>& lines, const std::string& part) {
-  return static_cast<int>(
-      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                        [&](const std::string& l) { return l.find(part) != std::string::npos; }));
 }
 
 // The platform's achievements, kept in memory.
@@ -326,4 +328,40 @@ TEST_F(Guide_Map, dragging_the_window_and_a_right_click_on_it_advance_their_page
   EXPECT_TRUE(item.mouse_up(right));
   EXPECT_EQ(m.step_, 2);
   EXPECT_EQ(item.position_.x, centred.x);
+}
+
+// The last page of a mission's guide waits for the mission's objectives: met, the guide ends by
+// itself and the victory is no longer held back. Stepping on from any last page ends the guide as
+// its exit button does, so that no empty window stays on the screen.
+TEST_F(Guide_Map, the_objectives_page_ends_the_guide_and_no_page_is_left_empty) {
+  A_Mission* goal = add<A_Mission>("base::mission.test_goal");
+  goal->target_population_ = 10;
+  map_->mission_ = goal;
+  Guide_Manager& m = follow(guide({"continue", "objectives"}));
+  map_->create_guide_item();
+  map_->refresh_guide_item();
+  map_->guide_item_->on_continue();
+  ASSERT_EQ(m.step_, 1);
+  map_->game_.total_population_ = 9;
+  m.update();
+  EXPECT_EQ(m.step_, 1);
+  map_->game_.total_population_ = 10;
+  EXPECT_TRUE(mission_objectives_met(map_->game_));
+  EXPECT_FALSE(map_->game_.victory_reached()) << "the guide still runs";
+  m.update();
+  EXPECT_EQ(m.atom(), nullptr);
+  EXPECT_EQ(map_->guide_item_, nullptr);
+  EXPECT_TRUE(map_->game_.victory_reached());
+
+  follow(guide({"pause", "continue"}));
+  map_->create_guide_item();
+  map_->refresh_guide_item();
+  map_->game_.set_paused(!map_->game_.paused_);
+  map_->game_.set_paused(!map_->game_.paused_);
+  ASSERT_EQ(m.step_, 1);
+  map_->guide_item_->on_continue();
+  EXPECT_EQ(m.atom(), nullptr);
+  EXPECT_EQ(map_->guide_item_, nullptr);
+  map_->game_.total_population_ = 0;
+  map_->mission_ = mission_;
 }

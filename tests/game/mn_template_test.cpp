@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 
 #include "buildings/mn_warehouse.h"
@@ -323,6 +324,24 @@ TEST_F(Mn_Template_Map, a_bad_plan_file_is_refused_with_one_line_naming_it_and_n
       {"parts apart", edited([](Plan_Writer& w) { w.parts[2].top = 30; }), "the parts of a special piece disagree"},
       {"a piece off the footprint", edited([](Plan_Writer& w) { w.pieces[0].pos = tile_step(w.pos, 2); }),
        "a piece lies outside the footprint"},
+      // Positions and heights at the ends of an int: the reader walks from the front and takes
+      // bottoms from tops before it compares anything.
+      {"front x at the lowest int", edited([](Plan_Writer& w) { w.pos.x = INT32_MIN; }),
+       "the front lies off the largest map"},
+      {"front y at the lowest int", edited([](Plan_Writer& w) { w.pos.y = INT32_MIN; }),
+       "the front lies off the largest map"},
+      {"front x at the highest int", edited([](Plan_Writer& w) { w.pos.x = INT32_MAX; }),
+       "the front lies off the largest map"},
+      {"a piece at the lowest int", edited([](Plan_Writer& w) { w.pieces[0].pos = {INT32_MIN, INT32_MIN}; }),
+       "a piece lies outside the footprint"},
+      {"a floor's top at the lowest int", edited([](Plan_Writer& w) { w.floors[0][0].second = INT32_MIN; }),
+       "a floor's top lies outside the monument's heights"},
+      {"a floor's top below its own height", edited([](Plan_Writer& w) { w.floors[0][0].second = 17; }),
+       "a floor's top lies outside the monument's heights"},
+      {"a part's top near the lowest int", edited([](Plan_Writer& w) { w.parts[0].top = -2147483643; }),
+       "a part's top lies outside the monument's heights"},
+      {"a part's top above the highest level", edited([](Plan_Writer& w) { w.parts[0].top = max_mn_height + 1; }),
+       "a part's top lies outside the monument's heights"},
   };
   auto read = [&](const std::string& bytes, bool& ok) {
     Mn_Template plan;
@@ -576,7 +595,14 @@ TEST_F(Mn_Export, a_refused_export_writes_nothing_and_a_failed_one_keeps_the_old
   for (int32_t i = 0; i < 4; ++i) vm_test::write_file(file(i), "old" + std::to_string(i));
   std::filesystem::create_directories(file(2) + ".tmp");
   EXPECT_FALSE(monument_->write_monument_file("base", "tower"));
-  EXPECT_TRUE(any_line_has(lines(), "Unable to open monument teplate stream for writing"));
+  // The file device names the file it could not open, then the export says it stops.
+  const std::vector<std::string> log = lines();
+  const auto device = std::find_if(log.begin(), log.end(), [&](const std::string& line) {
+    return line.find("[Z_Stream_Local::open_write] Cannot open file for write [" + file(2) + "]") != std::string::npos;
+  });
+  ASSERT_NE(device, log.end()) << ::testing::PrintToString(log);
+  ASSERT_NE(std::next(device), log.end());
+  EXPECT_NE(std::next(device)->find("Unable to open monument teplate stream for writing"), std::string::npos);
   for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(vm_test::read_file(file(i)), "old" + std::to_string(i));
   EXPECT_FALSE(std::filesystem::exists(file(0) + ".tmp"));
   EXPECT_FALSE(std::filesystem::exists(file(1) + ".tmp"));

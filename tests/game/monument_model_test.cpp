@@ -8,6 +8,7 @@
 #include "defs/a_goods_all.h"
 #include "defs/a_spread.h"
 #include "game/map_screens.h"
+#include "monuments/mn_bounds.h"
 #include "monuments/mn_piece.h"
 #include "monuments_map_fixture.h"
 
@@ -305,7 +306,7 @@ TEST_F(Monument_Model, a_quarter_turn_moves_tiles_and_corners_and_four_turns_res
   m->tmpl_ = make_mn_template();
   ASSERT_TRUE(m->tmpl_->init(plan_, 0));
   m->tmpl_->set_position(m->pos_);
-  ASSERT_TRUE(m->tmpl_->restore_progress(18, 40, 2, 1, 3));
+  ASSERT_TRUE(m->tmpl_->restore_progress(0, 40, 2, 1, 3));
   const std::string before = record(*m);
   for (int k = 0; k < 4; ++k) map_->rotate_map(1);
   EXPECT_TRUE(record(*m) == before);
@@ -315,7 +316,7 @@ TEST_F(Monument_Model, a_quarter_turn_moves_tiles_and_corners_and_four_turns_res
     EXPECT_EQ(m->parts_[i][0].second, static_cast<int32_t>(i) * 20 + 18);
   }
   ASSERT_NE(m->tmpl_, nullptr);
-  EXPECT_EQ(m->tmpl_->current_height_, 18);
+  EXPECT_EQ(m->tmpl_->current_height_, 0);
   EXPECT_EQ(m->tmpl_->timer_, 40);
   EXPECT_EQ(m->tmpl_->parts_.size(), 3u);
 }
@@ -435,9 +436,9 @@ TEST_F(Monument_Model, the_empty_one_tile_record_and_a_full_record_read_back_to_
   m->tmpl_ = make_mn_template();
   ASSERT_TRUE(m->tmpl_->init(plan_, 0));
   m->tmpl_->set_position(m->pos_);
-  ASSERT_TRUE(m->tmpl_->restore_progress(18, 40, 2, 1, 3));
+  ASSERT_TRUE(m->tmpl_->restore_progress(0, 40, 2, 1, 3));
   m->tmpl_->price_ = {5, 6, 7};
-  m->tool_price_ = {{game_data_->all_goods_[1], 4}, {game_data_->all_goods_[0], -2}};
+  m->tool_price_ = {{game_data_->all_goods_[1], 4}, {game_data_->all_goods_[0], 2}};
   EXPECT_EQ(m->heights_, (std::set<int32_t>{0, 18, 36}));
 
   // A fresh map saves a few game counters that reading settles; the round trip starts from a
@@ -545,6 +546,23 @@ TEST_F(Monument_Model, a_cut_or_corrupt_record_is_refused_with_a_line_and_never_
   const size_t piece = at + 4;
   const size_t piece_name = static_cast<size_t>(read_int(piece + 4));
   const size_t piece_rotation = piece + 4 + 4 + piece_name + 8;
+  // The first floor's top and the first part's top: after its name in the first stack that holds
+  // one.
+  size_t floor_top = 0;
+  for (size_t p = 0; !floor_top;) {
+    const int32_t n = read_int(p);
+    p += 4;
+    if (n > 0) floor_top = p + 4 + static_cast<size_t>(read_int(p));
+    for (int32_t e = 0; e < n; ++e) p += 4 + static_cast<size_t>(read_int(p)) + 4;
+  }
+  size_t part_top = 0;
+  size_t p = piece_rotation + 4;
+  for (int32_t e = 1; e < read_int(at); ++e) p += 4 + 4 + static_cast<size_t>(read_int(p + 4)) + 12;
+  while (!part_top) {
+    const int32_t n = read_int(p);
+    p += 4;
+    if (n > 0) part_top = p + 4 + static_cast<size_t>(read_int(p)) + 4;
+  }
   const struct {
     const char* name;
     std::string bytes;
@@ -554,6 +572,10 @@ TEST_F(Monument_Model, a_cut_or_corrupt_record_is_refused_with_a_line_and_never_
       {"piece rotation 4", patch_int(piece_rotation, 4), "pieces_ rotation"},
       {"piece id beyond the game's", patch_int(piece, 1 << 30), "pieces_ id"},
       {"piece far off the footprint", patch_int(piece + 8 + piece_name, 0), "pieces_ position"},
+      {"piece at the lowest int", patch_int(piece + 8 + piece_name, INT32_MIN), "pieces_ position"},
+      {"floor top at the lowest int", patch_int(floor_top, INT32_MIN), "floors_ top"},
+      {"part top near the lowest int", patch_int(part_top, -2147483643), "parts_ top"},
+      {"part top above the highest level", patch_int(part_top, max_mn_height + 1), "parts_ top"},
   };
   for (const auto& row : rows) {
     lines();
@@ -584,7 +606,7 @@ class Monument_Map_Record : public Monument_Model {
     m->tmpl_ = make_mn_template();
     ASSERT_TRUE(m->tmpl_->init(plan_, 0));
     m->tmpl_->set_position(m->pos_);
-    ASSERT_TRUE(m->tmpl_->restore_progress(18, 40, 2, 1, 3));
+    ASSERT_TRUE(m->tmpl_->restore_progress(0, 40, 2, 1, 3));
     m->tmpl_->price_ = {5, 6, 7};
     m->tool_price_ = {{game_data_->all_goods_[1], 4}};
     EXPECT_TRUE(read_map(save_map()));
@@ -649,6 +671,23 @@ TEST_F(Monument_Map_Record, plan_states_no_plan_reaches_and_foreign_ids_are_refu
       {"plan rotation 4", patched(rotation, 4), "tmpl_ rotation"},
       {"goods id beyond the table", patched(price_goods, 3), "tool_price_"},
       {"a store id of no site store", patched(store, 999), "warehouse_"},
+      // The construction tick subtracts the step price from what the plan owes, and pays a step
+      // only when the store holds its price: neither may come from the file as it likes.
+      {"step price at the lowest int", patched(price_goods - 4, INT32_MIN), "tool_price_"},
+      {"negative step price", patched(price_goods - 4, -1), "tool_price_"},
+      {"step price above the ceiling", patched(price_goods - 4, max_mn_price + 1), "tool_price_"},
+      {"owed price at the lowest int", patched(1 + 12, INT32_MIN), "tmpl_ price"},
+      {"level below -1", patched(height, INT32_MIN), "tmpl_ height"},
+      // Queues run dry while a level is still under way: the next step would take the front of
+      // an empty queue.
+      {"dry queues at a level",
+       [&] {
+         std::string b = bytes_;
+         for (size_t back : {parts_left, parts_left + 4, parts_left + 8})
+           for (size_t k = 0; k < 4; ++k) b[end_ - back + k] = 0;
+         return b;
+       }(),
+       "tmpl_ queues"},
   };
   for (const auto& row : rows) {
     lines();
@@ -659,6 +698,13 @@ TEST_F(Monument_Map_Record, plan_states_no_plan_reaches_and_foreign_ids_are_refu
   }
   // The record as saved reads.
   EXPECT_TRUE(read_map(bytes_)) << ::testing::PrintToString(lines());
+
+  // A level at which no queue front stands (the plan's entries are all at the ground) reads, and
+  // the monument goes on without its plan.
+  lines();
+  ASSERT_TRUE(read_map(patched(height, 18))) << ::testing::PrintToString(lines());
+  EXPECT_TRUE(any_line_has(lines(), "[Monument::reread_plan]"));
+  EXPECT_EQ(map_->game_.monuments_.begin()->second->tmpl_, nullptr);
 }
 
 TEST_F(Monument_Model, the_snap_search_takes_the_first_offset_and_rotation_that_fits) {

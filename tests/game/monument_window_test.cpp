@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "buildings/mn_warehouse.h"
 #include "core/z_signals.h"
@@ -11,6 +14,8 @@
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "game/monuments_map_fixture.h"
+#include "game/transport_event.h"
+#include "hud/window_content_fixture.h"
 #include "media/z_item_advanced.h"
 
 namespace {
@@ -66,6 +71,18 @@ class Monument_Window : public Monuments_Map {
   }
   Monument_Popup* open(Monument* monument) {
     map_->open_monument_popup(monument);
+    return dynamic_cast<Monument_Popup*>(map_->popup());
+  }
+  // The monument's window once a site store holding that stock of stone was placed with it (the
+  // window reopens with its cost rows), every edit priced.
+  Monument_Popup* open_with_store(Monument* monument, int32_t stock) {
+    price_kit();
+    map_->open_monument_popup(monument);
+    map_->set_tool(12, store_);
+    hold_left(at_ij(1, 1));
+    EXPECT_NE(monument->warehouse(), nullptr);
+    if (monument->warehouse()) monument->warehouse()->storage_ = {stock};
+    map_->serve_popup_requests();
     return dynamic_cast<Monument_Popup*>(map_->popup());
   }
   // A left click as the toolkit gives it: the button's next state, then its handler.
@@ -279,6 +296,75 @@ TEST_F(Monument_Window, colour_slots_open_and_close_their_panels_and_the_pair_pa
   EXPECT_TRUE(painted);
 }
 
+TEST_F(Monument_Window, new_parts_and_apply_take_the_windows_colours_also_after_an_undo) {
+  Monument* monument = with_floor();
+  Monument_Popup* window = open(monument);
+  ASSERT_NE(window, nullptr);
+  click(window->color_buttons_[0]);
+  click(dynamic_cast<Z_Button*>(window->color_picker_[0]->children_[2].get()));
+  ASSERT_EQ(window->colors_[0], 2);
+  auto coloured = [&](int32_t colour) {
+    size_t n = 0;
+    for (const auto& stack : window->monument()->parts_)
+      for (const auto& e : stack) n += e.first.color_a_ == colour ? 1 : 0;
+    return n;
+  };
+  map_->set_tool(7, floor_);
+  stroke(at_ij(-2, -1));
+  const size_t painted = coloured(2);
+  ASSERT_GT(painted, 0u);
+  // The undo reads the monument back from its record, which holds no colours.
+  window->undo();
+  ASSERT_NE(window->monument(), monument);
+  EXPECT_EQ(coloured(2), 0u);
+  EXPECT_EQ(window->monument()->colors_[0], 2) << "the new monument keeps the window's pair";
+  stroke(at_ij(-2, -1));
+  EXPECT_EQ(coloured(2), painted) << "the same floor laid again, in the chosen colour";
+  // The parts follow the window's pair, whatever the monument holds.
+  window->monument()->colors_[0] = 1;
+  stroke(at_ij(-1, -3));
+  EXPECT_EQ(coloured(1), 0u);
+  EXPECT_GT(coloured(2), painted);
+
+  // Apply after an undo repaints the level in the chosen colour, not in entry 0.
+  window->undo();
+  window->undo();
+  ASSERT_EQ(window->history_pos_, 0);
+  ASSERT_EQ(coloured(2), 0u);
+  click(window->variant_buttons_[1]);
+  click(window->tool_buttons_[3]);
+  size_t level_parts = 0;
+  for (const auto& stack : window->monument()->parts_)
+    for (const auto& e : stack)
+      if (e.second == 18) {
+        ++level_parts;
+        EXPECT_EQ(e.first.color_a_, 2);
+      }
+  EXPECT_GT(level_parts, 0u);
+}
+
+TEST_F(Monument_Window, the_title_row_has_a_lock_and_a_close_button_that_closes_the_window) {
+  Monument_Popup* window = open(with_floor());
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->lock_button_, nullptr);
+  ASSERT_NE(window->close_button_, nullptr);
+  EXPECT_TRUE(window->has_child(window->lock_button_));
+  EXPECT_TRUE(window->has_child(window->close_button_));
+  EXPECT_EQ(window->close_button_->position_ - window->position_, (Z_Point{278 - 27, -3}));
+  EXPECT_EQ(window->lock_button_->position_ - window->position_, (Z_Point{-3, -3}));
+  // The lock shows the map's lock and switches it.
+  const bool locked = map_->popup_locked_;
+  EXPECT_EQ(window->lock_button_->current_key(), locked ? 0 : 1);
+  click(window->lock_button_);
+  EXPECT_EQ(map_->popup_locked_, !locked);
+  click(window->lock_button_);
+  EXPECT_EQ(map_->popup_locked_, locked);
+  click(window->close_button_);
+  EXPECT_TRUE(map_->close_popup_requested_);
+  map_->serve_popup_requests();
+  EXPECT_EQ(map_->popup(), nullptr);
+}
+
 TEST_F(Monument_Window, the_picker_follows_a_floor_part_and_leaves_a_special_piece_alone) {
   Monument* monument = map_->create_monument(mn_, at_ij(0, 0), 0, -1);
   for (Z_Point c : {tile_grid_corner(at_ij(-1, -1), 0), tile_grid_corner(at_ij(-1, -1), 1),
@@ -314,16 +400,8 @@ TEST_F(Monument_Window, the_picker_follows_a_floor_part_and_leaves_a_special_pie
 
 TEST_F(Monument_Window, the_detail_tool_marks_hovers_prices_and_sets_slots) {
   Monument* monument = with_floor();
-  Monument_Popup* window = open(monument);
-  ASSERT_NE(window, nullptr);
   // The edits are paid from a store that holds enough.
-  price_kit();
-  map_->set_tool(12, store_);
-  hold_left(at_ij(1, 1));
-  ASSERT_NE(monument->warehouse(), nullptr);
-  monument->warehouse()->storage_ = {20};
-  map_->serve_popup_requests();
-  window = dynamic_cast<Monument_Popup*>(map_->popup());
+  Monument_Popup* window = open_with_store(monument, 20);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->part_marks_.empty()) << "no marks but with the detail tool";
   click(window->detail_buttons_[1]);
@@ -371,6 +449,70 @@ TEST_F(Monument_Window, the_detail_tool_marks_hovers_prices_and_sets_slots) {
   EXPECT_FALSE(window->part_marks_.empty());
   click(window->tool_buttons_[1]);
   EXPECT_TRUE(window->part_marks_.empty());
+}
+
+TEST_F(Monument_Window, a_button_held_over_a_pin_sets_and_pays_its_detail_once) {
+  Monument* monument = with_floor();
+  Monument_Popup* window = open_with_store(monument, 20);
+  ASSERT_NE(window, nullptr);
+  Mn_Warehouse* store = monument->warehouse();
+  click(window->detail_buttons_[1]);
+  Z_Button_Action action;
+  window->level_up(action);
+  ASSERT_FALSE(window->part_marks_.empty());
+  Mn_Piece* part = window->part_marks_.front().first;
+  const Z_Point pin = window->part_marks_.front().second[0].point;
+  const size_t entries = window->history_.size();
+  // One stroke: the press, ten reports of the held button over the pin, the release.
+  window->hover_detail(pin, ornament_);
+  ASSERT_EQ(window->hover_part_, part);
+  for (int i = 0; i < 10; ++i) map_->monument_tool_held(map_->scene_to_screen(pin));
+  map_->monument_tool_released(map_->scene_to_screen(pin));
+  ASSERT_EQ(part->details_.size(), 1u);
+  EXPECT_EQ(store->storage_[0], 19) << "the ornament's one stone, once";
+  EXPECT_EQ(window->monument()->used_goods_[0], 1);
+  EXPECT_EQ(window->history_.size(), entries + 1);
+  // Turned another way, the slot takes the detail again, and pays for it.
+  map_->tool_.rotation_ = 1;
+  map_->monument_tool_held(map_->scene_to_screen(pin));
+  EXPECT_EQ(part->details_[0].rotation, 1);
+  EXPECT_EQ(store->storage_[0], 18);
+}
+
+TEST_F(Monument_Window, the_detail_preview_is_the_first_picture_of_the_first_variant_at_every_draw) {
+  Monument* monument = with_floor();
+  Monument_Popup* window = open(monument);
+  ASSERT_NE(window, nullptr);
+  click(window->detail_buttons_[1]);
+  Z_Button_Action action;
+  window->level_up(action);
+  ASSERT_FALSE(window->part_marks_.empty());
+  Mn_Piece* part = window->part_marks_.front().first;
+  window->hover_detail(window->part_marks_.front().second[0].point, ornament_);
+  ASSERT_EQ(window->hover_part_, part);
+  // A flag of three variants: the preview never draws one.
+  Mode_Masque& flag = game_data_->masques_[static_cast<size_t>(flag_->masque_)];
+  const int first = game_data_->masque_vars_[static_cast<size_t>(flag.vars[0])].first;
+  const std::vector<int> vars = flag.vars;
+  for (int v = 0; v < 2; ++v) {
+    Z_Masque_Var other;
+    other.first = first + 100 + v;
+    game_data_->masque_vars_.push_back(other);
+    flag.vars.push_back(static_cast<int>(game_data_->masque_vars_.size()) - 1);
+  }
+  const auto random = Z_Masque_Form::random_;
+  int draws = 0;
+  Z_Masque_Form::random_ = [&] {
+    ++draws;
+    return random ? random() : 0u;
+  };
+  for (int i = 0; i < 5; ++i) part->apply_detail_tool();
+  Z_Masque_Form::random_ = random;
+  EXPECT_EQ(draws, 0);
+  for (int32_t r = 0; r < 4; ++r) EXPECT_EQ(Mn_Piece::detail_preview_texture(flag_, r), first) << r;
+  EXPECT_EQ(Mn_Piece::detail_preview_texture(nullptr, 0), -1);
+  flag.vars = vars;
+  game_data_->masque_vars_.resize(game_data_->masque_vars_.size() - 2);
 }
 
 TEST_F(Monument_Window, the_map_draws_the_pins_of_a_floor_at_the_level_its_top_carries) {
@@ -541,17 +683,10 @@ TEST_F(Monument_Window, at_most_sixteen_entries_are_kept_so_twenty_edits_undo_fi
 }  // namespace
 
 TEST_F(Monument_Window, undo_gives_the_goods_back_while_the_store_has_room_and_redo_takes_them_again) {
-  price_kit();
   Monument* monument = map_->create_monument(mn_, at_ij(0, 0), 0, -1);
-  map_->open_monument_popup(monument);
-  map_->set_tool(12, store_);
-  hold_left(at_ij(1, 1));
-  Mn_Warehouse* store = monument->warehouse();
-  ASSERT_NE(store, nullptr);
-  store->storage_ = {30};
-  map_->serve_popup_requests();
-  auto* window = dynamic_cast<Monument_Popup*>(map_->popup());
+  Monument_Popup* window = open_with_store(monument, 30);
   ASSERT_NE(window, nullptr);
+  Mn_Warehouse* store = monument->warehouse();
   map_->set_tool(7, floor_);
   ASSERT_EQ(window->history_.size(), 1u) << "the reopened window's first entry";
   stroke(at_ij(-1, -1));
@@ -570,4 +705,63 @@ TEST_F(Monument_Window, undo_gives_the_goods_back_while_the_store_has_room_and_r
   store->storage_[0] = 40 - 1;
   window->undo();
   EXPECT_EQ(store->storage_[0], 40);
+  // A redo from the full store takes through the store's own taking: the unit that opens room
+  // tells the carriers once, the units after it do not.
+  ASSERT_GT(paid, 1);
+  std::vector<std::pair<int32_t, int32_t>> notices;
+  map_->game_.transport_listener_ = [&](int32_t type, int32_t id, Building*) { notices.push_back({type, id}); };
+  window->redo();
+  map_->game_.transport_listener_ = nullptr;
+  EXPECT_EQ(store->storage_[0], 40 - paid);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], (std::pair<int32_t, int32_t>{TET_goods_consumed, store->transport_id()}));
 }
+
+namespace {
+// The window with a font for its texts, to measure what they cover.
+class Monument_Window_Texts : public Monument_Window {
+ protected:
+  void SetUp() override {
+    Monument_Window::SetUp();
+    content_.install(*game_data_, game_data_->atom_system_, {});
+    Z_Font_Style& s = content_.styles_->mn_text;
+    s.font_ = content_.font_;
+    s.colors_ = {al_map_rgb(10, 0, 0), al_map_rgb(20, 0, 0), al_map_rgb(30, 0, 0)};
+  }
+  void TearDown() override {
+    content_.uninstall();
+    Monument_Window::TearDown();
+  }
+  Window_Content content_;
+};
+
+TEST_F(Monument_Window_Texts, the_no_more_floors_text_wraps_inside_the_build_section_at_any_scale) {
+  content_.texts_->mn_no_more_floors =
+      "No floor can be laid at this height: go down a level or build the pieces that stand on the floors below.";
+  // A table that offers no size on the ground.
+  mn_->allowed_size2height_atoms_ = {size1_};
+  mn_->allowed_size2height_values_ = {5};
+  for (const char* scale : {"1", "2"}) {
+    SCOPED_TRACE(scale);
+    v_ui_scale.set(scale);
+    const float s = v_ui_scale.float_value();
+    Monument* monument = with_floor();
+    Monument_Popup* window = open(monument);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->floor_cover_, nullptr);
+    ASSERT_TRUE(window->section_bodies_[1]->has_child(window->floor_cover_));
+    const Z_Ui_Item& words = *window->floor_cover_->children_.back();
+    const Z_Point cover = window->floor_cover_->position_;
+    EXPECT_EQ(words.bounds_.left, cover.x + static_cast<int>(25.0f * s));
+    EXPECT_EQ(words.bounds_.top, cover.y + static_cast<int>(10.0f * s));
+    EXPECT_LE(words.bounds_.width(), static_cast<int>(216.0f * s));
+    EXPECT_GT(words.bounds_.height(), al_get_font_line_height(content_.font_)) << "more than one line";
+    // Inside the section's frame: the right-hand line stands 10 from the body's edge.
+    EXPECT_LE(words.bounds_.right, window->section_bodies_[1]->position_.x + static_cast<int>(268.0f * s));
+    map_->close_popup();
+    map_->remove_monument(monument, true);
+  }
+  mn_->allowed_size2height_atoms_.clear();
+  mn_->allowed_size2height_values_.clear();
+}
+}  // namespace

@@ -172,3 +172,29 @@ TEST_F(Navy_Search, building_on_water_forgets_every_route_and_on_land_none) {
   map_->set_grid({1, 1}, grid_);
   EXPECT_EQ(map_->navy_cache_.size(), 0u) << "a water corner turned to land";
 }
+
+// The water test reads a tile's four corners straight off the grid; it must agree with the corners
+// as the map's geometry places them, on both row parities and along every edge of the map, where a
+// corner of a tile may lie off the grid.
+TEST_F(Navy_Search, a_tile_floats_exactly_when_its_four_corners_are_water_on_the_grid) {
+  const std::vector<Z_Point> land_corners{
+      {0, 0}, {5, 7}, {6, 8}, {map_->grid_x_ - 1, 3}, {4, map_->grid_y_ - 1}, {map_->grid_x_ - 1, map_->grid_y_ - 1}};
+  flood();
+  for (const Z_Point land : land_corners) map_->set_grid(land, grid_);
+  const auto expected = [&](Z_Point tile) {
+    for (int32_t corner = 0; corner < 4; ++corner) {
+      const Z_Point g = tile_grid_corner(tile, corner);
+      if (g.x < 0 || g.y < 0 || g.x >= map_->grid_x_ || g.y >= map_->grid_y_) return false;
+      if (!map_->grid_at(g).atom_->is_water_) return false;
+    }
+    return true;
+  };
+  int32_t afloat = 0;
+  for (int32_t x = -1; x <= map_->tile_x_; ++x)
+    for (int32_t y = -2; y <= map_->tile_y_ + 1; ++y) {
+      EXPECT_EQ(navy_water_tile({x, y}), expected({x, y})) << "tile " << x << ", " << y;
+      afloat += navy_water_tile({x, y}) ? 1 : 0;
+    }
+  EXPECT_GT(afloat, 0);
+  EXPECT_LT(afloat, map_->tile_x_ * map_->tile_y_);
+}

@@ -205,6 +205,8 @@ TEST_F(Houses, a_house_window_answers_no_monument_question) {
   House_Popup* window = open(house(at(0, -1)));
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(failed_check_code([&] { (void)window->shown_level(); }), "Not implemented.");
+  EXPECT_EQ(failed_check_code([&] { (void)window->marks_visible(); }), "Not implemented.");
+  EXPECT_EQ(failed_check_code([&] { window->pick_piece(nullptr, {0, 0}); }), "Not implemented.");
   EXPECT_EQ(failed_check_code([&] { window->add_background(window->size_.y, 0); }),
             "(top_offset + bottom_offset) < size_.y");
 }

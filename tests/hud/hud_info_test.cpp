@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "buildings/building_fixture.h"
+#include "core/z_var.h"
 #include "game/pollution_fixture.h"
 #include "hud/hud_objectives.h"
 #include "hud/hud_top.h"
@@ -96,4 +97,14 @@ TEST(Legend_Layout, the_background_holds_the_title_and_every_label) {
   EXPECT_EQ(legend_height(96, 1.0f), 180) << "the last swatch stands at 148 and is 20 tall";
   EXPECT_EQ(legend_height(96, 2.0f), 360);
   EXPECT_EQ(legend_height(400, 1.0f), 400) << "a taller picture is never shrunk";
+}
+
+TEST_F(Pollution, at_scale_2_the_legend_keeps_a_doubled_margin_under_the_panel) {
+  HUD_Top& top = *map_->hud_top_;
+  top.objectives_->bounds_ = {1594, 66, 1900, 166};
+  v_ui_scale.set("2");
+  layer(top, 0, 0);
+  v_ui_scale.set("1");
+  ASSERT_NE(map_->hud_info_, nullptr);
+  EXPECT_EQ(map_->hud_info_->position_, (Z_Point{1920 - 2 * 8, 2 * 44 + 100}));
 }

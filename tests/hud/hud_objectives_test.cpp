@@ -10,6 +10,7 @@
 
 #include "catalogues/a_font.h"
 #include "catalogues/a_ui_texture.h"
+#include "core/z_var.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_house_level.h"
 #include "defs/a_mn.h"
@@ -203,4 +204,29 @@ TEST_F(Objectives_Panel, the_frame_stretches_its_middle_only_over_a_gap) {
   EXPECT_GT(scales[0], 0.0f);
   end_map();
   game_data_->ui_texture_atom_ = nullptr;
+}
+
+// With the 4K interface every layout number of the panel is doubled: its place, the rows' offset
+// and the right margin, so the values and targets stay on the screen.
+TEST_F(Objectives_Panel, at_scale_2_the_panel_its_rows_and_their_column_are_scaled) {
+  every_target();
+  struct Scale_2 {
+    Scale_2() { v_ui_scale.set("2"); }
+    ~Scale_2() { v_ui_scale.set("1"); }
+  } scale;
+  play();
+  const Z_Point panel_at{1920 - 2 * 326, 2 * 40};
+  EXPECT_EQ(panel().position_, panel_at);
+  ASSERT_NE(panel().money_text_, nullptr);
+  // The value ends where the target begins: at 350 - 90 in the rows, which stand 10 left.
+  EXPECT_EQ(panel().money_text_->position_.x, panel_at.x + 2 * (-10 + 350 - 90));
+  map_->hud_top_->update();
+  const Z_Ui_Item* rows_item = nullptr;
+  for (const auto& child : panel().children_)
+    if (child->has_child(panel().money_text_)) rows_item = child.get();
+  ASSERT_NE(rows_item, nullptr);
+  const Z_Ui_Item& rows = *rows_item;
+  EXPECT_EQ(rows.position_.x, panel_at.x - 2 * 10);
+  ASSERT_FALSE(rows.bounds_.empty());
+  EXPECT_LE(rows.bounds_.right, 1920) << "no target stands off the screen";
 }

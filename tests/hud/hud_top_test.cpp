@@ -14,6 +14,9 @@
 #include "core/z_signals.h"
 #include "support/test_home.h"
 #include "core/z_var.h"
+#include "defs/a_description.h"
+#include "game/mission_play_fixture.h"
+#include "hud/window_content_fixture.h"
 #include "game/guide_manager.h"
 #include "game/guide_map_fixture.h"
 #include "game/map_input_fixture.h"
@@ -138,6 +141,23 @@ TEST_F(Top_Bar, escape_with_an_overlay_on_leaves_both_buttons_idle) {
   EXPECT_EQ(map_->map_layer_, Info_Layer::none);
   EXPECT_EQ(top().pollution_button_->current_key(), 1);
   EXPECT_EQ(top().amenity_button_->current_key(), 1);
+}
+
+TEST_F(Top_Bar, a_click_on_the_menu_button_opens_the_escape_menu_and_a_second_closes_it) {
+  // The menu button: the one at (10, 41) that the top bar listens to.
+  Z_Button* menu = nullptr;
+  for (const auto& child : top().children_)
+    if (auto* b = dynamic_cast<Z_Button*>(child.get());
+        b && b->click_listener_ == &top() && b->position_ == Z_Point(10, 41))
+      menu = b;
+  ASSERT_NE(menu, nullptr);
+  ASSERT_FALSE(map_->escape_menu_open());
+  click(menu);
+  EXPECT_TRUE(map_->escape_menu_open());
+  EXPECT_TRUE(map_->game_.paused_);
+  EXPECT_EQ(menu->flags_ & Z_Button::flag_hovered, 0) << "the button drops its hover look";
+  click(menu);
+  EXPECT_FALSE(map_->escape_menu_open());
 }
 
 TEST_F(Top_Bar, the_goods_keys_click_the_places_of_the_header) {
@@ -298,4 +318,40 @@ TEST_F(Top_Bar, the_month_and_the_money_read_in_the_language) {
   EXPECT_EQ(failed_check_code([&] { top().update(); }), "Wrong month.");
   game.day_ = 0;
   game_data_->locale_ = nullptr;
+}
+
+namespace {
+// A mission played in a language other than the default one, with the top bar's data style.
+class Top_Bar_City : public Mission_Play {
+ protected:
+  void SetUp() override {
+    Mission_Play::SetUp();
+    content_.install(*game_data_, game_data_->atom_system_, {});
+    content_.styles_->hud_top_data.font_ = content_.font_;
+    content_.styles_->hud_top_data.colors_ = {al_map_rgb(1, 0, 0), al_map_rgb(2, 0, 0), al_map_rgb(3, 0, 0)};
+    game_data_->default_locale_ = add<A_Locale>("base::english");
+  }
+  void TearDown() override {
+    if (map_) end_map();
+    game_data_->default_locale_ = nullptr;
+    content_.uninstall();
+    Mission_Play::TearDown();
+  }
+  Window_Content content_;
+};
+}  // namespace
+
+// The description's city is text already in the player's language, shown as it stands; looking it
+// up again as a key would list it among the missing texts of every language but the default.
+TEST_F(Top_Bar_City, the_city_name_is_shown_as_the_description_gives_it) {
+  auto* description = add<A_Description_Mission>("base::m1.description");
+  description->city_ = "Eastmarsh";
+  mission_->description_ = description;
+  game_data_->missing_locale_keys_.clear();
+  play();
+  int shown = 0;
+  for (const auto& child : map_->hud_top_->children_)
+    if (const auto* label = dynamic_cast<const Z_Ui_Text_Item*>(child.get())) shown += label->text_ == "Eastmarsh";
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(game_data_->missing_locale_keys_.count("Eastmarsh"), 0u);
 }

@@ -15,7 +15,11 @@
 
 #include "buildings/agro.h"
 #include "buildings/hero_caravan.h"
+#include "buildings/hero_farmer.h"
 #include "buildings/hero_service.h"
+#include "buildings/hero_shepherd.h"
+#include "buildings/hero_transport.h"
+#include "buildings/transport_man.h"
 #include "buildings/shrine_fixture.h"
 #include "buildings/warehouse.h"
 #include "core/tiles_geometry_impl.h"
@@ -27,6 +31,7 @@
 #include "hud/window_content_fixture.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_scene.h"
+#include "media/z_item_tooltip.h"
 #include "media/z_masque_var.h"
 #include "media/z_texture.h"
 
@@ -434,6 +439,37 @@ TEST_F(Shrine_Window, the_cards_show_their_kinds_parts_and_the_workers_at_the_di
   map_->close_popup();
   map_->game_.difficulty_ = 0.0f;
   digger_->employees_ = 6;
+}
+
+TEST_F(Shrine_Window, the_route_flags_of_service_and_caravan_cards_explain_the_route_marks) {
+  // The legends read their rows and pictures from the interface assets; a row a text.
+  const Z_Ui_Assets saved = ui_assets;
+  ui_assets.tooltip = &content_.styles_->popup_title;
+  ui_assets.card_flag_show_tip = img(&A_Ui_Texture::card_stripe);
+  for (std::string* row : {&ui_assets.tooltip_serv_route_flag_1, &ui_assets.tooltip_serv_route_flag_2,
+                           &ui_assets.tooltip_serv_route_flag_3, &ui_assets.tooltip_serv_route_flag_4,
+                           &ui_assets.tooltip_carav_route_flag_1, &ui_assets.tooltip_carav_route_flag_2,
+                           &ui_assets.tooltip_carav_route_flag_3, &ui_assets.tooltip_carav_route_flag_4,
+                           &ui_assets.tooltip_carav_route_flag_5})
+    *row = "$SHOW$ the route";
+  Shrine* s = all_kinds();
+  install(s, 0, seller_);
+  Shrine_Popup* w = open(s);
+  w->slots_[1]->hire_hero(caravan_, wheat_->id());
+  w->slots_[1]->refill();
+  const auto rows = [](Z_Button* flag) {
+    EXPECT_NE(flag, nullptr);
+    if (!flag) return size_t{0};
+    auto tip = flag->create_tooltip({0, 0});
+    size_t n = 0;
+    for (const auto& c : tip->children_) n += c->layer_ != -1 && !c->draw_list_.empty();
+    return n;
+  };
+  EXPECT_EQ(w->slots_[0]->flag_button_->tooltip_type_, 8);
+  EXPECT_EQ(rows(w->slots_[0]->flag_button_), 4u) << "the service route's legend";
+  EXPECT_EQ(w->slots_[1]->flag_button_->tooltip_type_, 9);
+  EXPECT_EQ(rows(w->slots_[1]->flag_button_), 5u) << "the caravan route's legend";
+  ui_assets = saved;
 }
 
 TEST_F(Shrine_Window, firing_the_job_whose_checkpoints_are_edited_puts_the_tool_down) {
@@ -968,6 +1004,98 @@ TEST_F(Shrine_Routes, the_cards_follow_the_shrine_and_their_jobs_each_tick) {
   EXPECT_EQ(card.employees_text_->number_, 6);
   map_->game_.difficulty_ = 0.0f;
   digger_->employees_ = 6;
+}
+
+// The goods a card shows come from what its job does now: the carrier's walker on its way, the
+// farmer's field while it is sown or harvested, the shepherd's two products.
+TEST_F(Shrine_Routes, the_cards_show_the_goods_their_jobs_handle_now_and_their_progress) {
+  Game_Data& data = *game_data_;
+  const size_t saved_icons = data.mode_flat_textures_.size();
+  const auto icon_of = [&](A_Goods_All* goods) {
+    auto texture = std::make_unique<Z_Flat_Texture>();
+    texture->bitmap_ = al_create_bitmap(16, 16);
+    goods->icon_shadow_ = static_cast<int32_t>(data.mode_flat_textures_.size());
+    data.mode_flat_textures_.push_back(std::move(texture));
+    return data.mode_flat_textures_.back().get();
+  };
+  const Z_Flat_Texture* wheat_icon = icon_of(wheat_);
+  const Z_Flat_Texture* flour_icon = icon_of(flour_);
+  all_->agros_ = {plot_};
+  Shrine* s = all_kinds();
+  auto* carrier = install<Hero_Transport>(s, 0, carrier_);
+  auto* farmer = install<Hero_Farmer>(s, 1, farmer_);
+  auto* shepherd = install<Hero_Shepherd>(s, 2, shepherd_);
+  for (Hero* hero : {static_cast<Hero*>(carrier), static_cast<Hero*>(farmer), static_cast<Hero*>(shepherd)})
+    hero->working_ = true;
+  // A field is placed for the shrine whose window is open.
+  Shrine_Popup* w = open(s);
+  auto* field = dynamic_cast<Field*>(map_->build(plot_, at(4, 0), 0, -1));
+  ASSERT_NE(field, nullptr);
+  ASSERT_EQ(field->shrine_, s);
+  Shrine_Popup_Slot& carrier_card = *w->slots_[0];
+  Shrine_Popup_Slot& farmer_card = *w->slots_[1];
+  Shrine_Popup_Slot& shepherd_card = *w->slots_[2];
+
+  // The carrier: the goods of an import, of an export on its way out, none on the way home.
+  Transport_Man walker(-1, walker_);
+  carrier->transport_man_ = &walker;
+  walker.goods_ = flour_->id();
+  walker.task_type_ = TTT_import;
+  w->update();
+  EXPECT_TRUE(draws(*carrier_card.goods_icon_, flour_icon));
+  walker.task_type_ = TTT_export;
+  walker.phase_ = 2;
+  w->update();
+  EXPECT_TRUE(carrier_card.goods_icon_->draw_list_.empty()) << "returning";
+  walker.phase_ = 1;
+  w->update();
+  EXPECT_TRUE(draws(*carrier_card.goods_icon_, flour_icon));
+  carrier->transport_man_ = nullptr;
+  w->update();
+  EXPECT_TRUE(carrier_card.goods_icon_->draw_list_.empty()) << "no walker out";
+
+  // The farmer: the crop and the field's work while sowing or harvesting, else the clock.
+  Field* own_field = farmer->field_;
+  farmer->field_ = field;
+  const struct {
+    int32_t state;
+    float work;
+    bool crop;
+    float bar;
+  } stages[] = {{Field::watered, 0.25f, true, 0.25f},
+                {Field::growing, 0.5f, false, 0.0f},
+                {Field::ripe, 1.5f, true, 1.0f},
+                {Field::harvested, 0.5f, false, 0.0f}};
+  for (const auto& stage : stages) {
+    SCOPED_TRACE(stage.state);
+    field->state_ = stage.state;
+    field->work_progress_ = stage.work;
+    w->update();
+    EXPECT_EQ(draws(*farmer_card.goods_icon_, wheat_icon), stage.crop);
+    EXPECT_EQ(draws(*farmer_card.clock_icon_, img(&A_Ui_Texture::card_farmer_clock)), !stage.crop);
+    EXPECT_EQ(farmer_card.progress_bar_->scale_x_, stage.bar);
+  }
+  farmer->field_ = own_field;
+
+  // The shepherd: a second product brings its icon, its bar and the bar's back.
+  shepherd->production_[0].goods_ = wheat_->id();
+  shepherd->production_[0].progress_ = 0.5f;
+  shepherd->production_[1].goods_ = flour_->id();
+  shepherd->production_[1].progress_ = 2.0f;
+  w->update();
+  EXPECT_TRUE(draws(*shepherd_card.goods_icon_, wheat_icon));
+  EXPECT_EQ(shepherd_card.progress_bar_->scale_x_, 0.5f);
+  EXPECT_TRUE(draws(*shepherd_card.goods_icon_2_, flour_icon));
+  EXPECT_TRUE(draws(*shepherd_card.progress_back_2_, img(&A_Ui_Texture::card_progress_back)));
+  EXPECT_EQ(shepherd_card.progress_bar_2_->scale_x_, 1.0f);
+  shepherd->production_[1].goods_ = -1;
+  w->update();
+  EXPECT_TRUE(shepherd_card.goods_icon_2_->draw_list_.empty());
+  EXPECT_TRUE(shepherd_card.progress_back_2_->draw_list_.empty());
+  EXPECT_EQ(shepherd_card.progress_bar_2_->scale_x_, 0.0f);
+
+  map_->close_popup();
+  data.mode_flat_textures_.resize(saved_icons);
 }
 
 TEST_F(Shrine_Routes, the_agro_picker_lays_its_kinds_in_columns_of_four_and_a_pick_takes_the_build_tool) {

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <string>
 
+#include "core/z_var.h"
 #include "game/map_record_fixture.h"
+#include "hud/window_content_fixture.h"
 #include "media/z_scene.h"
 
 namespace {
@@ -78,4 +80,65 @@ TEST_F(Timed_Messages, a_note_stands_at_its_point_in_the_second_colour_for_a_sec
   now_ += 1.01;
   map.update();
   EXPECT_TRUE(map.messages_.empty());
+}
+
+TEST_F(Timed_Messages, at_scale_2_a_line_stands_twice_as_low_below_the_top_bar) {
+  Tile_Scene& map = new_play_map({10, 10});
+  v_ui_scale.set("2");
+  map.show_message("@saved");
+  v_ui_scale.set("1");
+  ASSERT_EQ(map.messages_.size(), 1u);
+  EXPECT_EQ(message(map, 0)->position_, (Z_Point{960, 2 * 150}));
+}
+
+namespace {
+// A line's words in pure green on a blue plate, drawn into a memory picture.
+class Message_Picture : public Map_Record {
+ protected:
+  void SetUp() override {
+    Map_Record::SetUp();
+    content_.install(*game_data_, game_data_->atom_system_, {{&A_Ui_Texture::hudm_background, {100, 40}}});
+    ALLEGRO_BITMAP* plate = content_.images_ ? lookup_flat_texture(content_.images_->hudm_background)->bitmap_ : nullptr;
+    ASSERT_NE(plate, nullptr);
+    al_set_target_bitmap(plate);
+    al_clear_to_color(al_map_rgb(0, 0, 255));
+    for (Z_Font_Style* style : {&content_.styles_->hud_message, &content_.styles_->hud_message_small}) {
+      style->font_ = content_.font_;
+      style->colors_ = {al_map_rgb(0, 255, 0), al_map_rgb(0, 255, 0), al_map_rgb(0, 255, 0)};
+    }
+  }
+  void TearDown() override {
+    content_.uninstall();
+    Map_Record::TearDown();
+  }
+  // The pixels of the words' colour inside the item's bounds once it is drawn on black.
+  static int green_pixels(Z_Ui_Item& item, Z_Point screen) {
+    ALLEGRO_BITMAP* canvas = al_create_bitmap(screen.x, screen.y);
+    if (!canvas) return -1;
+    al_set_target_bitmap(canvas);
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    item.draw();
+    int n = 0;
+    const Z_Bounds& b = item.bounds_;
+    for (int y = std::max(b.top, 0); y < std::min(b.bottom, screen.y); ++y)
+      for (int x = std::max(b.left, 0); x < std::min(b.right, screen.x); ++x) {
+        unsigned char r = 0, g = 0, bl = 0;
+        al_unmap_rgb(al_get_pixel(canvas, x, y), &r, &g, &bl);
+        n += g > 200 && r < 60 && bl < 60;
+      }
+    al_set_target_bitmap(nullptr);
+    al_destroy_bitmap(canvas);
+    return n;
+  }
+  Window_Content content_;
+};
+}  // namespace
+
+TEST_F(Message_Picture, the_words_of_a_line_and_of_a_note_are_drawn_over_their_plate) {
+  const Z_Point screen{1280, 800};
+  Ui_Message line(screen, "Saved");
+  ASSERT_FALSE(line.bounds_.empty());
+  EXPECT_GT(green_pixels(line, screen), 20) << "the plate hides the words";
+  auto note = Ui_Message::Ui_Message_at({300, 400}, "No stone", 1);
+  EXPECT_GT(green_pixels(*note, screen), 20);
 }

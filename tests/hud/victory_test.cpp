@@ -21,6 +21,9 @@
 #include "defs/a_tutorial.h"
 #include "hud/hud_top.h"
 #include "hud/victory.h"
+#include "hud/window_content_fixture.h"
+#include "media/z_item_advanced.h"
+#include "media/z_texture.h"
 #include "hud/z_item_event.h"
 #include "game/map_fixture.h"
 #include "game/map_hooks.h"
@@ -141,6 +144,64 @@ TEST_F(Victory_Buttons, a_campaign_mission_offers_the_next_one_and_its_last_the_
   EXPECT_EQ(whale_->request_atom_, epilogue);
   press(final, 2);
   EXPECT_EQ(whale_->request_, code_main_menu);
+}
+
+TEST_F(Victory_Buttons, the_next_button_names_the_epilogue_only_after_the_campaigns_last_mission) {
+  Window_Content content;
+  content.install(*game_data_, game_data_->atom_system_, {{&A_Ui_Texture::vic_button, {150, 40}}});
+  content.styles_->vic_button.font_ = content.font_;
+  content.styles_->vic_button.colors_ = {al_map_rgb(1, 0, 0), al_map_rgb(2, 0, 0), al_map_rgb(3, 0, 0)};
+  content.texts_->vic_next = "Next";
+  content.texts_->vic_epilogue = "The campaign's epilogue";
+  A_Mission* first = mission("base::mission.vl.2");
+  A_Mission* last = mission("base::mission.vl.3");
+  A_Campaign* campaign = add<A_Campaign>("base::campaign");
+  campaign->missions_ = {first, last};
+  // The label is the last picture of the button's shown look, after its plate.
+  const auto label_width = [](const Z_Button* button) {
+    const Z_Ui_Item* look = button->shown_item();
+    if (!look || look->draw_list_.size() < 2) return -1;
+    return texture_size(look->texture_of(look->draw_list_.back())).x;
+  };
+  const auto words = [&](const std::string& text) { return al_get_text_width(content.font_, text.c_str()); };
+  {
+    Victory earlier({1920, 1080}, first);
+    ASSERT_EQ(earlier.buttons_.size(), 3u);
+    EXPECT_EQ(label_width(earlier.buttons_[1]), words("Next"));
+    Victory final({1920, 1080}, last);
+    ASSERT_EQ(final.buttons_.size(), 3u);
+    EXPECT_EQ(label_width(final.buttons_[1]), words("The campaign's epilogue"));
+  }
+  content.uninstall();
+}
+
+// The panel's blocker covers the screen: a click beside its buttons never reaches the map.
+TEST_F(Victory_Buttons, while_the_panel_is_up_a_click_beside_its_buttons_never_reaches_the_map) {
+  al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+  Z_Flat_Texture clear;
+  ASSERT_TRUE(clear.create({8, 8}));
+  const Z_Flat_Texture* saved = ui_assets.popup_background_invisible;
+  ui_assets.popup_background_invisible = &clear;
+  mission_->target_money_ = 10;
+  Tile_Scene& won = play();
+  won.game_.money_ = 10;
+  won.tick();
+  ASSERT_FALSE(Tile_Scene::parked(won.victory_));
+  const auto click_reaches_map = [&](Z_Point at) {
+    Z_Mouse_Record down{at.x, at.y, left_button_code, 0};
+    won.on_mouse_down(down);
+    const bool reached = won.left_click_unheld_;
+    Z_Mouse_Record up{at.x, at.y, left_button_code, 0};
+    won.on_mouse_up(up);
+    return reached;
+  };
+  EXPECT_FALSE(click_reaches_map({5, 540}));
+  EXPECT_FALSE(click_reaches_map({1900, 1060}));
+  press(*won.victory_, 0);
+  ASSERT_TRUE(Tile_Scene::parked(won.victory_));
+  EXPECT_TRUE(click_reaches_map({5, 540})) << "parked, the panel lets the map have it";
+  end_map();
+  ui_assets.popup_background_invisible = saved;
 }
 
 TEST_F(Victory_Buttons, continue_lets_the_game_run_with_the_interface_back_and_the_clock_rebased) {

@@ -116,6 +116,37 @@ TEST_F(Warehouses, the_rows_spread_over_the_columns) {
   store_->capacity_by_goods_ = {8, 1, 0};
 }
 
+// Each column's head carries one button at (314 i + 308, 36): plus on the last column, minus on the
+// one before it, the plain decor on every other.
+TEST_F(Warehouses, the_last_column_gets_plus_the_one_before_minus_and_the_others_plain_decor) {
+  Warehouse& store = *new_store();
+  struct Row {
+    int32_t columns;
+    std::vector<std::string> heads;
+  };
+  const Row rows[] = {{1, {"plus"}}, {2, {"minus", "plus"}}, {3, {"decor", "minus", "plus"}}, {4, {"decor", "decor", "minus", "plus"}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.columns);
+    Warehouse_Popup window(&store, row.columns);
+    std::vector<std::string> heads(static_cast<size_t>(row.columns));
+    std::function<void(const Z_Ui_Item&)> visit = [&](const Z_Ui_Item& item) {
+      for (const auto& child : item.children_) {
+        if (const auto* b = dynamic_cast<const Z_Button*>(child.get())) {
+          const Z_Point at = b->position_ - window.position_;
+          const int i = (at.x - 308) / 314;
+          if (at.y == 36 && at.x == 314 * i + 308 && i >= 0 && i < row.columns) {
+            const std::string kind = !b->click_listener_ ? "decor" : b->action_.id == 0 ? "plus" : "minus";
+            heads[static_cast<size_t>(i)] += kind;
+          }
+        }
+        visit(*child);
+      }
+    };
+    visit(window);
+    EXPECT_EQ(heads, row.heads);
+  }
+}
+
 TEST_F(Warehouses, the_settings_buttons_cycle_and_the_rows_follow) {
   Warehouse& store = *new_store();
   store.local_[wood] = 2;

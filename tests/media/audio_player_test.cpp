@@ -5,10 +5,17 @@
 #include <allegro5/allegro_audio.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <pthread.h>
+#include <sched.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../core/core_fixture.h"
@@ -213,6 +220,57 @@ TEST_F(Audio_Player_Test, PlaysEffectsStreamsAndEndEventsOnTheNullDevice) {
   }
   al_destroy_sample(data);
   al_destroy_event_queue(queue);
+}
+
+// The shut-down stops the voice's update thread, and the library can lose the wake-up that says
+// the thread has ended. Cycles of start and shut-down, each with an effect playing, run on one
+// processor with busy threads beside them, so that the shutting thread is preempted anywhere;
+// every shut-down must end. The cycles run on a thread of their own: a hang fails the test instead
+// of holding it.
+TEST_F(Audio_Player_Test, EveryShutDownEndsUnderLoad) {
+  ASSERT_TRUE(install_audio());
+  std::vector<int16_t> pcm(2 * 4410, 0);
+  ALLEGRO_SAMPLE* data =
+      al_create_sample(pcm.data(), 4410, 44100, ALLEGRO_AUDIO_DEPTH_INT16, ALLEGRO_CHANNEL_CONF_2, false);
+  ASSERT_NE(data, nullptr);
+  Holder loud{data};
+  constexpr int rounds = 150;
+  cpu_set_t one{};
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu() >= 0 ? sched_getcpu() : 0, &one);
+  std::atomic<bool> done{false};
+  std::vector<std::thread> load;
+  for (int i = 0; i < 2; ++i)
+    load.emplace_back([&] {
+      pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+      while (!done.load(std::memory_order_relaxed)) {
+      }
+    });
+  std::promise<int> ended;
+  std::future<int> result = ended.get_future();
+  std::thread cycles([&] {
+    // The library's threads begin on this thread's processor.
+    pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+    int count = 0;
+    for (; count < rounds; ++count) {
+      Z_Audio_Player player;
+      if (!player.init()) break;
+      player.play_sample(&loud, -1);
+      player.shutdown();
+    }
+    ended.set_value(count);
+  });
+  const bool in_time = result.wait_for(std::chrono::seconds(150)) == std::future_status::ready;
+  done.store(true);
+  for (std::thread& t : load) t.join();
+  if (!in_time) {
+    // The stuck thread can be neither joined nor left behind a returning test.
+    std::fprintf(stderr, "An audio shut-down did not end within 150 seconds.\n");
+    std::_Exit(1);
+  }
+  cycles.join();
+  EXPECT_EQ(result.get(), rounds);
+  al_destroy_sample(data);
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "../support/test_home.h"
@@ -164,6 +168,56 @@ TEST_F(Display_Media, a_large_picture_loads_in_bands_with_the_library_pixels) {
   Z_Flat_Texture broken;
   EXPECT_FALSE(broken.load(cut));
   EXPECT_EQ(broken.bitmap_, nullptr);
+}
+
+// Small pictures the band reader does not take go to the picture library. A file cut short in its
+// pixel data (the first 60 bytes of a 64 x 64 picture, as a damaged mod preview can be), of any
+// pixel layout, fails with its line, the pictures that load still reach the card with their pixels,
+// and the display still closes: a locked display bitmap left behind by the library's failed load
+// would make the close loop for ever. A watch ends the program if the close hangs, so that the
+// test fails instead of holding the run.
+TEST_F(Display_Media, pictures_cut_short_fail_and_the_display_still_closes) {
+  const std::string whole = dir_ + "/whole.png";
+  save_picture(whole, 64, 64, coded);
+  const std::string grey = dir_ + "/grey.png";
+  {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 64;
+    image.height = 64;
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<uint8_t> pixels(64 * 64);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
+    ASSERT_TRUE(png_image_write_to_file(&image, grey.c_str(), 0, pixels.data(), 0, nullptr));
+  }
+  Log_Capture log;
+  std::vector<std::string> expected;
+  for (const std::string& source : {whole, grey}) {
+    const std::string cut = source + ".cut.png";
+    write_file(cut, read_file(source).substr(0, 60));
+    Z_Flat_Texture broken;
+    EXPECT_FALSE(broken.load(cut)) << cut;
+    EXPECT_EQ(broken.bitmap_, nullptr);
+    expected.push_back("[Z_Flat_Texture::load] Cannot load texture [" + cut + "]");
+  }
+  EXPECT_EQ(log.errors(), expected);
+  Z_Flat_Texture good;
+  ASSERT_TRUE(good.load(whole));
+  EXPECT_TRUE(al_get_bitmap_flags(good.bitmap_) & ALLEGRO_VIDEO_BITMAP);
+  EXPECT_EQ(pixel(good.bitmap_, 19, 9), coded(19, 9));
+  EXPECT_EQ(pixel(good.bitmap_, 63, 63), coded(63, 63));
+
+  std::atomic<bool> closed{false};
+  std::thread watch([&closed] {
+    for (int k = 0; k < 600 && !closed.load(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (closed.load()) return;
+    std::fprintf(stderr, "The display did not close within 60 seconds.\n");
+    std::_Exit(1);
+  });
+  al_destroy_display(display_);
+  display_ = nullptr;
+  closed.store(true);
+  watch.join();
 }
 
 // A full-screen picture reduced while it is decoded shows what drawing the whole picture scaled

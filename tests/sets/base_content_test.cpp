@@ -9,13 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "defs/a_guide.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <vector>
 
+#include <vector>
 #include "sets/game_data.h"
 #include "sets/mod_manager.h"
 #include "data/z_def_files.h"
@@ -65,13 +64,22 @@ TEST_F(Base_Content, every_definition_file_holds_records_and_every_guide_and_tut
   for (const Def_File& row : def_files()) EXPECT_GT(per_type[row.type], 0) << row.file;
   for (int n = 1; n <= 3; ++n) EXPECT_NE(reg().find_atom("::guide.mission.vl." + std::to_string(n)), nullptr) << n;
   // The first mission's building page asks for a building of the base set at places on its 40 x 40
-  // map, and ends with the exit button.
+  // map.
   const auto* first = static_cast<const A_Guide*>(reg().find_atom("::guide.mission.vl.1"));
   ASSERT_NE(first, nullptr);
   ASSERT_EQ(first->guide_buildings_.size(), 1u);
   EXPECT_NE(reg().find_atom(first->guide_buildings_[0]->building_), nullptr);
   for (Z_Point p : first->guide_buildings_[0]->positions_) EXPECT_TRUE(p.x >= 1 && p.x < 39 && p.y >= 2 && p.y < 38);
-  EXPECT_EQ(first->steps_.back().back(), (std::pair<std::string, std::string>{"co", "exit"}));
+  // Every guide ends on a page that waits for the mission's objectives, with the exit button for a
+  // player who leaves it before: no guide holds a won mission back, nor leaves an empty window.
+  for (int n = 1; n <= 3; ++n) {
+    const auto* g = static_cast<const A_Guide*>(reg().find_atom("::guide.mission.vl." + std::to_string(n)));
+    ASSERT_NE(g, nullptr);
+    ASSERT_FALSE(g->steps_.empty());
+    const auto& last = g->steps_.back();
+    EXPECT_EQ(last.back(), (std::pair<std::string, std::string>{"co", "objectives"})) << n;
+    EXPECT_NE(std::find(last.begin(), last.end(), std::pair<std::string, std::string>{"co", "exit"}), last.end()) << n;
+  }
   std::vector<int32_t> appearances;
   for (const auto& atom : reg().atoms_)
     if (atom->atom_type() == AT_tutorial)

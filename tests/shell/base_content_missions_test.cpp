@@ -4,9 +4,12 @@
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "defs/a_description.h"
+#include "defs/a_event.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_mission.h"
 #include "defs/a_surface.h"
@@ -59,8 +62,7 @@ TEST_F(Base_Content_Missions, every_mission_activates_its_records) {
     SetUp();
     v_ui_scale.set(scale);
     load();
-    for (const char* name :
-         {"base::mission.vl.1", "base::mission.vl.2", "base::mission.vl.3", "base::mission.vl.6"}) {
+    for (const char* name : {"base::mission.vl.1", "base::mission.vl.2", "base::mission.vl.3", "base::mission.vl.6"}) {
       SCOPED_TRACE(name);
       auto* mission = find<A_Mission>(name);
       ASSERT_NE(mission, nullptr);
@@ -85,6 +87,30 @@ TEST_F(Base_Content_Missions, every_mission_activates_its_records) {
     }
     data().unload_mode();
   }
+}
+
+// The scenario list shows the scenarios in load order: that is the order of their years. Each
+// mission opens with a notice of its own, none with another mission's.
+TEST_F(Base_Content_Missions, the_scenarios_follow_their_years_and_each_campaign_mission_has_its_own_opening) {
+  load();
+  int32_t last_year = -1;
+  std::vector<const A_Event*> openings;
+  for (const auto& record : reg().atoms_) {
+    if (!record->atom_inherits(AT_mission)) continue;
+    auto* mission = static_cast<A_Mission*>(record.get());
+    if (!mission->description_) continue;
+    SCOPED_TRACE(mission->name());
+    if (!mission->campaign()) {
+      EXPECT_GE(mission->description_->period_.x, last_year);
+      last_year = mission->description_->period_.x;
+      continue;
+    }
+    ASSERT_NE(mission->intro_event_, nullptr);
+    EXPECT_EQ(std::find(openings.begin(), openings.end(), mission->intro_event_), openings.end());
+    openings.push_back(mission->intro_event_);
+  }
+  EXPECT_GT(last_year, 0);
+  EXPECT_EQ(openings.size(), 4u);
 }
 
 }  // namespace

@@ -3,22 +3,51 @@
 // build tool uses; each mission must be won within its years, and none is won by waiting alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "campaign_walkthroughs.h"
+#include "defs/a_description.h"
+#include "defs/a_mission.h"
+#include "defs/z_map_paths.h"
 
 namespace {
 
 class Campaign_Walkthrough : public Walkthrough_Player {};
 
-TEST_F(Campaign_Walkthrough, every_mission_is_won_by_its_walkthrough_within_its_years) {
+// From each start, with the guide running and its rules on: the guide's pages are done as a player
+// does them, the plan's buildings wait until the guide allows them, and the guide ends by itself
+// when the objectives are met.
+TEST_F(Campaign_Walkthrough, every_mission_is_won_from_each_start_through_its_guide_within_its_years) {
   for (const Walkthrough& w : walkthroughs()) {
-    SCOPED_TRACE(w.mission);
-    Tile_Scene* scene = start(w.mission);
+    SCOPED_TRACE(std::string(w.mission) + (w.city ? " from its city" : " from the empty land"));
+    Tile_Scene* scene = start(w.mission, w.city);
     if (!scene) continue;
-    const int32_t ticks = play(*scene, w.plan, w.years);
+    ASSERT_NE(scene->mission_, nullptr);
+    ASSERT_NE(scene->mission_->description_, nullptr);
+    const Z_Point period = scene->mission_->description_->period_;
+    EXPECT_LE(w.years, period.y - period.x) << "the plan takes longer than the mission's years";
+    const int32_t ticks = play(*scene, w.plan, w.years, true);
     EXPECT_GE(ticks, 0) << "not won in " << w.years << " years: " << state(*scene);
+    EXPECT_EQ(scene->guide_manager_.atom(), nullptr) << "the guide still runs at page " << scene->guide_manager_.step_;
   }
+}
+
+// Every start a mission offers (each map file the menu finds) has its walkthrough.
+TEST_F(Campaign_Walkthrough, every_start_of_every_mission_has_a_walkthrough) {
+  for (const Waiting& m : every_mission)
+    for (const bool city : {true, false}) {
+      SCOPED_TRACE(std::string(m.mission) + (city ? " city" : " empty"));
+      auto* kind = dynamic_cast<A_Mission*>(whale_->game_data_->atom_system_.find_atom(m.mission));
+      ASSERT_NE(kind, nullptr);
+      // The mission screen offers the starts whose files it finds.
+      const std::string file = mission_file_name(*kind, city);
+      if (file.empty() || !whale_->local_device_->file_exists(file)) continue;
+      const auto all = walkthroughs();
+      EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const Walkthrough& w) {
+        return w.city == city && std::string(w.mission) == m.mission;
+      }));
+    }
 }
 
 // Waiting alone wins nothing: each mission is played as long as its walkthrough may take, without

@@ -6,27 +6,36 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base_set_fixture.h"
+#include "buildings/agro.h"
 #include "buildings/building.h"
 #include "buildings/shrine.h"
 #include "buildings/warehouse.h"
+#include "core/z_signals.h"
 #include "defs/a_build_all.h"
+#include "defs/a_guide.h"
 #include "defs/a_hero_all.h"
+#include "game/guide_manager.h"
 #include "game/tile.h"
 #include "game/transport_event.h"
+#include "hud/hud_top.h"
 #include "hud/shrine_popup.h"
 
 inline constexpr int32_t ticks_per_year = 3600;
 
-enum class Act { build, remove, quota, leave_guide, hire, route };
+enum class Act { build, remove, quota, leave_guide, hire, route, field };
 
 // One thing the player does at a tick: builds a kind at a tile with a rotation, removes what stands
 // at a tile, sets a warehouse's quota of a goods (the kind names the goods, `rotation` the units),
 // leaves the tutorial guide with its exit button, installs a job of a kind in a shrine's slot (the
-// slot in `rotation`), or adds the tile `to` to the route of the job in that slot.
+// slot in `rotation`), adds the tile `to` to the route of the job in that slot, or lays a field or
+// pasture of the kind at the tile from the window of the shrine at `to`.
 struct Action {
   int32_t tick;
   Act act;
@@ -49,23 +58,70 @@ inline Action route(int32_t tick, int32_t x, int32_t y, int32_t slot, Z_Point to
   return {tick, Act::route, "", x, y, slot, to};
 }
 
+// Names given to actions read from a file live as long as the program.
+inline const char* kept_name(const std::string& name) {
+  static std::vector<std::unique_ptr<std::string>> names;
+  for (const auto& kept : names)
+    if (*kept == name) return kept->c_str();
+  names.push_back(std::make_unique<std::string>(name));
+  return names.back()->c_str();
+}
+
+// The player builds at tick 0 what the mission's city map holds beyond the land, as its
+// description (content/maps) lists it: its buildings, then the fields and pastures from their
+// shrines' windows, the jobs and their routes. What no player can do (stock, settings) is left out.
+inline std::vector<Action> city_of_description(const std::string& file) {
+  std::ifstream in(std::string(VM_SOURCE_DIR) + "/content/maps/" + file);
+  EXPECT_TRUE(in.good()) << file;
+  std::vector<Action> buildings, fields, jobs, routes;
+  std::vector<std::pair<Z_Point, Z_Point>> links;
+  std::vector<std::pair<std::string, Z_Point>> agros;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string what, name;
+    int32_t a = 0, b = 0, c = 0, d = 0, e = 0;
+    words >> what;
+    if (what == "building" && words >> name >> a >> b >> c) {
+      if (name.find("::nature.") != std::string::npos) continue;
+      if (name.find("::field.") != std::string::npos || name.find("::pasture.") != std::string::npos)
+        agros.push_back({name, {a, b}});
+      else
+        buildings.push_back(build(0, kept_name(name), a, b, c));
+    } else if (what == "link" && words >> a >> b >> c >> d) {
+      links.push_back({{a, b}, {c, d}});
+    } else if (what == "job" && words >> a >> b >> c >> name) {
+      jobs.push_back(hire(0, kept_name(name), a, b, c));
+    } else if (what == "route" && words >> a >> b >> c >> d >> e) {
+      routes.push_back(route(0, a, b, c, {d, e}));
+    }
+  }
+  for (const auto& [name, at] : agros)
+    for (const auto& [field, shrine] : links)
+      if (field == at) fields.push_back({0, Act::field, kept_name(name), at.x, at.y, 0, shrine});
+  std::vector<Action> all = buildings;
+  for (const auto* list : {&fields, &jobs, &routes}) all.insert(all.end(), list->begin(), list->end());
+  return all;
+}
+
 // A row of the same kind every `step` tiles along a map row, from x0 to x1 included.
 inline void build_row(std::vector<Action>& plan, int32_t tick, const char* kind, int32_t x0, int32_t x1, int32_t step,
                       int32_t y) {
   for (int32_t x = x0; x <= x1; x += step) plan.push_back(build(tick, kind, x, y));
 }
 
+// A mission played from one of its starts: the city map, or the empty land ("Empty land"). `years`
+// is what the plan takes at most; the test holds it to the years the mission's description states.
 struct Walkthrough {
   const char* mission;
   int32_t years;
   std::vector<Action> plan;
+  bool city = true;
 };
 
 // The first mission: the southern hamlet joined to the road from the west, and huts on both sides
 // of that road.
 inline Walkthrough valley_1() {
   Walkthrough w{"base::mission.vl.1", 2, {}};
-  w.plan.push_back({0, Act::leave_guide, "", 0, 0, 0});
   for (const int32_t y : {22, 23}) w.plan.push_back(build(0, "base::path.road", 12, y));
   build_row(w.plan, 0, "base::house.peasant", 0, 18, 2, 19);
   build_row(w.plan, 0, "base::house.peasant", 1, 11, 2, 24);
@@ -85,7 +141,6 @@ inline Walkthrough valley_6() {
 // The third mission: a street of huts on each side of the western road.
 inline Walkthrough valley_3() {
   Walkthrough w{"base::mission.vl.3", 2, {}};
-  w.plan.push_back({0, Act::leave_guide, "", 0, 0, 0});
   build_row(w.plan, 0, "base::house.peasant", 1, 27, 2, 18);
   build_row(w.plan, 0, "base::house.peasant", 1, 27, 2, 23);
   return w;
@@ -135,12 +190,8 @@ inline Walkthrough harbour() {
 // a market's seller follows him with bread.
 inline Walkthrough valley_2() {
   Walkthrough w{"base::mission.vl.2", 5, {}};
-  w.plan.push_back({0, Act::leave_guide, "", 0, 0, 0});
-  w.plan.push_back(hire(0, "base::hero.farmer", 17, 18, 1));
-  w.plan.push_back(hire(0, "base::hero.transport.carrier", 17, 18, 2));
-  w.plan.push_back(hire(0, "base::hero.transport.carrier", 23, 23, 1));
-  w.plan.push_back(hire(0, "base::hero.transport.carrier", 21, 11, 1));
-  build_row(w.plan, 0, "base::warehouse.granary", 19, 21, 2, 18);
+  w.plan.push_back(hire(0, "base::hero.farmer", 17, 18, 2));
+  w.plan.push_back(build(0, "base::warehouse.granary", 21, 18));
   w.plan.push_back(build(0, "base::shrine.bakery", 15, 18));
   w.plan.push_back(hire(0, "base::hero.transport.carrier", 15, 18, 1));
   w.plan.push_back(build(0, "base::shrine.bakery", 24, 16));
@@ -161,17 +212,61 @@ inline Walkthrough valley_2() {
   return w;
 }
 
+// The same plan on the empty land: only the roads from the edges are there, and the plan's places
+// are free there as well.
+inline Walkthrough on_empty_land(Walkthrough w) {
+  w.city = false;
+  return w;
+}
+
+// The first mission on the empty land: after the guide's three huts, a street of huts on each side
+// of the road from the west.
+inline Walkthrough valley_1_empty() {
+  Walkthrough w{"base::mission.vl.1", 3, {}, false};
+  build_row(w.plan, 0, "base::house.peasant", 0, 18, 2, 19);
+  build_row(w.plan, 0, "base::house.peasant", 1, 19, 2, 24);
+  return w;
+}
+
+// The northern road's hamlet on the empty land: the plots of the map's eight huts, then the free ones.
+inline Walkthrough valley_6_empty() {
+  Walkthrough w = on_empty_land(valley_6());
+  for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{
+           {7, 3}, {6, 6}, {9, 7}, {8, 10}, {11, 11}, {10, 14}, {13, 15}, {12, 18}})
+    w.plan.push_back(build(0, "base::house.peasant", x, y));
+  return w;
+}
+
+// The mission on the empty land: its city built as its map shows it, then the city's plan.
+inline Walkthrough rebuilt_on_empty_land(Walkthrough w, const std::string& file) {
+  std::vector<Action> plan = city_of_description(file);
+  plan.insert(plan.end(), w.plan.begin(), w.plan.end());
+  w.plan = std::move(plan);
+  w.city = false;
+  return w;
+}
+
 inline std::vector<Walkthrough> walkthroughs() {
   return {valley_1(),
+          valley_1_empty(),
           valley_2(),
+          rebuilt_on_empty_land(valley_2(), "mission.vl.2.txt"),
           valley_3(),
+          on_empty_land(valley_3()),
           valley_6(),
+          valley_6_empty(),
           storage_street("base::mission.scenario.depot"),
+          on_empty_land(storage_street("base::mission.scenario.depot")),
           storage_street("base::mission.scenario.caravan"),
+          on_empty_land(storage_street("base::mission.scenario.caravan")),
           water_meadow(),
+          on_empty_land(water_meadow()),
           harbour(),
+          on_empty_land(harbour()),
           storage_street("base::mission.scenario.garden"),
-          storage_street("base::mission.scenario.trade")};
+          on_empty_land(storage_street("base::mission.scenario.garden")),
+          storage_street("base::mission.scenario.trade"),
+          on_empty_land(storage_street("base::mission.scenario.trade"))};
 }
 
 // Every mission with goals, and the years the table below plays it without an action.
@@ -192,18 +287,22 @@ inline const Waiting every_mission[] = {
     {"base::mission.scenario.trade", 2},
 };
 
-// The walkthrough of the mission, or an empty plan for a map without one.
+// The walkthrough of the mission's city, the guide left at once, or an empty plan for a map
+// without one: the save tests replay it without following the guide.
 inline Walkthrough walkthrough_of(const std::string& mission) {
   for (Walkthrough& w : walkthroughs())
-    if (mission == w.mission) return w;
+    if (mission == w.mission && w.city) {
+      w.plan.insert(w.plan.begin(), {0, Act::leave_guide, "", 0, 0, 0});
+      return w;
+    }
   return {"", 0, {}};
 }
 
 class Walkthrough_Player : public Base_Set_Test {
  protected:
-  // The mission's city as the player gets it, running; null when no map opened.
-  Tile_Scene* start(const std::string& mission) {
-    const Lines logged = step({"preview_map " + mission + " city"});
+  // The mission's city, or its empty land, as the player gets it, running; null when no map opened.
+  Tile_Scene* start(const std::string& mission, bool city = true) {
+    const Lines logged = step({"preview_map " + mission + (city ? " city" : " empty")});
     EXPECT_FALSE(has_error(logged)) << ::testing::PrintToString(logged);
     Tile_Scene* scene = map();
     EXPECT_NE(scene, nullptr) << mission;
@@ -218,6 +317,10 @@ class Walkthrough_Player : public Base_Set_Test {
       case Act::build: {
         auto* kind = atom(a.kind);
         if (!kind) return;
+        // The guide's pages may have placed it already.
+        if (const Tile* tile = scene.tile_at(pos);
+            tile && tile->building_ && tile->building_->atom_ == kind && tile->building_->pos_ == pos)
+          return;
         if (scene.free2build(kind, pos, a.rotation) == 0) {
           ADD_FAILURE() << "refused: " << where;
           return;
@@ -245,6 +348,26 @@ class Walkthrough_Player : public Base_Set_Test {
         }
         store->quota_.at(static_cast<size_t>(goods)) = a.rotation;
         scene.game_.notify_transport(TET_goods_consumed, store->transport_id(), nullptr);
+        return;
+      }
+      case Act::field: {
+        Tile* tile = scene.tile_at(a.to);
+        auto* shrine = tile ? dynamic_cast<Shrine*>(tile->building_) : nullptr;
+        auto* kind = atom(a.kind);
+        if (!shrine || !kind) {
+          ADD_FAILURE() << "no shrine for " << where;
+          return;
+        }
+        // The shrine's window lays its fields, as its field button does; without a display the map
+        // has no window to open, and the field is handed to the shrine as the window would.
+        scene.open_building_popup(shrine);
+        if (scene.free2build(kind, pos, a.rotation) == 0) {
+          ADD_FAILURE() << "refused: " << where;
+        } else {
+          Building* laid = scene.build(kind, pos, a.rotation, -1);
+          if (laid && !scene.popup_) shrine->attach_agro(static_cast<Agro*>(laid));
+        }
+        scene.close_popup();
         return;
       }
       case Act::leave_guide:
@@ -291,18 +414,92 @@ class Walkthrough_Player : public Base_Set_Test {
       }
     }
   }
+  // What a player does for the guide's current page, through the signals, the wheel, the clicks
+  // and the placing the player's own keys and mouse send: it never presses the exit button. One
+  // call a tick; a page that waits on the city (the objectives) asks for nothing.
+  void follow_guide(Tile_Scene& scene) {
+    Guide_Manager& guide = scene.guide_manager_;
+    if (!guide.atom()) return;
+    auto send_up = [&scene](Signal s) {
+      int id = static_cast<int>(s);
+      scene.on_signal_up(id);
+    };
+    if (guide.is_step("move_keys")) {
+      int id = static_cast<int>(scroll_right_ ? Signal::move_right : Signal::move_left);
+      const Z_Point before = scene.offset_;
+      scene.on_signal_held(id);
+      // At the map's edge the view goes back the other way.
+      if (scene.offset_ == before) scroll_right_ = !scroll_right_;
+    } else if (guide.is_step("zoom_mouse")) {
+      Z_Mouse_Record wheel{960, 540, zoom_in_ ? 1 : -1, 0};
+      const float before = scene.zoom_;
+      scene.on_mouse_wheel(wheel);
+      if (scene.zoom_ == before) zoom_in_ = !zoom_in_;
+    } else if (guide.is_step("pause")) {
+      send_up(Signal::pause);
+    } else if (guide.is_step("speed_keys")) {
+      send_up(speed_faster_ ? Signal::speed_up : Signal::speed_down);
+      speed_faster_ = !speed_faster_;
+    } else if (guide.is_step("open_objectives") || guide.is_step("open_map") || guide.is_step("open_city") ||
+               guide.is_step("open_stats") || guide.is_step("info_layer")) {
+      // The top bar's buttons: the adviser's tabs, and a goods of its header for the overlay.
+      // Without a display the bar and the adviser are not built; the walkthrough then does what
+      // their opening does, as the bar's own tests check it.
+      if (guide.is_step("info_layer")) {
+        if (scene.hud_top_)
+          send_up(Signal::goods_1);
+        else
+          scene.set_info_layer(goods_id("base::goods.wheat"));
+      } else if (scene.hud_top_) {
+        send_up(guide.is_step("open_objectives") ? Signal::adv_objectives
+                : guide.is_step("open_map")      ? Signal::adv_map
+                : guide.is_step("open_city")     ? Signal::adv_city
+                                                 : Signal::adv_stats);
+      } else {
+        guide.next_step(true);
+      }
+    } else if (guide.is_step("open_house")) {
+      for (const auto& [id, building] : scene.game_.buildings_)
+        if (building && building->get_atom()->atom_type() == AT_build_house) {
+          scene.open_building_popup(building);
+          scene.close_popup();
+          break;
+        }
+    } else if (const int32_t k = guide.step_count(); k != -1) {
+      const A_Guide_Building* wanted = guide.atom()->guide_buildings_[static_cast<size_t>(k)];
+      const std::vector<Z_Point> places = guide.positions_[static_cast<size_t>(k)];
+      for (Z_Point p : places) {
+        auto* kind = atom(wanted->building_);
+        if (!kind || scene.free2build(kind, p, 0) == 0) {
+          ADD_FAILURE() << "the guide's place " << p.x << " " << p.y << " is refused";
+          guide.exit();
+          return;
+        }
+        scene.build(kind, p, 0, -1);
+      }
+    }
+  }
   // Plays the plan with the notices left open, as a player who plays on with them would, until the
-  // mission is won or the years run out; the ticks played, or -1 when it was not won.
-  int32_t play(Tile_Scene& scene, const std::vector<Action>& plan, int32_t years) {
+  // mission is won or the years run out; the ticks played, or -1 when it was not won. Following
+  // the guide, the plan's rows wait while the guide allows nothing else to be built.
+  int32_t play(Tile_Scene& scene, const std::vector<Action>& plan, int32_t years, bool guided = false) {
     size_t next = 0;
+    int32_t shift = 0;
     for (int32_t t = 0; t < years * ticks_per_year; ++t) {
-      while (next < plan.size() && plan[next].tick <= t) apply(scene, plan[next++]);
+      if (guided) follow_guide(scene);
+      if (guided && scene.guide_manager_.limits_placing())
+        shift = t + 1;
+      else
+        while (next < plan.size() && plan[next].tick + shift <= t) apply(scene, plan[next++]);
       if (scene.game_.victory_reached()) return t;
       scene.tick();
       if (scene.game_.paused_) scene.game_.set_paused(false);
     }
     return -1;
   }
+  bool scroll_right_ = true;
+  bool zoom_in_ = true;
+  bool speed_faster_ = true;
   std::string state(const Tile_Scene& scene) const {
     return "population " + std::to_string(scene.game_.total_population_) + ", money " +
            std::to_string(scene.game_.money_);

@@ -41,7 +41,7 @@ TEST_F(Save_Files, a_save_is_the_header_then_the_map_record) {
   EXPECT_EQ(lines(), (Lines{"Save file [slot] for mission [base::m1] saved."}));
 
   const std::string bytes = vm_test::read_file(saves() + "slot.zsf");
-  const std::string head = le_int(51) + le_string("1.0.9g");
+  const std::string head = le_int(map_record_version) + le_string("1.0.9g");
   ASSERT_GT(bytes.size(), head.size() + 4);
   EXPECT_EQ(bytes.substr(0, head.size()), head);
   int32_t time = 0;
@@ -123,7 +123,7 @@ TEST_F(Save_Files, the_editor_writes_mission_maps_into_the_content_set) {
   EXPECT_EQ(run({"save_map empty"}), (Lines{"> save_map empty", "Map file [empty] for mission [base::m1] saved."}));
   const std::string file = base_folder_ + "maps/_scenarios/m1.empty.zsf";
   ASSERT_TRUE(vm_test::file_exists(file));
-  EXPECT_EQ(vm_test::read_file(file).substr(0, 14), le_int(51) + le_string("1.0.9g"));
+  EXPECT_EQ(vm_test::read_file(file).substr(0, 14), le_int(map_record_version) + le_string("1.0.9g"));
 
   // A campaign's missions keep their maps in the campaign's folder.
   auto* campaign = add<A_Campaign>("base::story");

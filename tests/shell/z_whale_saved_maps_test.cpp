@@ -169,7 +169,7 @@ TEST_F(Saved_Maps, files_that_cannot_be_opened_make_no_request) {
         "[Z_Whale] Cannot open tile scene file stream."}},
       {"old version",
        le_int(49) + le_string("1.0.9g") + le_int(1) + le_string("base::m1"),
-       {"Cannot load map, map version is not compatible.", "Map version: 49, required version: 51"}},
+       {"Cannot load map, map version is not compatible.", "Map version: 49, required version: 52"}},
       {"header cut short", le_int(50) + le_int(99), {"[Z_Whale] Cannot read save header [" + path + "]."}},
       {"no mission name",
        le_int(50) + le_string("1.0.9g") + le_int(1) + le_int(40) + "ab",

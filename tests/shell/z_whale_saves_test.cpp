@@ -11,15 +11,10 @@
 #include "platform/platform_gog_manager.h"
 #include "support/test_home.h"
 #include "support/test_whale.h"
+#include "content_fixture.h"
 #include "whale_fixture.h"
 
 namespace {
-std::string le_int(int32_t v) {
-  std::string out(4, '\0');
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-  return out;
-}
-std::string le_string(const std::string& s) { return le_int(static_cast<int32_t>(s.size())) + s; }
 
 // The header and mission name of a save, all that the save lists read.
 std::string save_header(int32_t time) { return le_int(50) + le_string("1.0.9g") + le_int(time) + le_string("base::m"); }

@@ -13,7 +13,10 @@
 //   grid <full grid name>                     every grid corner
 //   area <full grid name> <x0> <y0> <x1> <y1> grid corners of the rectangle, both ends included
 //   nature <full nature name> <x> <y>         a grid corner's nature
-//   building <full name> <x> <y> <rotation>
+//   building <full name> <x> <y> <rotation>  a building of the city map only
+//   land <full name> <x> <y> <rotation>      a building that stands on both maps: the land's own
+//                                             roads from the edges, rocks and trees; nature
+//                                             buildings stand on both maps however they are named
 //   link <field x> <field y> <shrine x> <shrine y>
 //   route <shrine x> <shrine y> <slot> <x> <y>  a checkpoint appended to that job's route
 //   stock <x> <y> <full goods name> <units>   units in a shrine's, warehouse's or site store's store
@@ -112,6 +115,8 @@ struct Placed {
   std::string name;
   Z_Point pos;
   int32_t rotation = 0;
+  // On the empty map too: part of the land rather than of the player's city.
+  bool land = false;
 };
 
 struct Description {
@@ -238,8 +243,9 @@ bool read_description(const std::string& file, Description& out) {
       Placed nature;
       ok = static_cast<bool>(words >> nature.name >> nature.pos.x >> nature.pos.y);
       out.natures.push_back(nature);
-    } else if (what == "building") {
+    } else if (what == "building" || what == "land") {
       Placed building;
+      building.land = what == "land";
       ok = static_cast<bool>(words >> building.name >> building.pos.x >> building.pos.y >> building.rotation) &&
            building.rotation >= 0 && building.rotation <= 3;
       out.buildings.push_back(building);
@@ -492,12 +498,14 @@ bool bake(Z_Whale& whale, const Description& d) {
       if (it == grids.end()) return fail(d.file, 0, "nature outside the grid");
       it->second.second = kind;
     }
-    if (city) {
-      for (const auto& building : d.buildings) {
-        Z_Atom* atom = find_active<Z_Atom>(d.file, building.name, AT_build_all);
-        if (!atom) return false;
+    // The empty map keeps the land as it is found: its entry roads and its nature.
+    for (const auto& building : d.buildings) {
+      Z_Atom* atom = find_active<Z_Atom>(d.file, building.name, AT_build_all);
+      if (!atom) return false;
+      if (city || building.land || atom->atom_inherits(AT_build_nature))
         builds.push_back({building.rotation, Z_Grid_Point(building.pos.x, building.pos.y), atom});
-      }
+    }
+    if (city) {
       for (const auto& [field, shrine] : d.links)
         parents.push_back({Z_Grid_Point(shrine.x, shrine.y), Z_Grid_Point(field.x, field.y)});
     }

@@ -6,16 +6,22 @@
 --   }
 -- Every step needs at least one record; its last record is its condition. Texts are keys of the
 -- language's dynamic texts; pictures are in resources/guide/. A step whose condition is a number
--- asks for that guide building at its positions, which fit the mission's baked map.
+-- asks for that guide building at its positions, which fit the mission's baked map. While a guide
+-- has building steps to come, only they can be built: its earlier pages say so. Each guide ends
+-- with a page that waits for the mission's objectives ("objectives"), with the exit button before
+-- it: the guide closes when they are met, and the victory follows at once.
 
 atom "guide.mission.vl.1" {
   data = {
-    { { "tx", "guide.vl1.welcome" }, { "im", "camera.png" }, { "ta", "guide.vl1.move" }, { "co", "move_keys" } },
-    { { "tx", "guide.vl1.zoom" }, { "ta", "guide.vl1.zoom_task" }, { "co", "zoom_mouse" } },
-    { { "tx", "guide.vl1.pause" }, { "ta", "guide.vl1.pause_task" }, { "co", "pause" } },
+    { { "tx", "guide.vl1.welcome" }, { "im", "camera.png" }, { "tx", "guide.vl1.no_building" },
+      { "ta", "guide.vl1.move" }, { "co", "move_keys" } },
+    { { "tx", "guide.vl1.zoom" }, { "tx", "guide.vl1.no_building" }, { "ta", "guide.vl1.zoom_task" },
+      { "co", "zoom_mouse" } },
+    { { "tx", "guide.vl1.pause" }, { "tx", "guide.vl1.no_building" }, { "ta", "guide.vl1.pause_task" },
+      { "co", "pause" } },
     { { "tx", "guide.vl1.houses" }, { "ta", "guide.vl1.houses_task" }, { "co", "0" } },
     { { "tx", "guide.vl1.roads" }, { "im", "roads.png" }, { "ta", "guide.vl1.goals" }, { "co", "open_objectives" } },
-    { { "tx", "guide.vl1.done" }, { "co", "exit" } },
+    { { "tx", "guide.vl1.done" }, { "ta", "guide.vl1.done_task" }, { "co", "exit" }, { "co", "objectives" } },
   },
   buildings = { "guide.building.vl1.houses" },
 }
@@ -24,7 +30,7 @@ atom "guide.mission.vl.2" {
     { { "tx", "guide.vl2.welcome" }, { "im", "market.png" }, { "ta", "guide.vl2.house" }, { "co", "open_house" } },
     { { "tx", "guide.vl2.layer" }, { "ta", "guide.vl2.layer_task" }, { "co", "info_layer" } },
     { { "tx", "guide.vl2.speed" }, { "ta", "guide.vl2.speed_task" }, { "co", "speed_keys" } },
-    { { "tx", "guide.vl2.done" }, { "co", "continue" } },
+    { { "tx", "guide.vl2.done" }, { "ta", "guide.vl2.done_task" }, { "co", "exit" }, { "co", "objectives" } },
   },
   buildings = {},
 }
@@ -33,7 +39,7 @@ atom "guide.mission.vl.3" {
     { { "tx", "guide.vl3.welcome" }, { "im", "trade.png" }, { "ta", "guide.vl3.map" }, { "co", "open_map" } },
     { { "tx", "guide.vl3.city" }, { "ta", "guide.vl3.city_task" }, { "co", "open_city" } },
     { { "tx", "guide.vl3.stats" }, { "ta", "guide.vl3.stats_task" }, { "co", "open_stats" } },
-    { { "tx", "guide.vl3.done" }, { "co", "continue" } },
+    { { "tx", "guide.vl3.done" }, { "ta", "guide.vl3.done_task" }, { "co", "exit" }, { "co", "objectives" } },
   },
   buildings = {},
 }

@@ -274,6 +274,10 @@ TEST(Mn_Kit, broken_snippets_are_refused_with_their_lines) {
        "Cannot link empty named atom [parts] in the atom [base::mnp.bad]."},
       {"height 0", "monument_piece.lua", "atom 'mnp.bad' { parts = { { 'mnpp.0' } }, height = 0 }\n",
        "Wrong range of property [height] in the atom [base::mnp.bad]."},
+      // A level plus a piece's height must stay inside an int.
+      {"height above the highest level", "monument_piece.lua",
+       "atom 'mnp.bad' { parts = { { 'mnpp.0' } }, height = 2147483647 }\n",
+       "Wrong range of property [height] in the atom [base::mnp.bad]."},
       // Floors.
       {"four pieces", "monument_floor.lua",
        "atom 'mnf.bad' { pieces = { 'mnp.f1', 'mnp.f2', 'mnp.f3', 'mnp.f4' }, " + floor_groups + " }\n",

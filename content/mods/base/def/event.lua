@@ -15,7 +15,13 @@ event("first", "people")
 event("leaving", "people")
 event("returning", "people")
 event("no_path", "road")
+-- Each mission opens with a notice of its own: the valley's first mission with the new valley,
+-- the others with what waits in them; the scenarios share one.
 event("intro", "valley")
+event("intro.vl.2", "valley")
+event("intro.vl.3", "valley")
+event("intro.vl.6", "valley")
+event("intro.scenario", "valley")
 -- The first parameter is the money the event gives.
 event("money", "coins", { params = { 500 } })
 -- The first label is the answer button's: it names the amount and stands beside the goods icon.

@@ -9,7 +9,7 @@ local function mission(short, record)
   record.leaving_residents_event = "ev.leaving"
   record.returning_residents_event = "ev.returning"
   record.no_path_residents_event = "ev.no_path"
-  record.intro_event = "ev.intro"
+  record.intro_event = record.intro_event or "ev.intro"
   record.map = "map.valley"
   record.prestige = "prestige.valley"
   record.base_mods = { "base" }
@@ -45,22 +45,28 @@ mission("vl.1", {
 -- Its houses ask for faith, so the temple comes with this mission, and the townhouse with it: the
 -- temple's priest is a citizen.
 mission("vl.2", {
+  intro_event = "ev.intro.vl.2",
   allowed_buildings = join(first, second, { "shrine.temple", "house.citizen" }), target_population = 150,
   target_level_atoms = { "level.house" }, target_level_counts = { 4 },
   target_goods_atoms = { "goods.bread" }, target_goods_counts = { 30 },
   money_events = { "ev.money" },
 })
 mission("vl.3", {
+  intro_event = "ev.intro.vl.3",
   allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
   allowed_templates = { "mnt.garden" }, requests = { "request.harbour_bread" }, demands = { "demand.hilltop_stone" },
   target_population = 80,
 })
 -- A short one: houses on a road from the edge, and enough people to fill them.
-mission("vl.6", { allowed_buildings = first, target_population = 48 })
+mission("vl.6", { allowed_buildings = first, target_population = 48, intro_event = "ev.intro.vl.6" })
+-- The scenarios follow in the order of their years (their descriptions' periods): the scenario
+-- list shows them in this order.
 -- Two small scenarios that show the storage buildings at work: grain carried from a storehouse
 -- through a warehouse to a grain house, and a caravan between two warehouses.
 local function storage_scenario(short, extra)
-  mission(short, { allowed_buildings = join(first, second, third, extra), target_population = 60 })
+  mission(short, {
+    allowed_buildings = join(first, second, third, extra), target_population = 60, intro_event = "ev.intro.scenario",
+  })
 end
 storage_scenario("scenario.depot", { "shrine.storehouse", "shrine.grainhouse" })
 storage_scenario("scenario.caravan", {})
@@ -70,19 +76,22 @@ storage_scenario("scenario.irrigation", { "house.lodge" })
 -- The sea at work: a quay trading through its warehouse, a fishery and a high bridge over a
 -- channel that ships sail under.
 storage_scenario("scenario.harbour", { "port.quay" })
--- The trade post: a warehouse of stone and bread, one city trading, one waiting for its price, one
--- for the player's prestige, a request and a demand running from the first day.
-mission("scenario.trade", {
-  allowed_buildings = join(first, second, third), target_population = 60,
-  requests = { "request.harbour_bread" }, demands = { "demand.hilltop_stone" },
-})
 -- A garden monument raised on two levels, with its fountain and banners, beside the road.
 mission("scenario.garden", {
+  intro_event = "ev.intro.scenario",
   allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
   allowed_templates = { "mnt.garden" }, target_population = 60,
 })
 -- The same garden begun from its plan: it rises step by step on its own, level by level.
 mission("scenario.garden_plan", {
+  intro_event = "ev.intro.scenario",
   allowed_buildings = join(first, second, third), allowed_monuments = { "mn.garden" },
   allowed_templates = { "mnt.garden" }, target_population = 60,
+})
+-- The trade post: a warehouse of stone and bread, one city trading, one waiting for its price, one
+-- for the player's prestige, a request and a demand running from the first day.
+mission("scenario.trade", {
+  intro_event = "ev.intro.scenario",
+  allowed_buildings = join(first, second, third), target_population = 60,
+  requests = { "request.harbour_bread" }, demands = { "demand.hilltop_stone" },
 })
