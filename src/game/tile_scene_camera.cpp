@@ -11,6 +11,10 @@
 
 namespace {
 constexpr float max_zoom = 2.0f;
+// The top bar's strip lies over the screen's top edge this many pixels deep at interface scale 1.
+// The view may rise above the map's top by as much, so that the top rows can be brought into view
+// below the strip; nothing at the bottom covers the map across the screen's width.
+constexpr float top_bar_cover = 48.0f;
 
 int32_t scaled(int32_t v, float zoom) { return static_cast<int32_t>(static_cast<float>(v) * zoom); }
 }  // namespace
@@ -73,8 +77,9 @@ void Tile_Scene::clamp_offset_x() {
 void Tile_Scene::clamp_offset_y() {
   const Z_Bounds frame = map_frame(editor_);
   const int32_t h = scaled(size_.y, zoom_);
+  const int32_t cover = scaled(static_cast<int32_t>(top_bar_cover * v_ui_scale.float_value()), zoom_);
   Z_Point p = offset_;
-  p.y = clamp_into_frame(p.y, frame.top, frame.bottom, h);
+  p.y = clamp_into_frame(p.y, frame.top - cover, frame.bottom, h);
   set_offset(p, false);
   screens_->view_moved();
 }

@@ -48,7 +48,21 @@ bool Tile_Scene::on_mouse_down(Z_Mouse_Record& rec) {
 
 bool Tile_Scene::on_mouse_up(Z_Mouse_Record& rec) {
   const bool unheld = rec.third == left_button_code && std::exchange(left_click_unheld_, false);
-  if (Z_Scene::on_mouse_up(rec)) return true;
+  if (Z_Scene::on_mouse_up(rec)) {
+    // A drag whose button comes up over the bars ends there as one released off the map does,
+    // building nothing; otherwise its plan would follow the pointer until the next release. A right
+    // click over them ends a drag as it does on the map.
+    if (!planned_.empty() && rec.third == left_button_code) {
+      planned_.clear();
+      tool_.hover_ = {-1, -1};
+      replay_mouse_move();
+    } else if (!planned_.empty() && rec.third == right_button_code) {
+      cancel_tool();
+    }
+    return true;
+  }
+  // A right click ends a drag wherever it lands, as the escape key does.
+  if (rec.third == right_button_code && !planned_.empty() && cancel_tool()) return true;
   // The held report a quick click had no time for, on a busy machine: press and release both
   // handled before the window's next tick.
   if (unheld) {

@@ -19,6 +19,7 @@
 #include "defs/a_resident.h"
 #include "media/z_font.h"
 #include "media/z_item_advanced.h"
+#include "media/z_item_factory.h"
 #include "media/z_texture.h"
 
 using namespace popup_parts;
@@ -209,13 +210,16 @@ void House_Popup::rebuild(int32_t i) {
   check->set_tooltip(text(reached ? &A_Locale::house_tooltip_check_a : &A_Locale::house_tooltip_check_b));
   row->add_child(std::move(check));
 
-  // The level number is drawn once, in the colour of the row's standing.
+  // The level number is drawn once, in the colour of the row's standing; it names its level.
   const Z_Font_Style* number_style = style(&A_Font::house_goods);
   if (number_style && number_style->font_) {
     const size_t colour = reached ? 0 : (i == current + 1 ? 1 : 2);
     auto number = std::make_unique<Z_Flat_Texture>();
-    if (number->create_text(std::to_string(i + 1), number_style->font_, number_style->colors_[colour]))
-      row->add_texture(std::move(number), scaled(29.0f, 7.0f));
+    if (number->create_text(std::to_string(i + 1), number_style->font_, number_style->colors_[colour])) {
+      auto item = make_owning_texture_item(scaled(29.0f, 7.0f), std::move(number));
+      if (level) item->set_tooltip(level->display_name());
+      row->add_child(std::move(item));
+    }
   }
 
   std::vector<Z_Ui_Icon_Item*> icons;

@@ -3,6 +3,9 @@
 
 #include <allegro5/allegro_font.h>
 
+#include <algorithm>
+#include <string>
+
 #include "catalogues/a_font.h"
 #include "catalogues/a_locale.h"
 #include "catalogues/a_ui_texture.h"
@@ -16,6 +19,17 @@
 #include "media/z_masque_var.h"
 #include "media/z_texture.h"
 #include "sets/game_data.h"
+
+int legend_middle_width(int title_width, int widest_label, float s) {
+  // The title ends 12·s before the right piece begins (the left piece is 24·s, the title starts
+  // 12·s in); a label starting 46·s in keeps that margin with a middle 34·s wider than itself.
+  return std::max(title_width, static_cast<int>(static_cast<float>(widest_label) + 34.0f * s));
+}
+
+int legend_height(int piece_height, float s) {
+  // The last swatch (20·s tall) stands at 148·s.
+  return std::max(piece_height, static_cast<int>(180.0f * s));
+}
 
 namespace {
 // The height of the objectives panel as built, shown or hidden.
@@ -41,25 +55,35 @@ HUD_Info::HUD_Info(Z_Point screen_size) : Z_Ui_Item({0, 0}) {
     return images ? lookup_flat_texture(images->*member) : nullptr;
   };
 
-  // The background: left piece, middle stretched to the title's width, right piece.
+  // The background: left piece, stretched middle, right piece, tall enough for every row.
   const Z_Flat_Texture* left = image(&A_Ui_Texture::info_help_left);
   const Z_Flat_Texture* mid = image(&A_Ui_Texture::info_help_mid);
   const Z_Flat_Texture* right = image(&A_Ui_Texture::info_help_right);
-  const int title_width = style && texts ? al_get_text_width(style->font_, texts->hudi_text.c_str()) : 0;
-  int x = 0;
-  if (left) {
-    add_texture_ref(left, {0, 0});
-    x = texture_size(left).x;
-  }
-  if (mid && texture_size(mid).x > 0) {
+  const auto text_width = [style](const std::string& text) {
+    return style ? al_get_text_width(style->font_, text.c_str()) : 0;
+  };
+  const int title_width = texts ? text_width(texts->hudi_text) : 0;
+  int widest_label = 0;
+  if (texts)
+    for (const std::string* label :
+         {&texts->hudi_green, &texts->hudi_red, &texts->hudi_yellow, &texts->hudi_blue, &texts->hudi_gray})
+      widest_label = std::max(widest_label, text_width(*label));
+  const int middle_width = legend_middle_width(title_width, widest_label, s);
+  const auto piece = [this, s](const Z_Flat_Texture* texture, int x, float sx) {
+    const Z_Point size = texture_size(texture);
+    if (!texture || size.x <= 0 || size.y <= 0) return;
     auto stretched = std::make_unique<Z_Ui_Scaled_Item>(Z_Point{x, 0});
-    stretched->scale_x_ = static_cast<float>(title_width) / static_cast<float>(texture_size(mid).x);
-    stretched->add_texture_ref(mid, {0, 0});
+    stretched->scale_x_ = sx;
+    stretched->scale_y_ = static_cast<float>(legend_height(size.y, s)) / static_cast<float>(size.y);
+    stretched->add_texture_ref(texture, {0, 0});
     stretched->update_bounds();
     add_child(std::move(stretched));
-    x += title_width;
-  }
-  if (right) add_texture_ref(right, {x, 0});
+  };
+  const int left_width = texture_size(left).x;
+  piece(left, 0, 1.0f);
+  if (texture_size(mid).x > 0)
+    piece(mid, left_width, static_cast<float>(middle_width) / static_cast<float>(texture_size(mid).x));
+  piece(right, left_width + (texture_size(mid).x > 0 ? middle_width : 0), 1.0f);
 
   // The swatches and their labels; the last row stands a little apart.
   struct Row {

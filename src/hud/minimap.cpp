@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "buildings/building.h"
 #include "catalogues/a_ui_texture.h"
@@ -376,11 +377,10 @@ void Minimap::refresh() {
   ++refreshes_;
 }
 
-bool Minimap::mouse_held(Z_Mouse_Record& rec) {
-  if (offer_to_children(&Z_Ui_Item::mouse_held, rec)) return true;
+bool Minimap::move_view_to(Z_Point screen) {
   if (picture_size_.x <= 0 || picture_size_.y <= 0) return false;
-  const double fx = static_cast<double>(rec.x - position_.x) / picture_size_.x;
-  const double fy = static_cast<double>(rec.y - position_.y) / picture_size_.y;
+  const double fx = static_cast<double>(screen.x - position_.x) / picture_size_.x;
+  const double fy = static_cast<double>(screen.y - position_.y) / picture_size_.y;
   // The frame and the buttons stand left of and above the picture: not a place on the map.
   if (fx < 0.0 || fy < 0.0) return false;
   const Minimap_World world = minimap_world({map_.tile_x_, map_.tile_y_}, map_.rotation(), map_.is_editor());
@@ -389,13 +389,26 @@ bool Minimap::mouse_held(Z_Mouse_Record& rec) {
   return true;
 }
 
+bool Minimap::mouse_held(Z_Mouse_Record& rec) {
+  if (offer_to_children(&Z_Ui_Item::mouse_held, rec)) return true;
+  if (!move_view_to({rec.x, rec.y})) return false;
+  if (rec.third == left_button_code) press_unheld_ = false;
+  return true;
+}
+
 bool Minimap::mouse_up(Z_Mouse_Record& rec) {
-  offer_to_children(&Z_Ui_Item::mouse_up, rec);
+  const bool unheld = rec.third == left_button_code && std::exchange(press_unheld_, false);
+  if (offer_to_children(&Z_Ui_Item::mouse_up, rec)) return true;
+  // Press and release both handled before the window's next held report, as a quick click on a
+  // busy machine is: the release moves the view as one held report would have.
+  if (unheld) move_view_to({rec.x, rec.y});
   return true;
 }
 
 bool Minimap::mouse_down(Z_Mouse_Record& rec) {
-  offer_to_children(&Z_Ui_Item::mouse_down, rec);
+  press_unheld_ = false;
+  if (offer_to_children(&Z_Ui_Item::mouse_down, rec)) return true;
+  press_unheld_ = rec.third == left_button_code;
   return true;
 }
 

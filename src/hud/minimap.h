@@ -1,6 +1,7 @@
 // The minimap in the screen's lower right corner: one pixel per tile in a tile texture, drawn
 // turned and enlarged into its picture, shaded outside the view, with its direction mark and zoom
-// buttons. Holding a button on the picture moves the view there.
+// buttons. Holding a button on the picture moves the view there; a click too quick for a held
+// report moves it once, on the release.
 #pragma once
 
 #include <allegro5/allegro.h>
@@ -96,6 +97,8 @@ class Minimap : public Z_Ui_Item, public Z_Action_Listener {
   int refreshes_ = 0;
 
  private:
+  // Centres the map's view on the picture's point; false where the point is not on the picture.
+  bool move_view_to(Z_Point screen);
   // The colour's bytes over any destination; the tile's ground and what lies on it each remember
   // the last they used (slot 0 and 1), since neighbouring tiles mostly share both.
   const Minimap_Blend& blend_for(ALLEGRO_COLOR colour, int slot);
@@ -114,4 +117,6 @@ class Minimap : public Z_Ui_Item, public Z_Action_Listener {
   // Set while the texture may differ from the copy (a new texture): the next full redraw writes
   // every row, not only the changed ones.
   bool upload_all_ = true;
+  // A left press on the picture that no held report has followed yet.
+  bool press_unheld_ = false;
 };

@@ -1,7 +1,9 @@
 // The main menu's items, its buttons and links, and its notices.
 #include "menus/menu_main_scene.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "catalogues/a_font.h"
 #include "catalogues/a_locale.h"
@@ -16,15 +18,32 @@
 #include "core/build_constants.h"
 #include "core/z_check.h"
 #include "core/z_var.h"
+#include "data/z_file_device_local.h"
 #include "shell/z_whale.h"
 
+namespace {
+std::string folder_in_config(const char* name) {
+  const std::string config = Z_File_Device_Local::config_directory_path();
+  return config.empty() ? config : config + name;
+}
+
+// The installation's read-me beside its data, two folders above the working folder.
+std::string readme_place() {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute("../../README.md", error);
+  return error ? std::string() : path.lexically_normal().string();
+}
+}  // namespace
+
+// Places on the player's machine that exist once the game has started: the user folders are made
+// at start-up, the log is written from the first line on.
 const Menu_Main_Scene::Link Menu_Main_Scene::links[link_count] = {
-    {"https://www.example.com/velmoria/pictures", "Pictures"},
-    {"https://www.example.com/velmoria/forum", "Forum"},
-    {"https://www.example.com/velmoria/community", "Community"},
-    {"https://www.example.com/velmoria/news", "News"},
-    {"https://www.example.com/velmoria/chat", "Chat"},
-    {"https://www.example.com/velmoria/modding", "Modding"},
+    {[] { return Z_File_Device_Local::screen_directory_path(); }, "Pictures"},
+    {[] { return folder_in_config("save/"); }, "Saves"},
+    {[] { return folder_in_config("vm_log.log"); }, "Log"},
+    {[] { return Z_File_Device_Local::config_directory_path(); }, "Folder"},
+    {readme_place, "Read me"},
+    {[] { return Z_File_Device_Local::user_mods_directory_path(); }, "Modding"},
 };
 
 namespace {
@@ -180,7 +199,7 @@ void Menu_Main_Scene::on_button(Z_Button_Action& action) {
 
 void Menu_Main_Scene::open_link(Z_Button_Action& action) {
   if (action.id < 0 || action.id >= link_count) return;
-  open_link_address(links[action.id].address);
+  open_local_place(links[action.id].place());
 }
 
 void Menu_Main_Scene::close_popup() {

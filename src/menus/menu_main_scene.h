@@ -1,5 +1,5 @@
 // The main menu: the title picture with the logo, six menu buttons, the version labels, a row of
-// web links, and at most one notice left for it by the application (mods skipped, content sets
+// links to the player's own files, and at most one notice left for it by the application (mods skipped, content sets
 // missing for a save, a save that does not match the content).
 #pragma once
 
@@ -13,9 +13,10 @@
 class Menu_Main_Scene : public Z_Scene, public Z_Action_Listener {
  public:
   static constexpr int link_count = 6;
-  // The web links, right to left: address and caption.
+  // The links, right to left: the place on the player's machine each opens (a file or folder, its
+  // absolute path; empty when it cannot be named) and its caption.
   struct Link {
-    const char* address;
+    std::string (*place)();
     const char* caption;
   };
   static const Link links[link_count];

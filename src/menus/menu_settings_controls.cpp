@@ -1,6 +1,7 @@
 // The settings board's controls list: combos, check boxes and volume sliders bound to
 // configuration variables, the restart notice, and the audio switches that depend on each other.
 #include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -231,8 +232,24 @@ void Menu_Settings::add_section_header(const std::string& text) {
 
 void Menu_Settings::add_control_row(const std::string& text, bool indent, int combo, int check, int slider) {
   const int y = row_y_;
-  if (const Z_Font_Style* label = style(&A_Font::menu_set_label))
-    add_left_anchored(controls_scroll_, make_text_item({sc(indent ? 82.0f : 42.0f), y}, text, *label));
+  // A label runs up to its row's control; a longer one wraps onto more lines, centred on the row's
+  // line as one line would be, and the rows below move down by what it adds.
+  int added_height = 0;
+  if (const Z_Font_Style* label = style(&A_Font::menu_set_label)) {
+    const int left = sc(indent ? 82.0f : 42.0f);
+    const int control = check != -1 ? sc(286) : combo != -1 || slider != -1 ? sc(330) : 0;
+    const int room = control - left - sc(8);
+    const bool wraps = control > 0 && room > 0 && label->font_ &&
+                       al_get_text_width(label->font_, text.c_str()) > room;
+    if (wraps) {
+      const int line = al_get_font_line_height(label->font_);
+      Z_Ui_Item* wrapped =
+          controls_scroll_->add_child(make_wrapped_text_item({left, y - line / 2}, text, *label, room));
+      added_height = std::max(0, wrapped->bounds_.height() + 1 - line);
+    } else {
+      add_left_anchored(controls_scroll_, make_text_item({left, y}, text, *label));
+    }
+  }
 
   if (combo != -1) {
     add_left_anchored(controls_scroll_, make_texture_item({sc(346), y + 1}, image(&A_Ui_Texture::set_combo_bg)));
@@ -296,7 +313,7 @@ void Menu_Settings::add_control_row(const std::string& text, bool indent, int co
     if (on && on->int_value_ == 0) set_slider_enabled(raw, false);
     sliders_.push_back(raw);
   }
-  row_y_ = grow(row_y_, 26);
+  row_y_ = grow(row_y_, 26) + added_height;
 }
 
 void Menu_Settings::update_slider(int check, bool force_off) {

@@ -1,6 +1,6 @@
-// Hands a web address to the desktop's opener (xdg-open), as the web-link buttons of the menus
-// need. Only web addresses are handed over: the opener would as readily open a local file or run
-// a handler for any other scheme.
+// Hands a web address, or a file or folder of the player's own, to the desktop's opener (xdg-open),
+// as the link buttons of the menus need. Only web addresses and absolute paths of existing files
+// and folders are handed over: the opener would as readily run a handler for any other scheme.
 #pragma once
 
 #include <sys/types.h>
@@ -18,3 +18,14 @@ pid_t start_link_opener(const std::string& address);
 
 // The same, with the child reaped in the background; a failure is logged and the game goes on.
 void open_link_address(const std::string& address);
+
+// Whether the path may be given to the opener as a place on this machine: absolute, without
+// control characters, and naming an existing folder or regular file.
+bool is_local_place(const std::string& path);
+
+// Starts xdg-open with the path as its single argument and returns its process id, or -1 after a
+// log line when the path is refused or the opener cannot start. The caller reaps the child.
+pid_t start_place_opener(const std::string& path);
+
+// The same, with the child reaped in the background.
+void open_local_place(const std::string& path);

@@ -11,6 +11,7 @@
 #include <imgui.h>
 #include <imgui_impl_allegro5.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -169,6 +170,11 @@ bool Z_Window::init(const Window_Settings& settings) {
     return false;
   }
   display_size_ = size;
+  frame_period_ = paced_frame_period(settings.vsync != 0, al_get_display_option(display_, ALLEGRO_VSYNC),
+                                     al_get_display_refresh_rate(display_));
+  if (frame_period_ > 0.0)
+    z_message() << "[Z_Window::init] The display does not confirm vertical sync; frames keep to "
+                << static_cast<int>(1.0 / frame_period_ + 0.5) << " a second.";
   event_queue_ = al_create_event_queue();
   if (!event_queue_) {
     z_error() << "Cannot create al_create_event_queue()";
@@ -246,8 +252,23 @@ void Z_Window::run() {
     if (timer_seen && al_is_event_queue_empty(event_queue_)) {
       draw_frame();
       timer_seen = false;
+      keep_pace();
     }
   }
+}
+
+double paced_frame_period(bool sync_wanted, int sync_option, int refresh_rate) {
+  if (!sync_wanted || sync_option == 1) return 0.0;
+  return 1.0 / static_cast<double>(refresh_rate > 0 ? refresh_rate : 60);
+}
+
+void Z_Window::keep_pace() {
+  if (frame_period_ <= 0.0) return;
+  // As a synchronised flip would: the next frame begins a period after this one began, and a
+  // frame that took longer than the period starts the count again rather than running to catch up.
+  const double now = al_get_time();
+  if (next_frame_time_ > now) al_rest(next_frame_time_ - now);
+  next_frame_time_ = std::max(next_frame_time_, now) + frame_period_;
 }
 
 Z_Point Z_Window::mouse_position() const {

@@ -47,6 +47,12 @@ constexpr int mouse_code_base = 227;
 // Presses closer together than this at one pixel make a double click.
 constexpr double double_click_seconds = 0.5;
 
+// Seconds between frames when the loop must keep the pace itself: vertical sync was asked for and
+// the display's option (ALLEGRO_VSYNC: 1 on, 2 off, 0 unknown) does not confirm it, so a flip
+// returns at once. The display's refresh rate sets the pace, 60 Hz when it reports none. 0 when the
+// flip keeps the pace or none was asked for.
+double paced_frame_period(bool sync_wanted, int sync_option, int refresh_rate);
+
 // The 64 one-character texts that typed text may consist of.
 const std::set<std::string>& name_chars();
 // The UTF-8 form of a code point; empty below 1 and above 0x10FFFF.
@@ -103,6 +109,8 @@ class Z_Window : public Z_Ui_Window {
 
  private:
   bool init_imgui();
+  // Waits out the rest of the frame's period when the loop keeps the pace.
+  void keep_pace();
   static void delete_in_slot(std::unique_ptr<Z_Scene>& slot);
 
   ALLEGRO_DISPLAY* display_ = nullptr;
@@ -118,6 +126,9 @@ class Z_Window : public Z_Ui_Window {
   // The pointer position of the last mouse event, for the held reports when no mouse is installed.
   Z_Point last_mouse_pos_{0, 0};
   bool imgui_ready_ = false;
+  // See paced_frame_period; the time the next frame may begin.
+  double frame_period_ = 0.0;
+  double next_frame_time_ = 0.0;
   // Dear ImGui's events: a quick click or key press on a slow frame still reaches the console.
   Imgui_Event_Feed imgui_feed_;
 };

@@ -202,9 +202,13 @@ TEST_F(Front_End, main_menu_shows_its_rows_opens_a_link_and_the_settings_and_exi
     return !s.ink_box(exit_row, hover, 24).empty() && !normal_left;
   })) << screen_.keep();
 
-  // The modding link hands its address to the desktop's opener as one argument.
+  // The modding link hands the player's mods folder to the desktop's opener as one argument.
   ASSERT_TRUE(screen_.click(1500, 1004));
-  EXPECT_EQ(opener.wait(static_cast<int>(screen_deadline)), "1|https://www.example.com/velmoria/modding|");
+  const std::string opened = opener.wait(static_cast<int>(screen_deadline));
+  const std::string mods = "/KorrowinGames/Velmoria/mods/|";
+  EXPECT_TRUE(opened.rfind("1|/", 0) == 0 && opened.size() > mods.size() &&
+              opened.compare(opened.size() - mods.size(), mods.size(), mods) == 0)
+      << opened;
 
   // Settings, and back with Escape.
   ASSERT_TRUE(screen_.click(960, 460));

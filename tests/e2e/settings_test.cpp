@@ -38,10 +38,13 @@ constexpr Point save_button{board_x + 563 + 80, board_y + 658 + 20};
 constexpr Point cancel_button{board_x + 740 + 80, board_y + 658 + 20};
 // The controls list starts at (84, 162); the walker size is the first row under the first section
 // header (y 54), the language the last row of that section (y 262), the windowed box the second
-// row of the video section (y 368).
+// row of the video section (y 368). Two labels of the first section ("Hide the ground under
+// buildings" and "Keep them in cloud storage") are too long for the room before their check box and
+// wrap onto a second line, each moving the rows below it down by 20.
+constexpr int wrapped_labels = 2 * 20;
 constexpr Point walker_right_arrow{board_x + 84 + 474 + 12, board_y + 162 + 54};
-constexpr Point language_right_arrow{board_x + 84 + 474 + 12, board_y + 162 + 262};
-constexpr Point windowed_box{board_x + 84 + 286 + 12, board_y + 162 + 368};
+constexpr Point language_right_arrow{board_x + 84 + 474 + 12, board_y + 162 + 262 + wrapped_labels};
+constexpr Point windowed_box{board_x + 84 + 286 + 12, board_y + 162 + 368 + wrapped_labels};
 // The key list starts at (670, 196); pause is the first row of the third heading (y 256).
 constexpr Point pause_primary{board_x + 670 + 306 + 48, board_y + 196 + 256};
 

@@ -105,12 +105,15 @@ TEST(Shrine_Window, the_market_hires_a_milk_seller_and_the_quarry_a_mason_and_st
 TEST(Shrine_Window, the_mills_route_shows_and_takes_a_checkpoint_from_the_plus_and_a_pick) {
   Map_Run game("base::mission.vl.1");
   ASSERT_TRUE(start_paused(game)) << game.run_.errors();
-  // In the opening view a tile's scene box lies 28 pixels higher on the screen: the mill's
-  // picture around (1404, 554), the road tile (14, 29) centred on (1560, 752), probed above the
-  // placeholder's label, and a hut's roof beside the route at (1305, 646).
-  constexpr int mill_x = 1404, mill_y = 554;
-  constexpr int road_x = 1560, road_y = 752 - 17;
-  constexpr int hut_x = 1305, hut_y = 646;
+  // In the opening view a tile's scene box lies 28 pixels higher on the screen, and the view has
+  // risen above the map's top by the top bar's depth (48), so that the top rows show below the
+  // bar: the mill's picture around (1404, 554 + 48), the road tile (14, 29) centred on
+  // (1560, 752 + 48), probed above the placeholder's label, and a hut's roof beside the route at
+  // (1305, 646 + 48).
+  constexpr int below_bar = 48;
+  constexpr int mill_x = 1404, mill_y = 554 + below_bar;
+  constexpr int road_x = 1560, road_y = 752 + below_bar - 17;
+  constexpr int hut_x = 1305, hut_y = 646 + below_bar;
   ASSERT_TRUE(game.screen_.click(mill_x, mill_y));
   // The city has no people yet: the card of a job without workers.
   ASSERT_TRUE(appears(game, page_x(0, card_x), page_y(card_y), picture_fill("card_background_nw")))

@@ -41,8 +41,9 @@ class Map_Frame_Display : public Map_Display_Test {
 TEST_F(Map_Frame_Display, a_new_map_shows_its_ground_inside_its_frame_with_the_border_around) {
   Tile_Scene& map = new_map({40, 40}, screen_);
   ASSERT_TRUE(map.targets_.ground_);
-  // The view starts at the frame's top left corner: ground everywhere, no border.
-  EXPECT_EQ(map.offset_, (Z_Point{0, 26}));
+  // The view starts at the frame's left edge and, as the view may rise above the frame's top by the
+  // top bar's depth (48), at offset 0 rather than at the frame's top (26): ground below the bar.
+  EXPECT_EQ(map.offset_, (Z_Point{0, 0}));
   frame();
   EXPECT_NE(at(300, 250), black_);
   EXPECT_NE(at(3, 60), left_);

@@ -119,5 +119,28 @@ TEST_F(Camera, centring_puts_the_point_in_the_middle_of_the_view_within_the_fram
   EXPECT_EQ(map.offset_, (Z_Point{5000 - 1440, 1300 - 810}));
   EXPECT_EQ(scene_offset, map.offset_);
   map.center_on({0, 0});
-  EXPECT_EQ(map.offset_, (Z_Point{52, 52}));
+  EXPECT_EQ(map.offset_, (Z_Point{52, 52 - 72})) << "up to the top bar's depth above the top, at the zoom";
+}
+
+// The top bar's strip covers the screen's top 48 pixels (at interface scale 1): the view rises that
+// far above the map's top, at the zoom and the scale, so the top rows can be seen below the strip.
+TEST_F(Camera, the_top_rows_can_be_brought_out_from_under_the_top_bar) {
+  struct Row {
+    const char* name;
+    float zoom;
+    const char* scale;
+    int32_t top;
+  };
+  const Row rows[] = {{"zoom 1", 1.0f, "1", 52 - 48}, {"zoom 2", 2.0f, "1", 52 - 96}, {"scale 2", 1.0f, "2", 52 - 96}};
+  Tile_Scene& map = played({100, 100});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    v_ui_scale.set(row.scale);
+    map.zoom_ = row.zoom;
+    map.set_offset({1000, -5000}, true);
+    EXPECT_EQ(map.offset_.y, row.top);
+    map.scroll_y(-10.0f, 0);
+    EXPECT_EQ(map.offset_.y, row.top);
+  }
+  v_ui_scale.set("1");
 }

@@ -124,6 +124,54 @@ TEST_F(Map_Input, a_drag_released_off_the_map_builds_nothing_and_leaves_no_plan_
   EXPECT_NE(at(at_ij(0, 4)), nullptr);
 }
 
+// A drag whose button comes up over the bars ends there as one released off the map does; a right
+// click ends a drag, over the bars or on the map, as the escape key does. Either way nothing is
+// built and no plan follows the pointer afterwards.
+TEST_F(Map_Input, a_drag_ended_over_the_bars_or_by_a_right_click_builds_nothing) {
+  // A bar at the screen's top left that takes every button.
+  struct Bar : Z_Ui_Item {
+    Bar() : Z_Ui_Item({0, 0}) {}
+    bool mouse_down(Z_Mouse_Record&) override { return true; }
+    bool mouse_up(Z_Mouse_Record&) override { return true; }
+    bool mouse_held(Z_Mouse_Record&) override { return true; }
+  };
+  Z_Ui_Item* bar = map_->add_ui_item(std::make_unique<Bar>());
+  bar->bounds_ = {0, 0, 200, 100};
+  struct Case {
+    const char* what;
+    int button;
+    bool over_bar;
+    int32_t tool_after;
+  };
+  const Case cases[] = {{"a left release over the bar", 228, true, 1},
+                        {"a right click over the bar", 229, true, 0},
+                        {"a right click on the map", 229, false, 0}};
+  int32_t apart = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    map_->set_tool(1, road_);
+    const Z_Point first = at_ij(0, apart), second = at_ij(1, apart);
+    apart += 3;
+    hold_left(first);
+    hold_left(second);
+    if (c.over_bar) {
+      mouse_ = {50, 50};
+    } else {
+      move_to(at_ij(2, apart - 3));
+    }
+    if (c.button != 228) press(c.button);
+    release(c.button);
+    EXPECT_TRUE(map_->planned_.empty());
+    EXPECT_EQ(map_->tool_.type_, c.tool_after);
+    move_to(at_ij(3, apart - 3));
+    EXPECT_TRUE(map_->planned_.empty()) << "no plan follows the pointer";
+    if (c.button != 228) release(228);
+    EXPECT_EQ(at(first), nullptr);
+    EXPECT_EQ(at(second), nullptr);
+  }
+  map_->remove_ui_item(bar);
+}
+
 // On a busy machine a quick click's press and release can both be handled before the window's next
 // tick, which reports the held button: the release then acts once as the held button would have.
 TEST_F(Map_Input, a_quick_click_with_no_held_report_still_builds_and_removes) {

@@ -200,6 +200,31 @@ TEST_F(Houses, the_window_follows_a_level_change_in_marks_rows_picture_and_title
   EXPECT_EQ(map_->popup_, nullptr);
 }
 
+// A row's bare level number says nothing to a player: hovering it names the level, in every row,
+// reached or not, and the pointer over the number finds that name.
+TEST_F(Houses, each_level_number_names_its_level_on_hover) {
+  city();
+  const char* names[] = {"Hut", "Cottage", "Town house"};
+  for (size_t i = 0; i < levels_.size(); ++i) levels_[i]->name_key_ = names[i % 3];
+  House_Popup* window = open(house(at(0, -1)));
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->rows_.size(), levels_.size());
+  for (size_t i = 0; i < window->rows_.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string name = levels_[i]->display_name();
+    const Z_Ui_Item* number = nullptr;
+    for (const auto& child : window->rows_[i]->children_)
+      if (child->tooltip_text_ == name) number = child.get();
+    ASSERT_NE(number, nullptr) << "a piece of the row carries the level's name";
+    ASSERT_FALSE(number->bounds_.empty());
+    const Z_Point middle{(number->bounds_.left + number->bounds_.right) / 2,
+                         (number->bounds_.top + number->bounds_.bottom) / 2};
+    const Z_Ui_Item* hovered = Z_Ui_Item::find_tooltip_item_at(window, middle);
+    ASSERT_NE(hovered, nullptr);
+    EXPECT_EQ(hovered->tooltip_text_, name);
+  }
+}
+
 TEST_F(Houses, a_house_window_answers_no_monument_question) {
   city();
   House_Popup* window = open(house(at(0, -1)));

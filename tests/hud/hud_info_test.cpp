@@ -74,6 +74,31 @@ TEST_F(Pollution, a_new_legend_stands_under_the_objectives_panel_as_it_is_then) 
   EXPECT_EQ(map_->hud_info_->position_.y, 244);
 }
 
+// The background holds the title and every label: the middle piece stretches to the wider of the
+// title and the widest label (which starts further in), and the pieces reach below the last row.
+TEST(Legend_Layout, the_background_holds_the_title_and_every_label) {
+  struct Row {
+    const char* what;
+    int title;
+    int label;
+    float scale;
+    int middle;
+  };
+  const Row rows[] = {{"a title wider than the labels", 120, 60, 1.0f, 120},
+                      {"a label wider than the title", 90, 110, 1.0f, 144},
+                      {"at scale 2", 180, 220, 2.0f, 288}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const int middle = legend_middle_width(row.title, row.label, row.scale);
+    EXPECT_EQ(middle, row.middle);
+    // The label, from 46·s, ends as far before the right piece (at 24·s + middle) as the title may.
+    EXPECT_LE(static_cast<int>(46.0f * row.scale) + row.label, static_cast<int>(24.0f * row.scale) + middle - 12);
+  }
+  EXPECT_EQ(legend_height(96, 1.0f), 180) << "the last swatch stands at 148 and is 20 tall";
+  EXPECT_EQ(legend_height(96, 2.0f), 360);
+  EXPECT_EQ(legend_height(400, 1.0f), 400) << "a taller picture is never shrunk";
+}
+
 TEST_F(Pollution, at_scale_2_the_legend_keeps_a_doubled_margin_under_the_panel) {
   HUD_Top& top = *map_->hud_top_;
   top.objectives_->bounds_ = {1594, 66, 1900, 166};

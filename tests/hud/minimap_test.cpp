@@ -250,6 +250,44 @@ TEST_F(Minimap_Map, holding_a_button_on_the_picture_moves_the_view_and_nothing_r
   EXPECT_EQ(map_->hud_context_, nullptr);
 }
 
+// On a busy machine a quick click's press and release can both be handled before the window's
+// next held report: the release then moves the view as that report would have, once.
+TEST_F(Minimap_Map, a_quick_click_on_the_picture_moves_the_view_as_one_held_report) {
+  end_map();
+  new_play_map({100, 100});
+  Minimap& m = minimap();
+  const Z_Point spot{m.position_.x + m.picture_size_.x - 1, m.position_.y + m.picture_size_.y / 2};
+  map_->set_offset({-100000, -100000}, true);
+  Z_Mouse_Record hold{spot.x, spot.y, left_button_code, 0};
+  ASSERT_TRUE(m.mouse_held(hold));
+  const Z_Point held_there = map_->offset_;
+
+  struct Case {
+    const char* what;
+    int button;
+    bool held_between;      // a held report came between press and release
+    bool release_moves;     // the release moves the view as a held report would
+  };
+  const Case cases[] = {{"a quick left click", left_button_code, false, true},
+                        {"a left click after a held report", left_button_code, true, false},
+                        {"a quick right click", 229, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    map_->set_offset({-100000, -100000}, true);
+    const Z_Point before = map_->offset_;
+    Z_Mouse_Record down{spot.x, spot.y, c.button, 0};
+    Z_Mouse_Record up = down;
+    EXPECT_TRUE(m.mouse_down(down));
+    if (c.held_between) {
+      Z_Mouse_Record between = down;
+      m.mouse_held(between);
+      map_->set_offset({-100000, -100000}, true);
+    }
+    EXPECT_TRUE(m.mouse_up(up));
+    EXPECT_EQ(map_->offset_, c.release_moves ? held_there : before);
+  }
+}
+
 TEST_F(Minimap_Map, a_rotation_turns_the_tiles_and_moves_the_direction_mark) {
   hall_->minimap_color_ = al_map_rgb(200, 20, 20);
   surface_->average_color_ = al_map_rgb(20, 200, 20);

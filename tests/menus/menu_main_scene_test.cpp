@@ -11,6 +11,8 @@
 #include "core/z_var.h"
 #include "shell/z_whale.h"
 #include "support/test_home.h"
+#include "data/z_file_device_local.h"
+#include "platform/link_opener.h"
 
 using menu_test::centre;
 using menu_test::items_of;
@@ -104,6 +106,23 @@ TEST_F(Main_Menu, buttons_record_their_requests) {
   click(menu, {960, 500});
   EXPECT_EQ(commands_, std::vector<std::string>{"exit"});
   EXPECT_EQ(whale().request_, code_none);
+}
+
+// The links open the player's own files and folders, which exist once the game has started: the
+// user folders made by the local device, the log, and the read-me beside the installation's data.
+TEST_F(Main_Menu, every_link_names_a_place_on_this_machine) {
+  Z_File_Device_Local device;
+  ASSERT_TRUE(device.init());
+  const std::string log = Z_File_Device_Local::config_directory_path() + "vm_log.log";
+  std::ofstream(log) << "a log line\n";
+  std::vector<std::string> places;
+  for (const Menu_Main_Scene::Link& link : Menu_Main_Scene::links) {
+    SCOPED_TRACE(link.caption);
+    places.push_back(link.place());
+    EXPECT_TRUE(is_local_place(places.back())) << places.back();
+  }
+  std::sort(places.begin(), places.end());
+  EXPECT_EQ(std::unique(places.begin(), places.end()), places.end()) << "six different places";
 }
 
 TEST_F(Main_Menu, keys_and_unknown_links_do_nothing) {

@@ -454,6 +454,38 @@ TEST_F(Settings, audio_switches_dim_and_disable_what_depends_on_them) {
   EXPECT_TRUE(menu.sliders_[2]->enabled_);
 }
 
+// A label ends before its row's check box: one too long for the room wraps, and the rows below it
+// move down so that no two labels overlap.
+TEST_F(Settings, check_box_labels_end_before_their_boxes) {
+  texts().menu_set_no_carpet = "Hide the ground under every one of the buildings on the map";
+  texts().menu_set_auto_quick_cloud = "Keep the quick and the automatic saves in cloud storage";
+  texts().menu_set_vsync = "Sync";
+  Menu_Settings& menu = open();
+  ASSERT_FALSE(menu.check_buttons_.empty());
+  // Labels start 42 pixels into a row, or 82 indented; the boxes 286.
+  const int row_left = menu.check_buttons_[0]->bounds_.left - 286;
+  std::vector<const Z_Ui_Item*> labels;
+  for (const auto& child : menu.controls_scroll_->children_) {
+    const Z_Ui_Item* item = child.get();
+    if (dynamic_cast<const Z_Button*>(item) || item->bounds_.empty()) continue;
+    if (item->bounds_.left == row_left + 42 || item->bounds_.left == row_left + 82) labels.push_back(item);
+  }
+  ASSERT_GE(labels.size(), menu.check_buttons_.size());
+  for (size_t k = 0; k < menu.check_buttons_.size(); ++k) {
+    SCOPED_TRACE(menu.check_vars_[k]->name_);
+    const Z_Bounds& box = menu.check_buttons_[k]->bounds_;
+    int beside = 0;
+    for (const Z_Ui_Item* label : labels) {
+      if (label->bounds_.bottom < box.top || label->bounds_.top > box.bottom) continue;
+      ++beside;
+      EXPECT_LT(label->bounds_.right, box.left);
+    }
+    EXPECT_EQ(beside, 1) << "one label beside each box";
+  }
+  std::sort(labels.begin(), labels.end(), [](const Z_Ui_Item* a, const Z_Ui_Item* b) { return a->bounds_.top < b->bounds_.top; });
+  for (size_t n = 1; n < labels.size(); ++n) EXPECT_GT(labels[n]->bounds_.top, labels[n - 1]->bounds_.bottom) << n;
+}
+
 TEST_F(Settings, a_disabled_slider_ignores_the_mouse_and_an_enabled_one_writes_on_every_held_event) {
   v_audio_master.set("1");
   v_audio_master_volume.set("50");

@@ -1,8 +1,9 @@
-// The web-link opener: the address reaches xdg-open as one argument without a shell, and only web
-// addresses are handed over.
+// The link opener: the address or path reaches xdg-open as one argument without a shell, and only
+// web addresses and existing local files and folders are handed over.
 #include "platform/link_opener.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -79,4 +80,42 @@ TEST_F(Fake_Opener, a_missing_opener_is_logged) {
   EXPECT_EQ(start_link_opener("https://www.example.com/"), -1);
   ASSERT_EQ(console_.lines().size(), 1u);
   EXPECT_EQ(console_.lines()[0].rfind("[open_link] Cannot start xdg-open for [https://www.example.com/]: ", 0), 0u);
+}
+
+// The main menu's links open the player's own files and folders: an absolute path of an existing
+// folder or regular file reaches the opener as one argument; anything else is refused with a line.
+TEST_F(Fake_Opener, only_existing_local_files_and_folders_are_opened_as_places) {
+  const std::string folder = folder_ + "/a folder;$(x)";
+  std::filesystem::create_directory(folder);
+  const std::string file = folder + "/read me.md";
+  vm_test::write_file(file, "text");
+  const std::string pipe = folder_ + "/pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    bool place;
+  };
+  const Case cases[] = {{folder, true},
+                        {file, true},
+                        {folder + "/", true},
+                        {"read me.md", false},
+                        {folder_ + "/missing", false},
+                        {pipe, false},
+                        {folder + "\n--help", false},
+                        {"https://www.example.com/", false},
+                        {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(is_local_place(c.path), c.place) << c.path;
+
+  const pid_t pid = start_place_opener(file);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(wait_for(pid), 0);
+  EXPECT_EQ(vm_test::read_file(record_), "1|" + file + "|");
+  EXPECT_TRUE(console_.lines().empty());
+
+  std::filesystem::remove(record_);
+  EXPECT_EQ(start_place_opener(pipe), -1);
+  open_local_place(pipe);
+  const std::string line = "[open_link] Refused to open [" + pipe + "]: not a file or folder on this machine.";
+  EXPECT_EQ(console_.lines(), (std::vector<std::string>{line, line}));
+  EXPECT_FALSE(std::filesystem::exists(record_));
 }

@@ -320,3 +320,21 @@ TEST(Window_Scenes, a_scene_keeps_its_slot_while_it_is_deleted) {
   EXPECT_TRUE(filled);
   EXPECT_EQ(window.get_bottom_scene(), nullptr);
 }
+
+// Where the display does not confirm vertical sync a flip returns at once and the loop would draw
+// as fast as it can; when sync was asked for, the loop keeps to the refresh rate itself.
+TEST(Window_Pace, frames_are_paced_only_when_sync_is_wanted_and_not_confirmed) {
+  struct Case {
+    const char* what;
+    bool wanted;
+    int option;  // ALLEGRO_VSYNC as the display reports it
+    int refresh;
+    double period;
+  };
+  const Case cases[] = {{"confirmed", true, 1, 60, 0.0},
+                        {"not wanted", false, 2, 60, 0.0},
+                        {"refused at 60 Hz", true, 2, 60, 1.0 / 60.0},
+                        {"unknown at 144 Hz", true, 0, 144, 1.0 / 144.0},
+                        {"no refresh rate reported", true, 0, 0, 1.0 / 60.0}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(paced_frame_period(c.wanted, c.option, c.refresh), c.period) << c.what;
+}

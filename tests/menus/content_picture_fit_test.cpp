@@ -1,0 +1,63 @@
+// The generated interface pictures against the places the screens give them: a picture placed at a
+// fixed point of a board, a panel or a list row must end inside it and clear of what stands next to
+// it, or at 1920 x 1080 it hangs off the board, runs out of its panel or covers a row's text.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "media/z_png.h"
+
+namespace {
+
+// A picture's place at interface scale 1: its top-left corner in its parent and the room the
+// parent leaves it there (right and bottom edges it must not pass).
+struct Place {
+  const char* key;
+  const char* where;
+  Z_Point at;
+  int right;
+  int bottom;
+};
+
+// A picture stretched to its width when drawn.
+constexpr int any_width = 1 << 20;
+
+const Place places[] = {
+    // The briefing's board is 1260 x 780; the backdrop of the difficulty and start choices stands
+    // at (860, 570) on it.
+    {"ms_black_back", "the briefing's board", {860, 570}, 1260, 780},
+    // The objectives page's rows are 470 wide; the intro's head piece stands at (135, 20), centred on
+    // the page, above the intro text that starts 30 pixels lower.
+    {"ms_intro_top", "the objectives page, above the intro text", {135, 20}, 470, 50},
+    // A save row starts 126 pixels into the board (the list at 73, the row at 53 in it); its line
+    // ends before the list's shading does (40 + 704) and the scroll bar (757).
+    {"ls_line_separator", "a save row, left of the shading's end", {126, 82}, 744, 84},
+    // The list's shading lies over its ends, stretched across 704 pixels whatever its width; the
+    // first row's name starts 16 pixels below the top.
+    {"ls_gradient_up", "the save list's top, above the first row's text", {40, 222}, any_width, 222 + 16},
+    // The bottom one starts 15 pixels above the list's end (its top at the view's height less 15).
+    {"ls_gradient_bottom", "the save list's bottom, inside the list", {40, 0}, any_width, 15},
+};
+
+std::optional<Z_Point> picture_size(const std::string& key) {
+  return png_header_size(std::string(VM_SOURCE_DIR) + "/data/ui/sources/" + key + ".png");
+}
+
+}  // namespace
+
+TEST(Content_Picture_Fit, each_placed_picture_ends_inside_its_room) {
+  for (const Place& place : places) {
+    SCOPED_TRACE(std::string(place.key) + " in " + place.where);
+    const std::optional<Z_Point> size = picture_size(place.key);
+    ASSERT_TRUE(size.has_value()) << "the content tool writes data/ui/sources/" << place.key << ".png";
+    EXPECT_LE(place.at.x + size->x, place.right);
+    EXPECT_LE(place.at.y + size->y, place.bottom);
+  }
+}
+
+TEST(Content_Picture_Fit, the_intro_head_piece_is_centred_on_the_objectives_page) {
+  const std::optional<Z_Point> size = picture_size("ms_intro_top");
+  ASSERT_TRUE(size.has_value());
+  EXPECT_EQ(135 + size->x / 2, 470 / 2);
+}
