@@ -138,9 +138,11 @@ inline std::unique_ptr<Tile_Scene> road_grid_map(Z_Point screen, A_Mission* miss
   return map;
 }
 
-// Takes down what make_whale built.
+// Takes down what make_whale built. The console ends empty, as the application leaves it: one
+// left holding the run's lines reports a failed check when it goes.
 inline void close_whale(std::unique_ptr<Z_Whale>& whale, std::unique_ptr<Tile_Scene>& map) {
   drop_map_and_content(whale, map);
+  whale->console_->shutdown();
   whale->game_data_.reset();
   whale->mod_manager_.reset();
   whale_instance = nullptr;
