@@ -30,6 +30,7 @@
 #include "media/z_scene.h"
 #include "media/z_texture.h"
 #include "core/z_console.h"
+#include "core/z_var.h"
 #include "core/z_var_manager.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
@@ -65,6 +66,9 @@ inline std::unique_ptr<Z_Whale> make_whale(Z_Point screen, bool local_files = fa
   Z_Console::instance_ = whale->console_.get();
   whale->var_manager_ = std::make_unique<Z_Var_Manager>();
   whale->var_manager_->register_all();
+  // No autosaves: they follow the wall clock, so a map played long enough (a large city on a
+  // loaded machine) would save into the user's folder in the middle of a measured tick.
+  v_autosave_count.set("0");
   register_commands(*whale->var_manager_);
   if (local_files) {
     whale->local_device_ = std::make_unique<Z_File_Device_Local>();
@@ -138,9 +142,11 @@ inline std::unique_ptr<Tile_Scene> road_grid_map(Z_Point screen, A_Mission* miss
   return map;
 }
 
-// Takes down what make_whale built.
+// Takes down what make_whale built. The console ends empty, as the application leaves it: one
+// left holding the run's lines reports a failed check when it goes.
 inline void close_whale(std::unique_ptr<Z_Whale>& whale, std::unique_ptr<Tile_Scene>& map) {
   drop_map_and_content(whale, map);
+  whale->console_->shutdown();
   whale->game_data_.reset();
   whale->mod_manager_.reset();
   whale_instance = nullptr;

@@ -201,6 +201,11 @@ void BM_large_city(benchmark::State& state) {
     state.counters["save_load_ratio_min"] =
         (*std::min_element(saves.begin(), saves.end()) + *std::min_element(loads.begin(), loads.end())) /
         *std::min_element(raws.begin(), raws.end());
+    // A record over the ceiling or one that reads back otherwise is a failed run, not a figure.
+    if (bytes.size() > max_stream_file_bytes)
+      state.SkipWithError("broken: the record is larger than the game reads back");
+    else if (!read_back)
+      state.SkipWithError("broken: the record did not read back to the same bytes");
   }
 }
 

@@ -1,5 +1,5 @@
 // The ships' route search on a 200 x 400 open sea between random tiles, against a raw baseline:
-// the same search (the same open-list rule, costs and estimate) over a flat byte mask of water
+// the same search (the game's own open list, costs and estimate) over a flat byte mask of water
 // tiles, without looking at tiles, buildings or bridges, the two timed in turn on the same pair.
 // Goals: a search at most 2 x the baseline by the median ratio (ratio_median, judged over several
 // runs: the minimum of either side is one lucky round); a stored answer at least 100 x faster than
@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "defs/a_grid.h"
 #include "defs/a_mission.h"
 #include "defs/a_surface.h"
+#include "game/open_list.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
 #include "game/z_randomizer.h"
@@ -87,7 +87,9 @@ Sea_Stage& stage() {
   return s;
 }
 
-// The baseline search over the byte mask.
+// The baseline search over the byte mask, through the game's own open list (the same offer and
+// the same choice of the next node), so that it does all the search's list work and nothing else:
+// what the game's search costs beyond it is reading tiles, buildings and bridges.
 struct Raw_Search {
   struct Node {
     bool listed = false;
@@ -102,27 +104,14 @@ struct Raw_Search {
     if (nodes.size() != s.mask.size()) nodes.assign(s.mask.size(), Node{});
     auto at = [h](Z_Point p) { return p.x * h + p.y; };
     open.clear();
-    const int32_t start = at(from);
-    nodes[static_cast<size_t>(start)] = {true, false, 0, navy_distance(from, to), 0};
-    open.push_back(start);
+    offer_open(open, nodes[static_cast<size_t>(at(from))], at(from), -1, 0, navy_distance(from, to));
     int32_t length = -1;
     size_t done = 0;
     while (done < open.size()) {
-      size_t best = done;
-      int32_t best_estimate = INT_MAX;
-      for (size_t i = done; i < open.size(); ++i)
-        if (nodes[static_cast<size_t>(open[i])].estimate < best_estimate) {
-          best_estimate = nodes[static_cast<size_t>(open[i])].estimate;
-          best = i;
-        }
-      std::swap(open[best], open[done]);
-      const int32_t current = open[done++];
+      const int32_t current = settle_best_open(open, done, nodes, "raw search");
       const Z_Point cp{current / h, current % h};
       if (cp == to) {
-        const size_t first = out.size();
-        for (int32_t p = current + 1; p != 0; p = nodes[static_cast<size_t>(p - 1)].parent)
-          out.push_back({(p - 1) / h, (p - 1) % h});
-        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+        append_route(out, nodes, current, [h](int32_t i) { return Z_Point{i / h, i % h}; });
         length = static_cast<int32_t>(out.size());
         break;
       }
@@ -135,16 +124,7 @@ struct Raw_Search {
         const int32_t ni = at(next);
         Node& n = nodes[static_cast<size_t>(ni)];
         if (n.closed || !s.mask[static_cast<size_t>(ni)]) continue;
-        const int32_t cost = node.cost + (d % 2 == 0 ? 2 : 3);
-        if (!n.listed) {
-          open.push_back(ni);
-          n.listed = true;
-        } else if (n.cost <= cost) {
-          continue;
-        }
-        n.parent = current + 1;
-        n.cost = cost;
-        n.estimate = cost + navy_distance(next, to);
+        offer_open(open, n, ni, current, node.cost + (d % 2 == 0 ? 2 : 3), navy_distance(next, to));
       }
     }
     for (const int32_t i : open) nodes[static_cast<size_t>(i)] = Node{};

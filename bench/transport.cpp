@@ -2,9 +2,11 @@
 // both diagonal directions, and in the blocks between them shrines with four transport jobs each
 // beside warehouses, stock on both sides so that walkers keep going back and forth.
 // Goals: a tick at least 50 x real time (1,500 ticks/s); the 31 ticks after a road edit cost beyond
-// 31 quiet ticks at most 1.5 x the same uncached way searches replayed alone (the partners every
-// shrine measures again). Prints ticks/s, the longest of those 31 ticks and both ratios; a quiet
-// reference or a replay larger than what it is compared with reports the run as broken.
+// 31 quiet ticks at most 1.5 x the same uncached way searches replayed alone (the partners of the
+// shrines that measured again within those ticks: a shrine measures when its carriers next look
+// for a task, not at once). Prints ticks/s, the longest of those 31 ticks, both ratios and how
+// many shrines heard of the edit and measured again; a quiet reference or a replay larger than
+// what it is compared with reports the run as broken.
 // Runs without a display.
 #include <benchmark/benchmark.h>
 
@@ -147,11 +149,11 @@ struct City_Stage {
     map->game_.update();
     return bench::seconds_since(t0);
   }
-  // The searches a refresh makes: every shrine to every partner within its reach.
-  double replay_seconds() {
+  // The searches the refreshes made: each of the shrines to every partner within its reach.
+  double replay_seconds(const std::vector<Shrine*>& refreshed) {
     std::vector<Z_Point> points;
     const auto t0 = std::chrono::steady_clock::now();
-    for (Shrine* s : shrines)
+    for (Shrine* s : refreshed)
       for (size_t f = 0; f < s->trans_availability_.size(); ++f) {
         if (s->trans_availability_[f] != 1 || f >= s->trans_data_.size() || !s->trans_data_[f].second) continue;
         const Building* b = s->trans_data_[f].second;
@@ -204,8 +206,10 @@ void BM_transport_tick(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// A road tile taken away and put back where two roads meet: every shrine measures again within
-// 31 ticks. Quiet ticks of the same round are the reference; the replayed searches the floor.
+// A road tile taken away and put back where two roads meet: every shrine hears of it, and one
+// measures its partners again when its carriers next look for a task (or its stock changes), so
+// within 31 ticks only some of them do. Quiet ticks of the same round are the reference; the
+// searches of the shrines that measured again, replayed alone, the floor.
 void BM_road_edit(benchmark::State& state) {
   City_Stage& s = stage();
   Z_Point spot{-1, -1};
@@ -216,18 +220,29 @@ void BM_road_edit(benchmark::State& state) {
     }
   bench::Edit_Cost cost;
   std::vector<double> quiet, edited;
+  double heard = 0, measured = 0;
   for (auto _ : state) {
     s.restock();
     quiet.clear();
     for (int i = 0; i < 31; ++i) quiet.push_back(s.tick_seconds());
     s.map->remove_building(s.map->tile_at(spot)->building_, false);
     s.map->build(s.road, spot, 0, -1);
+    std::vector<Shrine*> waiting;
+    for (Shrine* sh : s.shrines)
+      if (sh->path_refresh_tick_ != -1) waiting.push_back(sh);
     edited.clear();
     for (int i = 0; i < 31; ++i) edited.push_back(s.tick_seconds());
-    cost.add_round(quiet, edited, s.replay_seconds());
+    std::vector<Shrine*> refreshed;
+    for (Shrine* sh : waiting)
+      if (sh->path_refresh_tick_ == -1) refreshed.push_back(sh);
+    heard += static_cast<double>(waiting.size());
+    measured += static_cast<double>(refreshed.size());
+    cost.add_round(quiet, edited, s.replay_seconds(refreshed));
   }
   cost.report(state);
   state.counters["shrines"] = static_cast<double>(s.shrines.size());
+  state.counters["heard_per_edit"] = heard / static_cast<double>(state.iterations());
+  state.counters["measured_per_edit"] = measured / static_cast<double>(state.iterations());
 }
 }  // namespace
 

@@ -106,6 +106,7 @@ void Game::check_victory() {
     if (it != platform.mission_achievements().end())
       platform.unlock_achievement(platform.achievement_key(it->second), it->second);
   }
+  if (source) z_message() << ("Mission won: " + name);
   map->toggle_victory();
   if (source && map_hooks.mission_finished) map_hooks.mission_finished(*map->mission_);
   victory_noted_ = true;

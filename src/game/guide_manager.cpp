@@ -140,6 +140,7 @@ void Guide_Manager::first_run() {
     positions_.push_back(building ? building->positions_ : std::vector<Z_Point>{});
   tiles_ = atom_->tiles_;
   refresh_markers();
+  log_page();
 }
 
 const std::string* Guide_Manager::trigger() const {
@@ -176,6 +177,7 @@ void Guide_Manager::next_step(bool sound) {
   counter_ = 0;
   if (Tile_Scene* map = tscene(); map && map->guide_item_) map->refresh_guide_item();
   refresh_markers();
+  log_page();
   if (sound && data() && data()->audio_atom_)
     play_ui_sample(data()->audio_sample(data()->audio_atom_->guide_next_phase_));
 }
@@ -217,8 +219,18 @@ void Guide_Manager::exit() {
       if (all) platform.unlock_achievement(platform.achievement_key(18), 18);
     }
   }
+  if (atom_ && map && !map->is_clone_) z_message() << ("Guide ended: " + atom_->name());
   atom_ = nullptr;
   if (map && map->guide_item_) map->remove_guide_item();
+}
+
+void Guide_Manager::log_page() const {
+  // A clone runs the same guide beside its source; only the source's pages are told.
+  Tile_Scene* map = tscene();
+  const std::string* t = trigger();
+  if (!atom_ || !map || map->is_clone_) return;
+  z_message() << ("Guide page " + std::to_string(step_ + 1) + " of " + std::to_string(atom_->steps_.size()) + ": " +
+                  (t ? *t : std::string("-")));
 }
 
 bool Guide_Manager::limits_placing() const { return atom_ && !atom_->guide_buildings_.empty() && !finished_; }

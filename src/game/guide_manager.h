@@ -113,6 +113,8 @@ class Guide_Manager {
   // The trigger of the current page, "" when none.
   const std::string* trigger() const;
   bool row_met(const std::string& trigger);
+  // One log line for the page now shown and the condition it waits on.
+  void log_page() const;
   // A goods or job id of a name the content must hold; -1, logged once per page, when it lacks it.
   int32_t goods_id(const std::string& name);
   bool circuit_reaches_every_house(const Guide_Facts::Shrine_Facts& shrine, const Guide_Facts::Job_Facts& job) const;

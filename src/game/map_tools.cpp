@@ -2,6 +2,7 @@
 // while held and when released.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "buildings/building.h"
 #include "catalogues/a_audio.h"
@@ -44,6 +45,12 @@ bool within_grown_footprint(const Building& building, Z_Point tile, int32_t k) {
   const Z_Point t = to_manhattan_pos(tile);
   return t.x <= a.x + k && t.x >= a.x - building.size_.x + 1 - k && t.y <= a.y + k &&
          t.y >= a.y - building.size_.y + 1 - k;
+}
+
+// What the player's build tool placed, one line a building, so that a game can be followed from
+// its log.
+void log_built(const A_Build_All* atom, Z_Point pos) {
+  z_message() << ("Built " + atom->name() + " at " + std::to_string(pos.x) + " " + std::to_string(pos.y));
 }
 }  // namespace
 
@@ -183,6 +190,7 @@ bool Tile_Scene::tool_held(Tile* tile, Z_Point pos) {
       }
       if (free2build(atom, pos, tool_.rotation_) != 0) {
         Building* building = build(atom, pos, tool_.rotation_, -1);
+        log_built(atom, pos);
         if (tool_.type_ == 12) {
           // The site store joins the monument whose window chose the tool; the window is rebuilt
           // between ticks to show it.
@@ -237,7 +245,10 @@ bool Tile_Scene::tool_released(Tile* tile, Z_Point pos) {
       }
       if (allowed)
         for (const Placement& p : planned_)
-          if (p.atom && free2build(p.atom, p.pos, p.rotation) != 0) build(p.atom, p.pos, p.rotation, -1);
+          if (p.atom && free2build(p.atom, p.pos, p.rotation) != 0) {
+            build(p.atom, p.pos, p.rotation, -1);
+            log_built(p.atom, p.pos);
+          }
       planned_.clear();
       return true;
     }

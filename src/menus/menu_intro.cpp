@@ -102,5 +102,6 @@ void Menu_Intro::finish() {
   finished_ = true;
   if (ui_services.audio_player) ui_services.audio_player->stop_samples();
   restore_audio_settings();
+  // Last: the application's switch may destroy this scene inside the call.
   if (menu_hooks.intro_finished) menu_hooks.intro_finished();
 }

@@ -23,8 +23,9 @@ class Menu_Intro : public Z_Scene {
   bool on_mouse_up(Z_Mouse_Record& rec) override;
   bool on_key_up(Z_Key_Record& rec) override;
 
-  // Stops the sound, puts the player's audio settings back and tells the application; only the
-  // first call does anything, since the scene lives on until the next event.
+  // Stops the sound, puts the player's audio settings back and tells the application, which
+  // destroys the intro at once when it runs the scene switch; nothing of the scene may be touched
+  // after it. Only the first call does anything, for an application that switches later.
   void finish();
 
   // How much of the picture the black overlay hides, e seconds after the first frame: almost all

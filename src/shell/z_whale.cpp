@@ -224,11 +224,14 @@ void Z_Whale::set_service_hooks() {
   menu_hooks.return_to_bottom = [this] { return_to_bottom_ = true; };
   menu_hooks.loading_wait = [] { return v_loading_wait.int_value_ != 0; };
   menu_hooks.take_menu_notice = [this] { return std::exchange(menu_notice_, notice_none); };
-  // The intro is still running when it ends, so the main menu is only requested here; the rules
-  // content is loaded right after the switch that shows the loading screen.
+  // The intro ends the moment it asks: the switch runs here, inside the intro's own handler, and
+  // destroys it (the intro touches nothing of itself after this call, and the window reads its
+  // top scene anew after every call into one). The rules content is loaded right after the switch
+  // shows the loading screen.
   menu_hooks.intro_finished = [this] {
     request_scene(code_main_menu, loading_never_waits);
     load_rules_after_switch_ = true;
+    if (window_) switch_scene();
   };
   menu_hooks.queue_command = [this](const std::string& text) { queue_command(text); };
   // The map screen's tooltips that read the content (the supply panel of a shrine kind).

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "game_run.h"
+#include "menu_board.h"
 #include "screen_driver.h"
 #include "support/test_home.h"
 
@@ -25,33 +26,7 @@ using vm_e2e::shows;
 // Seconds a screen may take to appear in a sanitizer build on a busy machine.
 constexpr double screen_deadline = 30.0;
 
-// The board's corner on a 1920 x 1080 screen at scale 1, and board points on the screen.
-constexpr int board_x = 330;
-constexpr int board_y = 150;
-struct At {
-  int x;
-  int y;
-};
-constexpr At on_board(int x, int y) { return {board_x + x, board_y + y}; }
-
-// Inside the picture frame, clear of the lions, the play button and the frame.
-constexpr At in_frame = on_board(880, 300);
-constexpr At board_corner{340, 160};
-// The first card's title band, with and without a subtitle above the list.
-constexpr At first_card = on_board(170, 195);
-constexpr At first_mission_card = on_board(170, 245);
-constexpr At select_button = on_board(296, 662);
-constexpr At subtitle_band_end = on_board(156, 184);
-constexpr At lions = on_board(620, 670);
-constexpr At play_button = on_board(916, 665);
-// The difficulty and map buttons: their centres, and a point of each picture under its labels.
-constexpr At easy_button = on_board(720, 635);
-constexpr At easy_picture = on_board(720, 700);
-constexpr At normal_picture = on_board(981, 700);
-constexpr At empty_picture = on_board(774, 575);
-constexpr At city_button = on_board(981, 635);
-constexpr At city_picture = on_board(981, 575);
-constexpr At beside_menu{500, 600};
+using namespace vm_e2e::menu_board;
 
 std::vector<std::string> settings(bool skip_intro) {
   return {"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_loading_wait 1",
@@ -95,7 +70,7 @@ class Campaign_Road : public ::testing::Test {
   }
   // From the main menu to the campaign's mission list.
   void open_the_campaign() {
-    ASSERT_TRUE(click({960, 300}));
+    ASSERT_TRUE(click(campaign_link));
     ASSERT_TRUE(see({{board_corner, board_}, {in_frame, campaign_}})) << screen_.keep();
     ASSERT_TRUE(click(first_card));
     ASSERT_TRUE(click(select_button));

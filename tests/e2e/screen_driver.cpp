@@ -250,6 +250,19 @@ bool Screen_Driver::key(int x, int y, const std::string& name) {
               name}) == 0;
 }
 
+bool Screen_Driver::key_down(const std::string& name) { return run({"xdotool", "keydown", name}) == 0; }
+
+bool Screen_Driver::key_up(const std::string& name) { return run({"xdotool", "keyup", name}) == 0; }
+
+bool Screen_Driver::wheel(int x, int y, bool forward, int notches) {
+  std::vector<std::string> args{"xdotool", "mousemove", std::to_string(x), std::to_string(y)};
+  for (int i = 0; i < notches; ++i)
+    for (const std::string& word :
+         {std::string("click"), std::string(forward ? "4" : "5"), std::string("sleep"), std::string("0.05")})
+      args.push_back(word);
+  return run(args) == 0;
+}
+
 bool Screen_Driver::type(const std::string& text) {
   // A pause between keys, so that each press and release lands in its own frame or two.
   return run({"xdotool", "type", "--delay", "60", "--", text}) == 0;

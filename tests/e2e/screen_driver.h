@@ -112,6 +112,11 @@ class Screen_Driver {
   bool release_left();
   // The pointer onto the point (keys go to the window under it), then a key press and release.
   bool key(int x, int y, const std::string& name);
+  // A key pressed and left down until key_up, as a hand holds an arrow key to move the view.
+  bool key_down(const std::string& name);
+  bool key_up(const std::string& name);
+  // Notches of the mouse wheel at the point, forward (towards the screen) or back, about 50 ms apart.
+  bool wheel(int x, int y, bool forward, int notches);
   // The text typed key by key into the window under the pointer, as a player types it (shifted
   // characters included).
   bool type(const std::string& text);

@@ -114,8 +114,8 @@ TEST_F(Top_Bar_Run, the_pieces_stand_where_they_belong_and_the_buttons_show_thei
 
 TEST_F(Top_Bar_Run, a_quicksave_shows_its_line) {
   const Rgb band = picture_fill("hudm_background");
-  // The map is at play once its opening notice stands; the loading screen may stay some seconds
-  // after the loading line on a busy machine.
+  // The map is at play once its opening notice stands; as in the first run, the loading screen may
+  // stay some seconds after the loading line on a busy machine.
   ASSERT_TRUE(screen_.poll(60.0, [&](const Picture& s) {
     return shows(s, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour);
   })) << "the opening notice " << screen_.keep();

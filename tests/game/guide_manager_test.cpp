@@ -52,6 +52,24 @@ TEST_F(Guide_Map, a_continue_page_advances_only_by_its_button) {
   EXPECT_EQ(map_->guide_item_->button_, 0) << "the next page has no button";
 }
 
+// Each page turned to and the guide's end make one line each, which a run of the game can follow.
+TEST_F(Guide_Map, each_page_and_the_end_are_logged_once) {
+  A_Guide* g = guide({"pause", "exit", "objectives"});
+  Guide_Manager& m = follow(g);
+  lines();
+  map_->game_.set_paused(true);
+  map_->game_.set_paused(false);
+  EXPECT_EQ(m.step_, 1);
+  m.next_step(false);
+  m.next_step(false);
+  const std::vector<std::string> logged = lines();
+  EXPECT_EQ(count_lines(logged, "Guide page 2 of 3: exit"), 1);
+  EXPECT_EQ(count_lines(logged, "Guide page 3 of 3: objectives"), 1);
+  EXPECT_EQ(count_lines(logged, "Guide ended: " + g->name()), 1);
+  EXPECT_EQ(count_lines(logged, "Guide page"), 2);
+  EXPECT_EQ(m.atom(), nullptr);
+}
+
 TEST_F(Guide_Map, a_zoom_reset_and_a_layer_switched_off_do_not_count) {
   Guide_Manager& m = follow(guide({"zoom_mouse", "continue"}));
   map_->zoom_at_mouse(static_cast<float>(v_zoom_speed.float_value()), 0);

@@ -12,7 +12,6 @@
 #include "buildings/warehouse.h"
 #include "core/tiles_geometry_impl.h"
 #include "defs/a_goods_all.h"
-#include "hud/hud_screens.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_scene.h"
 #include "sets/game_data.h"
@@ -254,11 +253,7 @@ TEST_F(Port_Window, the_columns_carry_plus_on_the_last_minus_on_the_one_before) 
 }
 
 TEST_F(Port_Window, the_trade_map_button_opens_the_adviser_at_the_overview) {
-  // A map with its real screens, adviser included.
-  end_map();
-  HUD_Screens::install();
-  new_map({24, 40});
-  HUD_Screens::uninstall();
+  // The fixture's map has the program's real screens, adviser included.
   auto* port = static_cast<Port*>(map_->build(port_kind_, port_at_, 0, -1));
   Port_Popup* window = open(port);
   ASSERT_NE(window, nullptr);

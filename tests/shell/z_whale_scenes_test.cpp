@@ -61,17 +61,13 @@ TEST_F(Scene_Switch, intro_then_main_menu_behind_the_loading_screen) {
   EXPECT_EQ(window().get_bottom_scene(), nullptr);
   EXPECT_EQ(whale_->request_, code_none);
 
-  // A released key ends the intro; it only records the request and lives until the switch.
+  // A released key ends the intro: the switch runs inside its handler, not at the next event, so
+  // the loading screen stands over the main menu when the handler returns.
   window().get_scene()->update();
   EXPECT_EQ(whale_->request_, code_none);
   Z_Key_Record space{ALLEGRO_KEY_SPACE};
   window().get_scene()->on_key_up(space);
-  EXPECT_TRUE(top_is<Menu_Intro>());
-  EXPECT_EQ(whale_->request_, code_main_menu);
-  EXPECT_EQ(whale_->loading_mode_, loading_never_waits);
-  EXPECT_TRUE(whale_->load_rules_after_switch_);
-
-  whale_->switch_scene();
+  EXPECT_EQ(whale_->request_, code_none);
   ASSERT_TRUE(top_is<Menu_Loading_Scene>());
   ASSERT_TRUE(bottom_is<Menu_Main_Scene>());
   EXPECT_FALSE(whale_->load_rules_after_switch_);

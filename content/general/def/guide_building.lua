@@ -1,8 +1,10 @@
 -- Buildings the guide's steps ask for, read once at start-up (not per content set):
 --   atom "guide.building.name" { building = "base::short.name", positions = { { 10, 12 } } }
 
--- Three huts along the road that crosses the first mission's valley (row 20), just above it.
+-- Three huts along the road that crosses the first mission's valley (row 20), just above it, right
+-- of the middle of the opening view: the guide's window stands in the middle of the screen and
+-- would cover a place there.
 atom "guide.building.vl1.houses" {
   building = "base::house.peasant",
-  positions = { { 10, 19 }, { 12, 19 }, { 14, 19 } },
+  positions = { { 12, 19 }, { 14, 19 }, { 16, 19 } },
 }
