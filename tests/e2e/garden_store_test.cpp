@@ -52,7 +52,7 @@ TEST(Garden_Store_Run, floors_laid_by_hand_are_paid_until_the_store_runs_short_a
     return pixels_near(shot, map_area, ground, 3) > 200;
   })) << screen.keep();
   // The inner area is three tiles by two: a diamond 260 pixels wide and 130 high from its top.
-  const Box found = bare.ink_box(map_area, ground, 3);
+  const Box found = bare.solid_ink_box(map_area, ground, 3);
   ASSERT_FALSE(found.empty());
   const Box inner{found.left, found.top, found.left + 260, found.top + 130};
   const int middle_y = (inner.top + inner.bottom) / 2;

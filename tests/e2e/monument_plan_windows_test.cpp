@@ -75,7 +75,7 @@ TEST(Monument_Plan_Windows_Run, plan_finished_and_site_store_windows_follow_each
   // The garden's ground, whole while the game stands paused before its first tick.
   Box garden, corner;
   ASSERT_TRUE(game.wait(30.0, [&](const Picture& shot) {
-    garden = shot.ink_box(map_area, ground, 3);
+    garden = shot.solid_ink_box(map_area, ground, 3);
     if (garden.empty()) return false;
     corner = shot.ink_box({garden.left, garden.bottom - 2, garden.right, garden.bottom}, ground, 3);
     return !corner.empty();

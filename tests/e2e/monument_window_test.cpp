@@ -40,7 +40,7 @@ TEST(Monument_Window_Run, a_click_on_the_garden_opens_its_window_with_its_panels
 
   Box garden;
   ASSERT_TRUE(game.wait(20.0, [&](const Picture& shot) {
-    garden = shot.ink_box(map_area, lawn, 3);
+    garden = shot.solid_ink_box(map_area, lawn, 3);
     return !garden.empty() && pixels_near(shot, map_area, lawn, 3) > 40;
   })) << screen.keep();
   screen.click((garden.left + garden.right) / 2, (garden.top + garden.bottom) / 2);
@@ -67,26 +67,27 @@ TEST(Monument_Window_Run, a_click_on_the_garden_opens_its_window_with_its_panels
 
   // A colour slot opens its swatch panel; a swatch chosen closes it again.
   const Rgb slot_frame = picture_fill("mn_frame_tr_i");
-  // The shadow lies over each swatch of the panel.
-  const Rgb swatch_frame = picture_fill("mn_color_shadow");
   Box slot;
+  Picture closed;
   ASSERT_TRUE(game.wait(10.0, [&](const Picture& shot) {
+    closed = shot;
     slot = shot.ink_box(whole, slot_frame, 2);
     return !slot.empty();
   })) << screen.keep();
-  screen.click(slot.left + 3, slot.top + 3);
+  // The panel opens below the two slots, in the window (the slots are 48 high, 51 apart): what it
+  // shows there differs from the closed window until a swatch is chosen, and then no longer.
+  const Box below{slot.left - 180, slot.top + 100, slot.right, slot.top + 250};
+  ASSERT_TRUE(screen.click(slot.left + 3, slot.top + 3));
   game.rest();
   Box panel;
-  EXPECT_TRUE(game.wait(10.0,
-                        [&](const Picture& shot) {
-                          panel = shot.ink_box(whole, swatch_frame, 2);
-                          return !panel.empty();
-                        }))
-      << "no swatch panel in " << screen.keep();
+  EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) {
+    panel = vm_e2e::changed_box(shot, closed, below);
+    return vm_e2e::pixels_changed(shot, closed, below) > 4 * 30 * 30;
+  })) << "no swatch panel in " << screen.keep();
   if (!panel.empty()) {
-    screen.click(panel.left + 2, panel.top + 2);
+    ASSERT_TRUE(screen.click(panel.left + 12, panel.top + 12));
     game.rest();
-    EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) { return pixels_near(shot, whole, swatch_frame, 2) == 0; }))
+    EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) { return vm_e2e::pixels_changed(shot, closed, below) < 40; }))
         << "the panel stays open in " << screen.keep();
   }
 
@@ -191,7 +192,7 @@ TEST(Monument_Window_Run, the_empty_garden_is_built_by_hand_through_its_window_a
     bare = shot;
     return pixels_near(shot, map_area, sprite("gfx/mn/site.png"), 3) > 200;
   })) << screen.keep();
-  const Box site = bare.ink_box(map_area, sprite("gfx/mn/site.png"), 3);
+  const Box site = bare.solid_ink_box(map_area, sprite("gfx/mn/site.png"), 3);
   ASSERT_FALSE(site.empty());
   const int left_x = site.left - 4, left_y = site.top + 50;
   // Corner (a, b): a runs down the site's long side, b up its short one; a level raises it.

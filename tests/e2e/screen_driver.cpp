@@ -70,6 +70,23 @@ Box Picture::ink_box(const Box& area, Rgb colour, int tolerance) const {
   return out;
 }
 
+Box Picture::solid_ink_box(const Box& area, Rgb colour, int tolerance) const {
+  Box out{INT32_MAX, INT32_MAX, -1, -1};
+  for (int y = std::max(area.top, 0); y <= std::min(area.bottom, height - 1); ++y)
+    for (int x = std::max(area.left, 0); x <= std::min(area.right, width - 1); ++x) {
+      if (!near(at(x, y), colour, tolerance)) continue;
+      const bool paired = (x > 0 && near(at(x - 1, y), colour, tolerance)) ||
+                          (x + 1 < width && near(at(x + 1, y), colour, tolerance));
+      if (!paired) continue;
+      out.left = std::min(out.left, x);
+      out.top = std::min(out.top, y);
+      out.right = std::max(out.right, x);
+      out.bottom = std::max(out.bottom, y);
+    }
+  if (out.right < 0) return Box{};
+  return out;
+}
+
 Picture read_png(const std::string& path) {
   Picture out;
   png_image image{};
@@ -87,8 +104,12 @@ Picture read_png(const std::string& path) {
   return out;
 }
 
+Picture interface_picture(const std::string& key) {
+  return read_png(std::string(VM_SOURCE_DIR) + "/data/ui/sources/" + key + ".png");
+}
+
 Rgb picture_fill(const std::string& key) {
-  const Picture p = read_png(std::string(VM_SOURCE_DIR) + "/data/ui/sources/" + key + ".png");
+  const Picture p = interface_picture(key);
   return p.majority({0, 0, p.width - 1, p.height - 1});
 }
 
@@ -319,6 +340,20 @@ int pixels_changed(const Picture& a, const Picture& b, const Box& box) {
     for (int x = box.left; x <= box.right && x < a.width && x < b.width; ++x)
       if (!(a.at(x, y) == b.at(x, y))) ++n;
   return n;
+}
+
+Box changed_box(const Picture& a, const Picture& b, const Box& box) {
+  Box out{INT32_MAX, INT32_MAX, -1, -1};
+  for (int y = std::max(box.top, 0); y <= box.bottom && y < a.height && y < b.height; ++y)
+    for (int x = std::max(box.left, 0); x <= box.right && x < a.width && x < b.width; ++x) {
+      if (a.at(x, y) == b.at(x, y)) continue;
+      out.left = std::min(out.left, x);
+      out.top = std::min(out.top, y);
+      out.right = std::max(out.right, x);
+      out.bottom = std::max(out.bottom, y);
+    }
+  if (out.right < 0) return Box{};
+  return out;
 }
 
 bool shows(const Picture& shot, int x, int y, Rgb colour) { return near(shot.majority_around(x, y), colour, 2); }

@@ -45,9 +45,14 @@ struct Picture {
   }
   // The smallest box holding every pixel of the area near the colour; empty when none is.
   Box ink_box(const Box& area, Rgb colour, int tolerance) const;
+  // The same box for the pixels that have a neighbour of the colour left or right of them: a lone
+  // pixel of a text's smoothed edge that happens to come near the colour is left out.
+  Box solid_ink_box(const Box& area, Rgb colour, int tolerance) const;
 };
 Picture read_png(const std::string& path);
 
+// A generated interface picture, by its key.
+Picture interface_picture(const std::string& key);
 // The fill colour of a generated interface picture: the colour most of its pixels hold.
 Rgb picture_fill(const std::string& key);
 
@@ -84,6 +89,8 @@ bool shows_fill(const Picture& shot, int x, int y, Rgb colour, int radius = 10);
 int pixels_near(const Picture& shot, const Box& box, Rgb colour, int tolerance);
 // How many pixels of the box differ between two pictures.
 int pixels_changed(const Picture& a, const Picture& b, const Box& box);
+// The smallest box holding every pixel of the box that differs between two pictures; empty when none does.
+Box changed_box(const Picture& a, const Picture& b, const Box& box);
 
 class Screen_Driver;
 // Clicks the first button of the event panel the screenshot shows; false when none is seen.

@@ -100,22 +100,25 @@ void play_to_victory(Map_Run& game) {
 
   const Rgb card = picture_fill("hudb_card");
   const Rgb strip_colour = picture_fill("hudb_highlight_background");
+  // At this speed the hamlet may fill before the last hut: the panel then takes the clicks, and it
+  // may show while the hut card is chosen again.
+  bool won = false;
   const auto choose_hut = [&]() {
     ASSERT_TRUE(game.key("c"));
     Box cards;
     ASSERT_TRUE(game.wait(20.0, [&](const Picture& s) {
+      if (victory_shows(s)) return won = true;
       if (!shows(s, strip.x, strip.y, strip_colour)) return false;
       cards = s.ink_box({0, card_top + 2, screen_w - 1, card_top + 8}, card, 2);
       return !cards.empty();
     })) << game.screen_.keep();
+    if (won) return;
     ASSERT_TRUE(game.screen_.click(cards.left + 60, card_top + 60));
     ASSERT_TRUE(game.screen_.park());
     ASSERT_TRUE(game.wait(20.0, [&](const Picture& s) { return !shows(s, strip.x, strip.y, strip_colour); }))
         << game.screen_.keep();
   };
   choose_hut();
-  // At this speed the hamlet may fill before the last hut: the panel then takes the clicks.
-  bool won = false;
   for (const At& hut : huts) {
     SCOPED_TRACE(std::to_string(hut.x) + ", " + std::to_string(hut.y));
     const At tile = on_screen(tile_middle(hut.x, hut.y));
