@@ -159,11 +159,17 @@ TEST(Monument_Plan_Windows_Run, plan_finished_and_site_store_windows_follow_each
   shot = game.wait_shot(
       10.0, [&](const Picture& s) { return shown(s, "mnwa_header") && shown(s, "wapo_column_plus"); }, &held);
   ASSERT_TRUE(held) << "no site-store window in " << screen.keep();
-  // Two columns of headings 223 apart, each 200 wide.
+  // Two columns of headings 223 apart, each 200 wide, whose fill stands inside the heading's frame.
+  const Picture header = vm_e2e::interface_picture("mnwa_header");
+  const Box header_fill = header.ink_box({0, 0, header.width - 1, header.height - 1}, picture_fill("mnwa_header"), 2);
+  const int fill_w = header_fill.right - header_fill.left;
   const Box two_columns = found(shot, "mnwa_header");
-  EXPECT_NEAR(two_columns.right - two_columns.left, 223 + 200, 6) << describe(two_columns);
-  for (const char* part : {"mnwa_goods_bar", "mnwa_gradient", "wapo_column_minus", "mnwa_check_active"})
+  EXPECT_NEAR(two_columns.right - two_columns.left, 223 + fill_w, 3) << describe(two_columns);
+  for (const char* part : {"mnwa_goods_bar", "wapo_column_minus", "mnwa_check_active"})
     EXPECT_TRUE(shown(shot, part)) << part << " in " << screen.keep();
+  // The stock's see-through gradient lies over each goods bar.
+  EXPECT_GT(pixels_near(shot, whole, vm_e2e::veiled(picture_fill("mnwa_goods_bar"), "mnwa_gradient"), 2), 50)
+      << "mnwa_gradient in " << screen.keep();
   const Box plus = found(shot, "wapo_column_plus");
   ASSERT_TRUE(screen.click(middle_x(plus), middle_y(plus)));
   game.rest();
@@ -176,7 +182,7 @@ TEST(Monument_Plan_Windows_Run, plan_finished_and_site_store_windows_follow_each
       &held);
   EXPECT_TRUE(held) << "no third column in " << screen.keep();
   const Box three_columns = found(shot, "mnwa_header");
-  EXPECT_NEAR(three_columns.right - three_columns.left, 2 * 223 + 200, 6) << describe(three_columns);
+  EXPECT_NEAR(three_columns.right - three_columns.left, 2 * 223 + fill_w, 3) << describe(three_columns);
   EXPECT_EQ(three_columns.left, two_columns.left);
   EXPECT_TRUE(shown(shot, "wapo_column_decor")) << screen.keep();
 

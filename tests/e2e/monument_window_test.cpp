@@ -253,19 +253,24 @@ TEST(Monument_Window_Run, the_empty_garden_is_built_by_hand_through_its_window_a
 
   // Both colours: each slot opens its swatch panel, the swatch chosen closes it and shows in the
   // slot (entry 0 is the empty one, 1 and 2 the garden's two colours).
-  const Rgb shadow = picture_fill("mn_color_shadow");
-  const Box window{ox, oy, ox + 278, oy + details_y + 94};
+  // The panel's first row of swatches: what it shows there differs from the closed window until a
+  // swatch is chosen (the swatches lie under a see-through shadow, whose colour is that of the
+  // swatch under it).
+  const Spot first_swatch = swatch(0);
+  const Box swatch_row{ox + first_swatch.x - 12, oy + first_swatch.y - 12, ox + first_swatch.x - 12 + 4 * 43 - 1,
+                      oy + first_swatch.y + 30};
   for (int slot = 0; slot < 2; ++slot) {
     const Spot s = colour_slot(slot);
     const Box slot_box{ox + s.x - 20, oy + s.y - 20, ox + s.x + 20, oy + s.y + 20};
     const Picture before = game.clear_shot();
     click(s);
-    EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) { return pixels_near(shot, window, shadow, 2) > 100; }))
-        << "no swatch panel for slot " << slot << " in " << screen.keep();
+    EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) {
+      return vm_e2e::pixels_changed(before, shot, swatch_row) > 4 * 30 * 30;
+    })) << "no swatch panel for slot " << slot << " in " << screen.keep();
     click(swatch(slot + 1));
     EXPECT_TRUE(game.wait(10.0,
                           [&](const Picture& shot) {
-                            return pixels_near(shot, window, shadow, 2) == 0 &&
+                            return vm_e2e::pixels_changed(before, shot, swatch_row) < 40 &&
                                    vm_e2e::pixels_changed(before, shot, slot_box) > 100;
                           }))
         << "slot " << slot << " in " << screen.keep();
