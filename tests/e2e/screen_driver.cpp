@@ -56,11 +56,15 @@ Rgb Picture::majority(const Box& box) const {
   return {(best >> 16) & 255, (best >> 8) & 255, best & 255};
 }
 
-Box Picture::ink_box(const Box& area, Rgb colour, int tolerance) const {
+namespace {
+// The smallest box holding every pixel of the area (cut to width by height) the test takes; empty
+// when it takes none.
+template <class Test>
+Box box_where(const Box& area, int width, int height, Test takes) {
   Box out{INT32_MAX, INT32_MAX, -1, -1};
   for (int y = std::max(area.top, 0); y <= std::min(area.bottom, height - 1); ++y)
     for (int x = std::max(area.left, 0); x <= std::min(area.right, width - 1); ++x) {
-      if (!near(at(x, y), colour, tolerance)) continue;
+      if (!takes(x, y)) continue;
       out.left = std::min(out.left, x);
       out.top = std::min(out.top, y);
       out.right = std::max(out.right, x);
@@ -69,22 +73,17 @@ Box Picture::ink_box(const Box& area, Rgb colour, int tolerance) const {
   if (out.right < 0) return Box{};
   return out;
 }
+}  // namespace
+
+Box Picture::ink_box(const Box& area, Rgb colour, int tolerance) const {
+  return box_where(area, width, height, [&](int x, int y) { return near(at(x, y), colour, tolerance); });
+}
 
 Box Picture::solid_ink_box(const Box& area, Rgb colour, int tolerance) const {
-  Box out{INT32_MAX, INT32_MAX, -1, -1};
-  for (int y = std::max(area.top, 0); y <= std::min(area.bottom, height - 1); ++y)
-    for (int x = std::max(area.left, 0); x <= std::min(area.right, width - 1); ++x) {
-      if (!near(at(x, y), colour, tolerance)) continue;
-      const bool paired = (x > 0 && near(at(x - 1, y), colour, tolerance)) ||
-                          (x + 1 < width && near(at(x + 1, y), colour, tolerance));
-      if (!paired) continue;
-      out.left = std::min(out.left, x);
-      out.top = std::min(out.top, y);
-      out.right = std::max(out.right, x);
-      out.bottom = std::max(out.bottom, y);
-    }
-  if (out.right < 0) return Box{};
-  return out;
+  return box_where(area, width, height, [&](int x, int y) {
+    return near(at(x, y), colour, tolerance) && ((x > 0 && near(at(x - 1, y), colour, tolerance)) ||
+                                                 (x + 1 < width && near(at(x + 1, y), colour, tolerance)));
+  });
 }
 
 Picture read_png(const std::string& path) {
@@ -343,17 +342,8 @@ int pixels_changed(const Picture& a, const Picture& b, const Box& box) {
 }
 
 Box changed_box(const Picture& a, const Picture& b, const Box& box) {
-  Box out{INT32_MAX, INT32_MAX, -1, -1};
-  for (int y = std::max(box.top, 0); y <= box.bottom && y < a.height && y < b.height; ++y)
-    for (int x = std::max(box.left, 0); x <= box.right && x < a.width && x < b.width; ++x) {
-      if (a.at(x, y) == b.at(x, y)) continue;
-      out.left = std::min(out.left, x);
-      out.top = std::min(out.top, y);
-      out.right = std::max(out.right, x);
-      out.bottom = std::max(out.bottom, y);
-    }
-  if (out.right < 0) return Box{};
-  return out;
+  return box_where(box, std::min(a.width, b.width), std::min(a.height, b.height),
+                   [&](int x, int y) { return !(a.at(x, y) == b.at(x, y)); });
 }
 
 bool shows(const Picture& shot, int x, int y, Rgb colour) { return near(shot.majority_around(x, y), colour, 2); }
