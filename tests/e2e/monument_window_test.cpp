@@ -8,7 +8,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -65,29 +67,28 @@ TEST(Monument_Window_Run, a_click_on_the_garden_opens_its_window_with_its_panels
                         }))
       << "missing: " << missing << " in " << screen.keep();
 
-  // A colour slot opens its swatch panel; a swatch chosen closes it again.
+  // A colour slot opens its swatch panel; a swatch chosen closes it again. The panel's first swatch
+  // is the empty one, under the panel's see-through shadow.
   const Rgb slot_frame = picture_fill("mn_frame_tr_i");
+  const Rgb empty_swatch = vm_e2e::veiled(picture_fill("mn_color_empty"), "mn_color_shadow");
   Box slot;
-  Picture closed;
   ASSERT_TRUE(game.wait(10.0, [&](const Picture& shot) {
-    closed = shot;
-    slot = shot.ink_box(whole, slot_frame, 2);
+    slot = shot.solid_ink_box(whole, slot_frame, 2);
     return !slot.empty();
   })) << screen.keep();
-  // The panel opens below the two slots, in the window (the slots are 48 high, 51 apart): what it
-  // shows there differs from the closed window until a swatch is chosen, and then no longer.
-  const Box below{slot.left - 180, slot.top + 100, slot.right, slot.top + 250};
   ASSERT_TRUE(screen.click(slot.left + 3, slot.top + 3));
   game.rest();
   Box panel;
-  EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) {
-    panel = vm_e2e::changed_box(shot, closed, below);
-    return vm_e2e::pixels_changed(shot, closed, below) > 4 * 30 * 30;
-  })) << "no swatch panel in " << screen.keep();
+  EXPECT_TRUE(game.wait(10.0,
+                        [&](const Picture& shot) {
+                          panel = shot.solid_ink_box(whole, empty_swatch, 2);
+                          return !panel.empty();
+                        }))
+      << "no swatch panel in " << screen.keep();
   if (!panel.empty()) {
-    ASSERT_TRUE(screen.click(panel.left + 12, panel.top + 12));
+    ASSERT_TRUE(screen.click(panel.left + 2, panel.top + 2));
     game.rest();
-    EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) { return vm_e2e::pixels_changed(shot, closed, below) < 40; }))
+    EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) { return pixels_near(shot, whole, empty_swatch, 2) == 0; }))
         << "the panel stays open in " << screen.keep();
   }
 
@@ -169,6 +170,37 @@ std::string map_body(const std::string& path) {
   return header == 0 ? std::string() : bytes.substr(header);
 }
 
+// The ink of a picture drawn on a clear ground (read without its alpha, the clear pixels are black):
+// the colour most of its other pixels hold, how many hold it and where the first of them stands.
+struct Ink {
+  Rgb colour;
+  int pixels = 0;
+  Spot first{-1, -1};
+  int width = 0;
+  int height = 0;
+};
+Ink ink_of(const std::string& key) {
+  const Picture p = vm_e2e::interface_picture(key);
+  std::map<std::tuple<int, int, int>, int> counts;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const Rgb c = p.at(x, y);
+      if (!(c == Rgb{0, 0, 0})) ++counts[{c.r, c.g, c.b}];
+    }
+  Ink ink;
+  ink.width = p.width;
+  ink.height = p.height;
+  for (const auto& [c, n] : counts)
+    if (n > ink.pixels) ink.colour = {std::get<0>(c), std::get<1>(c), std::get<2>(c)}, ink.pixels = n;
+  for (int y = 0; y < p.height && ink.first.x < 0; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (p.at(x, y) == ink.colour) {
+        ink.first = {x, y};
+        break;
+      }
+  return ink;
+}
+
 // How many pixels of the box hold any of the colours.
 int pixels_of(const Picture& shot, const Box& box, const std::vector<Rgb>& colours) {
   int n = 0;
@@ -205,14 +237,19 @@ TEST(Monument_Window_Run, the_empty_garden_is_built_by_hand_through_its_window_a
   ASSERT_GT(console_home, 400) << screen.keep();
   ASSERT_TRUE(screen.click((site.left + site.right) / 2, (site.top + site.bottom) / 2));
   ASSERT_TRUE(console_to(game, console_home - 470)) << screen.keep();
-  // The window opens at its remembered place; its origin is found from the top panel's picture,
-  // whose filling starts two pixels inside its frame at (3, 28).
+  // The window opens at its remembered place; its origin is found from the top panel's picture at
+  // (3, 28), whose filling starts inside its frame as the picture's own does. Only pixels that
+  // stand in a row count: a smoothed text edge elsewhere can come near the filling's colour.
+  const Picture top_picture = vm_e2e::interface_picture("mn_top_bg");
+  const Box top_fill =
+      top_picture.ink_box({0, 0, top_picture.width - 1, top_picture.height - 1}, picture_fill("mn_top_bg"), 2);
+  ASSERT_FALSE(top_fill.empty());
   Box top;
   ASSERT_TRUE(game.wait(20.0, [&](const Picture& shot) {
-    top = shot.ink_box(whole, picture_fill("mn_top_bg"), 2);
+    top = shot.solid_ink_box(whole, picture_fill("mn_top_bg"), 2);
     return !top.empty() && top.right - top.left > 200;
   })) << screen.keep();
-  const int ox = top.left - 5, oy = top.top - 30;
+  const int ox = top.left - 3 - top_fill.left, oy = top.top - 28 - top_fill.top;
   auto click = [&](Spot s) {
     EXPECT_TRUE(screen.click(ox + s.x, oy + s.y));
     game.rest();
@@ -253,24 +290,20 @@ TEST(Monument_Window_Run, the_empty_garden_is_built_by_hand_through_its_window_a
 
   // Both colours: each slot opens its swatch panel, the swatch chosen closes it and shows in the
   // slot (entry 0 is the empty one, 1 and 2 the garden's two colours).
-  // The panel's first row of swatches: what it shows there differs from the closed window until a
-  // swatch is chosen (the swatches lie under a see-through shadow, whose colour is that of the
-  // swatch under it).
-  const Spot first_swatch = swatch(0);
-  const Box swatch_row{ox + first_swatch.x - 12, oy + first_swatch.y - 12, ox + first_swatch.x - 12 + 4 * 43 - 1,
-                      oy + first_swatch.y + 30};
+  // The panel's first swatch is the empty one, under the panel's see-through shadow.
+  const Rgb empty_swatch = vm_e2e::veiled(picture_fill("mn_color_empty"), "mn_color_shadow");
+  const Box window{ox, oy, ox + 278, oy + details_y + 94};
   for (int slot = 0; slot < 2; ++slot) {
     const Spot s = colour_slot(slot);
     const Box slot_box{ox + s.x - 20, oy + s.y - 20, ox + s.x + 20, oy + s.y + 20};
     const Picture before = game.clear_shot();
     click(s);
-    EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) {
-      return vm_e2e::pixels_changed(before, shot, swatch_row) > 4 * 30 * 30;
-    })) << "no swatch panel for slot " << slot << " in " << screen.keep();
+    EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) { return pixels_near(shot, window, empty_swatch, 2) > 100; }))
+        << "no swatch panel for slot " << slot << " in " << screen.keep();
     click(swatch(slot + 1));
     EXPECT_TRUE(game.wait(10.0,
                           [&](const Picture& shot) {
-                            return vm_e2e::pixels_changed(before, shot, swatch_row) < 40 &&
+                            return pixels_near(shot, window, empty_swatch, 2) == 0 &&
                                    vm_e2e::pixels_changed(before, shot, slot_box) > 100;
                           }))
         << "slot " << slot << " in " << screen.keep();
@@ -312,31 +345,35 @@ TEST(Monument_Window_Run, the_empty_garden_is_built_by_hand_through_its_window_a
   // The ornaments at this level: a pin stands on each slot the banner can take, the lawn's tops.
   // The pointer on a pin hovers it; a click there sets the banner.
   click(ornament_button);
-  const Rgb pin = picture_fill("mn_pin"), pin_hover = picture_fill("mn_pin_hover");
+  // A pin is a mark drawn on a clear ground: its ink is the colour most of its drawn pixels hold.
+  const Ink pin = ink_of("mn_pin"), pin_hover = ink_of("mn_pin_hover");
   Picture pins;
   ASSERT_TRUE(game.wait(10.0,
                         [&](const Picture& shot) {
                           pins = shot;
-                          return pixels_near(shot, garden, pin, 2) > 300;
+                          return pixels_near(shot, garden, pin.colour, 2) > 4 * pin.pixels;
                         }))
       << "no pins in " << screen.keep();
-  // The first pin pixel met row by row lies two pixels inside the frame of a whole pin's top left.
+  // The first pin pixel met row by row is the first ink pixel of a whole pin; the pin is pointed at
+  // its middle.
   int pin_x = -1, pin_y = -1;
   for (int y = garden.top; y <= garden.bottom && pin_x < 0; ++y)
     for (int x = garden.left; x <= garden.right; ++x)
-      if (vm_e2e::near(pins.at(x, y), pin, 2)) {
-        pin_x = x + 10;
-        pin_y = y + 18;
+      if (vm_e2e::near(pins.at(x, y), pin.colour, 2)) {
+        pin_x = x - pin.first.x + pin.width / 2;
+        pin_y = y - pin.first.y + pin.height / 2;
         break;
       }
   ASSERT_GE(pin_x, 0);
   const Box around_pin{pin_x - 40, pin_y - 60, pin_x + 40, pin_y + 30};
+  const int hovered = pin_hover.pixels * 2 / 3;
   ASSERT_TRUE(screen.move(pin_x, pin_y));
-  EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) { return pixels_near(shot, around_pin, pin_hover, 2) > 100; }))
+  EXPECT_TRUE(game.wait(
+      10.0, [&](const Picture& shot) { return pixels_near(shot, around_pin, pin_hover.colour, 2) > hovered; }))
       << "the pin is not hovered in " << screen.keep();
   // Held while a screenshot shows the pin still hovered, so that a frame sees the button down.
   hold_until(pin_x, pin_y, 10.0,
-             [&](const Picture& shot) { return pixels_near(shot, around_pin, pin_hover, 2) > 100; });
+             [&](const Picture& shot) { return pixels_near(shot, around_pin, pin_hover.colour, 2) > hovered; });
 
   // Back on the lawn tool the pins go and the banner shows; the keys take it away and put it back.
   click(size_button(0));
@@ -345,7 +382,7 @@ TEST(Monument_Window_Run, the_empty_garden_is_built_by_hand_through_its_window_a
   EXPECT_TRUE(game.wait(10.0,
                         [&](const Picture& shot) {
                           with_banner = pixels_near(shot, around_pin, banner, 2);
-                          return pixels_near(shot, garden, pin, 2) == 0;
+                          return pixels_near(shot, garden, pin.colour, 2) == 0;
                         }))
       << "the pins stay in " << screen.keep();
   EXPECT_GT(with_banner, 150) << "no banner in " << screen.keep();
