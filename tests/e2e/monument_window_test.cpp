@@ -344,22 +344,25 @@ TEST(Monument_Window_Run, the_empty_garden_is_built_by_hand_through_its_window_a
 
   // The ornaments at this level: a pin stands on each slot the banner can take, the lawn's tops.
   // The pointer on a pin hovers it; a click there sets the banner.
-  click(ornament_button);
-  // A pin is a mark drawn on a clear ground: its ink is the colour most of its drawn pixels hold.
+  // A pin is a mark drawn on a clear ground: its ink is the colour most of its drawn pixels hold,
+  // which the map's round signs show as well: the pins are counted over what shows without them.
   const Ink pin = ink_of("mn_pin"), pin_hover = ink_of("mn_pin_hover");
+  const Picture pinless = game.clear_shot();
+  const int without_pins = pixels_near(pinless, garden, pin.colour, 2);
+  click(ornament_button);
   Picture pins;
   ASSERT_TRUE(game.wait(10.0,
                         [&](const Picture& shot) {
                           pins = shot;
-                          return pixels_near(shot, garden, pin.colour, 2) > 4 * pin.pixels;
+                          return pixels_near(shot, garden, pin.colour, 2) > without_pins + 4 * pin.pixels;
                         }))
       << "no pins in " << screen.keep();
-  // The first pin pixel met row by row is the first ink pixel of a whole pin; the pin is pointed at
-  // its middle.
+  // The first pin pixel met row by row (one the map did not show before) is the first ink pixel of
+  // a whole pin; the pin is pointed at its middle.
   int pin_x = -1, pin_y = -1;
   for (int y = garden.top; y <= garden.bottom && pin_x < 0; ++y)
     for (int x = garden.left; x <= garden.right; ++x)
-      if (vm_e2e::near(pins.at(x, y), pin.colour, 2)) {
+      if (vm_e2e::near(pins.at(x, y), pin.colour, 2) && !vm_e2e::near(pinless.at(x, y), pin.colour, 2)) {
         pin_x = x - pin.first.x + pin.width / 2;
         pin_y = y - pin.first.y + pin.height / 2;
         break;
@@ -382,7 +385,7 @@ TEST(Monument_Window_Run, the_empty_garden_is_built_by_hand_through_its_window_a
   EXPECT_TRUE(game.wait(10.0,
                         [&](const Picture& shot) {
                           with_banner = pixels_near(shot, around_pin, banner, 2);
-                          return pixels_near(shot, garden, pin.colour, 2) == 0;
+                          return pixels_near(shot, garden, pin.colour, 2) <= without_pins;
                         }))
       << "the pins stay in " << screen.keep();
   EXPECT_GT(with_banner, 150) << "no banner in " << screen.keep();
@@ -420,7 +423,7 @@ TEST(Monument_Window_Run, the_empty_garden_is_built_by_hand_through_its_window_a
   click(finish_button);
   EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) {
     return pixels_near(shot, whole, picture_fill("mfin_decor_top"), 2) > 1000 &&
-           pixels_near(shot, whole, picture_fill("mn_top_bg"), 2) == 0;
+           pixels_near(shot, window, picture_fill("mn_top_bg"), 2) == 0;
   })) << screen.keep();
 
   // Paused, saved, reopened (paused from its start) and saved again, the map writes the same
