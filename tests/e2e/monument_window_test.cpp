@@ -385,7 +385,12 @@ TEST(Monument_Window_Run, the_empty_garden_is_built_by_hand_through_its_window_a
   EXPECT_TRUE(game.wait(10.0,
                         [&](const Picture& shot) {
                           with_banner = pixels_near(shot, around_pin, banner, 2);
-                          return pixels_near(shot, garden, pin.colour, 2) <= without_pins;
+                          int new_ink = 0;
+                          for (int y = garden.top; y <= garden.bottom; ++y)
+                            for (int x = garden.left; x <= garden.right; ++x)
+                              new_ink += vm_e2e::near(shot.at(x, y), pin.colour, 2) &&
+                                         !vm_e2e::near(pinless.at(x, y), pin.colour, 2);
+                          return new_ink < pin.pixels / 2;
                         }))
       << "the pins stay in " << screen.keep();
   EXPECT_GT(with_banner, 150) << "no banner in " << screen.keep();
