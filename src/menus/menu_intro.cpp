@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalogues/a_audio.h"
+#include "core/z_console.h"
 #include "catalogues/a_ui_texture.h"
 #include "sets/game_data.h"
 #include "media/z_audio_player.h"
@@ -79,11 +80,13 @@ void Menu_Intro::draw() {
 }
 
 bool Menu_Intro::on_mouse_up(Z_Mouse_Record&) {
+  if (!finished_) z_message() << "Intro ended by the player.";
   finish();
   return true;
 }
 
 bool Menu_Intro::on_key_up(Z_Key_Record&) {
+  if (!finished_) z_message() << "Intro ended by the player.";
   finish();
   return true;
 }
