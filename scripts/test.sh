@@ -8,7 +8,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh" xvfb xauth xdotool imagemagick
 
 build="$root/build-test"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON -DVM_TESTS=ON -DVM_BENCH=ON
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON -DVM_TESTS=ON -DVM_BENCH=ON \
+  -DVM_TEST_SHARDS=ON
 cmake --build "$build" --parallel "$(nproc)"
 
 export ALSOFT_DRIVERS=null

@@ -8,6 +8,7 @@
 
 #include "catalogues/a_audio.h"
 #include "catalogues/a_ui_texture.h"
+#include "core/z_console.h"
 #include "sets/game_data.h"
 #include "media/z_audio_player.h"
 #include "media/z_item_advanced.h"
@@ -79,13 +80,18 @@ void Menu_Intro::draw() {
 }
 
 bool Menu_Intro::on_mouse_up(Z_Mouse_Record&) {
-  finish();
+  finish_by_player();
   return true;
 }
 
 bool Menu_Intro::on_key_up(Z_Key_Record&) {
-  finish();
+  finish_by_player();
   return true;
+}
+
+void Menu_Intro::finish_by_player() {
+  if (!finished_) z_message() << "Intro ended by the player.";
+  finish();
 }
 
 void Menu_Intro::restore_audio_settings() {

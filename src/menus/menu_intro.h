@@ -36,6 +36,8 @@ class Menu_Intro : public Z_Scene {
   double start_time() const { return start_time_; }
 
  private:
+  // A click or a key: the same end, with a line that tells it from the intro running out.
+  void finish_by_player();
   void restore_audio_settings();
 
   double start_time_ = -1.0;

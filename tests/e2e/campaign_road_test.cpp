@@ -102,11 +102,14 @@ TEST_F(Campaign_Road, by_mouse_alone_from_the_intro_to_a_running_mission) {
     const Rgb c = s.majority_around(780, 460, 2);
     return c.r + c.g + c.b > 60;
   })) << screen_.keep();
+  // The click, not the intro's own end, brings the loading screen or the menu (a loaded machine may
+  // take seconds to draw them).
   ASSERT_TRUE(click({960, 540}));
   const Rgb loading = vm_e2e::picture_fill("loading_background");
-  EXPECT_TRUE(screen_.poll(2.0, [&](const Picture& s) {
+  EXPECT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
     return shows(s, beside_menu.x, beside_menu.y, loading) || shows(s, beside_menu.x, beside_menu.y, main_background_);
   })) << screen_.keep();
+  EXPECT_GE(run_->wait_for_line_starting("Intro ended by the player.", 0, screen_deadline), 0);
   wait_for_menu();
   open_the_campaign();
 

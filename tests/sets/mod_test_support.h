@@ -104,6 +104,8 @@ class Content_On_Display : public ::testing::Test {
     display_ = al_create_display(320, 240);
     ASSERT_NE(display_, nullptr);
     vm_test::keep_gl_driver_loaded();
+    // Pictures go to the display; the next case of the same program gets the flags back.
+    bitmap_flags_ = al_get_new_bitmap_flags();
     al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
     owner().mod_manager_ = std::make_unique<Mod_Manager>();
     owner().game_data_ = std::make_unique<Game_Data>();
@@ -117,6 +119,7 @@ class Content_On_Display : public ::testing::Test {
     owner().mod_manager_.reset();
     settings_back();
     al_destroy_display(display_);
+    al_set_new_bitmap_flags(bitmap_flags_);
   }
   // Puts back the settings a test changed, once the content is gone.
   virtual void settings_back() {}
@@ -134,6 +137,7 @@ class Content_On_Display : public ::testing::Test {
   Mods_On_Disk disk_;
   Content_Owner owner_;
   ALLEGRO_DISPLAY* display_ = nullptr;
+  int bitmap_flags_ = 0;
 };
 
 }  // namespace mod_test
