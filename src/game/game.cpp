@@ -115,13 +115,12 @@ void Game::clear() {
     delete building;
   }
 
-  for (auto it = walkers_.begin(); it != walkers_.end();) {
-    Walker* walker = it->second;
+  for (const auto& [id, walker] : walkers_) {
     Z_ASSERT_AS(walker->can_be_freed(), "walker->can_be_freed()");
     walker->clear_current_tiles();
     delete walker;
-    it = walkers_.erase(it);
   }
+  walkers_.clear();
 
   for (auto it = ships_.begin(); it != ships_.end();) {
     Ship* ship = it->second;

@@ -15,6 +15,7 @@
 
 #include "game/city.h"
 #include "game/definition_table.h"
+#include "game/id_registry.h"
 #include "game/z_atom_ref.h"
 #include "game/z_randomizer.h"
 #include "core/z_point.h"
@@ -233,7 +234,7 @@ class Game {
   Registry<Field>& fields() { return fields_; }
   Registry<Pasture>& pastures() { return pastures_; }
   Registry<Warehouse>& warehouses() { return warehouses_; }
-  Registry<Walker>& walkers() { return walkers_; }
+  Id_Registry<Walker>& walkers() { return walkers_; }
   Registry<Ship>& ships() { return ships_; }
   Registry<Monument>& monuments() { return monuments_; }
 
@@ -303,7 +304,7 @@ class Game {
   Registry<Bridge_Low> low_bridges_;
   Registry<Bridge_High> high_bridges_;
   Registry<Monument> monuments_;
-  Registry<Walker> walkers_;
+  Id_Registry<Walker> walkers_;
   Registry<Ship> ships_;
 
   int32_t day_ = 0;

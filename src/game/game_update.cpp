@@ -133,9 +133,8 @@ void Game::update() {
 void Game::update_walkers() {
   // Every tile list is emptied before any walker moves, so a walker deleted below is listed nowhere.
   // Each pass visits the walkers present when it starts; one added meanwhile moves next tick.
-  std::vector<std::pair<int32_t, Walker*>> listed(walkers_.begin(), walkers_.end());
-  for (const auto& [id, walker] : listed) walker->clear_current_tiles();
-  step_or_delete(walkers_, listed, [](Walker& walker) { walker.move(); });
+  for (const auto& [id, walker] : walkers_) walker->clear_current_tiles();
+  walkers_.step_or_delete([](Walker& walker) { walker.move(); });
 }
 
 void Game::update_ships() {

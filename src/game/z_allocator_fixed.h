@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <utility>
@@ -15,8 +15,12 @@ class Z_Allocator_Fixed {
  public:
   explicit Z_Allocator_Fixed(int capacity) : capacity_(capacity) {
     Z_ASSERT(capacity_ >= 0);
-    items_ = std::make_unique<Slot[]>(static_cast<size_t>(capacity_));
-    std::memset(static_cast<void*>(items_.get()), 0, sizeof(Slot) * static_cast<size_t>(capacity_));
+    // Zeroed once, by calloc: a large pool comes as fresh zero pages that its objects touch as
+    // they are built, not written over ahead of them.
+    if (capacity_ > 0) {
+      items_.reset(static_cast<Slot*>(std::calloc(static_cast<size_t>(capacity_), sizeof(Slot))));
+      if (!items_) throw std::bad_alloc();
+    }
   }
   // Every object built must have come back. A map whose reading stopped half way has built fewer
   // than its capacity, which is fine.
@@ -52,7 +56,11 @@ class Z_Allocator_Fixed {
   struct Slot {
     alignas(T) unsigned char bytes[sizeof(T)];
   };
-  std::unique_ptr<Slot[]> items_;
+  static_assert(alignof(Slot) <= alignof(std::max_align_t), "calloc aligns to max_align_t only");
+  struct Free {
+    void operator()(Slot* slots) const { std::free(slots); }
+  };
+  std::unique_ptr<Slot[], Free> items_;
   int size_ = 0;
   int capacity_ = 0;
   int freed_ = 0;
