@@ -54,9 +54,10 @@ constexpr At rest{960, 60};
 // Over the map below the guide's window, where the wheel zooms.
 constexpr At over_map{960, 820};
 
-// The view opens at the map frame's top-left corner, scene point (52, 52) at zoom 1, and the arrow
-// keys bring it back there; a tile's middle on the screen then.
-At tile(int x, int y) { return {104 * x + 52 * (y % 2), 26 * y - 26}; }
+// The arrow keys bring the view to the map frame's left edge and, as high as it goes, the top bar's
+// depth (48 pixels at zoom 1) above the frame's top: scene point (52, 4). A tile's middle on the
+// screen then.
+At tile(int x, int y) { return {104 * x + 52 * (y % 2), 26 * y - 26 + 48}; }
 
 // The build bar's icons, 80 pixels apart in a row centred on the screen: demolish, then the
 // mission's four menus (roads, houses, food, storage). A menu's panel stands centred over its icon,

@@ -57,6 +57,16 @@ void write_png(const std::string& path, int w, int h, bool alpha, int seed) {
 class Drawn_Pages {
  public:
   void draw(const std::vector<Picture>& pictures, int side, bool zoom, float scale) {
+    // The software renderer draws a blended picture as two triangles and blends a pixel whose
+    // middle lies on their shared edge twice (in a 600 x 8 picture, pixel (37, 0)); into an empty
+    // cell, copying gives every pixel once, as blending over nothing would.
+    int op, src, dst;
+    al_get_blender(&op, &src, &dst);
+    al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
+    struct Restore {
+      int op, src, dst;
+      ~Restore() { al_set_blender(op, src, dst); }
+    } restore{op, src, dst};
     atlas_.set_size(side);
     std::vector<const Picture*> order;
     for (const Picture& p : pictures) order.push_back(&p);
