@@ -1,10 +1,16 @@
 // The generated interface pictures against the places the screens give them: a picture placed at a
 // fixed point of a board, a panel or a list row must end inside it and clear of what stands next to
 // it, or at 1920 x 1080 it hangs off the board, runs out of its panel or covers a row's text.
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_ttf.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "media/z_png.h"
 
@@ -27,6 +33,13 @@ const Place places[] = {
     // The briefing's board is 1260 x 780; the backdrop of the difficulty and start choices stands
     // at (860, 570) on it.
     {"ms_black_back", "the briefing's board", {860, 570}, 1260, 780},
+    // The difficulty buttons stand at (620, 560) and (881, 560): the easy one ends before the
+    // normal one begins.
+    {"ms_difficulty", "the briefing's board, left of the normal button", {620, 560}, 881, 780},
+    {"ms_difficulty", "the briefing's board, the normal button", {881, 560}, 1260, 780},
+    // The prestige page's backdrop stands at (220, 70) in its scroll area, which the page's scroll
+    // bar at x 895 ends.
+    {"advc_background", "the prestige page, left of its scroll bar", {220, 70}, 895, any_width},
     // The objectives page's rows are 470 wide; the intro's head piece stands at (135, 20), centred on
     // the page, above the intro text that starts 30 pixels lower.
     {"ms_intro_top", "the objectives page, above the intro text", {135, 20}, 470, 50},
@@ -42,6 +55,21 @@ const Place places[] = {
 
 std::optional<Z_Point> picture_size(const std::string& key) {
   return png_header_size(std::string(VM_SOURCE_DIR) + "/data/ui/sources/" + key + ".png");
+}
+
+// The words after the key on the line of a content source that starts with it.
+std::vector<std::string> source_line(const std::string& file, const std::string& key) {
+  std::ifstream in(std::string(VM_SOURCE_DIR) + "/content/" + file);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string first;
+    if (!(words >> first) || first != key) continue;
+    std::vector<std::string> rest;
+    for (std::string w; words >> w;) rest.push_back(w);
+    return rest;
+  }
+  return {};
 }
 
 }  // namespace
@@ -60,4 +88,29 @@ TEST(Content_Picture_Fit, the_intro_head_piece_is_centred_on_the_objectives_page
   const std::optional<Z_Point> size = picture_size("ms_intro_top");
   ASSERT_TRUE(size.has_value());
   EXPECT_EQ(135 + size->x / 2, 470 / 2);
+}
+
+// A difficulty button writes each row's name from 17 pixels in and its change ending 22 pixels
+// before the right edge, in the choice style: in the game's own font the longest English name and
+// the widest change keep a gap between them.
+TEST(Content_Picture_Fit, the_difficulty_rows_keep_their_name_and_change_apart) {
+  const std::vector<std::string> style = source_line("ui/fonts.txt", "menu_ms_choice");
+  ASSERT_GE(style.size(), 2u);
+  ASSERT_TRUE(al_init());
+  ASSERT_TRUE(al_init_font_addon());
+  ASSERT_TRUE(al_init_ttf_addon());
+  const std::string font_path = std::string(VM_SOURCE_DIR) + "/data/ui/fonts/" + style[0];
+  ALLEGRO_FONT* font = al_load_font(font_path.c_str(), std::stoi(style[1]), 0);
+  ASSERT_NE(font, nullptr) << font_path;
+  const auto width = [font](const std::string& text) { return al_get_text_width(font, text.c_str()); };
+  const std::optional<Z_Point> size = picture_size("ms_difficulty");
+  ASSERT_TRUE(size.has_value());
+  for (const char* key : {"menu_ms_diff_employees", "menu_ms_diff_import_price", "menu_ms_diff_export_price"}) {
+    std::string name;
+    for (const std::string& w : source_line("locale/english.txt", key)) name += (name.empty() ? "" : " ") + w;
+    ASSERT_FALSE(name.empty()) << key;
+    for (const char* change : {"-10%", "-5%", "+5%", "+0%"})
+      EXPECT_LE(17 + width(name) + 8, size->x - 22 - width(change)) << name << " " << change;
+  }
+  al_destroy_font(font);
 }

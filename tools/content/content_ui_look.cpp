@@ -267,8 +267,9 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   const bool button = kin(key + "_h") || kin(key + "_hover") || kin(key + "_p") || kin(key + "_press") ||
                       kin(key + "_ih") || has(w, "button") || starts(key, "hudt_advisor_") || starts(key, "adv_tab_");
 
-  // The pictures that are not plates.
-  if (full_key == "popup_background_invisible") {
+  // The pictures that are not plates. The prestige page's backdrop lies under its tables, behind
+  // the texts of all three sections: it is left clear, as the window's own blocker is.
+  if (full_key == "popup_background_invisible" || full_key == "advc_background") {
     look.shape = Ui_Shape::clear;
     look.mark = Mark::none;
     return look;
