@@ -265,3 +265,19 @@ TEST(Interface_Pictures, see_through_pictures_stay_see_through) {
 }
 
 }  // namespace
+
+// The page's title is centred two pixels above the selected tab's picture: the picture leaves its
+// top 14 rows clear, so the tab's plate starts level with the other tabs and the title reads.
+TEST(Interface_Pictures, the_selected_adviser_tabs_leave_the_title_room_above_them) {
+  for (int tab = 1; tab <= 6; ++tab) {
+    const std::string key = "adv_tab_" + std::to_string(tab) + "_s";
+    SCOPED_TRACE(key);
+    const Canvas c = generated(key);
+    ASSERT_EQ(c.height(), 64);
+    int in_room = 0;
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < c.width(); ++x) in_room += c.get(x, y).a != 0;
+    EXPECT_EQ(in_room, 0);
+    EXPECT_EQ(c.get(c.width() / 2, 14).a, 255) << "the plate's top edge";
+  }
+}

@@ -74,7 +74,15 @@ class Ui_Painter {
     Ui_Look look = ui_look(key, frame, frames, in_catalogue);
     if (look.shape != Ui_Shape::clear && look.shape != Ui_Shape::loose) look.fill = distinct(look.fill);
     auto canvas = std::make_unique<Canvas>(width, height);
-    draw_ui(*canvas, look);
+    const int clear = static_cast<int>(look.clear_top * static_cast<float>(height));
+    if (clear > 0 && clear < height) {
+      Canvas plate(width, height - clear);
+      draw_ui(plate, look);
+      for (int y = 0; y < plate.height(); ++y)
+        for (int x = 0; x < width; ++x) canvas->set(x, y + clear, plate.get(x, y));
+    } else {
+      draw_ui(*canvas, look);
+    }
     const bool ok = canvas->write_png(path);
     if (keep_) drawn_.push_back({name, std::move(canvas)});
     return ok;

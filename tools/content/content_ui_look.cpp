@@ -264,6 +264,9 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   if (last == "i" && starts(key, "mn_")) look.state = Ui_State::normal;
   if (last == "ih") look.on = false;
   look.mark = mark_of(key, w);
+  // The selected adviser tab rises 14 pixels above the others; the page's title is centred two
+  // pixels above its top edge, so the plate starts where the other tabs do.
+  if (starts(key, "adv_tab_") && look.state == Ui_State::selected) look.clear_top = 14.0f / 64.0f;
   const bool button = kin(key + "_h") || kin(key + "_hover") || kin(key + "_p") || kin(key + "_press") ||
                       kin(key + "_ih") || has(w, "button") || starts(key, "hudt_advisor_") || starts(key, "adv_tab_");
 

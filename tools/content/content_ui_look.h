@@ -47,6 +47,9 @@ struct Ui_Look {
   bool title_band = false;
   // A title stands over the valley rather than on a banner.
   bool over_landscape = false;
+  // The share of the picture's height left clear at its top, where the interface writes a title
+  // across the picture's upper edge.
+  float clear_top = 0.0f;
   // Text the picture shows; empty for every picture but the titles.
   std::string lettering;
   // For animations: this frame (1-based) of how many.
