@@ -212,8 +212,10 @@ Own_X_Server::Own_X_Server(const std::vector<std::string>& extra_args) : Own_X_S
 Own_X_Server::Own_X_Server(const std::vector<std::string>& extra_args, const std::string& screen) {
   int fds[2];
   if (pipe(fds) != 0) return;
+  // -noreset: the server would start afresh whenever its last client left (a game between two
+  // runs), and a client connecting meanwhile would get no display.
   std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                                   "-nolisten", "tcp"};
+                                   "-nolisten", "tcp",        "-noreset"};
   args.insert(args.end(), extra_args.begin(), extra_args.end());
   std::vector<char*> argv = c_strings(args);
   pid_ = fork();

@@ -72,7 +72,10 @@ class Ui_Painter {
   bool draw(const std::string& path, const std::string& name, const std::string& key, int frame, int frames, int width,
             int height) {
     Ui_Look look = ui_look(key, frame, frames, in_catalogue);
-    if (look.shape != Ui_Shape::clear && look.shape != Ui_Shape::loose) look.fill = distinct(look.fill);
+    // A clear picture with a fill of its own (one drawn clear where its plate would stand) keeps
+    // that fill's place.
+    const bool filled = look.shape != Ui_Shape::clear || look.fill.a > 0;
+    if (filled && look.shape != Ui_Shape::loose) look.fill = distinct(look.fill);
     auto canvas = std::make_unique<Canvas>(width, height);
     const int clear = static_cast<int>(look.clear_top * static_cast<float>(height));
     if (clear > 0 && clear < height) {

@@ -237,9 +237,8 @@ bool light_exception(const std::string& key) {
   return starts(key, "adva_") && key.find("header") != std::string::npos;
 }
 
-}  // namespace
-
-Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(const std::string& key)) {
+// The look of a picture before the exceptions of ui_look.
+Ui_Look look_of(const std::string& full_key, int frame, int frames, bool (*kin)(const std::string& key)) {
   Ui_Look look;
   look.frame = frame;
   look.frames = frames;
@@ -270,9 +269,8 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   const bool button = kin(key + "_h") || kin(key + "_hover") || kin(key + "_p") || kin(key + "_press") ||
                       kin(key + "_ih") || has(w, "button") || starts(key, "hudt_advisor_") || starts(key, "adv_tab_");
 
-  // The pictures that are not plates. The prestige page's backdrop lies under its tables, behind
-  // the texts of all three sections: it is left clear, as the window's own blocker is.
-  if (full_key == "popup_background_invisible" || full_key == "advc_background") {
+  // The pictures that are not plates.
+  if (full_key == "popup_background_invisible") {
     look.shape = Ui_Shape::clear;
     look.mark = Mark::none;
     return look;
@@ -422,6 +420,16 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
     look.mark_left = true;
     look.ink = cream;
   }
+  return look;
+}
+}  // namespace
+
+Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(const std::string& key)) {
+  Ui_Look look = look_of(full_key, frame, frames, kin);
+  // The prestige page's backdrop lies under its tables, behind the texts of all three sections: it
+  // is drawn clear. It keeps the fill its plate would have, which the overview sheet's painter
+  // counts as taken, so the fills of the pictures after it stay as they are.
+  if (full_key == "advc_background") look.shape = Ui_Shape::clear;
   return look;
 }
 
