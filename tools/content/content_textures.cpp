@@ -77,15 +77,7 @@ class Ui_Painter {
     const bool filled = look.shape != Ui_Shape::clear || look.fill.a > 0;
     if (filled && look.shape != Ui_Shape::loose) look.fill = distinct(look.fill);
     auto canvas = std::make_unique<Canvas>(width, height);
-    const int clear = static_cast<int>(look.clear_top * static_cast<float>(height));
-    if (clear > 0 && clear < height) {
-      Canvas plate(width, height - clear);
-      draw_ui(plate, look);
-      for (int y = 0; y < plate.height(); ++y)
-        for (int x = 0; x < width; ++x) canvas->set(x, y + clear, plate.get(x, y));
-    } else {
-      draw_ui(*canvas, look);
-    }
+    draw_ui(*canvas, look);
     const bool ok = canvas->write_png(path);
     if (keep_) drawn_.push_back({name, std::move(canvas)});
     return ok;

@@ -483,6 +483,17 @@ void landscape(Canvas& c, Rgba sky, bool with_sun) {
 }  // namespace
 
 void draw_ui(Canvas& c, const Ui_Look& look) {
+  const int clear = static_cast<int>(look.clear_top * static_cast<float>(c.height()));
+  if (clear > 0 && clear < c.height()) {
+    // The look drawn into the rows below the clear ones.
+    Canvas below(c.width(), c.height() - clear);
+    Ui_Look rest = look;
+    rest.clear_top = 0.0f;
+    draw_ui(below, rest);
+    for (int y = 0; y < below.height(); ++y)
+      for (int x = 0; x < c.width(); ++x) c.set(x, y + clear, below.get(x, y));
+    return;
+  }
   const int w = c.width(), h = c.height();
   const bool small = w <= 8 || h <= 8;
   switch (look.shape) {
