@@ -16,6 +16,9 @@ export ALSOFT_DRIVERS=null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Every test program and game run starts in a fresh home, so Mesa's shader cache would never be
+# read back; without it no cache-writing thread outlives the displays into the leak check at exit.
+export MESA_SHADER_CACHE_DISABLE=true
 
 cd "$build"
 # One X server serves every unit test program. Without -noreset it starts afresh whenever its last
