@@ -154,9 +154,8 @@ struct City_Stage {
     std::vector<Z_Point> points;
     const auto t0 = std::chrono::steady_clock::now();
     for (Shrine* s : refreshed)
-      for (size_t f = 0; f < s->trans_availability_.size(); ++f) {
-        if (s->trans_availability_[f] != 1 || f >= s->trans_data_.size() || !s->trans_data_[f].second) continue;
-        const Building* b = s->trans_data_[f].second;
+      for (const Shrine::Partner_Way& way : s->trans_data_) {
+        const Building* b = way.building;
         points.clear();
         int32_t length = -1;
         map->path_cache_.a_star(s->pos_, b->pos_, s->id_, b->id_, points, length, 0);

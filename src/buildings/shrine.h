@@ -31,6 +31,11 @@ struct Agro_Entry {
 
 // The upper bound of a transport distance, and the mark of a building without a way.
 inline constexpr int32_t MAX_LEN = 536870911;
+// How far beyond its footprint a shrine looks for transport partners, in tiles.
+inline constexpr int32_t partner_reach = 7;
+// The order in which a notice to the whole transport network reaches the storage buildings: the
+// game's registries (shrines, warehouses, monument stores), each by building id.
+bool in_registry_order(const Building* a, const Building* b);
 // The most fields one farmer or pastures one shepherd works.
 inline constexpr int32_t AGRO_COUNT = 18;
 // The ticks a walker-sending job waits after its walker is gone before sending the next.
@@ -182,9 +187,18 @@ class Shrine : public Building {
   Z_Scene_Item* alert_route_changed_ = nullptr;
   Z_Scene_Item* alert_stopped_ = nullptr;
   Z_Point info_anchor_;
-  // Transport partners by transport id: way length and building.
-  std::vector<std::pair<int32_t, Building*>> trans_data_;
-  std::vector<uint8_t> trans_availability_;
+  // The measured partners within reach, by transport id: way length (MAX_LEN while no way leads
+  // there) and building.
+  struct Partner_Way {
+    int32_t fast_id = -1;
+    int32_t distance = 0;
+    Building* building = nullptr;
+  };
+  std::vector<Partner_Way> trans_data_;
+  // The transport ids of standing storage buildings the shrine has not heard of (only a read
+  // record names any), sorted. Every other standing one is heard of: within reach when in_reach_
+  // holds it, out of reach otherwise. Both lists grow with the partners, not with the map.
+  std::vector<int32_t> unseen_;
   // The transport ids within reach, in the order they came: what the notices to partners visit,
   // instead of every storage building of the map.
   std::vector<int32_t> in_reach_;
@@ -235,14 +249,17 @@ class Shrine : public Building {
   void write_partner_tables(Z_Stream& stream) const;
   // Reads the tables into read_partners_; false (logged) on a bad count or value.
   bool read_partner_tables(Z_Stream& stream);
-  // By transport id, what a shrine of the game knows of each standing storage building before its
-  // tables say more: out of reach where one stands, not heard of elsewhere. Made once for all the
-  // shrines of a read map.
-  static std::vector<uint8_t> partners_heard_of(const Game& game);
   // Once every building of a read map is made: the tables read replace those the map rebuilt in
   // its load order. False (logged) when the record names a building that is no partner.
-  bool restore_partner_tables(const std::vector<uint8_t>& heard_of);
   bool restore_partner_tables();
+  // The measured way to the partner of that transport id, null when there is none.
+  const Partner_Way* partner_way(int32_t fast_id) const;
+  Partner_Way* partner_way(int32_t fast_id);
+  // The way length to the partner, MAX_LEN when it is not measured.
+  int32_t way_to(int32_t fast_id) const;
+  // What the shrine knows of the standing storage building of that transport id (0 out of reach,
+  // 1 within reach, 2 not heard of).
+  int32_t partner_availability(int32_t fast_id) const;
   std::unique_ptr<Partner_Tables> read_partners_;
 
  private:

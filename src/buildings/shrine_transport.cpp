@@ -25,12 +25,10 @@
 #include "game/transport_event.h"
 
 namespace {
-// trans_availability_ values.
-constexpr uint8_t out_of_range = 0;
-constexpr uint8_t in_range = 1;
-constexpr uint8_t not_seen = 2;
-// How far beyond its footprint a shrine looks for partners, in tiles.
-constexpr int32_t partner_reach = 7;
+// What a shrine knows of a storage building (partner_availability).
+constexpr int32_t out_of_range = 0;
+constexpr int32_t in_range = 1;
+constexpr int32_t not_seen = 2;
 
 // The way length the partner search uses; the searches are never stored, and the point list is
 // kept between calls so that a search allocates nothing once it has grown.
@@ -49,7 +47,49 @@ Building* partner_building(const Game& game, int32_t fast_id) {
   Z_ASSERT_AS(building, "trans_building[it->second]");
   return building;
 }
+
+bool by_fast_id(const Shrine::Partner_Way& way, int32_t fast_id) { return way.fast_id < fast_id; }
+
+bool holds(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// Takes the id out of a sorted list, when it is in.
+void drop_sorted(std::vector<int32_t>& ids, int32_t id) {
+  const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+  if (at != ids.end() && *at == id) ids.erase(at);
+}
 }  // namespace
+
+bool in_registry_order(const Building* a, const Building* b) {
+  auto registry = [](const Building* building) {
+    const int32_t type = building->atom_->atom_type();
+    return type == AT_build_warehouse ? 1 : type == AT_build_mn_warehouse ? 2 : 0;
+  };
+  const int32_t ra = registry(a), rb = registry(b);
+  return ra < rb || (ra == rb && a->id_ < b->id_);
+}
+
+const Shrine::Partner_Way* Shrine::partner_way(int32_t fast_id) const {
+  const auto at = std::lower_bound(trans_data_.begin(), trans_data_.end(), fast_id, by_fast_id);
+  return at != trans_data_.end() && at->fast_id == fast_id ? &*at : nullptr;
+}
+
+Shrine::Partner_Way* Shrine::partner_way(int32_t fast_id) {
+  return const_cast<Partner_Way*>(std::as_const(*this).partner_way(fast_id));
+}
+
+int32_t Shrine::way_to(int32_t fast_id) const {
+  const Partner_Way* way = partner_way(fast_id);
+  return way ? way->distance : MAX_LEN;
+}
+
+int32_t Shrine::partner_availability(int32_t fast_id) const {
+  if (holds(in_reach_, fast_id)) return in_range;
+  if (fast_id == fast_id_ || std::binary_search(unseen_.begin(), unseen_.end(), fast_id)) return not_seen;
+  const Game& game = tscene()->game_;
+  const bool standing = fast_id >= 0 && static_cast<size_t>(fast_id) < game.fast_trans_id2building_.size() &&
+                        game.fast_trans_id2building_[static_cast<size_t>(fast_id)];
+  return standing ? out_of_range : not_seen;
+}
 
 void Shrine::on_transport_event(int32_t type, int32_t building_id) {
   if (building_id == fast_id_) return;
@@ -57,25 +97,22 @@ void Shrine::on_transport_event(int32_t type, int32_t building_id) {
   // A read map's tables come whole from its record once every building stands; what the buildings'
   // arrival would measure meanwhile is replaced anyway.
   if (game.partners_pending_) return;
-  const size_t id = static_cast<size_t>(building_id);
   if (type == TET_building_added) {
     Z_ASSERT_AS(building_id >= 0, "event.building_id_ >= 0");
-    if (trans_availability_.size() <= id) trans_availability_.resize(id + 1, not_seen);
-    Z_ASSERT_AS(trans_availability_[id] == not_seen, "trans_availability_[fast_id] == EMPTY");
+    // Heard of from now on; out of reach needs no entry.
+    drop_sorted(unseen_, building_id);
+    Z_ASSERT_AS(!holds(in_reach_, building_id), "trans_availability_[fast_id] == EMPTY");
     const Building* other = partner_building(game, building_id);
-    const bool reached = footprints_within_reach(pos_, size_, partner_reach, other->pos_, other->size_);
-    trans_availability_[id] = reached ? in_range : out_of_range;
-    if (reached) {
-      in_reach_.push_back(building_id);
-      game.listen_transport(building_id, this);
-    }
+    if (!footprints_within_reach(pos_, size_, partner_reach, other->pos_, other->size_)) return;
+    in_reach_.push_back(building_id);
+    game.listen_transport(building_id, this);
   }
   if (type < 0 || type > TET_path_refresh) return;
   if (type != TET_building_removed && type != TET_roads_changed) {
-    Z_ASSERT_AS(building_id >= 0 && trans_availability_.size() > id, "trans_availability_.size() > event.building_id_");
-    if (trans_availability_[id] != in_range) return;
+    Z_ASSERT_AS(building_id >= 0, "event.building_id_ >= 0");
+    if (!holds(in_reach_, building_id)) return;
   }
-  auto distance = [this, id]() { return trans_data_[id].first; };
+  auto distance = [this, building_id]() { return way_to(building_id); };
   auto enter_both = [this, building_id](int32_t d) {
     Z_ASSERT_AS(!trans_take_data_.t_contains(building_id), "! trans_take_data_.t_contains(fast_id)");
     Z_ASSERT_AS(!trans_store_data_.t_contains(building_id), "! trans_store_data_.t_contains(fast_id)");
@@ -88,38 +125,36 @@ void Shrine::on_transport_event(int32_t type, int32_t building_id) {
   };
   switch (type) {
     case TET_building_added: {
-      if (trans_data_.size() <= id) trans_data_.resize(id + 1, {MAX_LEN, nullptr});
-      Z_ASSERT_AS(!trans_data_[id].second, "! trans_data_[fast_id].second");
+      Z_ASSERT_AS(!partner_way(building_id), "! trans_data_[fast_id].second");
       Building* other = partner_building(game, building_id);
       const int32_t d = way_length(*this, *other);
-      trans_data_[id] = {d, other};
+      const auto at = std::lower_bound(trans_data_.begin(), trans_data_.end(), building_id, by_fast_id);
+      trans_data_.insert(at, Partner_Way{building_id, d, other});
       if (d < MAX_LEN) enter_both(d);
       break;
     }
     case TET_building_removed:
       if (building_id < 0) break;
-      if (id < trans_data_.size()) {
-        leave_both(trans_data_[id].first);
-        trans_data_[id] = {MAX_LEN, nullptr};
+      if (const Partner_Way* way = partner_way(building_id)) {
+        leave_both(way->distance);
+        trans_data_.erase(trans_data_.begin() + (way - trans_data_.data()));
       }
-      if (id < trans_availability_.size()) {
-        if (trans_availability_[id] == in_range) {
-          std::erase(in_reach_, building_id);
-          game.unlisten_transport(building_id, this);
-        }
-        trans_availability_[id] = not_seen;
+      if (holds(in_reach_, building_id)) {
+        std::erase(in_reach_, building_id);
+        game.unlisten_transport(building_id, this);
       }
+      drop_sorted(unseen_, building_id);
       break;
     case TET_goods_produced:
-      if (id < trans_data_.size() && distance() < MAX_LEN && !trans_take_data_.t_contains(building_id))
+      if (distance() < MAX_LEN && !trans_take_data_.t_contains(building_id))
         trans_take_data_.t_add(distance(), building_id);
       break;
     case TET_goods_consumed:
-      if (id < trans_data_.size() && distance() < MAX_LEN && !trans_store_data_.t_contains(building_id))
+      if (distance() < MAX_LEN && !trans_store_data_.t_contains(building_id))
         trans_store_data_.t_add(distance(), building_id);
       break;
     case TET_goods_changed:
-      if (id < trans_data_.size() && distance() < MAX_LEN) {
+      if (distance() < MAX_LEN) {
         if (!trans_take_data_.t_contains(building_id)) trans_take_data_.t_add(distance(), building_id);
         if (!trans_store_data_.t_contains(building_id)) trans_store_data_.t_add(distance(), building_id);
       }
@@ -128,11 +163,11 @@ void Shrine::on_transport_event(int32_t type, int32_t building_id) {
       path_refresh_tick_ = game.running_frame_counter_;
       break;
     case TET_path_refresh: {
-      Z_ASSERT_AS(id < trans_data_.size() && trans_data_[id].second, "trans_data_[fast_id].second");
+      Z_ASSERT_AS(partner_way(building_id), "trans_data_[fast_id].second");
       leave_both(distance());
       Building* other = partner_building(game, building_id);
       const int32_t d = way_length(*this, *other);
-      trans_data_[id] = {d, other};
+      *partner_way(building_id) = {building_id, d, other};
       if (d < MAX_LEN) enter_both(d);
       break;
     }
@@ -171,7 +206,7 @@ Transport_Task Shrine::find_transport_task() {
   }
   Transport_Task task;
   auto checked_distance = [this](int32_t fast_id) {
-    const int32_t d = trans_data_[static_cast<size_t>(fast_id)].first;
+    const int32_t d = way_to(fast_id);
     Z_ASSERT_AS(d > 0, "task.distance_ > 0");
     Z_ASSERT_AS(d < MAX_LEN, "task.distance_ < MAX_LEN");
     return d;
@@ -214,11 +249,8 @@ Transport_Task Shrine::find_transport_task() {
 
 std::vector<Building*> Shrine::reachable_partners() const {
   std::vector<Building*> partners;
-  for (const int32_t f : in_reach_) {
-    const size_t i = static_cast<size_t>(f);
-    if (i < trans_data_.size() && trans_data_[i].first < MAX_LEN && trans_data_[i].second)
-      partners.push_back(trans_data_[i].second);
-  }
+  for (const int32_t f : in_reach_)
+    if (const Partner_Way* way = partner_way(f); way && way->distance < MAX_LEN) partners.push_back(way->building);
   std::sort(partners.begin(), partners.end(), [](const Building* a, const Building* b) { return a->id_ < b->id_; });
   return partners;
 }
@@ -228,14 +260,7 @@ std::vector<Building*> Shrine::partners_in_reach() const {
   std::vector<Building*> partners;
   partners.reserve(in_reach_.size());
   for (const int32_t f : in_reach_) partners.push_back(partner_building(game, f));
-  auto registry = [](const Building* b) {
-    const int32_t type = b->atom_->atom_type();
-    return type == AT_build_warehouse ? 1 : type == AT_build_mn_warehouse ? 2 : 0;
-  };
-  std::sort(partners.begin(), partners.end(), [&registry](const Building* a, const Building* b) {
-    const int32_t ra = registry(a), rb = registry(b);
-    return ra < rb || (ra == rb && a->id_ < b->id_);
-  });
+  std::sort(partners.begin(), partners.end(), in_registry_order);
   return partners;
 }
 
@@ -266,30 +291,14 @@ Shrine::Partner_Tables Shrine::partner_tables(const Game& game) const {
     return building ? building->id_ : -1;
   };
   for (const int32_t f : in_reach_) {
-    const size_t i = static_cast<size_t>(f);
-    const bool measured = i < trans_data_.size() && trans_data_[i].second;
-    tables.known.push_back({building_id(f), in_range, measured ? trans_data_[i].first : -1});
+    const Partner_Way* way = partner_way(f);
+    tables.known.push_back({building_id(f), in_range, way ? way->distance : -1});
   }
   std::sort(tables.known.begin(), tables.known.end(), by_building_id);
-  // Every notice reaches every shrine, so the registries are walked for the buildings not heard of
-  // only when fewer are heard of than stand.
-  const auto heard = static_cast<size_t>(
-      std::count_if(trans_availability_.begin(), trans_availability_.end(), [](uint8_t a) { return a != not_seen; }));
-  size_t standing = game.shrines_.size() + game.warehouses_.size() + game.mn_warehouses_.size();
-  if (const auto self = game.shrines_.find(id_); self != game.shrines_.end() && self->second == this) standing -= 1;
-  if (heard < standing) {
-    auto note_unseen = [&](Building* building) {
-      const int32_t f = building->transport_id();
-      if (building == this || f < 0) return;
-      if (static_cast<size_t>(f) >= trans_availability_.size() ||
-          trans_availability_[static_cast<size_t>(f)] == not_seen)
-        tables.unseen.push_back(building->id_);
-    };
-    for (const auto& [id, shrine] : game.shrines_) note_unseen(shrine);
-    for (const auto& [id, store] : game.warehouses_) note_unseen(store);
-    for (const auto& [id, store] : game.mn_warehouses_) note_unseen(store);
-    std::sort(tables.unseen.begin(), tables.unseen.end());
-  }
+  for (const int32_t f : unseen_)
+    if (const Building* building = trans_building(game, f); building && game.exists_trans(building->id_))
+      tables.unseen.push_back(building->id_);
+  std::sort(tables.unseen.begin(), tables.unseen.end());
   for (const auto& [key, fast_id] : trans_take_data_.items_) tables.take.push_back({key, building_id(fast_id)});
   for (const auto& [key, fast_id] : trans_store_data_.items_) tables.store.push_back({key, building_id(fast_id)});
   return tables;
@@ -309,9 +318,9 @@ void Shrine::write_partner_tables(Z_Stream& stream) const {
   } else {
     // The older layout names every storage building heard of, out of reach too.
     std::vector<Partner_Tables::Known> known = tables.known;
-    for (size_t f = 0; f < trans_availability_.size(); ++f)
-      if (const Building* b = trans_building(game, static_cast<int32_t>(f));
-          b && trans_availability_[f] == out_of_range)
+    for (size_t f = 0; f < game.fast_trans_id2building_.size(); ++f)
+      if (const Building* b = game.fast_trans_id2building_[f];
+          b && partner_availability(static_cast<int32_t>(f)) == out_of_range)
         known.push_back({b->id_, out_of_range, -1});
     std::sort(known.begin(), known.end(), by_building_id);
     stream.write_int(static_cast<int32_t>(known.size()));
@@ -363,16 +372,7 @@ bool Shrine::read_partner_tables(Z_Stream& stream) {
   return true;
 }
 
-std::vector<uint8_t> Shrine::partners_heard_of(const Game& game) {
-  std::vector<uint8_t> heard(game.fast_trans_id2building_.size(), not_seen);
-  for (size_t f = 0; f < heard.size(); ++f)
-    if (game.fast_trans_id2building_[f]) heard[f] = out_of_range;
-  return heard;
-}
-
-bool Shrine::restore_partner_tables() { return restore_partner_tables(partners_heard_of(tscene()->game_)); }
-
-bool Shrine::restore_partner_tables(const std::vector<uint8_t>& heard_of) {
+bool Shrine::restore_partner_tables() {
   if (!read_partners_) return true;
   constexpr const char* reader = "Shrine::load";
   const std::unique_ptr<Partner_Tables> tables = std::move(read_partners_);
@@ -382,12 +382,11 @@ bool Shrine::restore_partner_tables(const std::vector<uint8_t>& heard_of) {
     return game.buildings_.at(building_id)->transport_id();
   };
   const size_t size = game.fast_trans_id2building_.size();
-  // Only what the tables name is looked at, besides one copy of what every shrine has heard of.
-  std::vector<uint8_t> availability =
-      tables->others_heard && heard_of.size() == size ? heard_of : std::vector<uint8_t>(size, not_seen);
-  if (fast_id_ >= 0 && static_cast<size_t>(fast_id_) < size) availability[static_cast<size_t>(fast_id_)] = not_seen;
-  std::vector<std::pair<int32_t, Building*>> data;
+  // Only what the tables name is looked at: every other standing building is heard of and out of
+  // reach, unless the record is of the older layout, which lists every one heard of.
+  std::vector<Partner_Way> data;
   std::vector<int32_t> reach;
+  std::vector<int32_t> listed;
   int32_t last_id = 0;
   for (const Partner_Tables::Known& known : tables->known) {
     const int32_t f = fast_id_of(known.building_id);
@@ -395,37 +394,44 @@ bool Shrine::restore_partner_tables(const std::vector<uint8_t>& heard_of) {
     if (f < 0 || static_cast<size_t>(f) >= size || known.building_id <= last_id)
       return refuse_field(reader, "trans_data_");
     last_id = known.building_id;
-    const auto i = static_cast<size_t>(f);
-    availability[i] = static_cast<uint8_t>(known.availability);
+    listed.push_back(f);
     if (known.availability == in_range) reach.push_back(f);
-    if (known.distance >= 0) {
-      if (data.size() <= i) data.resize(i + 1, {MAX_LEN, nullptr});
-      data[i] = {known.distance, game.fast_trans_id2building_[i]};
+    if (known.distance >= 0) data.push_back({f, known.distance, game.fast_trans_id2building_[static_cast<size_t>(f)]});
+  }
+  std::sort(data.begin(), data.end(), [](const Partner_Way& a, const Partner_Way& b) { return a.fast_id < b.fast_id; });
+  std::sort(listed.begin(), listed.end());
+  std::vector<int32_t> unseen;
+  if (!tables->others_heard) {
+    for (size_t f = 0; f < size; ++f) {
+      const auto id = static_cast<int32_t>(f);
+      if (game.fast_trans_id2building_[f] && id != fast_id_ && !std::binary_search(listed.begin(), listed.end(), id))
+        unseen.push_back(id);
     }
   }
   last_id = 0;
   for (const int32_t building_id : tables->unseen) {
     const int32_t f = fast_id_of(building_id);
-    if (f < 0 || static_cast<size_t>(f) >= size || building_id <= last_id ||
-        availability[static_cast<size_t>(f)] != out_of_range)
+    if (f < 0 || static_cast<size_t>(f) >= size || building_id <= last_id || holds(reach, f) ||
+        std::binary_search(unseen.begin(), unseen.end(), f))
       return refuse_field(reader, "trans_data_");
     last_id = building_id;
-    availability[static_cast<size_t>(f)] = not_seen;
+    unseen.insert(std::lower_bound(unseen.begin(), unseen.end(), f), f);
   }
   Transport_Container take;
   Transport_Container store;
   for (auto [to, from] : {std::pair{&take, &tables->take}, std::pair{&store, &tables->store}}) {
     for (const auto& [key, building_id] : *from) {
       const int32_t f = fast_id_of(building_id);
+      const auto way = std::lower_bound(data.begin(), data.end(), f, by_fast_id);
       // Only a measured partner is listed, at its way length.
-      if (f < 0 || static_cast<size_t>(f) >= data.size() || !data[static_cast<size_t>(f)].second ||
-          data[static_cast<size_t>(f)].first != key || to->t_contains(f))
+      if (f < 0 || way == data.end() || way->fast_id != f || way->distance != key || to->t_contains(f))
         return refuse_field(reader, "trans_take_data_");
       to->t_add(key, f);
     }
   }
   path_refresh_tick_ = tables->path_refresh_tick;
-  trans_availability_ = std::move(availability);
+  unseen_ = std::move(unseen);
+  if (!unseen_.empty() || !tables->others_heard) game.partners_unseen_ = true;
   trans_data_ = std::move(data);
   leave_partners();
   in_reach_ = std::move(reach);

@@ -3,6 +3,7 @@
 // length keep the order in which they came, so that the same history always gives the same tasks.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -16,16 +17,18 @@ class Transport_Container {
   void t_add(int32_t key, int32_t fast_id);
   // Removes the partner entered at that length; it must be in.
   void t_remove(int32_t key, int32_t fast_id);
-  bool t_contains(int32_t fast_id) const {
-    return fast_id >= 0 && static_cast<size_t>(fast_id) < bits_.size() && bits_[static_cast<size_t>(fast_id)] != 0;
-  }
+  bool t_contains(int32_t fast_id) const { return std::binary_search(ids_.begin(), ids_.end(), fast_id); }
   // Removes the entry the search stands on and gives the next one.
   Items::iterator erase(Items::iterator at);
   bool empty() const { return items_.empty(); }
   void clear();
 
+ private:
+  void drop_id(int32_t fast_id);
+
+ public:
   // Way length -> transport id.
   Items items_;
-  // By transport id: 1 while the id is in items_. Grows on demand, never shrinks.
-  std::vector<uint8_t> bits_;
+  // The transport ids in items_, sorted: a shrine has few partners, whatever the map holds.
+  std::vector<int32_t> ids_;
 };

@@ -40,11 +40,6 @@ Z_Point midpoint(Z_Point a, Z_Point c) {
           a.y + static_cast<int32_t>(static_cast<float>(c.y - a.y) * 0.5f)};
 }
 
-int32_t floor_div(int32_t a, int32_t b) {
-  const int32_t q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
 bool on_map(Z_Point p) { return tscene()->tile_at(p) != nullptr; }
 
 // The edge direction in which p lies next to a map tile; -1 when it is on the map or farther out.
@@ -321,7 +316,7 @@ void Walker::register_tiles() {
 
   // The picture is cut along the walking diagonal into slices, each drawn with its tile.
   const int32_t g = direction_ % 2 == 0 ? 1 : 0;
-  const int32_t h = floor_div(p.x - origin_x(pos_), 52) - g;
+  const auto h = static_cast<int32_t>(floor_div(p.x - origin_x(pos_), 52)) - g;
   const int32_t l = g == 1 ? 0 : 2;
   const Z_Point first = h > 0 ? tile_walk(pos_, l, h) : tile_walk(pos_, g == 1 ? 4 : 6, -h);
   const Z_Point second = tile_step(first, l);
@@ -342,10 +337,13 @@ void Walker::register_tiles() {
 }
 
 void Walker::register_visible() {
-  for (Walker_Slave* slave : slaves_)
-    if (slave->delay_ <= 0) slave->register_tiles();
+  // Each figure is held by the tiles only while it stands in the drawn range: a follower of a
+  // master in view may stand outside it, and the other way round.
   const Visible_Range& v = tscene()->visible_;
-  if (pos_.x >= v.left && pos_.x <= v.right && pos_.y >= v.top && pos_.y <= v.bottom) register_tiles();
+  const auto in_view = [&v](Z_Point p) { return p.x >= v.left && p.x <= v.right && p.y >= v.top && p.y <= v.bottom; };
+  for (Walker_Slave* slave : slaves_)
+    if (slave->delay_ <= 0 && in_view(slave->pos_)) slave->register_tiles();
+  if (in_view(pos_)) register_tiles();
 }
 
 void Walker::clear_current_tiles() {

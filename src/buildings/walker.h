@@ -66,7 +66,7 @@ class Walker {
   virtual void remap(const std::vector<Z_Point>& table, int32_t stride, int32_t turn);
   // Takes the walker and its followers off the tiles that list them.
   void clear_current_tiles();
-  // Registers the walking followers, then the walker itself when its tile is in view.
+  // Registers the walking followers and the walker itself, each when its own tile is in view.
   void register_visible();
   // Registers the walker in the up to three tiles its picture crosses.
   void register_tiles();

@@ -11,12 +11,6 @@ namespace {
 // 1 for an odd row, 0 for an even one, negative rows included.
 int32_t row_parity(int32_t y) { return y % 2 != 0 ? 1 : 0; }
 
-int64_t floor_div(int64_t a, int64_t b) {
-  int64_t q = a / b;
-  if (a % b != 0 && (a < 0) != (b < 0)) --q;
-  return q;
-}
-
 // Picking splits the scene into 104 x 52 cells; the cell's inscribed diamond is tested with the
 // pixel's offset from the cell centre. A pixel on the diamond's edge is outside.
 bool inside_diamond(int64_t dx, int64_t dy) { return 26 * std::abs(dx) + 52 * std::abs(dy) < 26 * 52; }
@@ -222,6 +216,12 @@ Manhattan_Rect manhattan_rect(Z_Point near_tile, Z_Point far_tile) {
   return {a.x, b.x, a.y, b.y};
 }
 }  // namespace
+
+int64_t floor_div(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if (a % b != 0 && (a < 0) != (b < 0)) --q;
+  return q;
+}
 
 bool footprints_within_reach(Z_Point anchor, Z_Point size, int32_t reach, Z_Point other_anchor, Z_Point other_size) {
   const Z_Point near_tile = tile_walk(anchor, 3, reach);

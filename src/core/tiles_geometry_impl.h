@@ -43,6 +43,8 @@ int32_t tile_rect_step_count(Tile_Rect rect, Z_Point tile);
 // shares a tile with the footprint of another building of `other_size` on `other_anchor`. Both are
 // rectangles in diagonal coordinates; they overlap unless one lies wholly before the other.
 bool footprints_within_reach(Z_Point anchor, Z_Point size, int32_t reach, Z_Point other_anchor, Z_Point other_size);
+// a / b rounded towards minus infinity, for coordinates left of or above the map's origin.
+int64_t floor_div(int64_t a, int64_t b);
 
 // Corners of a tile: 0 top, 1 right, 2 bottom, 3 left.
 Z_Point tile_grid_corner(Z_Point tile, int32_t corner);

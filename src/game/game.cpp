@@ -105,6 +105,8 @@ void Game::init() {
 
 void Game::clear() {
   clearing_ = true;
+  partners_unseen_ = false;
+  storage_cells_.clear();
 
   std::vector<Building*> all;
   all.reserve(buildings_.size());
@@ -271,22 +273,36 @@ bool is_shrine_kind(const Building* building) {
 }
 }  // namespace
 
-// Every shrine hears every notice, in id order. A shrine named as the target (a new one, or one
-// whose roles changed) then hears of every storage building in registry order, so that it learns
-// the whole network at once. A notice about goods or a way concerns only the shrines that have the
-// building within reach, and only the partners within the target's reach: the others would let it
-// pass, so only those are visited, in the same order, and a notice costs what it reaches, not the
-// whole map.
+// A shrine hears a notice in id order. A new storage building concerns only the shrines near it
+// and a removed one only those that have it within reach; a notice about goods or a way concerns
+// only the shrines that have the building within reach, and only the partners within the target's
+// reach. A shrine named as the target (a new one, or one whose roles changed) hears of the storage
+// buildings near it in registry order, so that it learns its part of the network at once. The
+// others would let a notice pass, so only those are visited, in the same order, and a notice costs
+// what it reaches, not the whole map. Once a read record named buildings some shrine had not heard
+// of, new and removed buildings are told to every shrine, which then hears of them.
 void Game::notify_transport(int32_t type, int32_t building_id, Building* target) {
+  Building* concerned = building_id >= 0 && static_cast<size_t>(building_id) < fast_trans_id2building_.size()
+                            ? fast_trans_id2building_[static_cast<size_t>(building_id)]
+                            : nullptr;
+  if (type == TET_building_removed && concerned) storage_cells_.remove(concerned);
   if (transport_listener_) transport_listener_(type, building_id, target);
   // Every shrine would let it pass: the tables being read replace what it would build.
   if (partners_pending_) return;
-  const bool reach_only = type >= TET_goods_produced && type <= TET_path_refresh && type != TET_roads_changed;
+  // A removal changes only the shrines that have the building within reach (or, after an odd
+  // record, may not have heard of it): the others hold nothing of it.
+  const bool reach_only = (type >= TET_goods_produced && type <= TET_path_refresh && type != TET_roads_changed) ||
+                          (type == TET_building_removed && !partners_unseen_);
   if (reach_only && building_id >= 0) {
     if (static_cast<size_t>(building_id) < trans_listeners_.size()) {
       const std::vector<Shrine*> listeners = trans_listeners_[static_cast<size_t>(building_id)];
       for (Shrine* shrine : listeners) shrine->on_transport_event(type, building_id);
     }
+  } else if (type == TET_building_added && concerned && !partners_unseen_) {
+    // A shrine out of reach would only note that it has heard of the building: none is kept.
+    storage_cells_.add(concerned);
+    for (Building* near : storage_near(*concerned))
+      if (is_shrine_kind(near)) static_cast<Shrine*>(near)->on_transport_event(type, building_id);
   } else {
     for (const auto& [id, shrine] : shrines_) shrine->on_transport_event(type, building_id);
   }
@@ -299,9 +315,26 @@ void Game::notify_transport(int32_t type, int32_t building_id, Building* target)
     for (Building* partner : receiver->partners_in_reach()) receiver->on_transport_event(seen, partner->transport_id());
     return;
   }
+  if (!partners_unseen_) {
+    for (Building* near : storage_near(*receiver)) receiver->on_transport_event(seen, near->transport_id());
+    return;
+  }
   for (const auto& [id, shrine] : shrines_) receiver->on_transport_event(seen, shrine->transport_id());
   for (const auto& [id, store] : warehouses_) receiver->on_transport_event(seen, store->transport_id());
   for (const auto& [id, store] : mn_warehouses_) receiver->on_transport_event(seen, store->transport_id());
+}
+
+std::vector<Building*> Game::storage_near(const Building& building) {
+  if (storage_cells_.size() != shrines_.size() + warehouses_.size() + mn_warehouses_.size()) {
+    storage_cells_.clear();
+    for (const auto& [id, shrine] : shrines_) storage_cells_.add(shrine);
+    for (const auto& [id, store] : warehouses_) storage_cells_.add(store);
+    for (const auto& [id, store] : mn_warehouses_) storage_cells_.add(store);
+  }
+  std::vector<Building*> near;
+  storage_cells_.near(building.pos_, building.size_, partner_reach, near);
+  std::sort(near.begin(), near.end(), in_registry_order);
+  return near;
 }
 
 void Game::listen_transport(int32_t fast_id, Shrine* shrine) {

@@ -16,6 +16,7 @@
 #include "game/city.h"
 #include "game/definition_table.h"
 #include "game/id_registry.h"
+#include "game/storage_cells.h"
 #include "game/z_atom_ref.h"
 #include "game/z_randomizer.h"
 #include "core/z_point.h"
@@ -103,6 +104,9 @@ class Game {
   // Tells the shrines of a change in the transport network: the notice kind, the transport id of
   // the building it concerns (-1 for the whole network) and the shrine to re-plan, if one.
   void notify_transport(int32_t type, int32_t building_id, Building* target);
+  // The storage buildings whose footprint may lie within a shrine's reach of the building's, in
+  // the order of the registries (shrines, warehouses, monument stores, each by id).
+  std::vector<Building*> storage_near(const Building& building);
   // A shrine's stock crossed the threshold of one unit or one place: the target partner hears it
   // when it is a shrine, and the source hears back about the target.
   void goods_event(int32_t type, Shrine* source, Building* target);
@@ -363,6 +367,12 @@ class Game {
   // While a record that holds the shrines' partner tables is read: the shrines leave transport
   // notices unheard, since the tables read replace what they would build.
   bool partners_pending_ = false;
+  // Once a read record named storage buildings some shrine had not heard of: a building's removal
+  // is then told to every shrine, not only to those that have it within reach.
+  bool partners_unseen_ = false;
+  // The standing storage buildings by area: a new one is told to the shrines near it only. Filed
+  // afresh whenever their number differs from the registries' (after a read, a clear or a turn).
+  Storage_Cells storage_cells_;
   // Ordered so that the smallest free id is handed out first.
   std::set<int32_t> free_trans_ids_;
   std::vector<Building*> fast_trans_id2building_;

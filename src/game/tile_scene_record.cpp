@@ -301,9 +301,8 @@ bool Tile_Scene::load(Z_Stream& stream) {
   // The record's partner tables stand in for what the buildings' arrival would have built in load
   // order; an older record without them has had them rebuilt so.
   game_.partners_pending_ = false;
-  const std::vector<uint8_t> heard_of = Shrine::partners_heard_of(game_);
   for (const auto& [id, shrine] : game_.shrines_)
-    if (!shrine->restore_partner_tables(heard_of)) return false;
+    if (!shrine->restore_partner_tables()) return false;
   if (const std::string fault = warehouse_record_fault(game_); !fault.empty())
     return refuse_field("Warehouse::load", fault.c_str());
   if (const std::string fault = mn_warehouse_record_fault(game_); !fault.empty())

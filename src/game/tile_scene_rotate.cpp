@@ -113,6 +113,7 @@ void Tile_Scene::rotate_map(int32_t turn) {
 
   // 10-11. Buildings, each kind with what it keeps (a shrine its heroes' checkpoints and routes).
   for (auto& [id, building] : game_.buildings_) building->rotate(table, W, turn);
+  game_.storage_cells_.clear();
   for (auto& [id, shrine] : game_.shrines_)
     for (Hero* hero : shrine->heroes_) {
       if (!hero) continue;

@@ -148,10 +148,7 @@ TEST_F(Markets, a_market_and_a_shrine_on_one_road_become_transport_partners) {
   Shrine* temple = shrine(at(0, 0));
   roads(at(-1, 1), 2, 11);
   Market* m = market(at(5, 0));
-  const auto way = [](const Shrine& from, Building& to) {
-    const size_t id = static_cast<size_t>(to.transport_id());
-    return id < from.trans_data_.size() ? from.trans_data_[id].first : MAX_LEN;
-  };
+  const auto way = [](const Shrine& from, Building& to) { return from.way_to(to.transport_id()); };
   EXPECT_LT(way(*m, *temple), MAX_LEN);
   EXPECT_LT(way(*temple, *m), MAX_LEN);
 }

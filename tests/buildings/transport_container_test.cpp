@@ -32,12 +32,11 @@ TEST(Transport_Container, partners_come_by_way_length_and_equal_lengths_by_arriv
   EXPECT_FALSE(c.t_contains(11));
 }
 
-TEST(Transport_Container, ids_grow_the_table_and_ids_beyond_it_are_not_in) {
+TEST(Transport_Container, only_the_ids_added_are_in) {
   Transport_Container c;
   EXPECT_FALSE(c.t_contains(0));
   EXPECT_FALSE(c.t_contains(-1));
   c.t_add(7, 40);
-  EXPECT_GE(c.bits_.size(), 41u);
   EXPECT_TRUE(c.t_contains(40));
   EXPECT_FALSE(c.t_contains(39));
   EXPECT_FALSE(c.t_contains(4000));

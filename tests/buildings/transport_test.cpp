@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -57,8 +58,7 @@ class Transport : public Shrine_Test {
   }
   Hero_Transport* porter(Shrine* s) { return static_cast<Hero_Transport*>(s->hero(1)); }
   static int32_t distance(const Shrine& s, const Building& b) {
-    const size_t id = static_cast<size_t>(const_cast<Building&>(b).transport_id());
-    return id < s.trans_data_.size() ? s.trans_data_[id].first : MAX_LEN;
+    return s.way_to(const_cast<Building&>(b).transport_id());
   }
   static bool partner_in(const Shrine& s, Building& b) {
     return s.trans_take_data_.t_contains(b.transport_id()) && s.trans_store_data_.t_contains(b.transport_id());
@@ -128,8 +128,41 @@ TEST_F(Transport, a_warehouse_seven_tiles_beyond_the_footprint_is_a_partner_and_
   Warehouse* far = warehouse(at(9, -3));
   EXPECT_LT(distance(*s, *near), MAX_LEN);
   EXPECT_TRUE(partner_in(*s, *near));
-  EXPECT_EQ(s->trans_availability_[static_cast<size_t>(far->transport_id())], 0);
+  EXPECT_EQ(s->partner_availability(far->transport_id()), 0);
   EXPECT_TRUE(partner_out(*s, *far));
+}
+
+// The stores around a shrine that stands where the map's areas meet: every one within reach is a
+// partner and no other, whether the shrine came first or last, and whatever area each store is in.
+TEST_F(Transport, every_store_within_reach_is_a_partner_across_the_areas_of_the_map) {
+  end_map();
+  new_map({100, 200});
+  people(1000);
+  auto partners_match = [this](const Shrine& s) {
+    for (const auto& [id, store] : game().warehouses_) {
+      const bool within = footprints_within_reach(s.pos_, s.size_, partner_reach, store->pos_, store->size_);
+      const bool partner = std::count(s.in_reach_.begin(), s.in_reach_.end(), store->transport_id()) == 1;
+      EXPECT_EQ(partner, within) << "store at " << store->pos_.x << ", " << store->pos_.y << " of the shrine at "
+                                 << s.pos_.x << ", " << s.pos_.y;
+    }
+  };
+  Shrine* first = shrine({31, 63});
+  for (int32_t dy = -36; dy <= 36; dy += 3)
+    for (int32_t dx = -16; dx <= 16; dx += 2)
+      if (map_->free2build(store_, {31 + dx, 63 + dy}, 0) == 1) map_->build(store_, {31 + dx, 63 + dy}, 0, -1);
+  ASSERT_GT(game().warehouses_.size(), 40u);
+  partners_match(*first);
+  // Stores laid first, the shrine last among them: it learns them all at once.
+  for (int32_t dy = -36; dy <= 36; dy += 3)
+    for (int32_t dx = -16; dx <= 16; dx += 2)
+      if ((std::abs(dx) > 3 || std::abs(dy) > 6) && map_->free2build(store_, {64 + dx, 127 + dy}, 0) == 1)
+        map_->build(store_, {64 + dx, 127 + dy}, 0, -1);
+  ASSERT_EQ(map_->free2build(temple_, {64, 127}, 0), 1);
+  Shrine* last = shrine({64, 127});
+  partners_match(*last);
+  partners_match(*first);
+  EXPECT_FALSE(first->in_reach_.empty());
+  EXPECT_FALSE(last->in_reach_.empty());
 }
 
 TEST_F(Transport, a_partner_without_a_road_waits_at_the_bound_until_the_road_comes) {
@@ -209,8 +242,8 @@ TEST_F(Transport, an_import_beats_an_export_at_the_same_distance_and_loses_to_a_
     source->local_[flour] = 3;
     s->trans_take_data_.clear();
     s->trans_store_data_.clear();
-    s->trans_data_[static_cast<size_t>(a)].first = row.import_at;
-    s->trans_data_[static_cast<size_t>(b)].first = row.export_at;
+    s->partner_way(a)->distance = row.import_at;
+    s->partner_way(b)->distance = row.export_at;
     s->trans_take_data_.t_add(row.import_at, a);
     s->trans_store_data_.t_add(row.export_at, b);
     const Transport_Task task = s->find_transport_task();
@@ -341,8 +374,7 @@ TEST_F(Transport, the_older_partner_layout_reads_back_to_the_same_tables) {
   map_->begin_play(true);
   const Shrine& read = *game().shrines_.at(id);
   EXPECT_TRUE(read.partner_tables(game()) == before);
-  const auto far_fast = static_cast<size_t>(game().buildings_.at(far_id)->transport_id());
-  EXPECT_EQ(read.trans_availability_.at(far_fast), 0);
+  EXPECT_EQ(read.partner_availability(game().buildings_.at(far_id)->transport_id()), 0);
 }
 
 TEST_F(Transport, a_stopped_shrine_only_exports) {
