@@ -51,12 +51,6 @@ Building* partner_building(const Game& game, int32_t fast_id) {
 bool by_fast_id(const Shrine::Partner_Way& way, int32_t fast_id) { return way.fast_id < fast_id; }
 
 bool holds(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
-
-// Takes the id out of a sorted list, when it is in.
-void drop_sorted(std::vector<int32_t>& ids, int32_t id) {
-  const auto at = std::lower_bound(ids.begin(), ids.end(), id);
-  if (at != ids.end() && *at == id) ids.erase(at);
-}
 }  // namespace
 
 bool in_registry_order(const Building* a, const Building* b) {
@@ -100,7 +94,7 @@ void Shrine::on_transport_event(int32_t type, int32_t building_id) {
   if (type == TET_building_added) {
     Z_ASSERT_AS(building_id >= 0, "event.building_id_ >= 0");
     // Heard of from now on; out of reach needs no entry.
-    drop_sorted(unseen_, building_id);
+    erase_sorted(unseen_, building_id);
     Z_ASSERT_AS(!holds(in_reach_, building_id), "trans_availability_[fast_id] == EMPTY");
     const Building* other = partner_building(game, building_id);
     if (!footprints_within_reach(pos_, size_, partner_reach, other->pos_, other->size_)) return;
@@ -143,7 +137,7 @@ void Shrine::on_transport_event(int32_t type, int32_t building_id) {
         std::erase(in_reach_, building_id);
         game.unlisten_transport(building_id, this);
       }
-      drop_sorted(unseen_, building_id);
+      erase_sorted(unseen_, building_id);
       break;
     case TET_goods_produced:
       if (distance() < MAX_LEN && !trans_take_data_.t_contains(building_id))

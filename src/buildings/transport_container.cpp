@@ -12,9 +12,9 @@ void Transport_Container::t_add(int32_t key, int32_t fast_id) {
   ids_.insert(at, fast_id);
 }
 
-void Transport_Container::drop_id(int32_t fast_id) {
-  const auto at = std::lower_bound(ids_.begin(), ids_.end(), fast_id);
-  if (at != ids_.end() && *at == fast_id) ids_.erase(at);
+void erase_sorted(std::vector<int32_t>& ids, int32_t id) {
+  const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+  if (at != ids.end() && *at == id) ids.erase(at);
 }
 
 void Transport_Container::t_remove(int32_t key, int32_t fast_id) {
@@ -23,14 +23,14 @@ void Transport_Container::t_remove(int32_t key, int32_t fast_id) {
   for (auto it = from; it != to; ++it) {
     if (it->second != fast_id) continue;
     items_.erase(it);
-    drop_id(fast_id);
+    erase_sorted(ids_, fast_id);
     return;
   }
   Z_ASSERT_MSG("Item not found");
 }
 
 Transport_Container::Items::iterator Transport_Container::erase(Items::iterator at) {
-  drop_id(at->second);
+  erase_sorted(ids_, at->second);
   return items_.erase(at);
 }
 

@@ -9,6 +9,9 @@
 #include <map>
 #include <vector>
 
+// Takes the id out of a sorted list of transport ids, when it is in.
+void erase_sorted(std::vector<int32_t>& ids, int32_t id);
+
 class Transport_Container {
  public:
   using Items = std::multimap<int32_t, int32_t>;
@@ -23,10 +26,6 @@ class Transport_Container {
   bool empty() const { return items_.empty(); }
   void clear();
 
- private:
-  void drop_id(int32_t fast_id);
-
- public:
   // Way length -> transport id.
   Items items_;
   // The transport ids in items_, sorted: a shrine has few partners, whatever the map holds.

@@ -289,6 +289,14 @@ void Game::notify_transport(int32_t type, int32_t building_id, Building* target)
   if (transport_listener_) transport_listener_(type, building_id, target);
   // Every shrine would let it pass: the tables being read replace what it would build.
   if (partners_pending_) return;
+  // A new building is measured against the storage buildings near it, looked up once for the
+  // shrines around it and, when it is a shrine, for itself.
+  const bool local = type == TET_building_added && concerned && !partners_unseen_;
+  std::vector<Building*> near;
+  if (local) {
+    storage_cells_.add(concerned);
+    near = storage_near(*concerned);
+  }
   // A removal changes only the shrines that have the building within reach (or, after an odd
   // record, may not have heard of it): the others hold nothing of it.
   const bool reach_only = (type >= TET_goods_produced && type <= TET_path_refresh && type != TET_roads_changed) ||
@@ -298,11 +306,10 @@ void Game::notify_transport(int32_t type, int32_t building_id, Building* target)
       const std::vector<Shrine*> listeners = trans_listeners_[static_cast<size_t>(building_id)];
       for (Shrine* shrine : listeners) shrine->on_transport_event(type, building_id);
     }
-  } else if (type == TET_building_added && concerned && !partners_unseen_) {
+  } else if (local) {
     // A shrine out of reach would only note that it has heard of the building: none is kept.
-    storage_cells_.add(concerned);
-    for (Building* near : storage_near(*concerned))
-      if (is_shrine_kind(near)) static_cast<Shrine*>(near)->on_transport_event(type, building_id);
+    for (Building* other : near)
+      if (is_shrine_kind(other)) static_cast<Shrine*>(other)->on_transport_event(type, building_id);
   } else {
     for (const auto& [id, shrine] : shrines_) shrine->on_transport_event(type, building_id);
   }
@@ -316,7 +323,8 @@ void Game::notify_transport(int32_t type, int32_t building_id, Building* target)
     return;
   }
   if (!partners_unseen_) {
-    for (Building* near : storage_near(*receiver)) receiver->on_transport_event(seen, near->transport_id());
+    if (!local || receiver != concerned) near = storage_near(*receiver);
+    for (Building* other : near) receiver->on_transport_event(seen, other->transport_id());
     return;
   }
   for (const auto& [id, shrine] : shrines_) receiver->on_transport_event(seen, shrine->transport_id());

@@ -27,7 +27,6 @@ void Storage_Cells::add(Building* building) {
   cells_[key(cell)].push_back(building);
   filed_at_.emplace(building, cell);
   widest_ = std::max(widest_, building->size_.x + building->size_.y);
-  ++filed_;
 }
 
 void Storage_Cells::remove(Building* building) {
@@ -36,13 +35,11 @@ void Storage_Cells::remove(Building* building) {
   std::vector<Building*>& cell = cells_[key(at->second)];
   std::erase(cell, building);
   filed_at_.erase(at);
-  --filed_;
 }
 
 void Storage_Cells::clear() {
   cells_.clear();
   filed_at_.clear();
-  filed_ = 0;
   widest_ = 0;
 }
 

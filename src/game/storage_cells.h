@@ -17,7 +17,7 @@ class Storage_Cells {
   void remove(Building* building);
   // Forgets every building, after a turn of the map moved them or a read map made them unheard.
   void clear();
-  size_t size() const { return filed_; }
+  size_t size() const { return filed_at_.size(); }
   // Every filed building whose footprint may reach within `reach` tiles of the footprint at
   // anchor/size, and some that do not: the caller tests each. In no particular order.
   void near(Z_Point anchor, Z_Point size, int32_t reach, std::vector<Building*>& out) const;
@@ -29,7 +29,6 @@ class Storage_Cells {
   std::unordered_map<int64_t, std::vector<Building*>> cells_;
   // Where each building was filed, so that it leaves the same cell after its anchor moved.
   std::unordered_map<const Building*, Z_Point> filed_at_;
-  size_t filed_ = 0;
   // The largest footprint (width plus depth) filed since the last clear.
   int32_t widest_ = 0;
 };

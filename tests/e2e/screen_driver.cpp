@@ -16,6 +16,7 @@
 #include <map>
 #include <sstream>
 
+#include "support/content_sources.h"
 #include "support/test_home.h"
 
 extern char** environ;
@@ -145,26 +146,6 @@ Rgb content_picture_fill(const std::string& set, const std::string& path) {
 }
 
 namespace {
-// The lines of a source table whose first field is the key, split at blanks (or tabs).
-std::vector<std::string> source_fields(const std::string& file, const std::string& key, char separator) {
-  std::ifstream in(std::string(VM_SOURCE_DIR) + "/content/" + file);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(key, 0) != 0 || line.size() == key.size() || (line[key.size()] != ' ' && line[key.size()] != '\t'))
-      continue;
-    std::vector<std::string> fields;
-    if (separator == '\t') {
-      fields = {key, line.substr(key.size() + 1)};
-    } else {
-      std::istringstream words(line);
-      std::string w;
-      while (words >> w) fields.push_back(w);
-    }
-    return fields;
-  }
-  return {};
-}
-
 Rgb hex_colour(const std::string& text) {
   if (text.size() < 7 || text[0] != '#') return {-1, -1, -1};
   const long v = std::strtol(text.substr(1, 6).c_str(), nullptr, 16);
@@ -173,18 +154,13 @@ Rgb hex_colour(const std::string& text) {
 }  // namespace
 
 Style_Source style_source(const std::string& key) {
-  const std::vector<std::string> f = source_fields("ui/fonts.txt", key, ' ');
+  const std::vector<std::string> f = vm_test::source_fields("ui/fonts.txt", key, ' ');
   Style_Source out;
   if (f.size() < 4) return out;
   out.font_path = std::string(VM_SOURCE_DIR) + "/data/ui/fonts/" + f[1];
   out.size = std::atoi(f[2].c_str());
   for (size_t i = 3; i < f.size(); ++i) out.colours.push_back(hex_colour(f[i]));
   return out;
-}
-
-std::string english_text(const std::string& key) {
-  const std::vector<std::string> f = source_fields("locale/english.txt", key, '\t');
-  return f.size() == 2 ? f[1] : std::string();
 }
 
 Screen_Driver::Screen_Driver(const std::string& display)

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/content_sources.h"
+
 namespace vm_e2e {
 
 struct Rgb {
@@ -71,8 +73,7 @@ struct Style_Source {
   std::vector<Rgb> colours;
 };
 Style_Source style_source(const std::string& key);
-// The English interface text of a key, from the language source.
-std::string english_text(const std::string& key);
+using vm_test::english_text;
 
 // An event panel on a 1920 x 1080 screen at scale 1: its top picture spans (720, 310) to
 // (1200, 350); a point of it and its colour. Its buttons stand in the middle column below the text.

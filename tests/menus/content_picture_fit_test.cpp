@@ -6,13 +6,12 @@
 #include <allegro5/allegro_ttf.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "media/z_png.h"
+#include "support/content_sources.h"
 
 namespace {
 
@@ -57,21 +56,6 @@ std::optional<Z_Point> picture_size(const std::string& key) {
   return png_header_size(std::string(VM_SOURCE_DIR) + "/data/ui/sources/" + key + ".png");
 }
 
-// The words after the key on the line of a content source that starts with it.
-std::vector<std::string> source_line(const std::string& file, const std::string& key) {
-  std::ifstream in(std::string(VM_SOURCE_DIR) + "/content/" + file);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string first;
-    if (!(words >> first) || first != key) continue;
-    std::vector<std::string> rest;
-    for (std::string w; words >> w;) rest.push_back(w);
-    return rest;
-  }
-  return {};
-}
-
 }  // namespace
 
 TEST(Content_Picture_Fit, each_placed_picture_ends_inside_its_room) {
@@ -94,20 +78,19 @@ TEST(Content_Picture_Fit, the_intro_head_piece_is_centred_on_the_objectives_page
 // before the right edge, in the choice style: in the game's own font the longest English name and
 // the widest change keep a gap between them.
 TEST(Content_Picture_Fit, the_difficulty_rows_keep_their_name_and_change_apart) {
-  const std::vector<std::string> style = source_line("ui/fonts.txt", "menu_ms_choice");
-  ASSERT_GE(style.size(), 2u);
+  const std::vector<std::string> style = vm_test::source_fields("ui/fonts.txt", "menu_ms_choice", ' ');
+  ASSERT_GE(style.size(), 3u);
   ASSERT_TRUE(al_init());
   ASSERT_TRUE(al_init_font_addon());
   ASSERT_TRUE(al_init_ttf_addon());
-  const std::string font_path = std::string(VM_SOURCE_DIR) + "/data/ui/fonts/" + style[0];
-  ALLEGRO_FONT* font = al_load_font(font_path.c_str(), std::stoi(style[1]), 0);
+  const std::string font_path = std::string(VM_SOURCE_DIR) + "/data/ui/fonts/" + style[1];
+  ALLEGRO_FONT* font = al_load_font(font_path.c_str(), std::stoi(style[2]), 0);
   ASSERT_NE(font, nullptr) << font_path;
   const auto width = [font](const std::string& text) { return al_get_text_width(font, text.c_str()); };
   const std::optional<Z_Point> size = picture_size("ms_difficulty");
   ASSERT_TRUE(size.has_value());
   for (const char* key : {"menu_ms_diff_employees", "menu_ms_diff_import_price", "menu_ms_diff_export_price"}) {
-    std::string name;
-    for (const std::string& w : source_line("locale/english.txt", key)) name += (name.empty() ? "" : " ") + w;
+    const std::string name = vm_test::english_text(key);
     ASSERT_FALSE(name.empty()) << key;
     for (const char* change : {"-10%", "-5%", "+5%", "+0%"})
       EXPECT_LE(17 + width(name) + 8, size->x - 22 - width(change)) << name << " " << change;
