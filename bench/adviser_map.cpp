@@ -1,8 +1,11 @@
-// The trade map page over the trade scenario's content with twelve open cities. The page's build
-// (the map picture read and composed, every route drawn into it, markers, labels and the filter
-// panel) is measured against decoding the map picture with libpng and drawing it into a texture
-// of its size (the goal: at most 3x); one animation step of twelve growing routes, their pieces
-// drawn, against drawing as many rotated pieces straight (the goal: at most 1.5x).
+// The trade map page over the trade scenario's content with twelve open cities, drawn into video
+// bitmaps of a window as the game draws it. The page's build (the map picture read and composed,
+// every route drawn into it, markers, labels and the filter panel) is measured against reading the
+// map picture's rows with libpng straight into a bitmap and drawing that into a texture of its size
+// (the goal: at most 3x); one animation step of twelve growing routes, their pieces drawn, against
+// drawing as many rotated pieces straight (the goal: at most 1.5x). Each way ends when its drawing
+// is done: one pixel of what it drew is read back, which waits for the graphics driver. Goals are
+// judged by the median of a run's rounds.
 #include "advisers/adviser_map.h"
 
 #include <allegro5/allegro.h>
@@ -39,7 +42,9 @@ double fake_now = 0.0;
 
 struct Stage {
   Stage() {
+    display = bench::open_display(screen, "trade map");
     A_Mission* mission = bench::start_mission(whale, screen, mission_name, "trade map");
+    al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
     A_Map* trade = mission->map_;
     if (!trade || trade->cities_.empty() || !trade->home_) {
       std::fprintf(stderr, "The trade map benchmark needs the scenario's trade map.\n");
@@ -76,7 +81,9 @@ struct Stage {
     ui_services.clock = nullptr;
     if (target) al_destroy_bitmap(target);
     if (whale && map) bench::end_mission(whale, map);
+    al_destroy_display(display);
   }
+  ALLEGRO_DISPLAY* display = nullptr;
   std::unique_ptr<Z_Whale> whale;
   std::unique_ptr<Tile_Scene> map;
   std::string map_path;
@@ -88,27 +95,45 @@ Stage& stage() {
   return s;
 }
 
-// The picture read with libpng into a bitmap of its own, then drawn into a texture of its size.
+// Waits until the drawing into the bitmap is done: reading one of its pixels back waits for every
+// drawing the driver still holds.
+void wait_for_drawing(ALLEGRO_BITMAP* bitmap) {
+  if (!bitmap) return;
+  if (al_lock_bitmap_region(bitmap, 0, 0, 1, 1, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY))
+    al_unlock_bitmap(bitmap);
+}
+
+// The picture's rows read with libpng straight into its locked bitmap, then the bitmap drawn into a
+// texture of its size: the least a page showing that picture can do.
 void decode_and_draw(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) std::abort();
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) std::abort();
-  const int w = static_cast<int>(image.width);
-  const int h = static_cast<int>(image.height);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) std::abort();
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (!png || !info || setjmp(png_jmpbuf(png))) std::abort();
+  png_init_io(png, file);
+  png_read_info(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  const int w = static_cast<int>(png_get_image_width(png, info));
+  const int h = static_cast<int>(png_get_image_height(png, info));
   ALLEGRO_BITMAP* decoded = al_create_bitmap(w, h);
   ALLEGRO_LOCKED_REGION* lock = al_lock_bitmap(decoded, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
+  if (!lock) std::abort();
   for (int y = 0; y < h; ++y)
-    std::memcpy(static_cast<uint8_t*>(lock->data) + static_cast<ptrdiff_t>(y) * lock->pitch,
-                pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4, static_cast<size_t>(w) * 4);
+    png_read_row(png, static_cast<png_bytep>(lock->data) + static_cast<ptrdiff_t>(y) * lock->pitch, nullptr);
   al_unlock_bitmap(decoded);
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
   ALLEGRO_BITMAP* texture = al_create_bitmap(w, h);
   al_set_target_bitmap(texture);
   al_clear_to_color(al_map_rgba(0, 0, 0, 0));
   al_draw_bitmap(decoded, 0.0f, 0.0f, 0);
   reset_target_to_backbuffer();
+  wait_for_drawing(texture);
   al_destroy_bitmap(decoded);
   al_destroy_bitmap(texture);
 }
@@ -122,6 +147,7 @@ void BM_page_build_against_one_picture(benchmark::State& state) {
       [&] {
         page = std::make_unique<Adviser_Map>(Adviser::tab_trade);
         routes = page->route_lengths_.size();
+        wait_for_drawing(page->map_texture_ ? page->map_texture_->bitmap_ : nullptr);
         page.reset();
       },
       [&] { decode_and_draw(s.map_path); });
@@ -155,6 +181,7 @@ void BM_route_step_against_rotated_pieces(benchmark::State& state) {
         ++pieces;
       }
     reset_target_to_backbuffer();
+    wait_for_drawing(s.target);
     if (page->pending_beziers_.empty()) restart();
   };
   const auto raw = [&] {
@@ -164,6 +191,7 @@ void BM_route_step_against_rotated_pieces(benchmark::State& state) {
       al_draw_tinted_rotated_bitmap(piece->bitmap_, al_map_rgba_f(1.0f, 1.0f, 1.0f, 1.0f), 3.0f, 3.0f,
                                     static_cast<float>(100 + k % 500), static_cast<float>(100 + k / 500), angle, 0);
     reset_target_to_backbuffer();
+    wait_for_drawing(s.target);
   };
   step();
   bench::against_baseline(state, step, raw);

@@ -51,13 +51,13 @@ bool picture_file_ok(const std::string& path) {
   return true;
 }
 
-// A large picture for the display, decoded a band of rows at a time into a locked band of its
-// bitmap: the picture library's own load locks the whole bitmap, which holds a second copy of the
-// picture in memory until it is uploaded. The pixels are the same (the library's premultiplied
-// colour, byte for byte). Not taken when the picture is small, goes to a memory bitmap, or is a file
-// the band reader does not take: the library's load then runs. A file whose pixel data is damaged
-// fails here: the library's load would leave a locked bitmap behind, which hangs the display's
-// closing.
+// A picture for the display, decoded a band of rows at a time into a locked band of its bitmap:
+// the picture library's own load goes through a memory bitmap (see library_load), which decodes
+// pixel by pixel and holds a second copy of the picture until it is uploaded. The pixels are the
+// same (the library's premultiplied colour, byte for byte). Not taken when the picture goes to a
+// memory bitmap or is a file the band reader does not take: the library's load then runs. A file
+// whose pixel data is damaged fails here: the library's load would leave a locked bitmap behind,
+// which hangs the display's closing.
 enum class Band_Load { not_taken, loaded, damaged };
 
 // Pictures go straight into locked bands of a display bitmap only when new bitmaps are display
@@ -93,12 +93,10 @@ Band_Load fill_in_bands(ALLEGRO_BITMAP* bitmap, Fill fill) {
 }
 
 Band_Load load_picture_in_bands(const std::string& path, ALLEGRO_BITMAP*& out) {
-  constexpr int64_t band_from_pixels = int64_t{1} << 20;
   if (!bands_allowed()) return Band_Load::not_taken;
   Png_Row_Reader reader;
   if (!reader.open(path, max_picture_side)) return Band_Load::not_taken;
   const Z_Point size = reader.size();
-  if (int64_t{size.x} * size.y < band_from_pixels) return Band_Load::not_taken;
   ALLEGRO_BITMAP* bitmap = al_create_bitmap(size.x, size.y);
   if (!bitmap) return Band_Load::not_taken;
   const Band_Load result = fill_in_bands(

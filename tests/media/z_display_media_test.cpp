@@ -127,7 +127,7 @@ TEST_F(Display_Media, text_and_created_textures_end_on_the_back_buffer) {
   cache.clear();
 }
 
-// A picture of a million pixels or more is decoded a band of rows at a time straight into its
+// A picture for the display is decoded a band of rows at a time straight into its
 // bitmap; its pixels are the picture library's own, translucent ones premultiplied as it stores
 // them. A file cut short fails as the library's load fails.
 TEST_F(Display_Media, a_large_picture_loads_in_bands_with_the_library_pixels) {
@@ -170,7 +170,7 @@ TEST_F(Display_Media, a_large_picture_loads_in_bands_with_the_library_pixels) {
   EXPECT_EQ(broken.bitmap_, nullptr);
 }
 
-// Small pictures the band reader does not take go to the picture library. A file cut short in its
+// Files the band reader does not take go to the picture library. A file cut short in its
 // pixel data (the first 60 bytes of a 64 x 64 picture, as a damaged mod preview can be), of any
 // pixel layout, fails with its line, the pictures that load still reach the card with their pixels,
 // and the display still closes: a locked display bitmap left behind by the library's failed load
