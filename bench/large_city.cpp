@@ -4,7 +4,8 @@
 // side 1000 at most 1.5 times that at side 200; a save and its load at most 3 times a raw write
 // and read of the same bytes in the same folder (medians of the rounds); the largest city's record
 // under the read ceiling, read back to the same bytes, and a clone of it in step. The city is
-// laid through the map's own build path, so laying it shows what adding a building costs.
+// laid through the map's own build path, so laying it shows what adding a building costs. The
+// view is a screen over the first block, as a player's would be.
 // Prints, per side, the seconds to lay the city, the tick's min, median and max, ns per entity and
 // its ratio to side 200, the record's size and the save, load and raw figures. Files go to a
 // folder of the benchmark's own, removed at the end. Headless.
@@ -123,14 +124,24 @@ void raw_write_read(const std::string& bytes, const std::string& path) {
   benchmark::DoNotOptimize(back.data());
 }
 
+// A player's view: one screen centred on the tile. The walkers in view are held by their tiles
+// for drawing; with the whole map in view (as the house benchmarks keep it) every walker of the
+// map would be, though no screen shows more than a few hundred tiles of a large map at once.
+void look_at(Tile_Scene& map, Z_Point tile) {
+  map.set_offset({tile.x * 104 - screen.x / 2, tile.y * 26 - screen.y / 2}, true);
+  map.visible_ = map.compute_visible();
+}
+
 void BM_large_city(benchmark::State& state) {
   Content& c = content();
   const auto side = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     c.map = std::make_unique<Tile_Scene>(screen, c.mission, false, 0.0f);
-    bench::lay_block_city(*c.map, side, c.kinds->road, c.kinds->hut, c.kinds->temple);
+    const std::vector<bench::House_City_Layout> blocks =
+        bench::lay_block_city(*c.map, side, c.kinds->road, c.kinds->hut, c.kinds->temple);
     const double lay_s = bench::seconds_since(start);
+    look_at(*c.map, blocks.front().at(23, 50));
     Game& game = c.map->game_;
     const auto houses = static_cast<double>(game.houses_.size());
     const auto shrines = static_cast<double>(game.shrines_.size());

@@ -123,6 +123,8 @@ struct Lift {
 };
 
 Lift bridge_lift(Z_Point pos) {
+  const int32_t way = tscene()->tile_way(pos);
+  if (way <= 0 || !(way & Tile_Scene::tile_way_lift)) return {};
   const Tile* tile = tscene()->tile_at(pos);
   if (!tile || !tile->building_ || !tile->building_->atom_) return {};
   const Building* building = tile->building_;
@@ -257,8 +259,9 @@ void Walker::move() {
       const size_t corner = static_cast<size_t>(path_progress_ + 1);
       if (corner < path_.size() && pos_ == path_[corner]) advance_path();
 
-      const Tile* ahead = tscene()->tile_at(next_);
-      if (static_cast<size_t>(path_progress_ + 1) != path_.size() && ahead && !is_road_building(ahead->building_)) {
+      const int32_t ahead = tscene()->tile_way(next_);
+      if (static_cast<size_t>(path_progress_ + 1) != path_.size() && ahead >= 0 &&
+          !(ahead & Tile_Scene::tile_way_road)) {
         std::vector<Z_Point> points;
         tscene()->path_cache_.find_path(pos_, end_, path_user_a_, path_user_b_, &points, nullptr, 0);
         if (points.empty()) {

@@ -14,7 +14,10 @@
 #include "core/z_check.h"
 
 namespace {
-bool road_tile(const Tile* tile) { return tile && is_road_building(tile->building_); }
+bool road_tile(const Tile_Scene& scene, Z_Point p) {
+  const int32_t way = scene.tile_way(p);
+  return way > 0 && (way & Tile_Scene::tile_way_road) != 0;
+}
 
 uint64_t mix(uint64_t seed, int32_t value) {
   const uint64_t t = static_cast<uint32_t>(static_cast<uint32_t>(value) + 0x9E3779B9u);
@@ -79,7 +82,7 @@ void Path_Cache::a_star(Z_Point from, Z_Point to, int32_t user_a, int32_t user_b
   const int32_t start_index = node_index(from);
   Node& first = nodes_[static_cast<size_t>(start_index)];
   offer_open(open_, first, start_index, -1, 0, estimate(from, to));
-  first.phase = road_tile(start) ? 0 : 2;
+  first.phase = road_tile(*scene, from) ? 0 : 2;
 
   const bool prefer = (flags & prefer_roads) != 0;
   size_t done = 0;
@@ -93,7 +96,7 @@ void Path_Cache::a_star(Z_Point from, Z_Point to, int32_t user_a, int32_t user_b
       length_out = static_cast<int32_t>(way_.size());
       if (flags & every_road_tile) {
         for (const Z_Point p : way_)
-          if (road_tile(scene->tile_at(p))) points_out.push_back(p);
+          if (road_tile(*scene, p)) points_out.push_back(p);
       } else {
         output_path(way_, points_out);
       }
@@ -103,23 +106,25 @@ void Path_Cache::a_star(Z_Point from, Z_Point to, int32_t user_a, int32_t user_b
     Node& node = nodes_[static_cast<size_t>(current_index)];
     node.listed = false;
     node.closed = true;
-    const Tile* current_tile = scene->tile_at(current);
+    // Roads are told by the tiles' way bits; only an end building's tile is read.
+    const int32_t current_way = scene->tile_way(current);
     for (int32_t j = 0; j < 4; ++j) {
       const Z_Point next = tile_step(current, 2 * ((rotation_ + j) % 4));
-      const Tile* next_tile = scene->tile_at(next);
-      if (!next_tile || !next_tile->building_) continue;
+      const int32_t way = scene->tile_way(next);
+      if (way <= 0) continue;  // off the map, or no building
       const int32_t next_index = node_index(next);
       Node& neighbour = nodes_[static_cast<size_t>(next_index)];
       if (neighbour.closed) continue;
 
-      const bool road = road_tile(next_tile);
+      const bool road = (way & Tile_Scene::tile_way_road) != 0;
       if (road) {
         if (node.phase == 3) continue;
       } else {
-        const int32_t id = next_tile->building_->id_;
+        const int32_t id = scene->tile_at(next)->building_->id_;
         if (id != user_a && id != user_b) continue;
-        const Building* here = current_tile->building_;
-        if (here && !is_road_building(here) && here->id_ != id) continue;
+        if (current_way > 0 && !(current_way & Tile_Scene::tile_way_road) &&
+            scene->tile_at(current)->building_->id_ != id)
+          continue;
       }
 
       int32_t cost = node.cost + (road ? 1 : 0);
@@ -145,14 +150,14 @@ void Path_Cache::collect_path(std::vector<Z_Point>& way, Z_Point tile) const {
 void Path_Cache::output_path(const std::vector<Z_Point>& way, std::vector<Z_Point>& points_out) {
   const Tile_Scene* scene = tscene();
   size_t i = 0;
-  while (i < way.size() && !road_tile(scene->tile_at(way[i]))) ++i;
+  while (i < way.size() && !road_tile(*scene, way[i])) ++i;
   if (i == way.size()) {
     points_out.push_back(way.front());
     return;
   }
   int32_t last_direction = -1;
   for (; i + 1 < way.size(); ++i) {
-    if (!road_tile(scene->tile_at(way[i + 1]))) {
+    if (!road_tile(*scene, way[i + 1])) {
       points_out.push_back(way[i]);
       return;
     }

@@ -158,6 +158,7 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
       tile->update_grass();
     }
   }
+  tile_ways_.assign(tiles_.size(), 0);
 
   // Carried-over buildings that still fit; a building of the old map's edge may fall off.
   for (const Resize_Build& entry : builds) {
@@ -292,6 +293,7 @@ void Tile_Scene::reset() {
 
   for (Tile* tile : tiles_) tiles_allocator_->release(tile);
   tiles_.clear();
+  tile_ways_.clear();
   tiles_allocator_.reset();
 
   cursor_ = ui_assets.cursor_base;
@@ -332,6 +334,29 @@ Tile* Tile_Scene::tile_at(Z_Point pos) const {
   if (pos.x < 0 || pos.y < 0 || pos.x >= tile_x_ || pos.y >= tile_y_) return nullptr;
   const size_t at = static_cast<size_t>(pos.y) * static_cast<size_t>(tile_x_) + static_cast<size_t>(pos.x);
   return at < tiles_.size() ? tiles_[at] : nullptr;
+}
+
+void Tile_Scene::mark_tile_way(Z_Point pos) {
+  const Tile* tile = tile_at(pos);
+  if (!tile) return;
+  const size_t at = static_cast<size_t>(pos.y) * static_cast<size_t>(tile_x_) + static_cast<size_t>(pos.x);
+  if (at >= tile_ways_.size()) return;
+  uint8_t bits = 0;
+  if (const Building* building = tile->building_) {
+    bits = tile_way_built;
+    if (is_road_building(building)) bits |= tile_way_road;
+    switch (building->atom_ ? building->atom_->atom_type() : -1) {
+      case AT_build_irrig_bridge:
+      case AT_build_bridge_edge:
+      case AT_build_bridge_fill:
+      case AT_build_bridge_center:
+        bits |= tile_way_lift;
+        break;
+      default:
+        break;
+    }
+  }
+  tile_ways_[at] = bits;
 }
 
 Grid& Tile_Scene::grid_at(Z_Point grid_pos) {

@@ -420,6 +420,17 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
 
   // The tile at a tile position, or null off the map.
   Tile* tile_at(Z_Point pos) const;
+  // What a walker's step and the way search read of a tile, in tile_way_* bits: one byte per tile
+  // beside the tiles, so that a step over a large map reads a byte instead of the tile and its
+  // building. -1 off the map.
+  static constexpr uint8_t tile_way_built = 1;
+  static constexpr uint8_t tile_way_road = 2;
+  static constexpr uint8_t tile_way_lift = 4;  // a bridge, which lifts the walkers on it
+  int32_t tile_way(Z_Point pos) const {
+    if (pos.x < 0 || pos.y < 0 || pos.x >= tile_x_ || pos.y >= tile_y_) return -1;
+    const size_t at = static_cast<size_t>(pos.y) * static_cast<size_t>(tile_x_) + static_cast<size_t>(pos.x);
+    return at < tile_ways_.size() ? tile_ways_[at] : -1;
+  }
   // The grid corner cell at a grid position; off the grid is a failed check.
   Grid& grid_at(Z_Point grid_pos);
   const Grid& grid_at(Z_Point grid_pos) const;
@@ -488,6 +499,10 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   int32_t tile_x_ = 0;
   int32_t tile_y_ = 0;
   std::vector<Tile*> tiles_;
+  // The tile_way bits of every tile, in the order of tiles_; set wherever a tile's building is.
+  std::vector<uint8_t> tile_ways_;
+  // Sets the tile_way bits of the tile at pos from its building.
+  void mark_tile_way(Z_Point pos);
   std::unique_ptr<Z_Allocator_Fixed<Tile>> tiles_allocator_;
   // 9.
   Map_Targets targets_;

@@ -333,6 +333,7 @@ Building* Tile_Scene::build(A_Build_All* atom, Z_Point pos, int32_t rotation, in
     Tile* tile = tile_at(p);
     Z_ASSERT_AS(tile && !tile->building_, "! building_");
     tile->building_ = building;
+    mark_tile_way(p);
   }
   for (Z_Point p : grown_tiles(pos, size))
     if (Tile* tile = tile_at(p)) tile->update_transition();
@@ -368,6 +369,7 @@ void Tile_Scene::remove_building(Building* building, bool play_sound) {
     Tile* tile = tile_at(p);
     Z_ASSERT_AS(tile && tile->building_, "building_");
     tile->building_ = nullptr;
+    mark_tile_way(p);
     tile->building_render_size_ = {-1, -1};
     if (all_corners_water(*this, p)) navy_cache_.clear();
   }

@@ -374,6 +374,7 @@ bool Tile_Scene::load_tiles(Z_Stream& stream) {
         bad_value = true;
     }
   }
+  tile_ways_.assign(tiles_.size(), 0);
   if (stream.failed() || bad_value) return refuse_field(reader, "tiles");
   return true;
 }

@@ -109,6 +109,7 @@ void Tile_Scene::rotate_map(int32_t turn) {
                          static_cast<int32_t>(i / static_cast<size_t>(tile_x_)));
     tile->update_grass();
     tile->update_transition();
+    mark_tile_way(tile->pos_);
   }
 
   // 10-11. Buildings, each kind with what it keeps (a shrine its heroes' checkpoints and routes).

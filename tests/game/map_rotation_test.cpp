@@ -209,6 +209,31 @@ TEST_F(Map_Rotation, buildings_keep_their_tiles_through_a_turn) {
   }
 }
 
+// The byte per tile that walkers and the way search read says what the tile's building is, as
+// buildings come and go and as the map turns.
+TEST_F(Map_Rotation, the_tile_way_bits_follow_the_buildings_through_removals_and_turns) {
+  Tile_Scene& map = new_map({14, 12});
+  for (int32_t y = 2; y < 10; ++y) ASSERT_NE(map.build(road_, {3, y}, 0, -1), nullptr);
+  ASSERT_NE(map.build(hall_, {6, 8}, 0, -1), nullptr);
+  map.remove_building(map.tile_at({3, 5})->building_, false);
+  const auto expect_ways = [&map] {
+    for (int32_t y = 0; y < map.tile_y_; ++y)
+      for (int32_t x = 0; x < map.tile_x_; ++x) {
+        const Building* b = map.tile_at({x, y})->building_;
+        const int32_t expected =
+            b ? Tile_Scene::tile_way_built | (is_road_building(b) ? Tile_Scene::tile_way_road : 0) : 0;
+        ASSERT_EQ(map.tile_way({x, y}), expected) << x << "," << y << " rotation " << map.rotation_;
+      }
+    EXPECT_EQ(map.tile_way({-1, 0}), -1);
+    EXPECT_EQ(map.tile_way({0, map.tile_y_}), -1);
+  };
+  expect_ways();
+  for (int32_t turn : {1, 1, -1, 1}) {
+    map.rotate_map(turn);
+    expect_ways();
+  }
+}
+
 namespace {
 class Plain_Walker : public Walker {
  public:
