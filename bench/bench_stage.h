@@ -8,12 +8,15 @@
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_primitives.h>
 #include <allegro5/allegro_ttf.h>
+#include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/z_var_commands.h"
 #include "sets/game_data.h"
@@ -21,10 +24,12 @@
 #include "data/z_atom_system.h"
 #include "data/z_file_device_local.h"
 #include "data/z_stream_memory.h"
+#include "bench_timing.h"
 #include "defs/a_build_all.h"
 #include "defs/a_grid.h"
 #include "defs/a_mission.h"
 #include "defs/a_surface.h"
+#include "game/path_cache.h"
 #include "game/tile_scene.h"
 #include "hud/hud_screens.h"
 #include "media/z_scene.h"
@@ -276,6 +281,19 @@ inline void berths(AI_Anchorage& kind) {
     set.enter_tile_ = {1, 1};
     set.enter_rotation_ = 7;
   }
+}
+
+// The way searches recorded (Path_Cache::recorder_), replayed alone: their seconds.
+inline double replay_searches(Path_Cache& paths, const std::vector<Path_Cache::Search>& searched) {
+  std::vector<Z_Point> points;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (const Path_Cache::Search& q : searched) {
+    points.clear();
+    int32_t length = -1;
+    paths.a_star(q.from, q.to, q.user_a, q.user_b, points, length, q.flags);
+    benchmark::DoNotOptimize(length);
+  }
+  return seconds_since(t0);
 }
 
 }  // namespace bench

@@ -80,7 +80,8 @@ void against_baseline(benchmark::State& state, Game_Way game_way, Raw_Way raw_wa
 //   extra_over_replay  what the edited ticks cost beyond the quiet reference over the replay;
 //   longest_tick_ms    the longest edited tick.
 // Either baseline (the quiet reference, the replay) coming out larger than what it is compared
-// with marks the run as broken.
+// with marks the run as broken, and so does a replay of no time at all: the edit then searched
+// nothing beyond the quiet ticks, and the ratio would hold any goal.
 class Edit_Cost {
  public:
   void add_round(const std::vector<double>& quiet_ticks, const std::vector<double>& edited_ticks, double replay) {
@@ -96,6 +97,10 @@ class Edit_Cost {
     state.counters["longest_tick_ms"] = longest_ * 1e3;
     state.counters["edit_over_quiet"] = quiet_ > 0 ? edited_ / quiet_ : 0.0;
     state.counters["extra_over_replay"] = replay_ > 0 ? extra / replay_ : 0.0;
+    if (replay_ <= 0) {
+      state.SkipWithError("broken: the edited ticks searched no more than the quiet ones");
+      return;
+    }
     if (floor_held(state, quiet_, edited_, "quiet ticks against the edited ones"))
       floor_held(state, replay_, extra, "replayed searches against the edit's extra cost");
   }

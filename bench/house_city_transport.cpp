@@ -150,19 +150,6 @@ void BM_transport_city_tick(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) / bench::real_time_ticks, benchmark::Counter::kIsRate);
 }
 
-// The searches recorded, replayed alone: their seconds.
-double replay(Path_Cache& paths, const std::vector<Path_Cache::Search>& searched) {
-  std::vector<Z_Point> points;
-  const auto t0 = std::chrono::steady_clock::now();
-  for (const Path_Cache::Search& q : searched) {
-    points.clear();
-    int32_t length = -1;
-    paths.a_star(q.from, q.to, q.user_a, q.user_b, points, length, q.flags);
-    benchmark::DoNotOptimize(length);
-  }
-  return bench::seconds_since(t0);
-}
-
 // The depots' first road tile taken away and put back: every shrine measures its partners again
 // within 31 ticks. Quiet ticks of the same round are the reference. The floor is the searches the
 // edited ticks made beyond those of the quiet ticks, each set recorded as it ran and replayed
@@ -188,7 +175,7 @@ void BM_road_edit(benchmark::State& state) {
     edited.clear();
     for (int i = 0; i < 31; ++i) edited.push_back(s.tick_seconds());
     paths.recorder_ = nullptr;
-    const double floor = replay(paths, edited_searched) - replay(paths, quiet_searched);
+    const double floor = bench::replay_searches(paths, edited_searched) - bench::replay_searches(paths, quiet_searched);
     cost.add_round(quiet, edited, floor);
     searches += static_cast<double>(edited_searched.size()) - static_cast<double>(quiet_searched.size());
   }

@@ -2,11 +2,10 @@
 // both diagonal directions, and in the blocks between them shrines with four transport jobs each
 // beside warehouses, stock on both sides so that walkers keep going back and forth.
 // Goals: a tick at least 50 x real time (1,500 ticks/s); the 31 ticks after a road edit cost beyond
-// 31 quiet ticks at most 1.5 x the same uncached way searches replayed alone (the partners of the
-// shrines that measured again within those ticks: a shrine measures when its carriers next look
-// for a task, not at once). Prints ticks/s, the longest of those 31 ticks, both ratios and how
-// many shrines heard of the edit and measured again; a quiet reference or a replay larger than
-// what it is compared with reports the run as broken.
+// 31 quiet ticks at most 1.5 x the way searches those ticks made beyond the quiet ones' (both
+// recorded as they ran) replayed alone. Prints ticks/s, the longest of those 31 ticks, both ratios
+// and how many shrines heard of the edit and measured again; a quiet reference or a replay larger
+// than what it is compared with reports the run as broken.
 // Runs without a display.
 #include <benchmark/benchmark.h>
 
@@ -149,20 +148,6 @@ struct City_Stage {
     map->game_.update();
     return bench::seconds_since(t0);
   }
-  // The searches the refreshes made: each of the shrines to every partner within its reach.
-  double replay_seconds(const std::vector<Shrine*>& refreshed) {
-    std::vector<Z_Point> points;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (Shrine* s : refreshed)
-      for (const Shrine::Partner_Way& way : s->trans_data_) {
-        const Building* b = way.building;
-        points.clear();
-        int32_t length = -1;
-        map->path_cache_.a_star(s->pos_, b->pos_, s->id_, b->id_, points, length, 0);
-        benchmark::DoNotOptimize(length);
-      }
-    return bench::seconds_since(t0);
-  }
 
   std::unique_ptr<Z_Whale> whale;
   A_Mission* mission = nullptr;
@@ -207,10 +192,14 @@ void BM_transport_tick(benchmark::State& state) {
 
 // A road tile taken away and put back where two roads meet: every shrine hears of it, and one
 // measures its partners again when its carriers next look for a task (or its stock changes), so
-// within 31 ticks only some of them do. Quiet ticks of the same round are the reference; the
-// searches of the shrines that measured again, replayed alone, the floor.
+// within 31 ticks only some of them do. The way cache forgets every way at the edit, so the
+// carriers' next ways are searched again as well. Quiet ticks of the same round are the reference;
+// the floor is the searches the edited ticks made beyond those of the quiet ticks, each set
+// recorded as it ran and replayed alone.
 void BM_road_edit(benchmark::State& state) {
+  constexpr int settle_ticks = 150;
   City_Stage& s = stage();
+  Path_Cache& paths = s.map->path_cache_;
   Z_Point spot{-1, -1};
   for (int32_t y = 10; y < s.map->tile_y_ && spot.x < 0; ++y)
     for (int32_t x = 10; x < s.map->tile_x_ && spot.x < 0; ++x) {
@@ -218,30 +207,40 @@ void BM_road_edit(benchmark::State& state) {
       if (t && is_road_building(t->building_)) spot = {x, y};
     }
   bench::Edit_Cost cost;
+  std::vector<Path_Cache::Search> quiet_searched, edited_searched;
   std::vector<double> quiet, edited;
-  double heard = 0, measured = 0;
+  double heard = 0, measured = 0, searches = 0;
   for (auto _ : state) {
     s.restock();
+    // The last round's edit made the cache forget every way; the carriers find theirs again
+    // before the quiet ticks, which are to search next to nothing.
+    for (int i = 0; i < settle_ticks; ++i) s.map->game_.update();
     quiet.clear();
+    quiet_searched.clear();
+    paths.recorder_ = &quiet_searched;
     for (int i = 0; i < 31; ++i) quiet.push_back(s.tick_seconds());
+    paths.recorder_ = nullptr;
     s.map->remove_building(s.map->tile_at(spot)->building_, false);
     s.map->build(s.road, spot, 0, -1);
     std::vector<Shrine*> waiting;
     for (Shrine* sh : s.shrines)
       if (sh->path_refresh_tick_ != -1) waiting.push_back(sh);
     edited.clear();
+    edited_searched.clear();
+    paths.recorder_ = &edited_searched;
     for (int i = 0; i < 31; ++i) edited.push_back(s.tick_seconds());
-    std::vector<Shrine*> refreshed;
-    for (Shrine* sh : waiting)
-      if (sh->path_refresh_tick_ == -1) refreshed.push_back(sh);
+    paths.recorder_ = nullptr;
+    for (Shrine* sh : waiting) measured += sh->path_refresh_tick_ == -1 ? 1.0 : 0.0;
     heard += static_cast<double>(waiting.size());
-    measured += static_cast<double>(refreshed.size());
-    cost.add_round(quiet, edited, s.replay_seconds(refreshed));
+    const double floor = bench::replay_searches(paths, edited_searched) - bench::replay_searches(paths, quiet_searched);
+    cost.add_round(quiet, edited, floor);
+    searches += static_cast<double>(edited_searched.size()) - static_cast<double>(quiet_searched.size());
   }
   cost.report(state);
   state.counters["shrines"] = static_cast<double>(s.shrines.size());
   state.counters["heard_per_edit"] = heard / static_cast<double>(state.iterations());
   state.counters["measured_per_edit"] = measured / static_cast<double>(state.iterations());
+  state.counters["extra_searches"] = searches / static_cast<double>(state.iterations());
 }
 }  // namespace
 
