@@ -191,8 +191,8 @@ void BM_transport_tick(benchmark::State& state) {
 }
 
 // A road tile taken away and put back where two roads meet: every shrine hears of it, and one
-// measures its partners again when its carriers next look for a task (or its stock changes), so
-// within 31 ticks only some of them do. The way cache forgets every way at the edit, so the
+// measures its partners again when its carriers next look for a task (or its stock changes), which
+// nearly all of them do within 31 ticks. The way cache forgets every way at the edit, so the
 // carriers' next ways are searched again as well. Quiet ticks of the same round are the reference;
 // the floor is the searches the edited ticks made beyond those of the quiet ticks, each set
 // recorded as it ran and replayed alone.
