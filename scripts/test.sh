@@ -13,7 +13,12 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SAN
 cmake --build "$build" --parallel "$(nproc)"
 
 export ALSOFT_DRIVERS=null
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1"
+# intercept_tls_get_addr=0: the runtime's record of a thread's dynamic TLS takes any block that
+# starts 16 bytes into a page for an old loader's block and reads its range from the 16 bytes in
+# front of it, which are then the allocator's own chunk header. The leak checker scanned that
+# made-up range and crashed (depending on where a GL driver's small TLS block landed). Without the
+# record the blocks are still scanned, as heap chunks reached from the thread's TLS vector.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Every test program and game run starts in a fresh home, so Mesa's shader cache would never be

@@ -6,10 +6,6 @@
 
 #include "test_home.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace vm_test {
 void init_home();
 }
@@ -22,12 +18,5 @@ int main(int argc, char** argv) {
   int rc = RUN_ALL_TESTS();
   std::error_code ec;
   std::filesystem::remove_all(vm_test::home(), ec);
-#if defined(__SANITIZE_ADDRESS__)
-  // The leak check runs here, while the threads the libraries keep wait idle, and not at exit:
-  // there Allegro, X and the GL driver take their threads and connections down, and the
-  // checker's tracer crashed now and then while it stopped them (after every case had passed).
-  // It is the same check (it ends the program on a leak); the one at exit is then skipped.
-  __lsan_do_leak_check();
-#endif
   return rc;
 }
