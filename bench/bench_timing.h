@@ -41,13 +41,18 @@ inline bool floor_held(benchmark::State& state, double floor, double measured, c
 enum class Raw_Way_Is { floor, rival };
 
 // Runs the map's way and the raw way in turn within each iteration, so that the machine's load
-// falls on both alike, and reports both (min and median, in ms) and their ratios; the iteration
-// time is the map's. Goals are judged by the median ratio: the minimum of either side is one lucky
-// round, which on a loaded machine says little. A floor above the map's way by the median marks
-// the run as broken.
+// falls on both alike, after one untimed run of each, and reports both (min and median, in ms) and
+// their ratios; the iteration time is the map's. Goals are judged by the median ratio: the minimum
+// of either side is one lucky round, which on a loaded machine says little. A floor whose fastest
+// round is slower than the map's way's fastest (over ten rounds or more) marks the run as broken.
 template <class Game_Way, class Raw_Way>
 void against_baseline(benchmark::State& state, Game_Way game_way, Raw_Way raw_way,
                       Raw_Way_Is raw_is = Raw_Way_Is::floor) {
+  // Each way once untimed first: what only a first run pays (the graphics driver compiling its
+  // shaders, pages touched for the first time) would otherwise fall on whichever runs first, and
+  // the benchmark library's first pass of a single iteration is judged by the same check.
+  raw_way();
+  game_way();
   std::vector<double> game, raw;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -66,8 +71,11 @@ void against_baseline(benchmark::State& state, Game_Way game_way, Raw_Way raw_wa
   state.counters["raw_ms_median"] = median(raw) * 1e3;
   state.counters["ratio_min"] = game_min / raw_min;
   state.counters["ratio_median"] = median(game) / median(raw);
-  if (raw_is == Raw_Way_Is::floor)
-    floor_held(state, median(raw), median(game), "raw way against the map's, by the median");
+  // The library first tries a single iteration to size the run; one round is no figure to judge a
+  // floor by, and a skip there would end the benchmark before its real run. The floor is judged by
+  // the fastest rounds: a burst of load on a few of the raw way's rounds is not a broken baseline.
+  if (raw_is == Raw_Way_Is::floor && game.size() >= 10)
+    floor_held(state, raw_min, game_min, "raw way against the map's, by the fastest rounds");
 }
 
 // The ticks after an edit against quiet ticks of the same map, and the work the edit cannot avoid

@@ -1,5 +1,5 @@
-// The minimap of a 200 x 400 map on a display: drawing every tile into its tile texture against
-// writing as many pixels into a locked bitmap of the same size (goal at most 2 x), and one refresh
+// The minimap of a 200 x 400 map on a display: drawing every tile of an unchanged map against
+// writing each tile's ground colour to its pixel of a plain array (goal at most 2 x), and one refresh
 // of 50 changed tiles against drawing the tile texture into the picture alone (goal at most
 // 1.5 x). Needs an X display (run it under Xvfb).
 #include "hud/minimap.h"
@@ -15,6 +15,8 @@
 #include "bench_stage.h"
 #include "bench_timing.h"
 #include "core/z_var.h"
+#include "game/minimap_geometry.h"
+#include "game/tile.h"
 
 namespace {
 using bench::against_baseline;
@@ -64,24 +66,25 @@ void BM_draw_all_tiles_against_baseline(benchmark::State& state) {
   Stage& s = stage();
   Minimap& minimap = *s.map->minimap_;
   const Z_Point size = minimap.tiles_size_;
-  const int flags = al_get_new_bitmap_flags();
-  al_set_new_bitmap_flags(flags & ~(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR));
-  ALLEGRO_BITMAP* raw = al_create_bitmap(size.x, size.y);
-  al_set_new_bitmap_flags(flags);
   const int32_t w = s.map->tile_x_, h = s.map->tile_y_;
-  const ALLEGRO_COLOR colour = al_map_rgb(90, 150, 70);
+  std::vector<uint32_t> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y), 0);
   against_baseline(
       state, [&] { minimap.draw_all_tiles(); },
       [&] {
-        // As many pixels as the map has tiles, written into a locked bitmap of the texture's size.
-        al_lock_bitmap(raw, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READWRITE);
-        al_set_target_bitmap(raw);
-        for (int32_t x = 0; x < w; ++x)
-          for (int32_t y = 0; y < h; ++y) al_put_pixel((x + y) % size.x, y % size.y, colour);
-        al_unlock_bitmap(raw);
-        al_set_target_backbuffer(s.display);
+        // Every tile's ground colour written to its pixel of a plain array, row by row as the
+        // tiles lie in memory: the least a redraw of every tile can do. Nothing changed, so
+        // neither way sends anything to the texture.
+        for (int32_t y = 0; y < h; ++y)
+          for (int32_t x = 0; x < w; ++x) {
+            const Tile* tile = s.map->tiles_[static_cast<size_t>(y * w + x)];
+            unsigned char r = 0, g = 0, b = 0, a = 0;
+            if (tile->atom_) al_unmap_rgba(tile->atom_->average_color_, &r, &g, &b, &a);
+            const Z_Point p = minimap_tile_pixel({x, y}, w);
+            pixels[static_cast<size_t>(p.y) * static_cast<size_t>(size.x) + static_cast<size_t>(p.x)] =
+                uint32_t{r} | uint32_t{g} << 8 | uint32_t{b} << 16 | uint32_t{a} << 24;
+          }
+        benchmark::DoNotOptimize(pixels.data());
       });
-  al_destroy_bitmap(raw);
 }
 
 void BM_refresh_of_50_tiles_against_baseline(benchmark::State& state) {
@@ -94,7 +97,16 @@ void BM_refresh_of_50_tiles_against_baseline(benchmark::State& state) {
   against_baseline(
       state,
       [&] {
-        for (int32_t i = 0; i < 50; ++i) minimap.dirty_tiles_.insert({(i * 7 + round) % 200, (i * 13 + round) % 400});
+        // 50 tiles whose pixels no longer show them (as after a building went up), so that each is
+        // blended again and its rows go to the texture.
+        for (int32_t i = 0; i < 50; ++i) {
+          const Z_Point tile{(i * 7 + round) % 200, (i * 13 + round) % 400};
+          const Z_Point pixel = minimap_tile_pixel(tile, s.map->tile_x_);
+          std::fill_n(&minimap.tiles_copy_[(static_cast<size_t>(pixel.y) * static_cast<size_t>(ts.x) +
+                                            static_cast<size_t>(pixel.x)) * 4],
+                      4, uint8_t{0});
+          minimap.dirty_tiles_.insert(tile);
+        }
         ++round;
         minimap.refresh();
         al_set_target_bitmap(minimap.picture_->bitmap_);
