@@ -224,6 +224,10 @@ class Monument {
   std::vector<A_Mn_Floor*> floor_atoms_;
 
  private:
+  // The grids a preview edits, copied from parts_ and floors_ at each preview: kept between previews
+  // (a hover or a held report each make one), so that the copy reuses their stacks' storage.
+  Parts_Grid scratch_parts_;
+  Floors_Grid scratch_floors_;
   void apply_amenity(int32_t sign);
   // Links the tile to this monument and clears a building off it; true when it changed.
   bool link_tile(Z_Point tile);

@@ -162,8 +162,10 @@ struct Scratch_Pieces {
 }  // namespace
 
 void Monument::preview_floor_cost(A_Mn_Floor* floor, Z_Point grid_pos, int32_t height) {
-  Parts_Grid parts = parts_;
-  Floors_Grid floors = floors_;
+  scratch_parts_ = parts_;
+  scratch_floors_ = floors_;
+  Parts_Grid& parts = scratch_parts_;
+  Floors_Grid& floors = scratch_floors_;
   {
     Scratch_Pieces scratch(*this);
     add_floor(floor, grid_pos, height, &parts, &floors);
@@ -173,8 +175,10 @@ void Monument::preview_floor_cost(A_Mn_Floor* floor, Z_Point grid_pos, int32_t h
 }
 
 void Monument::preview_remove_floor_cost(Z_Point grid_pos, int32_t height) {
-  Parts_Grid parts = parts_;
-  Floors_Grid floors = floors_;
+  scratch_parts_ = parts_;
+  scratch_floors_ = floors_;
+  Parts_Grid& parts = scratch_parts_;
+  Floors_Grid& floors = scratch_floors_;
   {
     Scratch_Pieces scratch(*this);
     remove_floor(grid_pos, height, &parts, &floors);
@@ -184,8 +188,10 @@ void Monument::preview_remove_floor_cost(Z_Point grid_pos, int32_t height) {
 }
 
 void Monument::preview_piece_cost(A_Mn_Piece* piece, Z_Point pos, int32_t rotation, int32_t height) {
-  Parts_Grid parts = parts_;
-  Floors_Grid floors = floors_;
+  scratch_parts_ = parts_;
+  scratch_floors_ = floors_;
+  Parts_Grid& parts = scratch_parts_;
+  Floors_Grid& floors = scratch_floors_;
   {
     Scratch_Pieces scratch(*this);
     add_piece(piece, snap_origin(piece, pos, rotation), rotation, height, &parts, &floors);
@@ -195,8 +201,10 @@ void Monument::preview_piece_cost(A_Mn_Piece* piece, Z_Point pos, int32_t rotati
 }
 
 void Monument::preview_remove_piece_cost(Z_Point tile, int32_t height) {
-  Parts_Grid parts = parts_;
-  Floors_Grid floors = floors_;
+  scratch_parts_ = parts_;
+  scratch_floors_ = floors_;
+  Parts_Grid& parts = scratch_parts_;
+  Floors_Grid& floors = scratch_floors_;
   {
     Scratch_Pieces scratch(*this);
     remove_piece(tile, height, &parts, &floors);
