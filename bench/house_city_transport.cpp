@@ -159,6 +159,10 @@ void BM_road_edit(benchmark::State& state) {
   Stage& s = stage();
   Path_Cache& paths = s.map->path_cache_;
   std::vector<Path_Cache::Search> quiet_searched, edited_searched;
+  // Room for every search of a round, so that recording one never grows the list inside the timed
+  // ticks.
+  quiet_searched.reserve(1 << 14);
+  edited_searched.reserve(1 << 14);
   std::vector<double> quiet, edited;
   bench::Edit_Cost cost;
   double searches = 0;

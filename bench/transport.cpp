@@ -208,6 +208,10 @@ void BM_road_edit(benchmark::State& state) {
     }
   bench::Edit_Cost cost;
   std::vector<Path_Cache::Search> quiet_searched, edited_searched;
+  // Room for every search of a round, so that recording one never grows the list inside the timed
+  // ticks.
+  quiet_searched.reserve(1 << 14);
+  edited_searched.reserve(1 << 14);
   std::vector<double> quiet, edited;
   double heard = 0, measured = 0, searches = 0;
   for (auto _ : state) {
