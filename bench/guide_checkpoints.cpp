@@ -1,7 +1,8 @@
 // The guide's "checkpoints" page in a generated city: a 200 x 200 map with a road along every
 // fourth line of tiles in both diagonal directions and huts beside the roads, one shrine whose
 // bread and milk jobs walk a circuit through the four quarters of the map. A map tick with the
-// page shown against the same tick without a guide. Goal: at most 1.1 x. Runs without a display.
+// page shown against the same tick without a guide, in alternating rounds. Goal: at most 1.1 x, by
+// the rounds' medians. Runs without a display.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "bench_stage.h"
+#include "bench_timing.h"
 #include "buildings/building.h"
 #include "defs/a_build_all.h"
 #include "defs/a_house_level.h"
@@ -118,7 +120,8 @@ void BM_TickWithCheckpointsPageUnkept(benchmark::State& state) {
 }
 BENCHMARK(BM_TickWithCheckpointsPageUnkept)->Unit(benchmark::kMicrosecond);
 
-// Both ticks measured in the same run, and their ratio.
+// One round of ticks with the page shown or not, after one untimed tick that switches it: the
+// mean tick in microseconds.
 double mean_tick_us(bool shown, int ticks) {
   show_page(shown);
   stage().map->tick();
@@ -132,10 +135,19 @@ double mean_tick_us(bool shown, int ticks) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const double without = mean_tick_us(false, 2000);
-  const double with = mean_tick_us(true, 2000);
-  std::printf("Tick without guide: %.2f us, with the checkpoints page: %.2f us, ratio %.3f (goal <= 1.1)\n", without,
-              with, with / without);
+  // Both ticks in the same run, in alternating rounds so that a burst of load falls on both alike;
+  // the ratio is that of the rounds' medians.
+  constexpr int rounds = 101, ticks = 200;
+  std::vector<double> without, with;
+  for (int r = 0; r < rounds; ++r) {
+    without.push_back(mean_tick_us(false, ticks));
+    with.push_back(mean_tick_us(true, ticks));
+  }
+  const double a = bench::median(without), b = bench::median(with);
+  std::printf(
+      "Tick without guide: %.2f us, with the checkpoints page: %.2f us (medians of %d rounds of %d ticks), "
+      "ratio %.3f (goal <= 1.1)\n",
+      a, b, rounds, ticks, b / a);
   benchmark::Shutdown();
   return 0;
 }
