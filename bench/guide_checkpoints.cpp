@@ -24,7 +24,7 @@
 
 namespace {
 Guide_Facts city_facts;
-Guide_Facts read_city_facts() { return city_facts; }
+void read_city_facts(Guide_Facts& facts) { facts = city_facts; }
 
 struct City_Stage {
   City_Stage() {

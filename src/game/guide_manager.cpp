@@ -78,30 +78,42 @@ int32_t marker_frame(int32_t i, int32_t j, int32_t w, int32_t h) {
 
 }  // namespace
 
-Guide_Facts Guide_Manager::map_facts() {
-  Guide_Facts facts;
-  Tile_Scene* map = tscene();
-  if (!map) return facts;
-  Game& game = map->game_;
-  for (const auto& [id, warehouse] : game.warehouses()) {
-    if (!warehouse) continue;
-    facts.warehouses.push_back({warehouse->local_, warehouse->quota_});
+void Guide_Manager::map_facts(Guide_Facts& facts) {
+  // Filled in place, entry by entry: the vectors and names of the last tick's facts are reused.
+  size_t warehouses = 0, shrines = 0;
+  if (Tile_Scene* map = tscene()) {
+    Game& game = map->game_;
+    for (const auto& [id, warehouse] : game.warehouses()) {
+      if (!warehouse) continue;
+      if (warehouses == facts.warehouses.size()) facts.warehouses.emplace_back();
+      Guide_Facts::Warehouse_Facts& f = facts.warehouses[warehouses++];
+      f.local = warehouse->local_;
+      f.quota = warehouse->quota_;
+    }
+    for (const auto& [id, shrine] : game.shrines()) {
+      if (!shrine) continue;
+      if (shrines == facts.shrines.size()) facts.shrines.emplace_back();
+      Guide_Facts::Shrine_Facts& f = facts.shrines[shrines++];
+      f.id = shrine->id_;
+      f.anchor = shrine->pos_;
+      size_t jobs = 0;
+      for (const Hero* hero : shrine->heroes_) {
+        if (!hero || !hero->get_atom()) continue;
+        if (jobs == f.jobs.size()) f.jobs.emplace_back();
+        Guide_Facts::Job_Facts& job = f.jobs[jobs++];
+        job.kind = hero->get_atom()->name();
+        job.checkpoints = hero->checkpoints_;
+      }
+      f.jobs.resize(jobs);
+      f.storage = shrine->storage_;
+      f.agros = static_cast<int32_t>(shrine->fields_.size() + shrine->pastures_.size());
+    }
   }
-  for (const auto& [id, shrine] : game.shrines()) {
-    if (!shrine) continue;
-    Guide_Facts::Shrine_Facts f;
-    f.id = shrine->id_;
-    f.anchor = shrine->pos_;
-    for (const Hero* hero : shrine->heroes_)
-      if (hero && hero->get_atom()) f.jobs.push_back({hero->get_atom()->name(), hero->checkpoints_});
-    f.storage = shrine->storage_;
-    f.agros = static_cast<int32_t>(shrine->fields_.size() + shrine->pastures_.size());
-    facts.shrines.push_back(std::move(f));
-  }
-  return facts;
+  facts.warehouses.resize(warehouses);
+  facts.shrines.resize(shrines);
 }
 
-Guide_Facts (*Guide_Manager::facts_)() = Guide_Manager::map_facts;
+void (*Guide_Manager::facts_)(Guide_Facts&) = Guide_Manager::map_facts;
 
 Guide_Marker::Guide_Marker(Z_Point tile, int32_t frame)
     : Z_Pulse_Scene_Item(grid_to_scene(tile)), tile_(tile), frame_(frame) {}
@@ -259,7 +271,9 @@ bool Guide_Manager::circuit_reaches_every_house(const Guide_Facts::Shrine_Facts&
                                                 const Guide_Facts::Job_Facts& job) const {
   Tile_Scene* map = tscene();
   if (!map || job.checkpoints.empty()) return false;
-  Circuit& kept = circuits_[{shrine.id, job.kind}];
+  auto found = circuits_.find(std::pair<int32_t, std::string_view>{shrine.id, job.kind});
+  if (found == circuits_.end()) found = circuits_.emplace(std::pair{shrine.id, job.kind}, Circuit{}).first;
+  Circuit& kept = found->second;
   if (kept.next_building_id == map->game_.max_building_id_ && kept.buildings == map->game_.buildings_.size() &&
       kept.rotation == map->rotation() && kept.anchor == shrine.anchor && kept.checkpoints == job.checkpoints)
     return kept.reaches;
@@ -297,7 +311,11 @@ bool Guide_Manager::row_met(const std::string& t) {
                                                   "checkpoints",   "fields_pastures",    "ware_wheat_milk",
                                                   "ware_capacity"};
   if (fact_rows.count(t) == 0) return false;
-  const Guide_Facts facts = facts_ ? facts_() : Guide_Facts{};
+  Guide_Facts& facts = facts_read_;
+  if (facts_)
+    facts_(facts);
+  else
+    facts = {};
   auto at = [](const std::vector<int32_t>& v, int32_t i) {
     return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : 0;
   };

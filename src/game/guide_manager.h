@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,10 +58,11 @@ class Guide_Manager {
  public:
   // Mission full name -> guide full name, for the missions that teach the game.
   static const std::map<std::string, std::string>& mission_guide_map();
-  // How the state rows learn the facts; empty facts without one. map_facts by default.
-  static Guide_Facts (*facts_)();
+  // How the state rows learn the facts: it fills the given facts, which hold those of the last
+  // tick, so that it can reuse their storage. Empty facts without one. map_facts by default.
+  static void (*facts_)(Guide_Facts& facts);
   // The facts of the running map's warehouses and shrines, by id; none without a map.
-  static Guide_Facts map_facts();
+  static void map_facts(Guide_Facts& facts);
 
   // Starts the mission's guide, when it has one, on a map begun afresh.
   void first_run();
@@ -129,7 +131,17 @@ class Guide_Manager {
     std::vector<Z_Point> checkpoints;
     bool reaches = false;
   };
-  mutable std::map<std::pair<int32_t, std::string>, Circuit> circuits_;
+  // Orders (shrine id, job kind) keys and finds them by a kind that is not a string of its own.
+  struct Circuit_Less {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return a.first != b.first ? a.first < b.first : std::string_view(a.second) < std::string_view(b.second);
+    }
+  };
+  mutable std::map<std::pair<int32_t, std::string>, Circuit, Circuit_Less> circuits_;
+  // The facts the state rows read, kept from tick to tick for their storage.
+  Guide_Facts facts_read_;
   // The pages (guide, page) whose missing goods were logged.
   std::set<std::pair<const A_Guide*, int32_t>> logged_pages_;
 };

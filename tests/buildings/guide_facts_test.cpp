@@ -12,6 +12,7 @@
 #include "game/guide_manager.h"
 #include "guide_facts_fixture.h"
 
+// The facts are filled over those of the last tick: nothing of a longer earlier list is left.
 TEST_F(Guide_Facts_Map, the_facts_are_the_warehouses_and_shrines_of_the_map_in_id_order) {
   Warehouse* a = warehouse(at(6, 0));
   Warehouse* b = warehouse(at(6, 4));
@@ -22,7 +23,10 @@ TEST_F(Guide_Facts_Map, the_facts_are_the_warehouses_and_shrines_of_the_map_in_i
   a->local_[milk] = 3;
   b->quota_[wheat] = 16;
 
-  const Guide_Facts facts = Guide_Manager::map_facts();
+  Guide_Facts facts;
+  facts.warehouses.resize(3, {{1, 2, 3}, {4}});
+  facts.shrines.resize(2, {7, {1, 1}, {{"base::old.kind", {at(9, 9), at(8, 8)}}, {"base::other", {}}}, {5}, 3});
+  Guide_Manager::map_facts(facts);
   ASSERT_EQ(facts.warehouses.size(), 2u);
   EXPECT_EQ(facts.warehouses[0].local, a->local_);
   EXPECT_EQ(facts.warehouses[1].quota, b->quota_);

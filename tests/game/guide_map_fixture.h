@@ -18,7 +18,7 @@
 
 // The facts the guide reads in place of the map's, set by each test.
 inline Guide_Facts test_facts;
-inline Guide_Facts read_test_facts() { return test_facts; }
+inline void read_test_facts(Guide_Facts& facts) { facts = test_facts; }
 
 class Guide_Map : public Map_Input_Test {
  protected:
