@@ -76,6 +76,14 @@ int32_t marker_frame(int32_t i, int32_t j, int32_t w, int32_t h) {
   return -1;
 }
 
+// The next entry of a list filled in place: the one after the `used` ones, added when the list
+// ends there.
+template <class T>
+T& next_entry(std::vector<T>& list, size_t& used) {
+  if (used == list.size()) list.emplace_back();
+  return list[used++];
+}
+
 }  // namespace
 
 void Guide_Manager::map_facts(Guide_Facts& facts) {
@@ -85,22 +93,19 @@ void Guide_Manager::map_facts(Guide_Facts& facts) {
     Game& game = map->game_;
     for (const auto& [id, warehouse] : game.warehouses()) {
       if (!warehouse) continue;
-      if (warehouses == facts.warehouses.size()) facts.warehouses.emplace_back();
-      Guide_Facts::Warehouse_Facts& f = facts.warehouses[warehouses++];
+      Guide_Facts::Warehouse_Facts& f = next_entry(facts.warehouses, warehouses);
       f.local = warehouse->local_;
       f.quota = warehouse->quota_;
     }
     for (const auto& [id, shrine] : game.shrines()) {
       if (!shrine) continue;
-      if (shrines == facts.shrines.size()) facts.shrines.emplace_back();
-      Guide_Facts::Shrine_Facts& f = facts.shrines[shrines++];
+      Guide_Facts::Shrine_Facts& f = next_entry(facts.shrines, shrines);
       f.id = shrine->id_;
       f.anchor = shrine->pos_;
       size_t jobs = 0;
       for (const Hero* hero : shrine->heroes_) {
         if (!hero || !hero->get_atom()) continue;
-        if (jobs == f.jobs.size()) f.jobs.emplace_back();
-        Guide_Facts::Job_Facts& job = f.jobs[jobs++];
+        Guide_Facts::Job_Facts& job = next_entry(f.jobs, jobs);
         job.kind = hero->get_atom()->name();
         job.checkpoints = hero->checkpoints_;
       }

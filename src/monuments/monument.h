@@ -228,6 +228,10 @@ class Monument {
   // (a hover or a held report each make one), so that the copy reuses their stacks' storage.
   Parts_Grid scratch_parts_;
   Floors_Grid scratch_floors_;
+  // A preview: the edit run on copies of the grids (and on scratch pieces), then the parts
+  // relinked and the preview built from them.
+  template <class Edit>
+  void preview_edit(int32_t height, A_Mn_Floor* relinked_floor, Edit edit);
   void apply_amenity(int32_t sign);
   // Links the tile to this monument and clears a building off it; true when it changed.
   bool link_tile(Z_Point tile);

@@ -161,56 +161,35 @@ struct Scratch_Pieces {
 };
 }  // namespace
 
-void Monument::preview_floor_cost(A_Mn_Floor* floor, Z_Point grid_pos, int32_t height) {
+template <class Edit>
+void Monument::preview_edit(int32_t height, A_Mn_Floor* relinked_floor, Edit edit) {
   scratch_parts_ = parts_;
   scratch_floors_ = floors_;
-  Parts_Grid& parts = scratch_parts_;
-  Floors_Grid& floors = scratch_floors_;
-  {
-    Scratch_Pieces scratch(*this);
-    add_floor(floor, grid_pos, height, &parts, &floors);
-    relink_parts(height, floor, &parts, &floors);
-    build_preview(height, parts);
-  }
+  Scratch_Pieces scratch(*this);
+  edit(&scratch_parts_, &scratch_floors_);
+  relink_parts(height, relinked_floor, &scratch_parts_, &scratch_floors_);
+  build_preview(height, scratch_parts_);
+}
+
+void Monument::preview_floor_cost(A_Mn_Floor* floor, Z_Point grid_pos, int32_t height) {
+  preview_edit(height, floor,
+               [&](Parts_Grid* parts, Floors_Grid* floors) { add_floor(floor, grid_pos, height, parts, floors); });
 }
 
 void Monument::preview_remove_floor_cost(Z_Point grid_pos, int32_t height) {
-  scratch_parts_ = parts_;
-  scratch_floors_ = floors_;
-  Parts_Grid& parts = scratch_parts_;
-  Floors_Grid& floors = scratch_floors_;
-  {
-    Scratch_Pieces scratch(*this);
-    remove_floor(grid_pos, height, &parts, &floors);
-    relink_parts(height, nullptr, &parts, &floors);
-    build_preview(height, parts);
-  }
+  preview_edit(height, nullptr,
+               [&](Parts_Grid* parts, Floors_Grid* floors) { remove_floor(grid_pos, height, parts, floors); });
 }
 
 void Monument::preview_piece_cost(A_Mn_Piece* piece, Z_Point pos, int32_t rotation, int32_t height) {
-  scratch_parts_ = parts_;
-  scratch_floors_ = floors_;
-  Parts_Grid& parts = scratch_parts_;
-  Floors_Grid& floors = scratch_floors_;
-  {
-    Scratch_Pieces scratch(*this);
-    add_piece(piece, snap_origin(piece, pos, rotation), rotation, height, &parts, &floors);
-    relink_parts(height, nullptr, &parts, &floors);
-    build_preview(height, parts);
-  }
+  preview_edit(height, nullptr, [&](Parts_Grid* parts, Floors_Grid* floors) {
+    add_piece(piece, snap_origin(piece, pos, rotation), rotation, height, parts, floors);
+  });
 }
 
 void Monument::preview_remove_piece_cost(Z_Point tile, int32_t height) {
-  scratch_parts_ = parts_;
-  scratch_floors_ = floors_;
-  Parts_Grid& parts = scratch_parts_;
-  Floors_Grid& floors = scratch_floors_;
-  {
-    Scratch_Pieces scratch(*this);
-    remove_piece(tile, height, &parts, &floors);
-    relink_parts(height, nullptr, &parts, &floors);
-    build_preview(height, parts);
-  }
+  preview_edit(height, nullptr,
+               [&](Parts_Grid* parts, Floors_Grid* floors) { remove_piece(tile, height, parts, floors); });
 }
 
 namespace {
