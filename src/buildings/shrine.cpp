@@ -431,6 +431,11 @@ void Shrine::update_status_flags(int32_t kind) {
         });
         break;
       case SAK_route_changed:
+        if (read_route_alert_ >= 0) {
+          show = read_route_alert_ == 1;
+          read_route_alert_ = -1;
+          break;
+        }
         show = std::any_of(heroes_.begin(), heroes_.end(), [](const Hero* h) {
           const int32_t t = type_of(h);
           return (t == AT_hero_service || t == AT_hero_caravan) && !h->route_up_to_date();
@@ -619,6 +624,7 @@ void Shrine::save(Z_Stream& stream) {
   stream.write_bool(shown_masque_ >= 0 && shown_masque_ != atom_->masque(rotation_));
   // The partner tables hold the order of the map's history, which a read map cannot rebuild.
   if (stream.record_version() >= drawn_state_record_version) write_partner_tables(stream);
+  if (stream.record_version() >= route_alert_record_version) stream.write_bool(alert_route_changed_ != nullptr);
 }
 
 void Shrine::load(Z_Stream& stream, std::vector<Load_Ref>& refs) {
@@ -663,6 +669,11 @@ void Shrine::load(Z_Stream& stream, std::vector<Load_Ref>& refs) {
     shown_masque_ = idle;
   }
   if (stream.record_version() >= drawn_state_record_version && !read_partner_tables(stream)) return;
+  if (stream.record_version() >= route_alert_record_version) {
+    const bool route_alert = stream.read_bool();
+    if (stream.failed()) return refuse("alert_route_changed_");
+    read_route_alert_ = route_alert ? 1 : 0;
+  }
   update_goods_roles();
 }
 

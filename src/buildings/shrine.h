@@ -186,6 +186,9 @@ class Shrine : public Building {
   Z_Scene_Item* alert_imex_ = nullptr;
   Z_Scene_Item* alert_route_changed_ = nullptr;
   Z_Scene_Item* alert_stopped_ = nullptr;
+  // The changed-route alert as the record kept it (0 or 1), until the alerts are first set after
+  // the read; -1 otherwise. Deciding it anew searches every route of every job.
+  int8_t read_route_alert_ = -1;
   Z_Point info_anchor_;
   // The measured partners within reach, by transport id: way length (MAX_LEN while no way leads
   // there) and building.
@@ -249,8 +252,13 @@ class Shrine : public Building {
   void write_partner_tables(Z_Stream& stream) const;
   // Reads the tables into read_partners_; false (logged) on a bad count or value.
   bool read_partner_tables(Z_Stream& stream);
+  // The transport id of each storage building of the game, by building id, sorted: what a read
+  // map's tables name their partners by, looked up once for every shrine.
+  using Transport_Ids = std::vector<std::pair<int32_t, int32_t>>;
+  static Transport_Ids transport_ids(const Game& game);
   // Once every building of a read map is made: the tables read replace those the map rebuilt in
   // its load order. False (logged) when the record names a building that is no partner.
+  bool restore_partner_tables(const Transport_Ids& ids);
   bool restore_partner_tables();
   // The measured way to the partner of that transport id, null when there is none.
   const Partner_Way* partner_way(int32_t fast_id) const;

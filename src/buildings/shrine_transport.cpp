@@ -366,14 +366,26 @@ bool Shrine::read_partner_tables(Z_Stream& stream) {
   return true;
 }
 
-bool Shrine::restore_partner_tables() {
+Shrine::Transport_Ids Shrine::transport_ids(const Game& game) {
+  Transport_Ids ids;
+  for (size_t f = 0; f < game.fast_trans_id2building_.size(); ++f)
+    if (const Building* partner = game.fast_trans_id2building_[f])
+      ids.emplace_back(partner->id_, static_cast<int32_t>(f));
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+bool Shrine::restore_partner_tables() { return restore_partner_tables(transport_ids(tscene()->game_)); }
+
+bool Shrine::restore_partner_tables(const Transport_Ids& ids) {
   if (!read_partners_) return true;
   constexpr const char* reader = "Shrine::load";
   const std::unique_ptr<Partner_Tables> tables = std::move(read_partners_);
   Game& game = tscene()->game_;
-  auto fast_id_of = [&game, this](int32_t building_id) -> int32_t {
-    if (building_id == id_ || !game.exists_trans(building_id)) return -1;
-    return game.buildings_.at(building_id)->transport_id();
+  auto fast_id_of = [&ids, this](int32_t building_id) -> int32_t {
+    const auto it = std::lower_bound(ids.begin(), ids.end(), std::pair{building_id, INT32_MIN});
+    if (building_id == id_ || it == ids.end() || it->first != building_id) return -1;
+    return it->second;
   };
   const size_t size = game.fast_trans_id2building_.size();
   // Only what the tables name is looked at: every other standing building is heard of and out of

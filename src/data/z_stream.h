@@ -13,7 +13,7 @@
 
 // The map record's versions: the one every save and mission map is written in, and the oldest one
 // still read. A reader asks the stream which one it holds before reading a field added since.
-inline constexpr int32_t map_record_version = 52;
+inline constexpr int32_t map_record_version = 53;
 inline constexpr int32_t oldest_map_record_version = 50;
 // The first version that holds what the running game drew: speeds, herds, berth orders and the
 // shrines' transport partners. Older records draw them anew as they are read.
@@ -21,6 +21,9 @@ inline constexpr int32_t drawn_state_record_version = 51;
 // The first version whose shrine partner tables list only the partners within reach; the older
 // one listed every storage building of the map, for every shrine.
 inline constexpr int32_t partner_reach_record_version = 52;
+// The first version that keeps whether each shrine shows its changed-route alert, and whether the
+// shrines' routes wait to be checked at the next tick. Older records check every route as read.
+inline constexpr int32_t route_alert_record_version = 53;
 
 class Z_Stream {
  public:

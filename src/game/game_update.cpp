@@ -100,8 +100,16 @@ void Game::update() {
   }
   update_monuments();
 
-  // Shrines run in employment order, their jobs in slot order.
-  for (size_t i = 0; i < sorted_shrines_.size(); ++i) sorted_shrines_[i]->update();
+  // Shrines run in employment order, their jobs in slot order. Shrines, their job lists and their
+  // jobs lie apart in memory: each is asked for a few shrines ahead, so that the waits overlap.
+  const size_t shrine_count = sorted_shrines_.size();
+  for (size_t i = 0; i < shrine_count; ++i) {
+    if (i + 3 < shrine_count) __builtin_prefetch(&sorted_shrines_[i + 3]->heroes_);
+    if (i + 2 < shrine_count) __builtin_prefetch(sorted_shrines_[i + 2]->heroes_.data());
+    if (i + 1 < shrine_count)
+      for (const Hero* job : sorted_shrines_[i + 1]->heroes_) __builtin_prefetch(job);
+    sorted_shrines_[i]->update();
+  }
 
   announce_cities();
   spawn_ships();

@@ -335,8 +335,10 @@ Building* Tile_Scene::build(A_Build_All* atom, Z_Point pos, int32_t rotation, in
     tile->building_ = building;
     mark_tile_way(p);
   }
-  for (Z_Point p : grown_tiles(pos, size))
-    if (Tile* tile = tile_at(p)) tile->update_transition();
+  // A read map sets every tile's transition once, as its play begins.
+  if (!is_loading())
+    for (Z_Point p : grown_tiles(pos, size))
+      if (Tile* tile = tile_at(p)) tile->update_transition();
   building->relink_tiles();
   if (!is_loading()) mark_on_minimap(*this, footprint);
 

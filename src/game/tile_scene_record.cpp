@@ -117,16 +117,23 @@ std::set<const Z_Atom*> atoms_in_use(const Game& game) {
 // Name lookups of one read: a map names the same few records many thousand times.
 class Tile_Scene::Name_Cache {
  public:
+  Name_Cache() = default;
+  // The last name found points into the cache's own map.
+  Name_Cache(const Name_Cache&) = delete;
+  Name_Cache& operator=(const Name_Cache&) = delete;
+
   Z_Atom* find(const std::string& name) {
+    // Runs of cells and tiles name the same record.
+    if (last_ != found_.end() && last_->first == name) return last_->second;
     auto it = found_.find(name);
-    if (it != found_.end()) return it->second;
-    Z_Atom* atom = Game_Data::instance_->atom_system_.find_active_atom(name);
-    found_.emplace(name, atom);
-    return atom;
+    if (it == found_.end()) it = found_.emplace(name, Game_Data::instance_->atom_system_.find_active_atom(name)).first;
+    last_ = it;
+    return it->second;
   }
 
  private:
   std::map<std::string, Z_Atom*> found_;
+  std::map<std::string, Z_Atom*>::const_iterator last_ = found_.end();
 };
 
 bool Tile_Scene::uses_atom(const Z_Atom* atom) const {
@@ -168,6 +175,7 @@ void Tile_Scene::save(Z_Stream& stream) {
   // A map in play holds the herds it drew; a map that never began play (a baked one) draws them
   // when it does.
   if (stream.record_version() >= drawn_state_record_version) stream.write_bool(play_begun_);
+  if (stream.record_version() >= route_alert_record_version) stream.write_bool(game_.shrines_pending_);
 
   game_.save(stream);
 
@@ -272,6 +280,11 @@ bool Tile_Scene::load(Z_Stream& stream) {
   screens_->goods_header_changed();
   herds_read_ = stream.record_version() >= drawn_state_record_version && stream.read_bool();
   if (stream.failed()) return refuse_field(reader, "play begun");
+  // Laying the roads below asks for every route to be checked; a record that keeps the alerts
+  // waits only as long as the saved map did.
+  const bool routes_kept = stream.record_version() >= route_alert_record_version;
+  const bool routes_pending = routes_kept && stream.read_bool();
+  if (stream.failed()) return refuse_field(reader, "shrines pending");
 
   if (!game_.load(stream)) return false;
   loaded_randomizer_ = game_.randomizer_;
@@ -301,8 +314,9 @@ bool Tile_Scene::load(Z_Stream& stream) {
   // The record's partner tables stand in for what the buildings' arrival would have built in load
   // order; an older record without them has had them rebuilt so.
   game_.partners_pending_ = false;
+  const Shrine::Transport_Ids transport_ids = Shrine::transport_ids(game_);
   for (const auto& [id, shrine] : game_.shrines_)
-    if (!shrine->restore_partner_tables()) return false;
+    if (!shrine->restore_partner_tables(transport_ids)) return false;
   if (const std::string fault = warehouse_record_fault(game_); !fault.empty())
     return refuse_field("Warehouse::load", fault.c_str());
   if (const std::string fault = mn_warehouse_record_fault(game_); !fault.empty())
@@ -312,7 +326,9 @@ bool Tile_Scene::load(Z_Stream& stream) {
   load_epilogue();
   if (!guide_manager_.load(stream)) return false;
   if (stream.failed()) return refuse_field(reader, "guide");
-  // The alerts follow the map as read: roads and levels decide them, not the record.
+  // The alerts follow the map as read: roads and levels decide them, not the record, but for the
+  // changed-route alert of a record that keeps it.
+  if (routes_kept) game_.shrines_pending_ = routes_pending;
   for (const auto& [id, house] : game_.houses_)
     house->update_status_icons((has_road_access(house) ? 0 : 1) | (house->pollamen_failed() ? 2 : 0), false);
   for (const auto& [id, shrine] : game_.shrines_) shrine->update_status_flags(SAK_all);

@@ -202,6 +202,54 @@ TEST_F(Service, a_road_removed_between_two_checkpoints_makes_the_route_stale) {
   EXPECT_FALSE(job->route_up_to_date());
   EXPECT_EQ(job->route_, before);
 }
+// A read map shows the changed-route alert that its record kept, without searching a route for
+// it, and checks the routes at its first tick only when the saved map was still to. An older
+// record decides the alert by searching every route as it is read.
+TEST_F(Service, the_changed_route_alert_reads_back_as_saved) {
+  struct Case {
+    const char* name;
+    bool road_removed;
+    bool ticked;
+    int32_t version;
+    bool shown_read;
+    bool searched_read;
+  };
+  const Case cases[] = {
+      {"the route as planned", false, true, map_record_version, false, false},
+      {"a road removed", true, true, map_record_version, true, false},
+      {"a road removed and saved before the check", true, false, map_record_version, false, false},
+      {"an older record", true, true, partner_reach_record_version, true, true},
+  };
+  for (const Case& c : cases) {
+    end_map();
+    new_map({20, 30});
+    auto [s, job] = round_with(priest_, {at(3, 2), at(7, 2)});
+    const int32_t id = s->id_;
+    if (c.road_removed) unbuild(at(5, 2));
+    if (c.ticked) tick();
+    Z_Stream_Memory out;
+    out.set_record_version(c.version);
+    out.open_write();
+    map_->save(out);
+    out.close();
+    end_map();
+    Z_Stream_Memory in;
+    in.bytes() = out.bytes();
+    in.open_read();
+    in.set_record_version(c.version);
+    ASSERT_TRUE(Tile_Scene::skip_content_sections(in)) << c.name;
+    map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, false, 0.0f);
+    map_->start_common();
+    ASSERT_TRUE(map_->load(in)) << c.name << ::testing::PrintToString(lines());
+    map_->begin_play(true);
+    const Shrine& read = *game().shrines_.at(id);
+    EXPECT_EQ(read.alert_route_changed_ != nullptr, c.shown_read) << c.name;
+    EXPECT_EQ(map_->path_cache_.size() != 0, c.searched_read) << c.name;
+    tick();
+    EXPECT_EQ(read.alert_route_changed_ != nullptr, c.road_removed) << c.name;
+  }
+}
+
 
 TEST_F(Service, the_comparison_leaves_the_route_out) {
   auto [s, job] = round_with(priest_, {at(5, 2)});

@@ -357,8 +357,9 @@ TEST_F(Transport, the_older_partner_layout_reads_back_to_the_same_tables) {
   out.close();
   const std::string older = out.bytes();
   // One entry (id, availability, distance) more for the store out of reach and the availability of
-  // the one within reach, but no count of buildings not heard of.
-  EXPECT_EQ(older.size(), save_map().size() + 12 - 4 + 4);
+  // the one within reach, but no count of buildings not heard of, nor the shrine's changed-route
+  // alert and the map's pending route check (a byte each).
+  EXPECT_EQ(older.size(), save_map().size() + 12 - 4 + 4 - 2);
 
   end_map();
   Z_Stream_Memory in;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
 
 #include "data/z_file_device_local.h"
 #include "data/z_file_device_platform.h"
@@ -107,7 +108,7 @@ TEST(File_Device_Local, save_listing_with_incompatible_and_truncated_files) {
   EXPECT_FALSE(list[3].compatible);
   const std::vector<std::string> expected_lines = {
       "Cannot load map, map version is not compatible.",
-      "Map version: 49, required version: 52",
+      "Map version: 49, required version: " + std::to_string(supported_map_version),
       "[Z_File_Device::list_save_games] Cannot read save header [" + saves + "short.zsf].",
       "[Z_File_Device::list_save_games] Cannot read save header [" + saves + "tiny.zsf].",
   };

@@ -4,7 +4,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <string>
 
+#include "data/z_stream.h"
 #include "game_run.h"
 #include "support/test_home.h"
 
@@ -29,7 +31,8 @@ TEST(Game_Refusals, save_commands_are_answered_and_the_game_goes_on) {
         "<ERROR> [Z_Whale] Cannot open tile scene file stream."}},
       {{"-load", "old"},
        "<WARNING> > load old ",
-       {"<ERROR> Cannot load map, map version is not compatible.", "<ERROR> Map version: 49, required version: 52"}},
+       {"<ERROR> Cannot load map, map version is not compatible.",
+        "<ERROR> Map version: 49, required version: " + std::to_string(map_record_version)}},
       {{"-quickload"}, "<WARNING> > quickload ", {"<ERROR> [Z_Whale::quickload] No valid quicksave position."}},
       {{"-save", "x"}, "<WARNING> > save x ", {"<ERROR> You are not in the scene."}},
       {{"-load", "../x"},
