@@ -2,6 +2,8 @@
 // checkpoints and home, its record with the checks that tie it to its job, and the comparison.
 #include "buildings/service_man.h"
 
+#include <array>
+
 #include "buildings/hero_service.h"
 #include "buildings/house.h"
 #include "buildings/shrine.h"
@@ -41,14 +43,31 @@ Service_Man::~Service_Man() = default;
 
 void Service_Man::step() {
   if (!hero_) return;
+  Tile_Scene& scene = *tscene();
+  // The houses beside the tile, in direction order, found by the way byte. On a large map their
+  // tiles and the houses lie apart in memory: each kind is asked for at once before any is read,
+  // so that the waits overlap.
+  std::array<const Tile*, 8> tiles;
+  size_t count = 0;
+  for (int32_t d = 0; d < 8; ++d) {
+    const Z_Point p = tile_step(pos_, d);
+    const int32_t way = scene.tile_way(p);
+    if (way <= 0 || !(way & Tile_Scene::tile_way_house)) continue;
+    tiles[count] = scene.tile_at(p);
+    __builtin_prefetch(&tiles[count]->building_);
+    ++count;
+  }
+  if (count == 0) return;
+  std::array<House*, 8> houses;
+  for (size_t k = 0; k < count; ++k) {
+    houses[k] = static_cast<House*>(tiles[k]->building_);
+    __builtin_prefetch(&houses[k]->accepted_goods_);
+  }
   const int32_t g = hero_->provide_;
   const int32_t c = hero_->input_;
   Shrine* shrine = hero_->shrine_;
-  Tile_Scene& scene = *tscene();
-  for (int32_t d = 0; d < 8; ++d) {
-    const Tile* tile = scene.tile_at(tile_step(pos_, d));
-    if (!tile || !tile->building_ || tile->building_->atom_->atom_type() != AT_build_house) continue;
-    auto* house = static_cast<House*>(tile->building_);
+  for (size_t k = 0; k < count; ++k) {
+    House* house = houses[k];
     if (g < 0 || static_cast<size_t>(g) >= house->accepted_goods_.size() ||
         static_cast<size_t>(g) >= house->storage_.size() || !house->accepted_goods_[static_cast<size_t>(g)])
       continue;

@@ -114,6 +114,8 @@ class Id_Registry {
     inserted_in_pass_.clear();
     const int32_t last = entries_.back().first;
     for (size_t i = 0; i < entries_.size() && entries_[i].first <= last; ++i) {
+      // The objects lie apart in memory: one a few entries ahead is asked for while this one steps.
+      if (i + prefetch_ahead < entries_.size()) prefetch(entries_[i + prefetch_ahead].second);
       const int32_t id = entries_[i].first;
       T* object = entries_[i].second;
       if (!object || registered_in_pass(id)) continue;
@@ -138,6 +140,13 @@ class Id_Registry {
 
  private:
   using entry_iterator = typename std::vector<value_type>::const_iterator;
+
+  static constexpr size_t prefetch_ahead = 4;
+  // The object's first cache lines, up to four.
+  static void prefetch(const T* object) {
+    const auto* bytes = reinterpret_cast<const char*>(object);
+    for (size_t line = 0; line < sizeof(T) && line < 256; line += 64) __builtin_prefetch(bytes + line);
+  }
 
   entry_iterator lower(int32_t id) const {
     return std::lower_bound(entries_.begin(), entries_.end(), id,

@@ -352,6 +352,9 @@ void Tile_Scene::mark_tile_way(Z_Point pos) {
       case AT_build_bridge_center:
         bits |= tile_way_lift;
         break;
+      case AT_build_house:
+        bits |= tile_way_house;
+        break;
       default:
         break;
     }

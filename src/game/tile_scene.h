@@ -425,7 +425,8 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   // building. -1 off the map.
   static constexpr uint8_t tile_way_built = 1;
   static constexpr uint8_t tile_way_road = 2;
-  static constexpr uint8_t tile_way_lift = 4;  // a bridge, which lifts the walkers on it
+  static constexpr uint8_t tile_way_lift = 4;   // a bridge, which lifts the walkers on it
+  static constexpr uint8_t tile_way_house = 8;  // a house, which the walkers beside it serve
   int32_t tile_way(Z_Point pos) const {
     if (pos.x < 0 || pos.y < 0 || pos.x >= tile_x_ || pos.y >= tile_y_) return -1;
     const size_t at = static_cast<size_t>(pos.y) * static_cast<size_t>(tile_x_) + static_cast<size_t>(pos.x);

@@ -9,6 +9,7 @@
 #include "buildings/building_fixture.h"
 #include "buildings/walker.h"
 #include "defs/a_build_all.h"
+#include "defs/a_house_level.h"
 #include "defs/a_walker.h"
 #include "game/path_cache.h"
 #include "game/tile_scene_rotate.h"
@@ -88,12 +89,18 @@ class Map_Rotation : public Building_Test {
     road_ = kind<A_Build_Path>("base::road", {1, 1}, 10);
     hall_ = kind<A_Build_Passive>("base::hall", {3, 2}, 1000);
     bench_ = kind<A_Build_Decor>("base::bench", {1, 1}, 25);
-    activate({grid_, surface_, road_, hall_, bench_});
+    hut_ = kind<A_Build_House>("base::hut", {2, 2}, 10);
+    // A house needs a level to stand in play.
+    hut_level_ = add<A_House_Level>("base::hut.level");
+    hut_->levels_ = {hut_level_};
+    activate({grid_, surface_, road_, hall_, bench_, hut_level_, hut_});
   }
 
   A_Build_Path* road_ = nullptr;
   A_Build_Passive* hall_ = nullptr;
   A_Build_Decor* bench_ = nullptr;
+  A_House_Level* hut_level_ = nullptr;
+  A_Build_House* hut_ = nullptr;
 };
 }  // namespace
 
@@ -215,13 +222,16 @@ TEST_F(Map_Rotation, the_tile_way_bits_follow_the_buildings_through_removals_and
   Tile_Scene& map = new_map({14, 12});
   for (int32_t y = 2; y < 10; ++y) ASSERT_NE(map.build(road_, {3, y}, 0, -1), nullptr);
   ASSERT_NE(map.build(hall_, {6, 8}, 0, -1), nullptr);
+  ASSERT_NE(map.build(hut_, {8, 3}, 0, -1), nullptr);
   map.remove_building(map.tile_at({3, 5})->building_, false);
   const auto expect_ways = [&map] {
     for (int32_t y = 0; y < map.tile_y_; ++y)
       for (int32_t x = 0; x < map.tile_x_; ++x) {
         const Building* b = map.tile_at({x, y})->building_;
         const int32_t expected =
-            b ? Tile_Scene::tile_way_built | (is_road_building(b) ? Tile_Scene::tile_way_road : 0) : 0;
+            b ? Tile_Scene::tile_way_built | (is_road_building(b) ? Tile_Scene::tile_way_road : 0) |
+                    (b->atom_->atom_type() == AT_build_house ? Tile_Scene::tile_way_house : 0)
+              : 0;
         ASSERT_EQ(map.tile_way({x, y}), expected) << x << "," << y << " rotation " << map.rotation_;
       }
     EXPECT_EQ(map.tile_way({-1, 0}), -1);
