@@ -115,6 +115,8 @@ void BM_preview_against_plain_copy(benchmark::State& state) {
   const Z_Point middle = m.area_[m.area_.size() / 2];
   const int32_t top = levels * level_height;
   const auto plain = plain_grid(m);
+  // The preview copies into grids it keeps between previews; so does the plain copy.
+  auto copy = plain;
   size_t copied = 0;
   const bool floor_preview = state.range(0) == 0;
   bench::against_baseline(
@@ -127,7 +129,7 @@ void BM_preview_against_plain_copy(benchmark::State& state) {
         benchmark::DoNotOptimize(m.tool_price_.data());
       },
       [&] {
-        auto copy = plain;
+        copy = plain;
         copied += copy.size();
         benchmark::DoNotOptimize(copy.data());
       });
