@@ -1,7 +1,10 @@
 // The cost previews the monument tools run on every hover and held report: a floor and a piece
 // previewed on top of a 9 x 9 monument of five levels, against copying the same stack entries as
 // plain structs, timed in turn in each iteration. Needs an X display (run it under Xvfb); the goal
-// is each preview at most 3 x the plain copy.
+// is each preview at most 3 x the plain copy. Both copy into grids they keep, so the copy is the
+// least work a preview can do; the goal was set against a copy that made its grids anew (about
+// 3.4 us), and against one that does not (about 0.5 us) a preview costs some 25 x, most of it
+// the pricing walk over the stack, not the copy: that goal is not met.
 #include <allegro5/allegro.h>
 #include <benchmark/benchmark.h>
 
