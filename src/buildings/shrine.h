@@ -259,7 +259,6 @@ class Shrine : public Building {
   // Once every building of a read map is made: the tables read replace those the map rebuilt in
   // its load order. False (logged) when the record names a building that is no partner.
   bool restore_partner_tables(const Transport_Ids& ids);
-  bool restore_partner_tables();
   // The measured way to the partner of that transport id, null when there is none.
   const Partner_Way* partner_way(int32_t fast_id) const;
   Partner_Way* partner_way(int32_t fast_id);

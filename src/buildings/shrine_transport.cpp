@@ -375,8 +375,6 @@ Shrine::Transport_Ids Shrine::transport_ids(const Game& game) {
   return ids;
 }
 
-bool Shrine::restore_partner_tables() { return restore_partner_tables(transport_ids(tscene()->game_)); }
-
 bool Shrine::restore_partner_tables(const Transport_Ids& ids) {
   if (!read_partners_) return true;
   constexpr const char* reader = "Shrine::load";

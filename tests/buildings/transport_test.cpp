@@ -334,7 +334,7 @@ TEST_F(Transport, the_partner_tables_read_back_as_the_history_left_them_and_bad_
     row.spoil(tables);
     shrine.read_partners_ = std::make_unique<Shrine::Partner_Tables>(tables);
     lines();
-    EXPECT_FALSE(shrine.restore_partner_tables()) << row.name;
+    EXPECT_FALSE(shrine.restore_partner_tables(Shrine::transport_ids(game()))) << row.name;
     EXPECT_EQ(lines(), Lines{row.line}) << row.name;
   }
 }
@@ -350,29 +350,13 @@ TEST_F(Transport, the_older_partner_layout_reads_back_to_the_same_tables) {
   const int32_t far_id = far->id_;
   const Shrine::Partner_Tables before = s->partner_tables(game());
   ASSERT_EQ(before.known.size(), 1u);
-  Z_Stream_Memory out;
-  out.set_record_version(drawn_state_record_version);
-  out.open_write();
-  map_->save(out);
-  out.close();
-  const std::string older = out.bytes();
+  const std::string older = save_map(drawn_state_record_version);
   // One entry (id, availability, distance) more for the store out of reach and the availability of
   // the one within reach, but no count of buildings not heard of, nor the shrine's changed-route
   // alert and the map's pending route check (a byte each).
   EXPECT_EQ(older.size(), save_map().size() + 12 - 4 + 4 - 2);
 
-  end_map();
-  Z_Stream_Memory in;
-  in.open_write();
-  in.bytes() = older;
-  in.close();
-  in.open_read();
-  in.set_record_version(drawn_state_record_version);
-  ASSERT_TRUE(Tile_Scene::skip_content_sections(in));
-  map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, true, 0.0f);
-  map_->start_common();
-  ASSERT_TRUE(map_->load(in)) << ::testing::PrintToString(lines());
-  map_->begin_play(true);
+  ASSERT_TRUE(read_map(older, true, drawn_state_record_version)) << ::testing::PrintToString(lines());
   const Shrine& read = *game().shrines_.at(id);
   EXPECT_TRUE(read.partner_tables(game()) == before);
   EXPECT_EQ(read.partner_availability(game().buildings_.at(far_id)->transport_id()), 0);

@@ -52,9 +52,10 @@ class Map_Test : public Map_Content_Test {
     map_.reset();
   }
 
-  // The running map's record, as a save writes it.
-  std::string save_map() {
+  // The running map's record, as a save writes it (in an older version when given).
+  std::string save_map(int32_t version = map_record_version) {
     Z_Stream_Memory stream;
+    stream.set_record_version(version);
     stream.open_write();
     map_->save(stream);
     stream.close();
@@ -62,14 +63,15 @@ class Map_Test : public Map_Content_Test {
   }
   // Ends the running map and reads the record into a fresh scene as the application does, in play
   // unless `editor`; false when refused. A refused scene is reset and deleted at once, as the
-  // application does.
-  bool read_map(const std::string& bytes, bool editor = false) {
+  // application does. A record of an older version is read as that version.
+  bool read_map(const std::string& bytes, bool editor = false, int32_t version = map_record_version) {
     if (map_) end_map();
     Z_Stream_Memory stream;
     stream.open_write();
     stream.bytes() = bytes;
     stream.close();
     stream.open_read();
+    stream.set_record_version(version);
     if (!Tile_Scene::skip_content_sections(stream)) return false;
     map_ = std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission_, editor, 0.0f);
     map_->start_common();
