@@ -105,13 +105,15 @@ bool Monument::in_monument_range(Z_Point tile) const { return tile_index(tile) >
 bool Monument::in_monument_range_grid(Z_Point grid_pos) const { return corner_index(grid_pos) >= 0; }
 
 Monument::Part_Stack& Monument::parts(Z_Point tile, Parts_Grid& grid) const {
-  Z_ASSERT_AS(in_monument_range(tile), "in_monument_range(pos)");
-  return grid[static_cast<size_t>(tile_index(tile))];
+  const int32_t index = tile_index(tile);
+  Z_ASSERT_AS(index >= 0, "in_monument_range(pos)");
+  return grid[static_cast<size_t>(index)];
 }
 
 const Monument::Part_Stack& Monument::parts(Z_Point tile, const Parts_Grid& grid) const {
-  Z_ASSERT_AS(in_monument_range(tile), "in_monument_range(pos)");
-  return grid[static_cast<size_t>(tile_index(tile))];
+  const int32_t index = tile_index(tile);
+  Z_ASSERT_AS(index >= 0, "in_monument_range(pos)");
+  return grid[static_cast<size_t>(index)];
 }
 
 const Monument::Part_Stack& Monument::parts(const Tile* tile) const {
@@ -121,13 +123,15 @@ const Monument::Part_Stack& Monument::parts(const Tile* tile) const {
 }
 
 Monument::Floor_Stack& Monument::floors(Z_Point grid_pos, Floors_Grid& grid) const {
-  Z_ASSERT_AS(in_monument_range_grid(grid_pos), "in_monument_range_grid(grid_pos)");
-  return grid[static_cast<size_t>(corner_index(grid_pos))];
+  const int32_t index = corner_index(grid_pos);
+  Z_ASSERT_AS(index >= 0, "in_monument_range_grid(grid_pos)");
+  return grid[static_cast<size_t>(index)];
 }
 
 const Monument::Floor_Stack& Monument::floors(Z_Point grid_pos, const Floors_Grid& grid) const {
-  Z_ASSERT_AS(in_monument_range_grid(grid_pos), "in_monument_range_grid(grid_pos)");
-  return grid[static_cast<size_t>(corner_index(grid_pos))];
+  const int32_t index = corner_index(grid_pos);
+  Z_ASSERT_AS(index >= 0, "in_monument_range_grid(grid_pos)");
+  return grid[static_cast<size_t>(index)];
 }
 
 int32_t Monument::part_bottom(const Part_Entry& entry) {
@@ -182,7 +186,12 @@ Mn_Piece* Monument::part_above(Z_Point tile, int32_t height, const Parts_Grid& g
 }
 
 Mn_Piece* Monument::part_middle(Z_Point tile, int32_t height, const Parts_Grid& grid) const {
-  for (const Part_Entry& e : parts(tile, grid))
+  return part_middle(tile_index(tile), height, grid);
+}
+
+Mn_Piece* Monument::part_middle(int32_t index, int32_t height, const Parts_Grid& grid) const {
+  Z_ASSERT_AS(index >= 0, "in_monument_range(pos)");
+  for (const Part_Entry& e : grid[static_cast<size_t>(index)])
     if (part_bottom(e) < height && height < e.second) return const_cast<Mn_Piece*>(&e.first);
   return nullptr;
 }
@@ -199,6 +208,10 @@ void Monument::rebuild_area() {
     }
     row = tile_step(row, 4);
   }
+  area_corners_.resize(area_.size());
+  for (size_t i = 0; i < area_.size(); ++i)
+    for (int32_t k = 0; k < 4; ++k)
+      area_corners_[i][static_cast<size_t>(k)] = corner_index(tile_grid_corner(area_[i], k));
 }
 
 bool Monument::in_inner_area(Z_Point tile) const { return template_inner_contains(pos_, rotation_, atom_, tile); }

@@ -76,6 +76,7 @@ class Monument {
   Mn_Piece* part_above(Z_Point tile, int32_t height, const Parts_Grid& grid) const;
   Mn_Piece* part_above(int32_t index, int32_t height, const Parts_Grid& grid) const;
   Mn_Piece* part_middle(Z_Point tile, int32_t height, const Parts_Grid& grid) const;
+  Mn_Piece* part_middle(int32_t index, int32_t height, const Parts_Grid& grid) const;
   // On the monument's own grids.
   Mn_Piece* part_above(Z_Point tile, int32_t height) const { return part_above(tile, height, parts_); }
   Mn_Piece* part_middle(Z_Point tile, int32_t height) const { return part_middle(tile, height, parts_); }
@@ -202,6 +203,8 @@ class Monument {
   Piece_Map pieces_;
   Piece_Map* cur_pieces_ = nullptr;
   std::vector<Z_Point> area_;
+  // The corner indices of each footprint tile, in tile_grid_corner's order; rebuilt with area_.
+  std::vector<std::array<int32_t, 4>> area_corners_;
   int32_t colors_[2] = {0, 0};
   std::set<int32_t> heights_{0};
   int32_t inner_tiles_ = 0;

@@ -170,14 +170,16 @@ void Monument::remove_part(Z_Point pos, int32_t height, Parts_Grid* new_parts, F
 void Monument::relink_parts(int32_t height, A_Mn_Floor* floor, Parts_Grid* new_parts, Floors_Grid* new_floors) {
   Z_ASSERT_AS(new_parts, "new_parts");
   Z_ASSERT_AS(new_floors, "new_floors");
-  for (Z_Point tile : area_) {
-    if (!in_monument_range(tile)) continue;
-    if (part_above(tile, height, *new_parts) || part_middle(tile, height, *new_parts)) continue;
+  for (size_t i = 0; i < area_.size(); ++i) {
+    const Z_Point tile = area_[i];
+    const auto index = static_cast<int32_t>(i);
+    if (part_above(index, height, *new_parts) || part_middle(index, height, *new_parts)) continue;
     int32_t pattern = 0;
     A_Mn_Floor* chosen = nullptr;
     for (int32_t k = 0; k < 4; ++k) {
-      const Z_Point corner = tile_grid_corner(tile, k);
-      for (const Floor_Entry& e : floors(corner, *new_floors)) {
+      const int32_t corner = area_corners_[i][static_cast<size_t>(k)];
+      if (corner < 0) continue;
+      for (const Floor_Entry& e : (*new_floors)[static_cast<size_t>(corner)]) {
         if (floor_bottom(e) != height) continue;
         if (e.first) {
           pattern |= 1 << k;
@@ -192,8 +194,8 @@ void Monument::relink_parts(int32_t height, A_Mn_Floor* floor, Parts_Grid* new_p
     Z_ASSERT_AS(chosen && static_cast<size_t>(row.piece) < chosen->pieces_.size(), "Wrong offset");
     A_Mn_Piece* piece = chosen->pieces_[static_cast<size_t>(row.piece)];
     Mn_Piece_Record* record = new_record(piece, tile, row.rotation);
-    parts(tile, *new_parts)
-        .emplace_back(Mn_Piece(piece->part_at({0, 0}), atom_, record, tile, height, this), height + piece->height_);
+    (*new_parts)[i].emplace_back(Mn_Piece(piece->part_at({0, 0}), atom_, record, tile, height, this),
+                                 height + piece->height_);
   }
 }
 
