@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <vector>
 
 // Takes the id out of a sorted list of transport ids, when it is in.
@@ -14,7 +14,8 @@ void erase_sorted(std::vector<int32_t>& ids, int32_t id);
 
 class Transport_Container {
  public:
-  using Items = std::multimap<int32_t, int32_t>;
+  // Sorted by way length; a shrine has few partners, so a list beats a tree to walk and to edit.
+  using Items = std::vector<std::pair<int32_t, int32_t>>;
 
   // Adds a partner at its way length; it must not be in already.
   void t_add(int32_t key, int32_t fast_id);

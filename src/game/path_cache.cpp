@@ -67,16 +67,26 @@ void Path_Cache::a_star(Z_Point from, Z_Point to, int32_t user_a, int32_t user_b
   }
 
   end_allowance_ = 0;
+  // The end buildings usually stand on the ends themselves: their tiles answer before the registry.
+  const Tile* from_tile = scene->tile_at(from);
+  const Tile* to_tile = scene->tile_at(to);
   for (const int32_t user : {user_a, user_b}) {
     if (user == -1) continue;
-    const auto found = scene->game_.buildings_.find(user);
-    if (found != scene->game_.buildings_.end()) end_allowance_ += found->second->size_.x + found->second->size_.y - 1;
+    const Building* building = nullptr;
+    if (from_tile && from_tile->building_ && from_tile->building_->id_ == user) {
+      building = from_tile->building_;
+    } else if (to_tile && to_tile->building_ && to_tile->building_->id_ == user) {
+      building = to_tile->building_;
+    } else {
+      const auto found = scene->game_.buildings_.find(user);
+      if (found != scene->game_.buildings_.end()) building = found->second;
+    }
+    if (building) end_allowance_ += building->size_.x + building->size_.y - 1;
   }
 
   length_out = -1;
-  const Tile* start = scene->tile_at(from);
   // Callers start on the map; a stray start finds no way rather than reading outside the grid.
-  if (!start) return;
+  if (!from_tile) return;
 
   open_.clear();
   const int32_t start_index = node_index(from);
