@@ -1,8 +1,8 @@
 // The proportional city on maps of side 200, 400, 700 and 1000: the house benchmark's 200 x 200
 // city repeated once for every whole 200 x 200 square of the map, laid, played, saved and read
 // back, all in one run. Goals: the tick's median cost per entity (houses, shrines and walkers) at
-// side 1000 at most 1.5 times that at side 200; a save and its load at most 3 times a raw write
-// and read of the same bytes in the same folder (medians of the rounds); the largest city's record
+// side 1000 at most 1.5 times that at side 200; a save and its load at most 3 times a raw (synced)
+// write and read of the same bytes in the same folder (medians of the rounds); the largest city's record
 // under the read ceiling, read back to the same bytes, and a clone of it in step. The city is
 // laid through the map's own build path, so laying it shows what adding a building costs. The
 // view is a screen over the first block, as a player's would be.
@@ -113,10 +113,14 @@ std::string memory_record(Tile_Scene& map) {
   return stream.bytes();
 }
 
-// The raw way: the same bytes written to a file of the folder and read back.
+// The raw way: the same bytes written to a file of the folder and read back. A save reaches the
+// disk before it replaces the old one (it is synced), so the raw write is synced too: without that
+// a small file never leaves memory and the floor is the copy into the page cache.
 void raw_write_read(const std::string& bytes, const std::string& path) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0) std::exit(1);
+  if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0 ||
+      fsync(fileno(out)) != 0 || std::fclose(out) != 0)
+    std::exit(1);
   std::string back(bytes.size(), '\0');
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in || std::fread(back.data(), 1, back.size(), in) != back.size()) std::exit(1);
