@@ -3,14 +3,20 @@
 
 #include "core/z_check.h"
 
+namespace {
+// Orders entries, and an entry against a way length, by way length alone.
+struct By_Length {
+  bool operator()(const std::pair<int32_t, int32_t>& e, int32_t key) const { return e.first < key; }
+  bool operator()(int32_t key, const std::pair<int32_t, int32_t>& e) const { return key < e.first; }
+};
+}  // namespace
+
 void Transport_Container::t_add(int32_t key, int32_t fast_id) {
   Z_ASSERT_AS(fast_id >= 0, "fast_id >= 0");
   const auto at = std::lower_bound(ids_.begin(), ids_.end(), fast_id);
   Z_ASSERT_AS(at == ids_.end() || *at != fast_id, "! bits_[fast_id]");
   // A new entry goes after the equal lengths already in: the insertion order is kept.
-  const auto place = std::upper_bound(items_.begin(), items_.end(), key,
-                                      [](int32_t k, const std::pair<int32_t, int32_t>& e) { return k < e.first; });
-  items_.insert(place, {key, fast_id});
+  items_.insert(std::upper_bound(items_.begin(), items_.end(), key, By_Length{}), {key, fast_id});
   ids_.insert(at, fast_id);
 }
 
@@ -21,9 +27,8 @@ void erase_sorted(std::vector<int32_t>& ids, int32_t id) {
 
 void Transport_Container::t_remove(int32_t key, int32_t fast_id) {
   Z_ASSERT_AS(t_contains(fast_id), "bits_[fast_id]");
-  auto from = std::lower_bound(items_.begin(), items_.end(), key,
-                               [](const std::pair<int32_t, int32_t>& e, int32_t k) { return e.first < k; });
-  for (auto it = from; it != items_.end() && it->first == key; ++it) {
+  for (auto it = std::lower_bound(items_.begin(), items_.end(), key, By_Length{});
+       it != items_.end() && it->first == key; ++it) {
     if (it->second != fast_id) continue;
     items_.erase(it);
     erase_sorted(ids_, fast_id);

@@ -178,7 +178,7 @@ void Monument::relink_parts(int32_t height, A_Mn_Floor* floor, Parts_Grid* new_p
     A_Mn_Floor* chosen = nullptr;
     for (int32_t k = 0; k < 4; ++k) {
       const int32_t corner = area_corners_[i][static_cast<size_t>(k)];
-      if (corner < 0) continue;
+      Z_ASSERT_AS(corner >= 0, "in_monument_range_grid(grid_pos)");
       for (const Floor_Entry& e : (*new_floors)[static_cast<size_t>(corner)]) {
         if (floor_bottom(e) != height) continue;
         if (e.first) {
