@@ -89,15 +89,17 @@ inline std::unique_ptr<Z_Whale> make_whale(Z_Point screen, bool local_files = fa
   return whale;
 }
 
-// The application with the built content and the named mission's records active, pictures in
-// memory bitmaps (no display). A missing mission, or one `usable` refuses, stops the benchmark
-// named by `what` with a line saying so.
+// The application with the built content and the named mission's records active. Pictures and the
+// fonts' glyph pages are memory bitmaps with no display; with a window open they are video bitmaps,
+// as in the game, whose content loads after its window opens (text drawn from glyph pages in memory
+// takes the library's software path). A missing mission, or one `usable` refuses, stops the
+// benchmark named by `what` with a line saying so.
 inline A_Mission* start_mission(std::unique_ptr<Z_Whale>& whale, Z_Point screen, const char* name, const char* what,
                                 bool (*usable)(const A_Mission&) = nullptr) {
   if (!al_init() || !al_init_image_addon() || !al_init_font_addon() || !al_init_ttf_addon() ||
       !al_init_primitives_addon())
     std::exit(1);
-  al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+  al_set_new_bitmap_flags(al_get_current_display() ? ALLEGRO_VIDEO_BITMAP : ALLEGRO_MEMORY_BITMAP);
   whale = make_whale(screen, true);
   whale->game_data_->init();
   whale->game_data_->load_mods();
