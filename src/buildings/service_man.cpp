@@ -14,7 +14,6 @@
 #include "defs/a_hero_all.h"
 #include "game/game.h"
 #include "game/record_io.h"
-#include "game/tile.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
 #include "core/z_check.h"
@@ -44,25 +43,20 @@ Service_Man::~Service_Man() = default;
 void Service_Man::step() {
   if (!hero_) return;
   Tile_Scene& scene = *tscene();
-  // The houses beside the tile, in direction order, found by the way byte. On a large map their
-  // tiles and the houses lie apart in memory: each kind is asked for at once before any is read,
-  // so that the waits overlap.
-  std::array<const Tile*, 8> tiles;
+  // The houses beside the tile, in direction order, found by the way byte. On a large map the
+  // houses lie apart in memory: all of them are asked for at once before any is read, so that the
+  // waits overlap.
+  std::array<House*, 8> houses;
   size_t count = 0;
   for (int32_t d = 0; d < 8; ++d) {
     const Z_Point p = tile_step(pos_, d);
     const int32_t way = scene.tile_way(p);
     if (way <= 0 || !(way & Tile_Scene::tile_way_house)) continue;
-    tiles[count] = scene.tile_at(p);
-    __builtin_prefetch(&tiles[count]->building_);
+    houses[count] = static_cast<House*>(scene.tile_house(p));
+    __builtin_prefetch(&houses[count]->accepted_goods_);
     ++count;
   }
   if (count == 0) return;
-  std::array<House*, 8> houses;
-  for (size_t k = 0; k < count; ++k) {
-    houses[k] = static_cast<House*>(tiles[k]->building_);
-    __builtin_prefetch(&houses[k]->accepted_goods_);
-  }
   const int32_t g = hero_->provide_;
   const int32_t c = hero_->input_;
   Shrine* shrine = hero_->shrine_;

@@ -159,6 +159,7 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
     }
   }
   tile_ways_.assign(tiles_.size(), 0);
+  tile_houses_.assign(tiles_.size(), nullptr);
 
   // Carried-over buildings that still fit; a building of the old map's edge may fall off.
   for (const Resize_Build& entry : builds) {
@@ -294,6 +295,7 @@ void Tile_Scene::reset() {
   for (Tile* tile : tiles_) tiles_allocator_->release(tile);
   tiles_.clear();
   tile_ways_.clear();
+  tile_houses_.clear();
   tiles_allocator_.reset();
 
   cursor_ = ui_assets.cursor_base;
@@ -340,8 +342,9 @@ void Tile_Scene::mark_tile_way(Z_Point pos) {
   const Tile* tile = tile_at(pos);
   if (!tile) return;
   const size_t at = static_cast<size_t>(pos.y) * static_cast<size_t>(tile_x_) + static_cast<size_t>(pos.x);
-  if (at >= tile_ways_.size()) return;
+  if (at >= tile_ways_.size() || at >= tile_houses_.size()) return;
   uint8_t bits = 0;
+  Building* house = nullptr;
   if (const Building* building = tile->building_) {
     bits = tile_way_built;
     if (is_road_building(building)) bits |= tile_way_road;
@@ -354,12 +357,14 @@ void Tile_Scene::mark_tile_way(Z_Point pos) {
         break;
       case AT_build_house:
         bits |= tile_way_house;
+        house = tile->building_;
         break;
       default:
         break;
     }
   }
   tile_ways_[at] = bits;
+  tile_houses_[at] = house;
 }
 
 Grid& Tile_Scene::grid_at(Z_Point grid_pos) {

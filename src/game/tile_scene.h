@@ -432,6 +432,14 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
     const size_t at = static_cast<size_t>(pos.y) * static_cast<size_t>(tile_x_) + static_cast<size_t>(pos.x);
     return at < tile_ways_.size() ? tile_ways_[at] : -1;
   }
+  // The house on the tile at pos, or null (no house, or off the map): read from a list of one
+  // pointer per tile, so that the houses beside a walker's way lie a few cache lines apart, not a
+  // tile object each.
+  Building* tile_house(Z_Point pos) const {
+    if (pos.x < 0 || pos.y < 0 || pos.x >= tile_x_ || pos.y >= tile_y_) return nullptr;
+    const size_t at = static_cast<size_t>(pos.y) * static_cast<size_t>(tile_x_) + static_cast<size_t>(pos.x);
+    return at < tile_houses_.size() ? tile_houses_[at] : nullptr;
+  }
   // The grid corner cell at a grid position; off the grid is a failed check.
   Grid& grid_at(Z_Point grid_pos);
   const Grid& grid_at(Z_Point grid_pos) const;
@@ -502,7 +510,9 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   std::vector<Tile*> tiles_;
   // The tile_way bits of every tile, in the order of tiles_; set wherever a tile's building is.
   std::vector<uint8_t> tile_ways_;
-  // Sets the tile_way bits of the tile at pos from its building.
+  // Each tile's house where tile_way_house is set, null elsewhere; in the order of tiles_.
+  std::vector<Building*> tile_houses_;
+  // Sets the tile_way bits and the house of the tile at pos from its building.
   void mark_tile_way(Z_Point pos);
   std::unique_ptr<Z_Allocator_Fixed<Tile>> tiles_allocator_;
   // 9.

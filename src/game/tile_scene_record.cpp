@@ -391,6 +391,7 @@ bool Tile_Scene::load_tiles(Z_Stream& stream) {
     }
   }
   tile_ways_.assign(tiles_.size(), 0);
+  tile_houses_.assign(tiles_.size(), nullptr);
   if (stream.failed() || bad_value) return refuse_field(reader, "tiles");
   return true;
 }

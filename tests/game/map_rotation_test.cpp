@@ -216,26 +216,32 @@ TEST_F(Map_Rotation, buildings_keep_their_tiles_through_a_turn) {
   }
 }
 
-// The byte per tile that walkers and the way search read says what the tile's building is, as
-// buildings come and go and as the map turns.
-TEST_F(Map_Rotation, the_tile_way_bits_follow_the_buildings_through_removals_and_turns) {
+// The byte and the house per tile that walkers and the way search read say what the tile's
+// building is, as buildings come and go and as the map turns.
+TEST_F(Map_Rotation, the_tile_way_bits_and_houses_follow_the_buildings_through_removals_and_turns) {
   Tile_Scene& map = new_map({14, 12});
   for (int32_t y = 2; y < 10; ++y) ASSERT_NE(map.build(road_, {3, y}, 0, -1), nullptr);
   ASSERT_NE(map.build(hall_, {6, 8}, 0, -1), nullptr);
   ASSERT_NE(map.build(hut_, {8, 3}, 0, -1), nullptr);
+  Building* gone = map.build(hut_, {10, 6}, 0, -1);
+  ASSERT_NE(gone, nullptr);
   map.remove_building(map.tile_at({3, 5})->building_, false);
+  map.remove_building(gone, false);
   const auto expect_ways = [&map] {
     for (int32_t y = 0; y < map.tile_y_; ++y)
       for (int32_t x = 0; x < map.tile_x_; ++x) {
-        const Building* b = map.tile_at({x, y})->building_;
+        Building* b = map.tile_at({x, y})->building_;
+        const bool house = b && b->atom_->atom_type() == AT_build_house;
         const int32_t expected =
             b ? Tile_Scene::tile_way_built | (is_road_building(b) ? Tile_Scene::tile_way_road : 0) |
-                    (b->atom_->atom_type() == AT_build_house ? Tile_Scene::tile_way_house : 0)
+                    (house ? Tile_Scene::tile_way_house : 0)
               : 0;
         ASSERT_EQ(map.tile_way({x, y}), expected) << x << "," << y << " rotation " << map.rotation_;
+        ASSERT_EQ(map.tile_house({x, y}), house ? b : nullptr) << x << "," << y << " rotation " << map.rotation_;
       }
     EXPECT_EQ(map.tile_way({-1, 0}), -1);
     EXPECT_EQ(map.tile_way({0, map.tile_y_}), -1);
+    EXPECT_EQ(map.tile_house({map.tile_x_, 0}), nullptr);
   };
   expect_ways();
   for (int32_t turn : {1, 1, -1, 1}) {
