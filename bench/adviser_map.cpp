@@ -3,9 +3,9 @@
 // every route drawn into it, markers, labels and the filter panel) is measured against reading the
 // map picture's rows with libpng straight into a bitmap and drawing that into a texture of its size
 // (the goal: at most 3x); one animation step of twelve growing routes, their pieces drawn, against
-// drawing as many rotated pieces straight (the goal: at most 1.5x). Each way ends when its drawing
-// is done: one pixel of what it drew is read back, which waits for the graphics driver. Goals are
-// judged by the median of a run's rounds.
+// drawing the same rotated pieces straight where the page has them (the goal: at most 1.5x). Each
+// way ends when its drawing is done: one pixel of what it drew is read back, which waits for the
+// graphics driver. Goals are judged by the median of a run's rounds.
 #include "advisers/adviser_map.h"
 
 #include <allegro5/allegro.h>
@@ -184,12 +184,19 @@ void BM_route_step_against_rotated_pieces(benchmark::State& state) {
     wait_for_drawing(s.target);
     if (page->pending_beziers_.empty()) restart();
   };
+  // The same pieces drawn straight where the page has them, without the page's bookkeeping. They
+  // must lie where the page's do: the graphics driver shares its work out by screen area, so pieces
+  // piled on one spot cost more than the same pieces spread along the routes.
   const auto raw = [&] {
     al_set_target_bitmap(s.target);
-    const float angle = 0.3f;
-    for (size_t k = 0; k < pieces; ++k)
-      al_draw_tinted_rotated_bitmap(piece->bitmap_, al_map_rgba_f(1.0f, 1.0f, 1.0f, 1.0f), 3.0f, 3.0f,
-                                    static_cast<float>(100 + k % 500), static_cast<float>(100 + k / 500), angle, 0);
+    for (const auto& items : page->route_pieces_)
+      for (const Z_Ui_Rotated_Item* item : items) {
+        if (!item->picture_ || !item->picture_->bitmap_) continue;
+        const Z_Point p = item->position_ + item->align_offset_;
+        al_draw_tinted_rotated_bitmap(item->picture_->bitmap_, item->tint_, static_cast<float>(item->pivot_.x),
+                                      static_cast<float>(item->pivot_.y), static_cast<float>(p.x),
+                                      static_cast<float>(p.y), item->angle_, 0);
+      }
     reset_target_to_backbuffer();
     wait_for_drawing(s.target);
   };

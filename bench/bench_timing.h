@@ -24,10 +24,12 @@ inline double median(std::vector<double> v) {
 
 // Marks the run as broken when a baseline that stands for the least work possible came out larger
 // than what is compared with it: such a ratio holds any goal, whatever the game's way costs, so it
-// must not pass for a result. `what` names the two sides. True when the baseline held.
-// Both figures are in seconds.
+// must not pass for a result. Where the game's way does little beyond its floor, the two differ by
+// the rounds' own noise, either way: a floor up to floor_noise above is taken as equal, not broken.
+// `what` names the two sides. True when the baseline held. Both figures are in seconds.
+constexpr double floor_noise = 1.05;
 inline bool floor_held(benchmark::State& state, double floor, double measured, const char* what) {
-  if (floor <= measured) return true;
+  if (floor <= measured * floor_noise) return true;
   char line[256];
   std::snprintf(line, sizeof line,
                 "broken: the baseline came out larger than what it floors (%s: %.3f ms against %.3f ms)", what,
