@@ -169,7 +169,10 @@ void BM_route_step_against_rotated_pieces(benchmark::State& state) {
   };
   restart();
   size_t pieces = 0;
+  // The restart comes first in a step, so that the pieces a step leaves are the ones it drew: the raw
+  // way, which runs between two steps, draws those, and each of its rounds has one of the page's.
   const auto step = [&] {
+    if (page->pending_beziers_.empty()) restart();
     fake_now += 1.0 / 60.0;
     // A route that completes draws itself into the map and leaves the back buffer as the target.
     page->update_routes();
@@ -182,7 +185,8 @@ void BM_route_step_against_rotated_pieces(benchmark::State& state) {
       }
     reset_target_to_backbuffer();
     wait_for_drawing(s.target);
-    if (page->pending_beziers_.empty()) restart();
+    // A completed route was drawn into the map: the step waits for that too, not the next raw round.
+    wait_for_drawing(page->map_texture_ ? page->map_texture_->bitmap_ : nullptr);
   };
   // The same pieces drawn straight where the page has them, without the page's bookkeeping. They
   // must lie where the page's do: the graphics driver shares its work out by screen area, so pieces
