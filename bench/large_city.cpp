@@ -2,8 +2,8 @@
 // city repeated once for every whole 200 x 200 square of the map, laid, played, saved and read
 // back, all in one run. Goals: the tick's median cost per entity (houses, shrines and walkers) at
 // side 1000 at most 1.5 times that at side 200; a save and its load at most 3 times a raw (synced)
-// write and read of the same bytes in the same folder (medians of the rounds); the largest city's record
-// under the read ceiling, read back to the same bytes, and a clone of it in step. The city is
+// write and read of the same bytes in the same folder (medians of the rounds); the largest city's
+// record under the read ceiling, read back to the same bytes, and a clone of it in step. The city is
 // laid through the map's own build path, so laying it shows what adding a building costs. The
 // view is a screen over the first block, as a player's would be.
 // Prints, per side, the seconds to lay the city, the tick's min, median and max, ns per entity and

@@ -333,16 +333,14 @@ void Tile_Scene::reset() {
 }
 
 Tile* Tile_Scene::tile_at(Z_Point pos) const {
-  if (pos.x < 0 || pos.y < 0 || pos.x >= tile_x_ || pos.y >= tile_y_) return nullptr;
-  const size_t at = static_cast<size_t>(pos.y) * static_cast<size_t>(tile_x_) + static_cast<size_t>(pos.x);
+  const size_t at = tile_slot(pos);
   return at < tiles_.size() ? tiles_[at] : nullptr;
 }
 
 void Tile_Scene::mark_tile_way(Z_Point pos) {
   const Tile* tile = tile_at(pos);
-  if (!tile) return;
-  const size_t at = static_cast<size_t>(pos.y) * static_cast<size_t>(tile_x_) + static_cast<size_t>(pos.x);
-  if (at >= tile_ways_.size() || at >= tile_houses_.size()) return;
+  const size_t at = tile_slot(pos);
+  if (!tile || at >= tile_ways_.size() || at >= tile_houses_.size()) return;
   uint8_t bits = 0;
   Building* house = nullptr;
   if (const Building* building = tile->building_) {

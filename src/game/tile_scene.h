@@ -428,16 +428,14 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   static constexpr uint8_t tile_way_lift = 4;   // a bridge, which lifts the walkers on it
   static constexpr uint8_t tile_way_house = 8;  // a house, which the walkers beside it serve
   int32_t tile_way(Z_Point pos) const {
-    if (pos.x < 0 || pos.y < 0 || pos.x >= tile_x_ || pos.y >= tile_y_) return -1;
-    const size_t at = static_cast<size_t>(pos.y) * static_cast<size_t>(tile_x_) + static_cast<size_t>(pos.x);
+    const size_t at = tile_slot(pos);
     return at < tile_ways_.size() ? tile_ways_[at] : -1;
   }
   // The house on the tile at pos, or null (no house, or off the map): read from a list of one
   // pointer per tile, so that the houses beside a walker's way lie a few cache lines apart, not a
   // tile object each.
   Building* tile_house(Z_Point pos) const {
-    if (pos.x < 0 || pos.y < 0 || pos.x >= tile_x_ || pos.y >= tile_y_) return nullptr;
-    const size_t at = static_cast<size_t>(pos.y) * static_cast<size_t>(tile_x_) + static_cast<size_t>(pos.x);
+    const size_t at = tile_slot(pos);
     return at < tile_houses_.size() ? tile_houses_[at] : nullptr;
   }
   // The grid corner cell at a grid position; off the grid is a failed check.
@@ -508,6 +506,11 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   int32_t tile_x_ = 0;
   int32_t tile_y_ = 0;
   std::vector<Tile*> tiles_;
+  // The place of the tile at pos in tiles_ and the lists kept beside it; SIZE_MAX off the map.
+  size_t tile_slot(Z_Point pos) const {
+    if (pos.x < 0 || pos.y < 0 || pos.x >= tile_x_ || pos.y >= tile_y_) return SIZE_MAX;
+    return static_cast<size_t>(pos.y) * static_cast<size_t>(tile_x_) + static_cast<size_t>(pos.x);
+  }
   // The tile_way bits of every tile, in the order of tiles_; set wherever a tile's building is.
   std::vector<uint8_t> tile_ways_;
   // Each tile's house where tile_way_house is set, null elsewhere; in the order of tiles_.
