@@ -129,8 +129,12 @@ void House::recompute_accepted_goods() {
     mark(levels[static_cast<size_t>(i)]);
   if (next_level_) mark(next_level_);
   accepted_goods_only_.clear();
-  for (size_t g = 0; g < accepted_goods_.size(); ++g)
-    if (accepted_goods_[g]) accepted_goods_only_.push_back(static_cast<int32_t>(g));
+  accepted_mask_ = 0;
+  for (size_t g = 0; g < accepted_goods_.size(); ++g) {
+    if (!accepted_goods_[g]) continue;
+    accepted_goods_only_.push_back(static_cast<int32_t>(g));
+    if (g < 64) accepted_mask_ |= uint64_t{1} << g;
+  }
 }
 
 void House::visit() {
@@ -370,8 +374,7 @@ void House::update_status_icons(int32_t bits, bool replace) {
 }
 
 int32_t House::info_mark(int32_t goods) const {
-  if (goods < 0 || static_cast<size_t>(goods) >= accepted_goods_.size() || !accepted_goods_[static_cast<size_t>(goods)])
-    return 11;
+  if (!accepts(goods)) return 11;
   const float room = house_atom()->capacity_ * 100.0f;
   // A kind without stock room has nothing to fill: its mark stays empty rather than dividing by 0.
   if (!(room > 0.0f)) return 0;

@@ -59,6 +59,12 @@ class House : public Building {
   bool link_nomads(const Load_Ref& item);
   // The stock mark 0-11 for the goods information layer; 11 for goods the house does not take.
   int32_t info_mark(int32_t goods) const;
+  // Whether the house's levels take the goods id in; false for ids out of range.
+  bool accepts(int32_t goods) const {
+    if (goods >= 0 && goods < 64) return (accepted_mask_ >> goods) & 1u;
+    return goods >= 0 && static_cast<size_t>(goods) < accepted_goods_.size() &&
+           accepted_goods_[static_cast<size_t>(goods)];
+  }
 
   std::vector<Nomad*> nomads_;
   int32_t current_level_id_ = 0;
@@ -77,6 +83,9 @@ class House : public Building {
   // -1 while no countdown runs; else F * 10 + k with F the frame counter (modulo downgrade_period)
   // when the countdown (re)started and k the failing visits still allowed.
   int32_t downgrade_counter_ = 0;
+  // The accepted goods with ids below 64 as bits, beside the stock so that a service walker's
+  // check of a house reads one cache line; accepted_goods_ holds them all.
+  uint64_t accepted_mask_ = 0;
   // One entry per goods or service id: service walkers store services beyond the goods ids.
   std::vector<float> storage_;
   std::vector<uint8_t> accepted_goods_;

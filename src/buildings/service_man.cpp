@@ -43,28 +43,35 @@ Service_Man::~Service_Man() = default;
 void Service_Man::step() {
   if (!hero_) return;
   Tile_Scene& scene = *tscene();
-  // The houses beside the tile, in direction order, found by the way byte. On a large map the
-  // houses lie apart in memory: all of them are asked for at once before any is read, so that the
-  // waits overlap.
+  // The houses beside the tile, in direction order, from the map's list of one house pointer per
+  // tile (null where no house stands). On a large map the houses and their stock lie apart in
+  // memory: each wave of reads is asked for whole before any of it is used, so that the waits
+  // overlap; the list's eight entries are read before any is tested.
+  __builtin_prefetch(&hero_->provide_);
   std::array<House*, 8> houses;
+  for (int32_t d = 0; d < 8; ++d)
+    houses[static_cast<size_t>(d)] = static_cast<House*>(scene.tile_house(tile_step(pos_, d)));
   size_t count = 0;
-  for (int32_t d = 0; d < 8; ++d) {
-    const Z_Point p = tile_step(pos_, d);
-    const int32_t way = scene.tile_way(p);
-    if (way <= 0 || !(way & Tile_Scene::tile_way_house)) continue;
-    houses[count] = static_cast<House*>(scene.tile_house(p));
-    __builtin_prefetch(&houses[count]->accepted_goods_);
-    ++count;
+  for (House* house : houses) {
+    if (!house) continue;
+    __builtin_prefetch(&house->atom_);
+    __builtin_prefetch(&house->accepted_mask_);
+    houses[count++] = house;
   }
   if (count == 0) return;
   const int32_t g = hero_->provide_;
   const int32_t c = hero_->input_;
   Shrine* shrine = hero_->shrine_;
+  // The houses that take the goods, and their stock of it.
+  size_t taking = 0;
   for (size_t k = 0; k < count; ++k) {
     House* house = houses[k];
-    if (g < 0 || static_cast<size_t>(g) >= house->accepted_goods_.size() ||
-        static_cast<size_t>(g) >= house->storage_.size() || !house->accepted_goods_[static_cast<size_t>(g)])
-      continue;
+    if (!house->accepts(g) || static_cast<size_t>(g) >= house->storage_.size()) continue;
+    __builtin_prefetch(&house->storage_[static_cast<size_t>(g)]);
+    houses[taking++] = house;
+  }
+  for (size_t k = 0; k < taking; ++k) {
+    House* house = houses[k];
     float& stock = house->storage_[static_cast<size_t>(g)];
     if (stock + 100.0f > house->house_atom()->capacity_ * 100.0f) continue;
     if (c != -1) {

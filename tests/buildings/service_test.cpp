@@ -66,6 +66,7 @@ TEST_F(Service, a_house_that_does_not_take_the_goods_gets_nothing_and_costs_noth
   s->storage_[2] = 5;
   House* h = house(at(3, 4));
   h->accepted_goods_[2] = 0;
+  h->accepted_mask_ &= ~uint64_t{1u << 2};
   standing(job, tile_step(h->pos_, 0))->step();
   EXPECT_EQ(h->storage_[2], 0.0f);
   EXPECT_EQ(s->storage_[2], 5);

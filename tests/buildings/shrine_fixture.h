@@ -124,6 +124,7 @@ class Shrine_Test : public Building_Test {
     auto* h = static_cast<House*>(put(kind ? kind : hut_, p));
     h->storage_.assign(4, stock);
     h->accepted_goods_.assign(4, 1);
+    h->accepted_mask_ = 0xf;
     return h;
   }
   void people(int32_t n) { map_->game_.population_[0] = n; }
