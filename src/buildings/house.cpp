@@ -53,7 +53,6 @@ void delete_alert(Z_Scene_Item** slot) {
   *slot = nullptr;
 }
 
-size_t all_goods_count() { return Game_Data::instance_ ? Game_Data::instance_->all_goods_.size() : 0; }
 
 bool level_fails(const A_House_Level* level, float pollution, float amenity) {
   if (!level) return false;
@@ -88,8 +87,8 @@ void add_max_consumption(int32_t goods, int32_t amount) {
 House::House(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation)
     : Building(id, atom, position, rotation) {
   consumption_ = house_atom()->consumption_;
-  storage_.assign(all_goods_count(), 0.0f);
-  accepted_goods_.assign(all_goods_count(), 0);
+  storage_.assign(Game_Data::all_goods_count(), 0.0f);
+  accepted_goods_.assign(Game_Data::all_goods_count(), 0);
   set_level();
   update_overlay_anchor();
 }

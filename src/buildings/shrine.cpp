@@ -40,7 +40,6 @@ constexpr const char* no_hero = "__NO_HERO__";
 size_t goods_count() {
   return Game_Data::instance_ ? static_cast<size_t>(std::max(0, Game_Data::instance_->goods_only_count_)) : 0;
 }
-size_t all_goods_count() { return Game_Data::instance_ ? Game_Data::instance_->all_goods_.size() : 0; }
 
 int32_t type_of(const Hero* hero) { return hero ? hero->get_atom()->atom_type() : -1; }
 
@@ -120,7 +119,7 @@ Shrine::Shrine(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation
   for (std::vector<uint8_t>* v :
        {&production_goods_, &consumption_goods_, &non_consumption_goods_, &ready_to_store_, &ready_to_take_})
     v->assign(goods, 0);
-  service_source_.assign(all_goods_count(), -1);
+  service_source_.assign(Game_Data::all_goods_count(), -1);
   heroes_.assign(static_cast<size_t>(std::max(0, kind.max_heroes_)), nullptr);
   for (size_t g = 0; g < goods && g < kind.capacity_by_goods_.size(); ++g)
     storage_capacity_[g] = kind.capacity_by_goods_[g];

@@ -162,12 +162,16 @@ class Shrine : public Building {
   Z_Scene_Item* const* alert_slot(int32_t row) const;
 
   int32_t fast_id_ = -1;
+  // What every tick reads stands together, so that a tick over many shrines reads few lines of each.
   std::vector<Hero*> heroes_;
   bool stopped_ = false;
+  bool recompute_pastures_ = false;
+  // The sprite shown: the working or the idle one.
+  int32_t shown_masque_ = -1;
   std::vector<int32_t> storage_;
+  std::vector<int32_t> storage_reserve_out_;
   std::vector<int32_t> storage_capacity_;
   std::vector<int32_t> storage_reserve_in_;
-  std::vector<int32_t> storage_reserve_out_;
   std::vector<uint8_t> production_goods_;
   std::vector<uint8_t> consumption_goods_;
   std::vector<uint8_t> non_consumption_goods_;
@@ -178,7 +182,6 @@ class Shrine : public Building {
   std::vector<uint8_t> ready_to_take_;
   std::vector<Agro_Entry> fields_;
   std::vector<Agro_Entry> pastures_;
-  bool recompute_pastures_ = false;
   Z_Scene_Item* alert_path_ = nullptr;
   Z_Scene_Item* alert_employees_ = nullptr;
   Z_Scene_Item* alert_route_missing_ = nullptr;
@@ -209,8 +212,6 @@ class Shrine : public Building {
   Transport_Container trans_take_data_;
   Transport_Container trans_store_data_;
   int32_t path_refresh_tick_ = -1;
-  // The sprite shown: the working or the idle one.
-  int32_t shown_masque_ = -1;
 
   // The partner tables named by building ids, as the record holds them: transport ids are given in
   // the order buildings are made, which a read map does not repeat. Every storage building hears of

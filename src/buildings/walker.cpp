@@ -337,6 +337,7 @@ void Walker::register_tiles() {
   add(first, p.x, s1);
   if (s1 < s2) add(second, s1, s2);
   if (s2 < e) add(third, s2, e);
+  if (slot > 0) tscene()->game_.walkers_on_tiles_.push_back(this);
 }
 
 void Walker::register_visible() {
@@ -349,12 +350,23 @@ void Walker::register_visible() {
   if (in_view(pos_)) register_tiles();
 }
 
-void Walker::clear_current_tiles() {
+void Walker::clear_own_tiles() {
   for (Tile*& tile : current_tiles_) {
     if (tile) tile->walkers_.clear();
     tile = nullptr;
   }
-  for (Walker_Slave* slave : slaves_) slave->clear_current_tiles();
+}
+
+void Walker::clear_current_tiles() {
+  // Out of the game's walker pass: the game's list of walkers on tiles forgets them too, so that
+  // they may be deleted at once.
+  std::vector<Walker*>& listed = tscene()->game_.walkers_on_tiles_;
+  clear_own_tiles();
+  std::erase(listed, this);
+  for (Walker_Slave* slave : slaves_) {
+    slave->clear_own_tiles();
+    std::erase(listed, slave);
+  }
 }
 
 void Walker::remap(const std::vector<Z_Point>& table, int32_t stride, int32_t turn) {

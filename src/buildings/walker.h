@@ -64,8 +64,11 @@ class Walker {
   void set_atom(A_Walker* atom);
   // After a quarter turn of the map: positions go through the table (old index x + stride * y).
   virtual void remap(const std::vector<Z_Point>& table, int32_t stride, int32_t turn);
-  // Takes the walker and its followers off the tiles that list them.
+  // Takes the walker and its followers off the tiles that list them, and out of the game's list
+  // of walkers on tiles.
   void clear_current_tiles();
+  // Takes the walker alone off the tiles that list it.
+  void clear_own_tiles();
   // Registers the walking followers and the walker itself, each when its own tile is in view.
   void register_visible();
   // Registers the walker in the up to three tiles its picture crosses.
@@ -78,29 +81,31 @@ class Walker {
   // The width of the box drawn for a figure whose picture is not built, so that it still reads.
   static constexpr int32_t placeholder_width = 12;
 
+  // What every step reads stands first, so that the walker pass over a large city reads few
+  // lines of each walker.
   bool delete_flag_ = false;
   bool wait_flag_ = false;
+  bool on_bridge_ = false;
   float speed_ = 0.1f;
-  Z_Masque_Form masque_form_;
-  std::array<Tile*, 3> current_tiles_{};
+  float tile_progress_ = 0.0f;
+  int32_t path_progress_ = -1;
+  Z_Point pos_{-1, -1};
+  std::vector<Z_Point> path_;
+  std::vector<Walker_Slave*> slaves_;
+  Z_Point next_{-1, -1};
+  int32_t direction_ = -1;
   int32_t id_ = -1;
   A_Walker* atom_ = nullptr;
   int32_t walker_class_ = WC_nomad;
-  std::vector<Z_Point> path_;
   Z_Point start_{-1, -1};
   Z_Point end_{-1, -1};
   int32_t path_user_a_ = -1;
   int32_t path_user_b_ = -1;
-  Z_Point pos_{-1, -1};
-  Z_Point next_{-1, -1};
   Z_Point prog_a_{-1, -1};
   Z_Point prog_b_{-1, -1};
   Z_Point prog_c_{-1, -1};
-  bool on_bridge_ = false;
-  float tile_progress_ = 0.0f;
-  int32_t path_progress_ = -1;
-  int32_t direction_ = -1;
-  std::vector<Walker_Slave*> slaves_;
+  Z_Masque_Form masque_form_;
+  std::array<Tile*, 3> current_tiles_{};
 
  protected:
   void advance_path();

@@ -29,8 +29,6 @@ namespace {
 size_t goods_count() {
   return Game_Data::instance_ ? static_cast<size_t>(std::max(0, Game_Data::instance_->goods_only_count_)) : 0;
 }
-size_t all_goods_count() { return Game_Data::instance_ ? Game_Data::instance_->all_goods_.size() : 0; }
-size_t resident_count() { return Game_Data::instance_ ? Game_Data::instance_->all_residents_.size() : 0; }
 
 template <class T>
 void erase_id(Game::Registry<T>& registry, int32_t id) {
@@ -44,11 +42,11 @@ bool play_begun() { return tscene() && !tscene()->is_loading(); }
 }  // namespace
 
 Game::Game()
-    : employees_(resident_count(), 0),
-      need_employees_(resident_count(), 0),
-      population_(resident_count(), 0),
+    : employees_(Game_Data::resident_count(), 0),
+      need_employees_(Game_Data::resident_count(), 0),
+      population_(Game_Data::resident_count(), 0),
       revenue_(4, 0) {
-  const size_t all = all_goods_count();
+  const size_t all = Game_Data::all_goods_count();
   for (std::vector<int32_t>* stats :
        {&stats_production_, &stats_consumption_, &stats_import_, &stats_export_, &stats_max_production_,
         &stats_max_consumption_, &stats_max_import_, &stats_max_export_, &stats_last_production_,
@@ -75,7 +73,7 @@ void Game::init() {
     for (size_t i = 0; i < atoms.size(); ++i) cities_.emplace_back(static_cast<int32_t>(i), atoms[i]);
   }
 
-  service_inputs_.assign(all_goods_count(), -1);
+  service_inputs_.assign(Game_Data::all_goods_count(), -1);
   if (!Game_Data::instance_) return;
   const Z_Atom_System& system = Game_Data::instance_->atom_system_;
 
@@ -117,9 +115,9 @@ void Game::clear() {
     delete building;
   }
 
+  clear_walker_tiles();
   for (const auto& [id, walker] : walkers_) {
     Z_ASSERT_AS(walker->can_be_freed(), "walker->can_be_freed()");
-    walker->clear_current_tiles();
     delete walker;
   }
   walkers_.clear();

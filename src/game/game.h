@@ -155,6 +155,9 @@ class Game {
   void update();
   // The walkers' step of a tick: all leave their tiles, then the flagged ones go and the rest move.
   void update_walkers();
+  // Takes every walker and follower listed on tiles since the last call off them: only those that
+  // stood in view were listed, so a large city with few in view clears few.
+  void clear_walker_tiles();
   // Every ship leaves its tile; then flagged ships are deleted and the others take one step.
   void update_ships();
   // The month `ended` (0-11) gives way to `begun`.
@@ -309,6 +312,8 @@ class Game {
   Registry<Bridge_High> high_bridges_;
   Registry<Monument> monuments_;
   Id_Registry<Walker> walkers_;
+  // The walkers and followers that registered on tiles since the last clear_walker_tiles.
+  std::vector<Walker*> walkers_on_tiles_;
   Registry<Ship> ships_;
 
   int32_t day_ = 0;

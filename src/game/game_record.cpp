@@ -39,8 +39,6 @@ bool frame_within(int32_t frame) { return frame >= -1 && frame <= max_record_fra
 
 const Z_Atom_System* atoms() { return Game_Data::instance_ ? &Game_Data::instance_->atom_system_ : nullptr; }
 int32_t goods_count() { return Game_Data::instance_ ? std::max(0, Game_Data::instance_->goods_only_count_) : 0; }
-size_t all_goods_count() { return Game_Data::instance_ ? Game_Data::instance_->all_goods_.size() : 0; }
-size_t resident_count() { return Game_Data::instance_ ? Game_Data::instance_->all_residents_.size() : 0; }
 
 std::string atom_name(const Z_Atom* atom) { return atom ? atom->name() : std::string(); }
 
@@ -246,9 +244,9 @@ bool Game::load(Z_Stream& stream) {
     return refuse_field(reader, "difficulty_");
 
   if (!read_int_vector(stream, warehouses_goods_)) return refuse_field(reader, "warehouses_goods_");
-  population_.resize(resident_count(), 0);
-  employees_.resize(resident_count(), 0);
-  need_employees_.resize(resident_count(), 0);
+  population_.resize(Game_Data::resident_count(), 0);
+  employees_.resize(Game_Data::resident_count(), 0);
+  need_employees_.resize(Game_Data::resident_count(), 0);
   warehouses_goods_.resize(static_cast<size_t>(goods_count()), 0);
 
   if (!read_tutorials(stream, read_tutorials_, "read_tutorials_")) return false;
@@ -323,7 +321,7 @@ bool Game::load(Z_Stream& stream) {
     std::fill(stats_max_import_.begin(), stats_max_import_.end(), 0);
     std::fill(stats_max_export_.begin(), stats_max_export_.end(), 0);
   }
-  for (std::vector<int32_t>* s : stats) s->resize(all_goods_count(), 0);
+  for (std::vector<int32_t>* s : stats) s->resize(Game_Data::all_goods_count(), 0);
   // The capacities are the sums of the cities' limits; a smaller one would go below zero when a
   // limit is lowered.
   if (compatible) {

@@ -104,10 +104,18 @@ void Game::update() {
   // jobs lie apart in memory: each is asked for a few shrines ahead, so that the waits overlap.
   const size_t shrine_count = sorted_shrines_.size();
   for (size_t i = 0; i < shrine_count; ++i) {
-    if (i + 3 < shrine_count) __builtin_prefetch(&sorted_shrines_[i + 3]->heroes_);
-    if (i + 2 < shrine_count) __builtin_prefetch(sorted_shrines_[i + 2]->heroes_.data());
-    if (i + 1 < shrine_count)
-      for (const Hero* job : sorted_shrines_[i + 1]->heroes_) __builtin_prefetch(job);
+    if (i + 6 < shrine_count) {
+      const Shrine* ahead = sorted_shrines_[i + 6];
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(&ahead->heroes_);
+    }
+    if (i + 4 < shrine_count) __builtin_prefetch(sorted_shrines_[i + 4]->heroes_.data());
+    if (i + 2 < shrine_count)
+      for (const Hero* job : sorted_shrines_[i + 2]->heroes_) {
+        if (!job) continue;
+        __builtin_prefetch(job);
+        __builtin_prefetch(reinterpret_cast<const char*>(job) + 64);
+      }
     sorted_shrines_[i]->update();
   }
 
@@ -141,8 +149,13 @@ void Game::update() {
 void Game::update_walkers() {
   // Every tile list is emptied before any walker moves, so a walker deleted below is listed nowhere.
   // Each pass visits the walkers present when it starts; one added meanwhile moves next tick.
-  for (const auto& [id, walker] : walkers_) walker->clear_current_tiles();
+  clear_walker_tiles();
   walkers_.step_or_delete([](Walker& walker) { walker.move(); });
+}
+
+void Game::clear_walker_tiles() {
+  for (Walker* walker : walkers_on_tiles_) walker->clear_own_tiles();
+  walkers_on_tiles_.clear();
 }
 
 void Game::update_ships() {

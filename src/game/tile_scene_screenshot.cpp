@@ -43,7 +43,7 @@ int32_t clamp_to(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v
 }  // namespace
 
 void Tile_Scene::register_all_walkers() {
-  for (auto& [id, walker] : game_.walkers_) walker->clear_current_tiles();
+  game_.clear_walker_tiles();
   for (auto& [id, walker] : game_.walkers_) {
     if (walker->delete_flag_) continue;
     walker->register_tiles();

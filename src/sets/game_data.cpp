@@ -24,6 +24,9 @@
 
 Game_Data* Game_Data::instance_ = nullptr;
 
+size_t Game_Data::all_goods_count() { return instance_ ? instance_->all_goods_.size() : 0; }
+size_t Game_Data::resident_count() { return instance_ ? instance_->all_residents_.size() : 0; }
+
 namespace {
 // Every registered record of a class's type or a descendant, in registry order.
 template <class T>

@@ -102,6 +102,10 @@ class Game_Data : public Record_Host, public Catalogue_Host {
 
   // The one object while it lives; null before and after.
   static Game_Data* instance_;
+  // The count of all goods and services, and of resident kinds, of the running game; 0 while none
+  // runs.
+  static size_t all_goods_count();
+  static size_t resident_count();
 
   // Registers itself as instance_ and as both hosts (a second object is a failed check), makes
   // every definition class known to the loader and answers the console's atlas dump and record

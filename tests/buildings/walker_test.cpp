@@ -559,6 +559,28 @@ TEST_F(Walkers, a_flagged_walker_goes_at_the_start_of_the_next_walker_step) {
   EXPECT_EQ(b->pos_, at(3, 0));
 }
 
+TEST_F(Walkers, a_walker_taken_off_its_tiles_may_be_deleted_at_once_and_the_next_step_clears_the_others) {
+  // The step clears only the walkers listed on tiles: one taken off them by hand and deleted is
+  // no longer among those, and the one left standing is still cleared before it moves.
+  roads(at(0, 0), 2, 6);
+  Test_Walker* a = launch(man_, at(0, 0), at(5, 0));
+  Test_Walker* b = launch(man_, at(5, 0), at(0, 0));
+  tick();
+  ASSERT_TRUE(listed(a));
+  ASSERT_TRUE(listed(b));
+  a->clear_current_tiles();
+  map_->game_.walkers_.erase(a->id_);
+  delete a;
+  tick();
+  EXPECT_EQ(b->pos_, at(3, 0));
+  int32_t entries = 0;
+  for (const Tile* t : map_->tiles_)
+    for (const Tile::Walker_Entry& e : t->walkers_) entries += e.walker == b ? 1 : 0;
+  int32_t held = 0;
+  for (const Tile* t : b->current_tiles_) held += t ? 1 : 0;
+  EXPECT_EQ(entries, held);
+}
+
 TEST_F(Walkers, a_walker_added_during_the_step_first_moves_on_the_next_tick) {
   roads(at(0, 0), 2, 6);
   Test_Walker* a = launch(man_, at(0, 0), at(5, 0));
