@@ -53,7 +53,6 @@ void delete_alert(Z_Scene_Item** slot) {
   *slot = nullptr;
 }
 
-
 bool level_fails(const A_House_Level* level, float pollution, float amenity) {
   if (!level) return false;
   return (level->max_pollution_ >= 0.0f && pollution > level->max_pollution_) ||

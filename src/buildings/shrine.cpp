@@ -37,10 +37,6 @@ namespace {
 constexpr const char* reader = "Shrine::load";
 constexpr const char* no_hero = "__NO_HERO__";
 
-size_t goods_count() {
-  return Game_Data::instance_ ? static_cast<size_t>(std::max(0, Game_Data::instance_->goods_only_count_)) : 0;
-}
-
 int32_t type_of(const Hero* hero) { return hero ? hero->get_atom()->atom_type() : -1; }
 
 void activate_job_tutorial(const char* name) { tscene()->game_.activate_tutorial(name); }
@@ -113,7 +109,7 @@ Shrine::Shrine(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation
     : Building(id, atom, position, rotation) {
   const A_Build_Shrine& kind = *atom_cast<A_Build_Shrine>(atom_);
   fast_id_ = tscene()->game_.alloc_transport_id(this);
-  const size_t goods = goods_count();
+  const size_t goods = Game_Data::goods_count();
   for (std::vector<int32_t>* v : {&storage_, &storage_capacity_, &storage_reserve_in_, &storage_reserve_out_})
     v->assign(goods, 0);
   for (std::vector<uint8_t>* v :
@@ -628,7 +624,7 @@ void Shrine::save(Z_Stream& stream) {
 
 void Shrine::load(Z_Stream& stream, std::vector<Load_Ref>& refs) {
   const auto refuse = [](const char* field) { refuse_field(reader, field); };
-  const size_t goods = goods_count();
+  const size_t goods = Game_Data::goods_count();
   if (!read_sized(stream, storage_, goods)) return refuse("storage_");
   if (!read_sized(stream, storage_reserve_in_, goods)) return refuse("storage_reserve_in_");
   if (!read_sized(stream, storage_reserve_out_, goods)) return refuse("storage_reserve_out_");

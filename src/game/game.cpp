@@ -26,10 +26,6 @@
 #include "core/z_var.h"
 
 namespace {
-size_t goods_count() {
-  return Game_Data::instance_ ? static_cast<size_t>(std::max(0, Game_Data::instance_->goods_only_count_)) : 0;
-}
-
 template <class T>
 void erase_id(Game::Registry<T>& registry, int32_t id) {
   auto it = registry.find(id);
@@ -59,7 +55,7 @@ Game::Game()
 Game::~Game() { Z_ASSERT_AS(buildings_.empty(), "buildings_.empty()"); }
 
 void Game::init() {
-  warehouses_goods_.resize(goods_count(), 0);
+  warehouses_goods_.resize(Game_Data::goods_count(), 0);
   if (v_start_paused.int_value_ != 0) paused_ = true;
 
   house_iterator_ = houses_.begin();

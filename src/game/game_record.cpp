@@ -38,7 +38,6 @@ bool year_within(int32_t year) { return year >= -max_record_year && year <= max_
 bool frame_within(int32_t frame) { return frame >= -1 && frame <= max_record_frame; }
 
 const Z_Atom_System* atoms() { return Game_Data::instance_ ? &Game_Data::instance_->atom_system_ : nullptr; }
-int32_t goods_count() { return Game_Data::instance_ ? std::max(0, Game_Data::instance_->goods_only_count_) : 0; }
 
 std::string atom_name(const Z_Atom* atom) { return atom ? atom->name() : std::string(); }
 
@@ -247,7 +246,7 @@ bool Game::load(Z_Stream& stream) {
   population_.resize(Game_Data::resident_count(), 0);
   employees_.resize(Game_Data::resident_count(), 0);
   need_employees_.resize(Game_Data::resident_count(), 0);
-  warehouses_goods_.resize(static_cast<size_t>(goods_count()), 0);
+  warehouses_goods_.resize(Game_Data::goods_count(), 0);
 
   if (!read_tutorials(stream, read_tutorials_, "read_tutorials_")) return false;
   if (!read_tutorials(stream, active_tutorials_, "active_tutorials_")) return false;
@@ -259,7 +258,7 @@ bool Game::load(Z_Stream& stream) {
   if (stream.failed()) return refuse_field(reader, "cities_");
   std::vector<City_Store> stores(static_cast<size_t>(city_count));
   for (City_Store& store : stores)
-    if (!store.load(stream, goods_count())) return false;
+    if (!store.load(stream, static_cast<int32_t>(Game_Data::goods_count()))) return false;
   bool compatible = true;
   for (size_t i = 0; i < stores.size() && compatible; ++i)
     compatible = i < cities_.size() && stores[i].atom_hash_ == cities_[i].atom_->atom_hash();

@@ -24,6 +24,9 @@
 
 Game_Data* Game_Data::instance_ = nullptr;
 
+size_t Game_Data::goods_count() {
+  return instance_ ? static_cast<size_t>(std::max(0, instance_->goods_only_count_)) : 0;
+}
 size_t Game_Data::all_goods_count() { return instance_ ? instance_->all_goods_.size() : 0; }
 size_t Game_Data::resident_count() { return instance_ ? instance_->all_residents_.size() : 0; }
 

@@ -102,8 +102,9 @@ class Game_Data : public Record_Host, public Catalogue_Host {
 
   // The one object while it lives; null before and after.
   static Game_Data* instance_;
-  // The count of all goods and services, and of resident kinds, of the running game; 0 while none
-  // runs.
+  // The count of the goods alone, of all goods and services, and of resident kinds, of the running
+  // game; 0 while none runs.
+  static size_t goods_count();
   static size_t all_goods_count();
   static size_t resident_count();
 
