@@ -51,9 +51,10 @@ bool map_moves(Map_Run& game) {
 }  // namespace
 
 TEST(Map_Motion, settlers_walk_into_the_hamlet_in_every_turn_of_the_map) {
-  // At the normal speed the hamlet's huts stay open to settlers long enough for all four turns to
-  // be seen, also on a busy machine whose screenshots come slowly.
-  Map_Run game("base::mission.vl.6", "1");
+  // The settlers come in waves for some twenty seconds at the normal speed, too short for a busy
+  // machine whose screenshots take seconds each. At a quarter of it they keep coming for over a
+  // minute, in waves some twenty seconds apart.
+  Map_Run game("base::mission.vl.6", "0.25");
   ASSERT_TRUE(game.started()) << game.run_.errors();
   const Rgb settler = sprite_fill("gfx/walker/peasant_in_1.png");
   // Walker pixels in the settlers' own colour: nothing else on the map is drawn in it.
@@ -62,9 +63,10 @@ TEST(Map_Motion, settlers_walk_into_the_hamlet_in_every_turn_of_the_map) {
   EXPECT_TRUE(game.wait(60.0, settlers_seen)) << "settler colour " << vm_e2e::describe(settler) << " "
                                               << game.screen_.keep();
   // The settlers come in waves until the huts are full: each turn looks for them walking in one
-  // pair of pictures, so that a busy machine's slow screenshots do not use up the waves.
+  // pair of pictures, so that a busy machine's slow screenshots do not use up the waves, and waits
+  // as long as a gap between two waves may last.
   const auto settlers_walk = [&] {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < until) {
       const Picture a = game.clear_shot();
       if (!a.valid() || !settlers_seen(a)) continue;

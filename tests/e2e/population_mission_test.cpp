@@ -15,6 +15,7 @@
 #include "support/test_home.h"
 
 namespace {
+using vm_e2e::Box;
 using vm_e2e::Game_Home;
 using vm_e2e::Game_Run;
 using vm_e2e::Own_X_Server;
@@ -25,6 +26,7 @@ using vm_e2e::click_notice_button;
 using vm_e2e::notice_colour;
 using vm_e2e::notice_x;
 using vm_e2e::notice_y;
+using vm_e2e::pixels_changed;
 using vm_e2e::shows;
 
 constexpr double play_deadline = 240.0;
@@ -33,6 +35,8 @@ constexpr double play_deadline = 240.0;
 constexpr int victory_x = 960;
 constexpr int victory_y = 470;
 constexpr Rgb victory_colour{0xe0, 0xc0, 0x40};
+// A notice's picture and title below its top, which differ from one notice to the next.
+constexpr Box panel_picture{notice_x - 150, notice_y + 40, notice_x + 150, notice_y + 250};
 }  // namespace
 
 TEST(Population_Mission, the_first_immigrants_reach_the_hamlet_and_waiting_wins_nothing) {
@@ -92,8 +96,12 @@ TEST(Population_Mission, the_opening_panel_stands_at_its_place_until_its_button_
   })) << screen.keep();
   ASSERT_TRUE(click_notice_button(screen, panel)) << screen.keep();
   ASSERT_TRUE(screen.park());
-  EXPECT_TRUE(screen.poll(30.0, [](const Picture& s) { return !shows(s, notice_x, notice_y, notice_colour); }))
-      << screen.keep();
+  // The click lets the game go on, and the first residents' notice follows some two seconds later
+  // at the same place: on a busy machine the next screenshot may already show it. The opening
+  // panel is gone once its place is clear or shows another panel, told by its picture and title.
+  EXPECT_TRUE(screen.poll(30.0, [&panel](const Picture& s) {
+    return !shows(s, notice_x, notice_y, notice_colour) || pixels_changed(panel, s, panel_picture) > 5000;
+  })) << screen.keep();
 
   run.send_signal(SIGTERM);
   ASSERT_EQ(run.finish(), 0) << run.errors();
