@@ -1,9 +1,9 @@
 // The pictures of the content sets, the guide and the tutorial, and the monument plan files, drawn
 // from content/art/pictures.txt. Every picture is a simple isometric shape in its kind's colour
 // with a dark outline, so a player tells a bakery from a house, a road from a channel and land
-// from water at a glance; a building carries a small sign with its name, icons and pictures of the
-// interface carry pictograms and line drawings instead of text. Optionally an overview sheet per
-// set shows every picture with its name.
+// from water at a glance; no picture carries its name, icons and pictures of the interface carry
+// pictograms and line drawings instead of text. Optionally an overview sheet per set shows every
+// picture with its name.
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -90,22 +90,9 @@ void grass_tile(Canvas& c, Rgba a, int corners) {
     }
 }
 
-// A small sign with the name in the smallest letters, its lower edge at `bottom`, low on the front
-// of the building: it tells the placeholder buildings apart and leaves their roofs to be seen.
-void name_sign(Canvas& c, const std::string& label, float bottom) {
-  const int one_line = int(label.size()) * 6 + 5;
-  const int lines = one_line > c.width() - 8 ? 2 : 1;
-  const int sign_w = std::min(c.width() - 8, lines == 1 ? one_line : one_line / 2 + 12);
-  const int sign_h = lines * 9 + 3;
-  const int x0 = (c.width() - sign_w) / 2, y1 = int(bottom), y0 = y1 - sign_h;
-  const Rgba board{236, 226, 196, 255};
-  box(c, x0, y0, x0 + sign_w, y1, Rgba{70, 50, 32, 255});
-  box(c, x0 + 1, y0 + 1, x0 + sign_w - 1, y1 - 1, board);
-  c.label_in(label, Rgba{40, 30, 20, 255}, x0 + 2, y0 + 2, x0 + sign_w - 2, y1 - 1, 1);
-}
-
-// A building block on its footprint: ground plate, two shaded walls, a roof, a door and the label.
-void building(Canvas& c, Rgba fill, const std::string& label, bool carpet, bool pointed) {
+// A building block on its footprint: ground plate, two shaded walls, a roof and a door. Its colour
+// tells it apart; its name is the interface's to show, never painted on it.
+void building(Canvas& c, Rgba fill, bool carpet, bool pointed) {
   const float w = float(c.width()), h = float(c.height());
   const float top = h - w / 2;
   if (carpet) polygon(c, diamond(w, top), mix(darker(fill, 0.5f), Rgba{150, 150, 140, 255}, 0.5f));
@@ -128,7 +115,6 @@ void building(Canvas& c, Rgba fill, const std::string& label, bool carpet, bool 
   const float dw = std::fmax(3.0f, w * 0.06f), dh = std::fmin(wall * 0.6f, w * 0.12f + 4);
   polygon(c, {{d0.x - dw, d0.y - dw / 2}, d0, {d0.x, d0.y - dh}, {d0.x - dw, d0.y - dw / 2 - dh}},
           Rgba{60, 40, 25, 255}, false);
-  name_sign(c, label, base[2].y - 3);
 }
 
 // A road, channel or pasture tile with a link drawn from its centre to each edge its digits name
@@ -490,7 +476,7 @@ bool write_art(const Paths& paths) {
       } else if (kind == "grass") {
         grass_tile(*c, a, count);
       } else if (kind == "building" || kind == "house" || kind == "piece") {
-        building(*c, a, label, !set.no_carpet, kind == "house");
+        building(*c, a, !set.no_carpet, kind == "house");
       } else if (kind == "goods" && f.size() == 7) {
         // A pile on a warehouse place: as many small pictograms as units, bottom row first.
         const int size = std::min(w / 2, h / 2);
@@ -514,7 +500,6 @@ bool write_art(const Paths& paths) {
         for (int row = 1; row < 6; ++row)
           line(*c, {w * 0.1f + row * w * 0.08f, h - w / 2.0f + w * 0.25f - row * w * 0.04f},
                {w * 0.5f + row * w * 0.08f, h - w * 0.05f - row * w * 0.04f}, darker(a, 0.7f), 1);
-        c->label_in(label, ink_for(a), w / 4, h - w / 2 + w / 8, w * 3 / 4, h - w / 8, 1);
       } else if (kind == "icon") {
         // A pictogram of what the icon stands for, on a disc in its colour; a building's shield
         // without a pictogram of its own shows a house.
