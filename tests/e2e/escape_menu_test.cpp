@@ -100,6 +100,7 @@ TEST(Escape_Menu_Run, a_goods_chosen_in_the_picker_stands_in_the_header_after_a_
   ASSERT_GE(again.wait_for_line_starting("<WARNING> Loading time: "), 0)
       << again.errors() << ::testing::PrintToString(again.lines());
   ASSERT_TRUE(game.screen_.park());
+  ASSERT_TRUE(vm_e2e::loading_gone(game.screen_)) << game.screen_.keep();
   EXPECT_TRUE(game.screen_.poll(20.0, header_shows_icon)) << game.screen_.keep();
   again.send_signal(SIGTERM);
   EXPECT_EQ(again.finish(), 0) << again.errors();

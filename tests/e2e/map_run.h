@@ -62,7 +62,8 @@ class Map_Run {
         run_(home_, {setup.mode, mission, "city"}, server_.display()) {}
 
   bool started() {
-    return !server_.display().empty() && run_.wait_for_line_starting("<WARNING> Loading time: ") >= 0 && rest();
+    return !server_.display().empty() && run_.wait_for_line_starting("<WARNING> Loading time: ") >= 0 && rest() &&
+           loading_gone(screen_);
   }
   // Waits for the map's opening notice and closes it: the map is then at play, and keys reach it
   // rather than the notice.

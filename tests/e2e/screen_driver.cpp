@@ -339,6 +339,12 @@ bool click_notice_button(Screen_Driver& screen, const Picture& shot) {
   return screen.click(notice_x, found.top + 20);
 }
 
+bool loading_gone(Screen_Driver& screen, double seconds) {
+  // A point of the loading picture's sky, above its hills and clear of its sun.
+  static const Rgb sky = picture_fill("loading_background");
+  return screen.poll(seconds, [](const Picture& s) { return !shows(s, 200, 200, sky); });
+}
+
 bool Screen_Driver::chord(int x, int y, const std::string& modifier, const std::string& key) {
   return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "keydown", modifier, "sleep", "0.05",
               "keydown", key, "sleep", "0.05", "keyup", key, "sleep", "0.05", "keyup", modifier}) == 0;

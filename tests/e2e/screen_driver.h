@@ -96,6 +96,10 @@ Box changed_box(const Picture& a, const Picture& b, const Box& box);
 class Screen_Driver;
 // Clicks the first button of the event panel the screenshot shows; false when none is seen.
 bool click_notice_button(Screen_Driver& screen, const Picture& shot);
+// The loading screen's scene logs its time as it ends, but its last picture stays on the screen
+// until the next scene's first frame is drawn, which a busy machine may take half a minute or more
+// for. Waits until that picture has gone; false when it has not within the seconds.
+bool loading_gone(Screen_Driver& screen, double seconds = 120.0);
 
 class Screen_Driver {
  public:

@@ -119,14 +119,21 @@ TEST_F(Top_Bar_Run, a_quicksave_shows_its_line) {
   ASSERT_TRUE(screen_.poll(60.0, [&](const Picture& s) {
     return shows(s, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour);
   })) << "the opening notice " << screen_.keep();
-  ASSERT_TRUE(key("F5"));
-  EXPECT_TRUE(until([&](const Picture& s) {
+  const auto band_shows = [&](const Picture& s) {
     int filled = 0;
     int all = 0;
     for (int y = 140; y <= 160; ++y)
       for (int x = 880; x <= 1040; ++x, ++all) filled += vm_e2e::near(s.at(x, y), band, 2);
     return filled * 2 >= all;
-  })) << "the message band around the screen's middle";
+  };
+  // The line stands for two and a half seconds, which a busy machine's screenshots, seconds apart,
+  // may miss: a quicksave again shows it again.
+  bool seen = false;
+  for (int tries = 0; tries < 5 && !seen; ++tries) {
+    ASSERT_TRUE(key("F5"));
+    seen = screen_.poll(5.0, band_shows);
+  }
+  EXPECT_TRUE(seen) << "the message band around the screen's middle";
   EXPECT_GE(run_.wait_for_line_starting("<WARNING> Save file [quicksave_"), 0);
   EXPECT_TRUE(quicksave_written(home_.path));
   stop();
