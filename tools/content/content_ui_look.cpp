@@ -208,7 +208,8 @@ bool dark_part(const std::string& key, const std::vector<std::string>& w) {
                                            "stripe", "ornt",  "banner", "wall",   "left", "right",  "bar"};
   for (const char* d : dark_words)
     if (has(w, d)) return true;
-  return key == "popup_background_e" || key == "loading_progress" || key == "set_section_gradient";
+  return key == "popup_background_e" || key == "loading_progress" || key == "set_section_gradient" ||
+         key == "mn_section";
 }
 
 // Plates under dark text that the word rules above would paint dark.
