@@ -267,6 +267,12 @@ Ui_Look look_of(const std::string& full_key, int frame, int frames, bool (*kin)(
   // The selected adviser tab rises 14 pixels above the others; the page's title is centred two
   // pixels above its top edge, so the plate starts where the other tabs do.
   if (starts(key, "adv_tab_") && look.state == Ui_State::selected) look.clear_top = 14.0f / 64.0f;
+  // The briefing's plinth under the play button hangs below the map's frame: its top 40 pixels lie
+  // over the frame's lower edge and are left clear, so that the frame stays whole.
+  if (key == "ms_lions") look.clear_top = 40.0f / 120.0f;
+  // The loading screen writes its line centred on the bar's top edge: the bar's plate starts below
+  // the line, so that the line stands whole over the landscape.
+  if (key == "loading_bar") look.clear_top = 14.0f / 68.0f;
   const bool button = kin(key + "_h") || kin(key + "_hover") || kin(key + "_p") || kin(key + "_press") ||
                       kin(key + "_ih") || has(w, "button") || starts(key, "hudt_advisor_") || starts(key, "adv_tab_");
 
@@ -431,6 +437,12 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   // is drawn clear. It keeps the fill its plate would have, which the overview sheet's painter
   // counts as taken, so the fills of the pictures after it stay as they are.
   if (full_key == "advc_background") look.shape = Ui_Shape::clear;
+  // The briefing lays its shade from the middle of its choice buttons to the board's corner, over
+  // the board's rim: a visible shade there reads as a smudge, so it is drawn clear too.
+  if (full_key == "ms_black_back") look.shape = Ui_Shape::clear;
+  // A notice's decorations part its picture, title, text and buttons: a solid bar there would read
+  // as an empty field, so they are rules.
+  if (full_key.rfind("ev_decor_", 0) == 0) look.shape = Ui_Shape::ornament;
   return look;
 }
 
@@ -507,6 +519,25 @@ void draw_ui(Canvas& c, const Ui_Look& look) {
     case Ui_Shape::landscape:
       landscape(c, look.fill, true);
       return;
+    case Ui_Shape::ornament: {
+      // A gold rule across the middle, fading towards its ends, and a diamond in the fill at its
+      // centre with a gold rim.
+      const int mid = h / 2, r = std::max(3, h / 3);
+      for (int x = 0; x < w; ++x) {
+        const float from_end = std::min(x, w - 1 - x) / std::max(1.0f, w * 0.2f);
+        Rgba ink = look.ink;
+        ink.a = static_cast<uint8_t>(255.0f * std::min(1.0f, from_end));
+        c.set(x, mid - 1, ink);
+        c.set(x, mid, ink);
+      }
+      for (int y = mid - r; y <= mid + r; ++y)
+        for (int x = w / 2 - r; x <= w / 2 + r; ++x) {
+          const int d = std::abs(x - w / 2) + std::abs(y - mid);
+          if (d < r) c.set(x, y, look.fill);
+          else if (d == r) c.set(x, y, look.ink);
+        }
+      return;
+    }
     case Ui_Shape::title: {
       const Rgba shadow{20, 14, 10, 255};
       if (!look.over_landscape) {

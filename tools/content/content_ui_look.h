@@ -23,6 +23,7 @@ enum class Ui_Shape {
   diamond,    // a see-through tile diamond laid on the map
   sign,       // a round sign on a transparent ground (alerts, map markers)
   loose,      // a pictogram alone on a transparent ground (cursors, pins, arrows on the map)
+  ornament,   // a rule with a diamond at its middle on a transparent ground, between a panel's parts
   landscape,  // a full-screen backdrop: a valley under an evening sky
   title,      // the game's name over a drawn landscape or on a banner
 };
