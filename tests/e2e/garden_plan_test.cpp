@@ -23,7 +23,11 @@ using vm_e2e::Map_Run_Setup;
 using vm_e2e::Picture;
 using vm_e2e::Rgb;
 
-constexpr Box map_area{0, 80, 1919, 1080 - 160};
+// The map below the top bar and the objectives panel, which reaches y 102 with its single row: the
+// smoothed edges of the panel's row come within the tolerance of the dust's colour and those of its
+// title within a terrace floor's, so the dust's box would take in the panel and find a floor there
+// before any was built.
+constexpr Box map_area{0, 120, 1919, 1080 - 160};
 
 constexpr Box whole{0, 0, 1919, 1079};
 
