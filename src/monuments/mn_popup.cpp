@@ -71,6 +71,17 @@ std::unique_ptr<Z_Ui_Item> wrapped(Z_Point at, const std::string& shown, Z_Font_
   item->apply_alignment();
   return item;
 }
+
+void add_section_bar(Z_Ui_Item& item, int centre_x, const std::string& title) {
+  const Z_Flat_Texture* bar = image(&A_Ui_Texture::mn_section);
+  const Z_Point at = scaled(-1.0f, -10.0f);
+  item.add_child(picture(at, bar));
+  // The label centres its text's line box on its point; the bar's middle lies half the picture's
+  // height below its top, not at the section's own top edge.
+  auto heading = label({centre_x, at.y + size_of(bar).y / 2}, &A_Font::mn_section_title, align_centre);
+  show_text(*heading, title);
+  item.add_child(std::move(heading));
+}
 }  // namespace mn_popup_parts
 
 namespace {
@@ -197,8 +208,7 @@ void Monument_Popup::add_frame(Z_Ui_Item& item, int section, int32_t w, int32_t 
     add(stretched(scaled(static_cast<float>(w - 10), 22.0f), &A_Ui_Texture::mn_vertical_line, -1, h - 22, false));
     add(stretched(scaled(11.0f, 0.0f), &A_Ui_Texture::popup_background_c, w - 21, h, true));
   }
-  add(picture(scaled(-1.0f, -10.0f), image(&A_Ui_Texture::mn_section)));
-  add(text_at(static_cast<float>(w) / 2.0f, 12.0f, &A_Font::mn_section_title, align_centre, text(titles[section])));
+  add_section_bar(item, scaled(static_cast<float>(w) / 2.0f), text(titles[section]));
   auto toggle = std::make_unique<Z_Button>(scaled(265.0f, 1.0f));
   if (collapsed) {
     add_states(*toggle, 2, &A_Ui_Texture::mn_plus, &A_Ui_Texture::mn_plus_h, &A_Ui_Texture::mn_plus_p);

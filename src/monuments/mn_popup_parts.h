@@ -18,4 +18,8 @@ std::unique_ptr<Z_Ui_Text_Item> text_at(float x, float y, Z_Font_Style A_Font::*
 // text leaves the place empty.
 std::unique_ptr<Z_Ui_Item> wrapped(Z_Point at, const std::string& shown, Z_Font_Style A_Font::*member, int width,
                                    int h_align, int v_align, bool centred_lines);
+// A section's title bar, standing at (-1, -10) over the section's top edge, and its title centred
+// on the bar both ways: the title's middle is the bar picture's, whatever the picture's height.
+// The centre's x is in screen pixels.
+void add_section_bar(Z_Ui_Item& item, int centre_x, const std::string& title);
 }  // namespace mn_popup_parts

@@ -158,10 +158,7 @@ void Mn_Tmpl_Popup::add_frame(Z_Ui_Item& item, int32_t w, int32_t h, int section
     item.add_child(
         tile(scaled(11.0f, 0.0f), &A_Ui_Texture::popup_background_c, w - static_cast<int>(22.0f * s) + 1, h));
   }
-  item.add_child(picture(scaled(-1.0f, -10.0f), image(&A_Ui_Texture::mn_section)));
-  auto heading = label({w / 2, scaled(12.0f)}, &A_Font::mn_section_title, align_centre);
-  show_text(*heading, title);
-  item.add_child(std::move(heading));
+  add_section_bar(item, w / 2, title);
   auto toggle =
       collapsed
           ? button(scaled(265.0f, 1.0f), &A_Ui_Texture::mn_plus, &A_Ui_Texture::mn_plus_h, &A_Ui_Texture::mn_plus_p,

@@ -5,6 +5,7 @@
 // finish) and its map saves the same bytes after reopening; no error line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -30,6 +31,33 @@ constexpr int screen_w = 1920;
 constexpr int screen_h = 1080;
 constexpr Box whole{0, 0, screen_w - 1, screen_h - 1};
 constexpr Box map_area{0, 80, screen_w - 1, screen_h - 160};
+
+// How far the first two section titles ("Monument" and "Floors", capitals and letters without
+// descenders) stand from the middle of their title bars, the larger of the two, in pixels; -1
+// while two bars with a title are not seen. A bar is a run of rows holding the bar's fill just
+// inside its left end; its title is the gold ink within the run.
+int title_off_middle(const Picture& shot) {
+  const Rgb bar = picture_fill("mn_section");
+  const Rgb gold = vm_e2e::style_source("mn_section_title").colours.at(0);
+  const Box bars = shot.ink_box(whole, bar, 2);
+  if (bars.empty()) return -1;
+  int worst = 0;
+  int found = 0;
+  for (int y = bars.top; y <= bars.bottom && found < 2;) {
+    if (!vm_e2e::near(shot.at(bars.left + 2, y), bar, 2)) {
+      ++y;
+      continue;
+    }
+    const int top = y;
+    while (y + 1 <= bars.bottom && vm_e2e::near(shot.at(bars.left + 2, y + 1), bar, 2)) ++y;
+    const int bottom = y++;
+    const Box title = shot.solid_ink_box({bars.left, top, bars.right, bottom}, gold, 8);
+    if (title.empty()) return -1;
+    worst = std::max(worst, std::abs((title.top - top) - (bottom - title.bottom)));
+    ++found;
+  }
+  return found == 2 ? worst : -1;
+}
 }  // namespace
 
 TEST(Monument_Window_Run, a_click_on_the_garden_opens_its_window_with_its_panels_and_buttons) {
@@ -66,6 +94,14 @@ TEST(Monument_Window_Run, a_click_on_the_garden_opens_its_window_with_its_panels
                           return missing.empty();
                         }))
       << "missing: " << missing << " in " << screen.keep();
+  // The titles stand in the middle of their bars, up to a pixel of rounding either way.
+  int off = -1;
+  EXPECT_TRUE(game.wait(10.0,
+                        [&](const Picture& shot) {
+                          off = title_off_middle(shot);
+                          return off >= 0 && off <= 2;
+                        }))
+      << "the section titles stand " << off << " pixels off their bars' middle in " << screen.keep();
 
   // A colour slot opens its swatch panel; a swatch chosen closes it again. The panel's first swatch
   // is the empty one, under the panel's see-through shadow.
