@@ -1,8 +1,9 @@
 // The interface pictures read as an interface: none of them carries text of its own (the labels
 // are the interface's, drawn over them), a button's states are told apart, the adviser's tabs,
-// the alerts and the top bar's figures by their pictograms alone, and the texts the interface
-// writes on a plate stand out against it. The first test looks at the content tool's description
-// and drawing of every picture of the catalogue; the others at pictures the build generated.
+// the alerts, the notices' and the guide's pictures and the top bar's figures by their pictograms
+// alone, and the texts the interface writes on a plate stand out against it. The first test looks
+// at the content tool's description and drawing of every picture of the catalogue; the others at
+// pictures the build generated.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,7 +73,9 @@ TEST(Interface_Pictures, none_but_the_titles_carries_text) {
 }
 
 // A generated picture of the installed data.
+// An interface picture by its key, or any generated picture by its path under data/.
 Canvas generated(const std::string& name) {
+  if (name.find('/') != std::string::npos) return Canvas::read_png(std::string(VM_SOURCE_DIR) + "/data/" + name);
   return Canvas::read_png(std::string(VM_SOURCE_DIR) + "/data/ui/sources/" + name + ".png");
 }
 
@@ -163,6 +166,15 @@ TEST(Interface_Pictures, adviser_tabs_alerts_and_figures_differ_by_their_pictogr
   {
     SCOPED_TRACE("the adviser's tabs");
     expect_told_apart_by_marks({"adv_tab_1", "adv_tab_2", "adv_tab_3", "adv_tab_4", "adv_tab_5", "adv_tab_6"});
+  }
+  {
+    // Not one landscape for all: each notice and guide page shows what it is about.
+    SCOPED_TRACE("the notices' and the guide's pictures");
+    expect_told_apart_by_marks({"mods/base/gfx/world/event_people.png", "mods/base/gfx/world/event_road.png",
+                                "mods/base/gfx/world/event_coins.png", "mods/base/gfx/world/event_letter.png"});
+    expect_told_apart_by_marks({"general/resources/guide/roads.png", "general/resources/guide/houses.png",
+                                "general/resources/guide/farm.png", "general/resources/guide/market.png",
+                                "general/resources/guide/trade.png", "general/resources/guide/camera.png"});
   }
   {
     SCOPED_TRACE("the house alerts");

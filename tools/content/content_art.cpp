@@ -270,7 +270,7 @@ void nature(Canvas& c, Rgba fill, bool tree, bool carpet) {
 
 // A picture of the interface's own (a portrait, a mission map, an event, a page of the guide):
 // its colour with a frame and a line drawing, never its name. Portraits show a figure, maps a coast,
-// a river and hills, the victory a laurel, the others hills under a sun.
+// a river and hills, the victory a laurel, the others the pictogram of their subject.
 void scene(Canvas& c, Rgba fill, const std::string& file, const std::string& label) {
   // The trade map carries the cities' names in light letters: its land is a dark one.
   if (label == "trade_map") fill = darker(fill, 0.45f);
@@ -301,6 +301,12 @@ void scene(Canvas& c, Rgba fill, const std::string& file, const std::string& lab
       line(c, {fw * u, y}, {fw * (u + 0.05f), y - fh * 0.08f}, ink, t);
       line(c, {fw * (u + 0.05f), y - fh * 0.08f}, {fw * (u + 0.1f), y}, ink, t);
     }
+    return;
+  }
+  // An event or a guide page whose subject has a pictogram (people, a road, coins, houses...)
+  // shows it large; hills under a sun are left for the pictures without one.
+  if (const Mark mark = mark_named(label); mark != Mark::none) {
+    draw_mark(c, mark, ink, w / 8, h / 8, w - w / 8, h - h / 8);
     return;
   }
   ring(c, {fw * 0.78f, fh * 0.26f}, fh * 0.1f, fh * 0.1f, ink, t);

@@ -89,7 +89,8 @@ Mark mark_named(const std::string& word) {
       {"pasture", Mark::field},   {"fishery", Mark::boat},    {"caravanserai", Mark::cart}, {"lawn", Mark::flower},
       {"flowered", Mark::flower}, {"terrace", Mark::grid},    {"plain", Mark::grid},        {"fountain", Mark::ring},
       {"plan", Mark::scroll},     {"flag", Mark::flag},       {"shield", Mark::shield},     {"clock", Mark::clock},
-      {"eye", Mark::eye},         {"sun", Mark::sun},         {"pin", Mark::pin},
+      {"eye", Mark::eye},         {"sun", Mark::sun},         {"pin", Mark::pin},           {"camera", Mark::camera},
+      {"letter", Mark::scroll},   {"trade", Mark::cart},      {"welcome", Mark::people},    {"growth", Mark::house},
   };
   const auto it = names.find(word);
   return it == names.end() ? Mark::none : it->second;
