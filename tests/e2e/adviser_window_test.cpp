@@ -25,6 +25,12 @@ constexpr int city_tab_x = 600;
 constexpr int city_tab_y = 240;
 constexpr int map_x = 1300;
 constexpr int map_y = 700;
+// Right of the city page's title, 12 below its middle: the title bar reaches there. And below the
+// row of tab buttons, left of the selected city tab: the page shows, not a plate hung from the tabs.
+constexpr int title_bar_x = 700;
+constexpr int title_bar_y = 228;
+constexpr int below_tabs_x = 540;
+constexpr int below_tabs_y = 300;
 }  // namespace
 
 TEST(Adviser_Window_Run, the_tutorial_row_opens_the_window_and_the_keys_switch_and_park_it) {
@@ -47,6 +53,11 @@ TEST(Adviser_Window_Run, the_tutorial_row_opens_the_window_and_the_keys_switch_a
   ASSERT_TRUE(game.key("F2"));
   EXPECT_TRUE(game.wait(10.0, [&](const Picture& s) { return vm_e2e::shows_fill(s, city_tab_x, city_tab_y, city_tab); }))
       << "the city tab";
+  const Rgb title_bar = picture_fill("adv_top_bar");
+  const Rgb page = picture_fill("popup_background_a");
+  EXPECT_TRUE(game.wait(10.0, [&](const Picture& s) {
+    return shows(s, title_bar_x, title_bar_y, title_bar) && shows(s, below_tabs_x, below_tabs_y, page);
+  })) << "the title bar holds the title and the page shows below the tabs: " << game.screen_.keep();
   ASSERT_TRUE(game.key("F2"));
   EXPECT_TRUE(game.wait(10.0, [&](const Picture& s) {
     return !vm_e2e::shows_fill(s, city_tab_x, city_tab_y, city_tab) && !shows(s, list_x, list_y, list);

@@ -443,6 +443,9 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   // A notice's decorations part its picture, title, text and buttons: a solid bar there would read
   // as an empty field, so they are rules.
   if (full_key.rfind("ev_decor_", 0) == 0) look.shape = Ui_Shape::ornament;
+  // The two shoulders beside the selected adviser tab hang below the row of tab buttons, over the
+  // page: solid, they read as stray plates under the buttons, so they are drawn clear.
+  if (full_key == "adv_tab_left" || full_key == "adv_tab_right") look.shape = Ui_Shape::clear;
   return look;
 }
 
