@@ -31,8 +31,9 @@ city("hilltop", {
   max_prestige = 600,
   trade_direction = "north", trade_ship = "ship.trade",
 })
+-- On the coast, clear of the goods filter that the trade map lays over its lower left.
 city("saltmarsh", {
-  position = { 420, 580 }, label_position = { 0, 0 }, label_alignment = { 0, 1 }, control_point = { 300, 540 },
+  position = { 470, 580 }, label_position = { 0, 0 }, label_alignment = { 0, 1 }, control_point = { 300, 540 },
   home_bezier_offset = { 4, 4 }, this_bezier_offset = { -4, -4 },
   export_goods = { "goods.wheat" }, export_limits = { 100 }, export_prices = { 5 },
   import_goods = { "goods.fish" }, import_limits = { 40 }, import_prices = { 11 },
