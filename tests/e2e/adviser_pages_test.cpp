@@ -41,13 +41,15 @@ TEST(Adviser_Pages_Run, the_city_statistics_and_supply_tree_pages_show_their_pic
       << "the statistics page's first goods row: " << game.screen_.keep();
 
   // The first level stocks nothing, so its section is 180 high; the next one's only need is a
-  // goods: a green circle at the right of its stock row.
-  const Rgb header = picture_fill("advt_header");
+  // goods: a green circle at the right of its stock row. A section's head is a rule across the page
+  // with a diamond at its middle, where the probes look.
+  const vm_e2e::Picture head = vm_e2e::interface_picture("advt_header");
+  const Rgb header = head.at(head.width / 2, head.height / 2);
   const Rgb green = picture_fill("advt_circle_green");
   ASSERT_TRUE(game.screen_.click(900, 250) && game.rest());
   EXPECT_TRUE(game.wait(15.0,
                         [&](const Picture& s) {
-                          return shows(s, 1000, 330, header) && shows(s, 1000, 510, header) &&
+                          return shows(s, 1018, 308, header) && shows(s, 1018, 488, header) &&
                                  shows(s, 1325, 598, green);
                         }))
       << "the supply tree's first sections: " << game.screen_.keep();
