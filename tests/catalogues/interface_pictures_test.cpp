@@ -244,6 +244,8 @@ TEST(Interface_Pictures, texts_read_against_their_plates) {
       {"hudt_left_number", "hud_top_data"},
       {"hudt_total_population", "hud_top_data"},
       {"cms_button", "menu_cmm_button"},
+      {"shr_ornt_middle", "shrine_stock"},
+      {"shr_ornt_middle", "shrine_max"},
   };
   for (const Plate& p : plates) {
     SCOPED_TRACE(p.picture);
