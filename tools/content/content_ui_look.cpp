@@ -441,9 +441,11 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   // the board's rim: a visible shade there reads as a smudge, so it is drawn clear too.
   if (full_key == "ms_black_back") look.shape = Ui_Shape::clear;
   // A notice's decorations part its picture, title, text and buttons, the objectives page's head
-  // piece stands above the mission's intro and the supply tree's heads part its levels: a solid bar
-  // there would read as an empty field, so they are rules.
-  if (full_key.rfind("ev_decor_", 0) == 0 || full_key == "ms_intro_top" || full_key == "advt_header")
+  // piece stands above the mission's intro, the supply tree's heads part its levels and the escape
+  // menu has one above and one below its buttons: a solid bar there would read as an empty field,
+  // so they are rules.
+  if (full_key.rfind("ev_decor_", 0) == 0 || full_key == "ms_intro_top" || full_key == "advt_header" ||
+      full_key == "hude_top" || full_key == "hude_bottom")
     look.shape = Ui_Shape::ornament;
   // The two shoulders beside the selected adviser tab hang below the row of tab buttons, over the
   // page: solid, they read as stray plates under the buttons, so they are drawn clear.
