@@ -450,6 +450,9 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   // The two shoulders beside the selected adviser tab hang below the row of tab buttons, over the
   // page: solid, they read as stray plates under the buttons, so they are drawn clear.
   if (full_key == "adv_tab_left" || full_key == "adv_tab_right") look.shape = Ui_Shape::clear;
+  // The open building menu's highlight stands above and left of its icon, beside the first card:
+  // solid, it reads as an empty card. The lit icon the bar draws with it shows which menu is open.
+  if (full_key == "hudb_highlight") look.shape = Ui_Shape::clear;
   return look;
 }
 
