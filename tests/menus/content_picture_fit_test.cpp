@@ -50,6 +50,9 @@ const Place places[] = {
     {"ls_gradient_up", "the save list's top, above the first row's text", {40, 222}, any_width, 222 + 16},
     // The bottom one starts 15 pixels above the list's end (its top at the view's height less 15).
     {"ls_gradient_bottom", "the save list's bottom, inside the list", {40, 0}, any_width, 15},
+    // A house window's ribbon lies at y 92, above the pollution and amenity icons at 104.
+    {"popup_ribbon_bottom", "a house window, above its goods headers", {-5, 92}, any_width, 104},
+    {"popup_ribbon_bottom_left", "a house window, above its goods headers", {-5, 92}, any_width, 104},
 };
 
 std::optional<Z_Point> picture_size(const std::string& key) {
