@@ -279,7 +279,8 @@ void scene(Canvas& c, Rgba fill, const std::string& file, const std::string& lab
   if (w < 24 || h < 24) return;
   const Rgba ink = mix(fill, ink_for(fill), 0.55f);
   if (file.find("portrait_") != std::string::npos) {
-    draw_mark(c, Mark::person, ink, 4, 6, w - 4, h);
+    // The job's badge covers the card's top-left corner: the figure stands right of it.
+    draw_mark(c, Mark::person, ink, w * 2 / 5, 6, w - 4, h);
     return;
   }
   if (label == "victory") {
