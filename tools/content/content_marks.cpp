@@ -359,14 +359,15 @@ void draw_mark(Canvas& c, Mark mark, Rgba ink, int x0, int y0, int x1, int y1) {
       p.arc(0.5f, 0.16f, 0.48f, pi * 0.2f, pi * 0.8f);
       p.rim(0.5f, 0.5f, 0.12f);
       break;
-    case Mark::bubble:
-      p.rect(0.14f, 0.2f, 0.86f, 0.66f);
-      p.path({{0.3f, 0.66f}, {0.26f, 0.86f}, {0.48f, 0.66f}}, false);
-      break;
     case Mark::camera:
       p.rect(0.14f, 0.28f, 0.86f, 0.78f);
       p.rim(0.5f, 0.53f, 0.14f);
       p.stroke(0.6f, 0.2f, 0.76f, 0.2f);
+      break;
+    case Mark::folder:
+      // A folder: a tab on the back's top left, the front a little lower.
+      p.path({{0.14f, 0.78f}, {0.14f, 0.24f}, {0.4f, 0.24f}, {0.46f, 0.32f}, {0.86f, 0.32f}, {0.86f, 0.78f}}, true);
+      p.stroke(0.14f, 0.42f, 0.86f, 0.42f);
       break;
     case Mark::wrench:
       p.stroke(0.22f, 0.8f, 0.6f, 0.42f);

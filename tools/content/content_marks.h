@@ -56,7 +56,6 @@ enum class Mark {
   clock,
   scales,
   eye,
-  bubble,
   camera,
   wrench,
   sun,
@@ -65,6 +64,7 @@ enum class Mark {
   trowel,
   cart,
   boat,
+  folder,
 };
 
 // The pictogram a word names ("book", "wheat", "religion"...); none for a word it does not know.
