@@ -84,7 +84,7 @@ class Campaign_Road : public ::testing::Test {
   const Rgb main_background_ = vm_e2e::picture_fill("main_background");
   const Rgb board_ = vm_e2e::picture_fill("mbo_board");
   const Rgb subtitle_ = vm_e2e::picture_fill("cms_subtitle");
-  const Rgb lions_ = vm_e2e::picture_fill("ms_lions");
+  const Rgb lions_ = vm_e2e::interface_picture("ms_lions").at(lions_in_picture.x, lions_in_picture.y);
   const Rgb difficulty_ = vm_e2e::picture_fill("ms_difficulty");
   const Rgb map_empty_ = vm_e2e::picture_fill("ms_map_empty");
   const Rgb map_city_ = vm_e2e::picture_fill("ms_map_city");

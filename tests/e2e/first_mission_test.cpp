@@ -39,6 +39,7 @@ using vm_e2e::menu_board::first_card;
 using vm_e2e::menu_board::first_mission_card;
 using vm_e2e::menu_board::in_frame;
 using vm_e2e::menu_board::lions;
+using vm_e2e::menu_board::lions_in_picture;
 using vm_e2e::menu_board::play_button;
 using vm_e2e::menu_board::select_button;
 
@@ -183,7 +184,8 @@ TEST_F(First_Mission_By_Hand, the_empty_land_is_won_through_the_guide) {
       << screen_.keep();
   ASSERT_TRUE(screen_.double_click(first_mission_card.x, first_mission_card.y));
   ASSERT_TRUE(to_rest());
-  ASSERT_TRUE(see({{lions, vm_e2e::picture_fill("ms_lions")}})) << screen_.keep();
+  const Rgb lions_diamond = vm_e2e::interface_picture("ms_lions").at(lions_in_picture.x, lions_in_picture.y);
+  ASSERT_TRUE(see({{lions, lions_diamond}})) << screen_.keep();
   ASSERT_TRUE(click(play_button));
   ASSERT_TRUE(see({{easy_picture, vm_e2e::picture_fill("ms_difficulty")}})) << screen_.keep();
   ASSERT_TRUE(click(easy_button));

@@ -22,7 +22,9 @@ constexpr At first_card = on_board(170, 195);
 constexpr At first_mission_card = on_board(170, 245);
 constexpr At select_button = on_board(296, 662);
 constexpr At subtitle_band_end = on_board(156, 184);
-constexpr At lions = on_board(620, 670);
+// The diamond of the ornament under the picture frame, and its point in the ornament's picture.
+constexpr At lions = on_board(761, 686);
+constexpr At lions_in_picture{200, 80};
 constexpr At play_button = on_board(916, 665);
 // The difficulty and map buttons: their centres, and a point of each picture under its labels.
 constexpr At easy_button = on_board(720, 635);

@@ -6,11 +6,15 @@
 #include <string>
 
 #include "map_run.h"
+#include "menu_board.h"
 #include "screen_driver.h"
 #include "support/test_home.h"
 
 namespace {
 using vm_e2e::Box;
+using vm_e2e::menu_board::in_frame;
+using vm_e2e::menu_board::lions;
+using vm_e2e::menu_board::lions_in_picture;
 using vm_e2e::Map_Run;
 using vm_e2e::Picture;
 using vm_e2e::picture_fill;
@@ -54,9 +58,6 @@ constexpr At menu_button{1114, 672};
 constexpr At in_picture{800, 520};
 constexpr At top_corner{56, 8};
 
-// The mission briefing's board: its lions and a point of the picture frame.
-constexpr At lions{330 + 620, 150 + 670};
-constexpr At in_frame{330 + 880, 150 + 300};
 constexpr At beside_menu{500, 600};
 
 bool victory_shows(const Picture& s) {
@@ -154,8 +155,9 @@ TEST(Victory_Panel, the_last_mission_won_by_hand_leads_to_the_epilogue_and_is_no
   ASSERT_TRUE(game.screen_.click(next_button.x, next_button.y));
   ASSERT_TRUE(game.screen_.park());
   const Rgb epilogue = vm_e2e::content_picture_fill("base", "gfx/world/map_vl.end.png");
+  const Rgb lions_diamond = vm_e2e::interface_picture("ms_lions").at(lions_in_picture.x, lions_in_picture.y);
   EXPECT_TRUE(game.screen_.poll(60.0, [&](const Picture& s) {
-    return shows(s, lions.x, lions.y, picture_fill("ms_lions")) && shows(s, in_frame.x, in_frame.y, epilogue);
+    return shows(s, lions.x, lions.y, lions_diamond) && shows(s, in_frame.x, in_frame.y, epilogue);
   })) << game.screen_.keep();
   const std::string progress = game.home_.config() + "save/progress/missions.zpf";
   game.stop();

@@ -268,8 +268,8 @@ Ui_Look look_of(const std::string& full_key, int frame, int frames, bool (*kin)(
   // The selected adviser tab rises 14 pixels above the others; the page's title is centred two
   // pixels above its top edge, so the plate starts where the other tabs do.
   if (starts(key, "adv_tab_") && look.state == Ui_State::selected) look.clear_top = 14.0f / 64.0f;
-  // The briefing's plinth under the play button hangs below the map's frame: its top 40 pixels lie
-  // over the frame's lower edge and are left clear, so that the frame stays whole.
+  // The briefing's ornament under the map, which the play button's left end covers: its top 40
+  // pixels lie over the frame's lower edge and are left clear, so that the frame stays whole.
   if (key == "ms_lions") look.clear_top = 40.0f / 120.0f;
   // The loading screen writes its line centred on the bar's top edge: the bar's plate starts below
   // the line, so that the line stands whole over the landscape.
@@ -445,8 +445,10 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   // piece stands above the mission's intro, the supply tree's heads part its levels and the escape
   // menu has one above and one below its buttons: a solid bar there would read as an empty field,
   // so they are rules.
+  // The briefing's plate under the map, half under the play button, read as an empty box: it is a
+  // rule as well.
   if (full_key.rfind("ev_decor_", 0) == 0 || full_key == "ms_intro_top" || full_key == "advt_header" ||
-      full_key == "hude_top" || full_key == "hude_bottom")
+      full_key == "hude_top" || full_key == "hude_bottom" || full_key == "ms_lions")
     look.shape = Ui_Shape::ornament;
   // The two shoulders beside the selected adviser tab hang below the row of tab buttons, over the
   // page: solid, they read as stray plates under the buttons, so they are drawn clear.
