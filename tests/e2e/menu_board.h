@@ -23,8 +23,8 @@ constexpr At first_mission_card = on_board(170, 245);
 constexpr At select_button = on_board(296, 662);
 constexpr At subtitle_band_end = on_board(156, 184);
 // The diamond of the ornament under the picture frame, and its point in the ornament's picture.
-constexpr At lions = on_board(761, 686);
-constexpr At lions_in_picture{200, 80};
+constexpr At lions = on_board(761, 681);
+constexpr At lions_in_picture{200, 75};
 constexpr At play_button = on_board(916, 665);
 // The difficulty and map buttons: their centres, and a point of each picture under its labels.
 constexpr At easy_button = on_board(720, 635);

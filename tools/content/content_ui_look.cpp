@@ -270,7 +270,7 @@ Ui_Look look_of(const std::string& full_key, int frame, int frames, bool (*kin)(
   if (starts(key, "adv_tab_") && look.state == Ui_State::selected) look.clear_top = 14.0f / 64.0f;
   // The briefing's ornament under the map, which the play button's left end covers: its top 40
   // pixels lie over the frame's lower edge and are left clear, so that the frame stays whole.
-  if (key == "ms_lions") look.clear_top = 40.0f / 120.0f;
+  if (key == "ms_lions") look.clear_top = 40.0f / 110.0f;
   // The loading screen writes its line centred on the bar's top edge: the bar's plate starts below
   // the line, so that the line stands whole over the landscape.
   if (key == "loading_bar") look.clear_top = 14.0f / 68.0f;
