@@ -222,6 +222,9 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   // ---- Camera ----
   // The scene pixels the map occupies: x0, y0, x1, y1 (the editor shows half a tile more).
   Z_Bounds map_frame(bool editor) const;
+  // The frame's usual top edge, where the ground starts: the frame rises above it only for the
+  // pictures standing in the top rows, over the border row's ground, which is not shown.
+  int32_t ground_top(bool editor) const;
   // How far the pictures of the buildings in the top rows reach above the frame's usual top edge;
   // the frame grows upward by that much, so that they show whole.
   int32_t top_sprite_reach(int32_t usual_top) const;

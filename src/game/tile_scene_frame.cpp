@@ -158,18 +158,24 @@ void Tile_Scene::draw_frame(Z_Bounds frame) {
     return;
   }
 
+  // Above the usual top edge the frame holds only the top rows' pictures: the ground there is the
+  // border row's, and stays black.
+  const int32_t fg = std::clamp(ground_top(editor_) - o.y, f, c);
+
   const int32_t ox = static_cast<int32_t>(static_cast<float>(g) / z);
   const int32_t m = static_cast<int32_t>(static_cast<float>(f) / z);
+  const int32_t mg = static_cast<int32_t>(static_cast<float>(fg) / z);
   const int32_t r = static_cast<int32_t>(static_cast<float>(h - g) / z);
   const int32_t t = static_cast<int32_t>(static_cast<float>(c - f) / z);
-  // Black shows only where the frame leaves part of the screen empty.
-  if (ox > 0 || m > 0 || ox + r < size_.x || m + t < size_.y) al_clear_to_color(al_map_rgb(0, 0, 0));
+  const int32_t tg = static_cast<int32_t>(static_cast<float>(c - fg) / z);
+  // Black shows only where the frame leaves part of the screen empty, or holds no ground.
+  if (ox > 0 || mg > 0 || ox + r < size_.x || m + t < size_.y) al_clear_to_color(al_map_rgb(0, 0, 0));
   // The ground, then everything standing on it, at scene scale through a transform that scales it
   // onto the screen, clipped to the frame: one scaled copy of the ground a frame and no second
   // target to fill.
-  al_draw_scaled_bitmap(targets_.ground_->bitmap_, static_cast<float>(g), static_cast<float>(f),
-                        static_cast<float>(h - g), static_cast<float>(c - f), static_cast<float>(ox),
-                        static_cast<float>(m), static_cast<float>(r), static_cast<float>(t), 0);
+  al_draw_scaled_bitmap(targets_.ground_->bitmap_, static_cast<float>(g), static_cast<float>(fg),
+                        static_cast<float>(h - g), static_cast<float>(c - fg), static_cast<float>(ox),
+                        static_cast<float>(mg), static_cast<float>(r), static_cast<float>(tg), 0);
   {
     int cx = 0, cy = 0, cw = 0, ch = 0;
     al_get_clipping_rectangle(&cx, &cy, &cw, &ch);

@@ -123,9 +123,16 @@ bool Tile_Scene::take_screenshot() {
       const int32_t top = clamp_to(o.y / 26 - 1, 0, tile_y_ - 1);
       const int32_t bottom = clamp_to((o.y + s + sprite_overhang_) / 26 + 1, 0, tile_y_ - 1);
       auto tile = [this](int32_t x, int32_t y) -> Tile& { return *tiles_[static_cast<size_t>(y) * tile_x_ + x]; };
+      // The ground from the usual top edge down, as on screen; the pictures of the top rows may
+      // reach above it.
+      const int32_t ground_from = clamp_to(ground_top(editor_) - o.y, 0, s);
+      al_set_clipping_rectangle(0, ground_from, s, s - ground_from);
       al_hold_bitmap_drawing(true);
       for (int32_t y = top; y <= bottom; ++y)
         for (int32_t x = left; x <= right; ++x) tile(x, y).draw_ground();
+      al_hold_bitmap_drawing(false);
+      al_reset_clipping_rectangle();
+      al_hold_bitmap_drawing(true);
       for (int32_t y = top; y <= bottom; ++y)
         for (int32_t x = left; x <= right; ++x) {
           if (info_layer_ != -1)

@@ -121,4 +121,7 @@ TEST(Map_Motion, the_whole_map_picture_holds_the_top_hut_whole) {
   ASSERT_FALSE(hut_ink.empty()) << vm_e2e::describe(hut);
   EXPECT_GT(hut_ink.top, 0) << vm_e2e::describe(hut_ink);
   EXPECT_EQ(pixels_near(picture, {0, 0, picture.width - 1, 0}, hut, 1), 0);
+  // Above the map's usual top edge the picture holds only the roofs: the border row's ground, drawn
+  // plain red, shows nowhere.
+  EXPECT_EQ(pixels_near(picture, whole, Rgb{255, 0, 0}, 0), 0);
 }
