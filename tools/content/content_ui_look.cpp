@@ -456,6 +456,10 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   // The open building menu's highlight stands above and left of its icon, beside the first card:
   // solid, it reads as an empty card. The lit icon the bar draws with it shows which menu is open.
   if (full_key == "hudb_highlight") look.shape = Ui_Shape::clear;
+  // A notice's two corner pieces below its top bar and its bottom piece, which comes below its last
+  // decoration, hold nothing: as plates they read as two stray squares and an empty strip under the
+  // notice. They keep their fills, so that the fills made after theirs stay as they are.
+  if (full_key == "ev_left" || full_key == "ev_right" || full_key == "ev_bottom") look.shape = Ui_Shape::clear;
   return look;
 }
 
