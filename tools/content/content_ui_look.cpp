@@ -456,6 +456,9 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   // The open building menu's highlight stands above and left of its icon, beside the first card:
   // solid, it reads as an empty card. The lit icon the bar draws with it shows which menu is open.
   if (full_key == "hudb_highlight") look.shape = Ui_Shape::clear;
+  // The build bar's icons stand between wall pieces: as plain plates the pieces read as empty
+  // cells beside each icon.
+  if (full_key == "hudb_wall" || full_key == "hudb_wall_red") look.masonry = true;
   // A notice's two corner pieces below its top bar and its bottom piece, which comes below its last
   // decoration, hold nothing: as plates they read as two stray squares and an empty strip under the
   // notice. They keep their fills, so that the fills made after theirs stay as they are.
@@ -607,6 +610,17 @@ void draw_ui(Canvas& c, const Ui_Look& look) {
         box(c, 24, y0, w - 24, y1, walnut);
         box(c, 24, y0, w - 24, y0 + 2, gold);
         box(c, 24, y1 - 2, w - 24, y1, gold);
+      }
+      if (look.masonry) {
+        // Three courses of stones parted by joints in a darker mortar, each course's joints set
+        // half a stone off the last one's.
+        const Rgba mortar = darker(look.fill, 0.7f);
+        const int course = h / 3;
+        for (int k = 1; k < 3; ++k) box(c, 0, k * course - 1, w, k * course + 1, mortar);
+        for (int k = 0; k < 3; ++k) {
+          const int stone = w * 9 / 26, shift = k % 2 == 1 ? stone / 2 : 0;
+          for (int x = stone - shift; x < w; x += stone) box(c, x, k * course, x + 2, (k + 1) * course, mortar);
+        }
       }
       const bool is_button = look.shape == Ui_Shape::button;
       const Rgba edge =

@@ -46,6 +46,8 @@ struct Ui_Look {
   bool mark_high = false;
   // A walnut band across the top of a board, under the board's title.
   bool title_band = false;
+  // Courses of stones: the build bar's wall pieces, between which its icons stand.
+  bool masonry = false;
   // A title stands over the valley rather than on a banner.
   bool over_landscape = false;
   // The share of the picture's height left clear at its top, where the interface writes a title
