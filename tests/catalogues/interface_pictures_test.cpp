@@ -264,6 +264,25 @@ TEST(Interface_Pictures, texts_read_against_their_plates) {
   }
 }
 
+// The load and save board writes its gold title 87 below its top, and its middle piece is stretched
+// to the board's height: the title stands on the top piece's band, and the middle piece has no rim
+// across it that the stretch would turn into a dark band.
+TEST(Interface_Pictures, the_load_and_save_board_carries_its_title_on_a_band) {
+  const Canvas top = generated("ls_board_top");
+  ASSERT_GT(top.height(), 87);
+  EXPECT_GE(contrast(top.get(top.width() / 2, 87), style_colour("menu_ls_title")), 4.5f);
+  for (const char* key : {"ls_board_middle", "mbo_board_middle"}) {
+    SCOPED_TRACE(key);
+    const Canvas middle = generated(key);
+    ASSERT_GT(middle.height(), 0);
+    const Rgba fill = fill_of(middle);
+    for (int y : {0, 1, 2, middle.height() - 3, middle.height() - 2, middle.height() - 1}) {
+      const Rgba q = middle.get(middle.width() / 2, y);
+      EXPECT_TRUE(q.r == fill.r && q.g == fill.g && q.b == fill.b) << "row " << y;
+    }
+  }
+}
+
 TEST(Interface_Pictures, see_through_pictures_stay_see_through) {
   const Canvas blocker = generated("popup_background_invisible");
   ASSERT_GT(blocker.width(), 0);

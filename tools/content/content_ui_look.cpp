@@ -415,6 +415,15 @@ Ui_Look look_of(const std::string& full_key, int frame, int frames, bool (*kin)(
   look.shape = Ui_Shape::plate;
   // The menu boards write their title in gold across their top: a walnut band carries it.
   look.title_band = key == "mbo_board" || key == "auth_board";
+  // The load and save board writes its title 87 below its top, past the top piece's usual 80 rows:
+  // the piece is 120 high and holds the band under the title.
+  if (key == "ls_board_top") {
+    look.title_band = true;
+    look.band_from = 62;
+    look.band_to = 112;
+    look.band_of = 120;
+  }
+  look.sides_only = key == "ls_board_middle" || key == "mbo_board_middle";
   const bool dark = dark_part(key, w) && !light_exception(key);
   Rgba base = dark ? walnut : parchment;
   if (coloured) base = mix(base, colour, dark ? 0.6f : 0.5f);
@@ -470,17 +479,17 @@ namespace {
 
 // The rim and the bevel of a rectangle: the rim in `edge`, a light line inside the top and left
 // sides and a dark one inside the bottom and right (the other way round when sunk).
-void bevel(Canvas& c, Rgba fill, Rgba edge, bool sunk) {
+void bevel(Canvas& c, Rgba fill, Rgba edge, bool sunk, bool sides_only = false) {
   const int w = c.width(), h = c.height();
   const int rim = (w >= 40 && h >= 40) ? 2 : 1;
   const Rgba light = lighter(fill, 0.3f), shade = darker(fill, 0.7f);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const int d = std::min({x, y, w - 1 - x, h - 1 - y});
+      const int d = sides_only ? std::min(x, w - 1 - x) : std::min({x, y, w - 1 - x, h - 1 - y});
       if (d < rim) {
         c.set(x, y, edge);
       } else if (d == rim) {
-        const bool upper_left = x == rim || y == rim;
+        const bool upper_left = x == rim || (!sides_only && y == rim);
         c.set(x, y, (upper_left != sunk) ? light : shade);
       }
     }
@@ -605,8 +614,8 @@ void draw_ui(Canvas& c, const Ui_Look& look) {
       box(c, 0, 0, w, h, look.fill);
       if (small) return;
       if (look.title_band) {
-        // Between 52 and 114 of the board's 780 pixels, with a gold line along each edge.
-        const int y0 = h * 52 / 780, y1 = h * 114 / 780;
+        // With a gold line along each edge.
+        const int y0 = h * look.band_from / look.band_of, y1 = h * look.band_to / look.band_of;
         box(c, 24, y0, w - 24, y1, walnut);
         box(c, 24, y0, w - 24, y0 + 2, gold);
         box(c, 24, y1 - 2, w - 24, y1, gold);
@@ -625,7 +634,7 @@ void draw_ui(Canvas& c, const Ui_Look& look) {
       const bool is_button = look.shape == Ui_Shape::button;
       const Rgba edge =
           is_button ? (look.state == Ui_State::disabled ? Rgba{110, 104, 96, 255} : gold) : darker(look.fill, 0.55f);
-      bevel(c, look.fill, edge, look.state == Ui_State::pressed);
+      bevel(c, look.fill, edge, look.state == Ui_State::pressed, look.sides_only);
       if (is_button && w >= 20 && h >= 20) {
         // Rounded corners: the corner pixels stay clear.
         for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) c.set(x, y, Rgba{0, 0, 0, 0});

@@ -44,8 +44,13 @@ struct Ui_Look {
   bool mark_left = false;
   // The mark stands in the upper part, over the label the interface writes below the middle.
   bool mark_high = false;
-  // A walnut band across the top of a board, under the board's title.
+  // A walnut band across the top of a board, under the board's title: from band_from to band_to
+  // of every band_of rows of the picture.
   bool title_band = false;
+  int band_from = 52, band_to = 114, band_of = 780;
+  // A middle piece stretched to any height between a top and a bottom piece: its rim runs down its
+  // sides only, so that no band of rim is stretched across the board.
+  bool sides_only = false;
   // Courses of stones: the build bar's wall pieces, between which its icons stand.
   bool masonry = false;
   // A title stands over the valley rather than on a banner.
