@@ -264,13 +264,22 @@ TEST(Interface_Pictures, texts_read_against_their_plates) {
   }
 }
 
-// The load and save board writes its gold title 87 below its top, and its middle piece is stretched
-// to the board's height: the title stands on the top piece's band, and the middle piece has no rim
-// across it that the stretch would turn into a dark band.
-TEST(Interface_Pictures, the_load_and_save_board_carries_its_title_on_a_band) {
-  const Canvas top = generated("ls_board_top");
-  ASSERT_GT(top.height(), 87);
-  EXPECT_GE(contrast(top.get(top.width() / 2, 87), style_colour("menu_ls_title")), 4.5f);
+// The load and save board writes its gold title 87 below its top and the mods board 83 below it,
+// and their middle pieces are stretched to the board's height: the titles stand on the top pieces,
+// and the middle pieces have no rim across them that the stretch would turn into a dark band.
+TEST(Interface_Pictures, the_load_save_and_mods_boards_carry_their_titles_on_their_top_pieces) {
+  const struct {
+    const char* top;
+    const char* title;
+    int y;
+  } titles[] = {{"ls_board_top", "menu_ls_title", 87}, {"mbo_board_top", "menu_mbo_title", 83}};
+  for (const auto& t : titles) {
+    SCOPED_TRACE(t.top);
+    const Canvas top = generated(t.top);
+    ASSERT_GT(top.height(), t.y + 8);
+    for (int y : {t.y - 8, t.y, t.y + 8})
+      EXPECT_GE(contrast(top.get(top.width() / 2, y), style_colour(t.title)), 4.5f) << "row " << y;
+  }
   for (const char* key : {"ls_board_middle", "mbo_board_middle"}) {
     SCOPED_TRACE(key);
     const Canvas middle = generated(key);
