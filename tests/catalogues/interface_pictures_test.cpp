@@ -246,6 +246,8 @@ TEST(Interface_Pictures, texts_read_against_their_plates) {
       {"cms_button", "menu_cmm_button"},
       {"shr_ornt_middle", "shrine_stock"},
       {"shr_ornt_middle", "shrine_max"},
+      {"port_header", "wapo_header"},
+      {"ware_header", "wapo_header"},
   };
   for (const Plate& p : plates) {
     SCOPED_TRACE(p.picture);

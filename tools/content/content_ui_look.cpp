@@ -274,6 +274,10 @@ Ui_Look look_of(const std::string& full_key, int frame, int frames, bool (*kin)(
   // The loading screen writes its line centred on the bar's top edge: the bar's plate starts below
   // the line, so that the line stands whole over the landscape.
   if (key == "loading_bar") look.clear_top = 14.0f / 68.0f;
+  // The quay's goods columns stand 223 apart and their heads 210 wide, 7 in from the column's left:
+  // the button that adds or removes a column, right of a head, reaches 7 into the next column's
+  // head, which would cover it. That head's left end, where nothing is written, is left clear.
+  if (key == "port_header") look.clear_left = 10;
   const bool button = kin(key + "_h") || kin(key + "_hover") || kin(key + "_p") || kin(key + "_press") ||
                       kin(key + "_ih") || has(w, "button") || starts(key, "hudt_advisor_") || starts(key, "adv_tab_");
 
@@ -472,6 +476,9 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   // decoration, hold nothing: as plates they read as two stray squares and an empty strip under the
   // notice. They keep their fills, so that the fills made after theirs stay as they are.
   if (full_key == "ev_left" || full_key == "ev_right" || full_key == "ev_bottom") look.shape = Ui_Shape::clear;
+  // The quay window's plate behind its range flag hangs below the flag, half past the window's
+  // bottom edge, where it reads as a stray box.
+  if (full_key == "port_flag_bg") look.shape = Ui_Shape::clear;
   return look;
 }
 
@@ -525,6 +532,16 @@ void landscape(Canvas& c, Rgba sky, bool with_sun) {
 }  // namespace
 
 void draw_ui(Canvas& c, const Ui_Look& look) {
+  if (look.clear_left > 0 && look.clear_left < c.width()) {
+    // The look drawn into the columns right of the clear ones.
+    Canvas right(c.width() - look.clear_left, c.height());
+    Ui_Look rest = look;
+    rest.clear_left = 0;
+    draw_ui(right, rest);
+    for (int y = 0; y < c.height(); ++y)
+      for (int x = 0; x < right.width(); ++x) c.set(x + look.clear_left, y, right.get(x, y));
+    return;
+  }
   const int clear = static_cast<int>(look.clear_top * static_cast<float>(c.height()));
   if (clear > 0 && clear < c.height()) {
     // The look drawn into the rows below the clear ones.

@@ -58,6 +58,8 @@ struct Ui_Look {
   // The share of the picture's height left clear at its top, where the interface writes a title
   // across the picture's upper edge.
   float clear_top = 0.0f;
+  // The columns left clear at the picture's left end, where a neighbour's button reaches over it.
+  int clear_left = 0;
   // Text the picture shows; empty for every picture but the titles.
   std::string lettering;
   // For animations: this frame (1-based) of how many.
