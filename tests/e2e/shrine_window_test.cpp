@@ -47,8 +47,9 @@ bool card_shows(Map_Run& game, int x, int y) {
 constexpr int window_x = 150, window_y = 150;
 int page_x(int page, int x) { return window_x + 27 + 132 * page + x; }
 int page_y(int y) { return window_y + 45 + y; }
-// A spot of a card that no part of a card covers, and the centres of its buttons.
+// A spot of a card that no part of a card covers, and the centre of an empty slot's hire button.
 constexpr int card_x = 110, card_y = 180;
+constexpr int hire_x = 120, hire_y = 2;
 }  // namespace
 
 TEST(Shrine_Window, the_market_hires_a_milk_seller_and_the_quarry_a_mason_and_stops) {
@@ -67,7 +68,7 @@ TEST(Shrine_Window, the_market_hires_a_milk_seller_and_the_quarry_a_mason_and_st
   EXPECT_TRUE(appears(game, page_x(1, card_x), page_y(card_y), picture_fill("card_empty"))) << game.screen_.keep();
 
   // Hire: the kind picker shows the service kind first, then its goods picker, milk second.
-  ASSERT_TRUE(game.screen_.click(page_x(1, 132), page_y(14)));
+  ASSERT_TRUE(game.screen_.click(page_x(1, hire_x), page_y(hire_y)));
   EXPECT_TRUE(fill_appears(game, page_x(1, 64), page_y(40), picture_fill("card_slot_service"))) << game.screen_.keep();
   ASSERT_TRUE(game.screen_.click(page_x(1, 64), page_y(40)));
   EXPECT_TRUE(appears(game, page_x(1, 100), page_y(10), picture_fill("card_goods_selection_top")))
@@ -78,7 +79,7 @@ TEST(Shrine_Window, the_market_hires_a_milk_seller_and_the_quarry_a_mason_and_st
   // The quarry: production is its one kind and the mason its one definition, hired at once.
   ASSERT_TRUE(game.screen_.click(quarry_x, quarry_y));
   EXPECT_TRUE(appears(game, page_x(0, card_x), page_y(card_y), picture_fill("card_empty"))) << game.screen_.keep();
-  ASSERT_TRUE(game.screen_.click(page_x(0, 132), page_y(14)));
+  ASSERT_TRUE(game.screen_.click(page_x(0, hire_x), page_y(hire_y)));
   EXPECT_TRUE(fill_appears(game, page_x(0, 64), page_y(40), picture_fill("card_slot_production"))) << game.screen_.keep();
   ASSERT_TRUE(game.screen_.click(page_x(0, 64), page_y(40)));
   EXPECT_TRUE(card_shows(game, page_x(0, card_x), page_y(card_y))) << game.screen_.keep();

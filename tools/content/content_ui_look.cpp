@@ -476,6 +476,12 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   // decoration, hold nothing: as plates they read as two stray squares and an empty strip under the
   // notice. They keep their fills, so that the fills made after theirs stay as they are.
   if (full_key == "ev_left" || full_key == "ev_right" || full_key == "ev_bottom") look.shape = Ui_Shape::clear;
+  // An empty job slot shows a faint plus, the place where a job can be hired, rather than reading as
+  // a blank card.
+  if (full_key == "card_empty") {
+    look.mark = Mark::plus;
+    look.ink = darker(look.fill, 0.85f);
+  }
   // The quay window's plate behind its range flag hangs below the flag, half past the window's
   // bottom edge, where it reads as a stray box.
   if (full_key == "port_flag_bg") look.shape = Ui_Shape::clear;
