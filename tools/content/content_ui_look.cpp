@@ -482,6 +482,10 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
     look.mark = Mark::plus;
     look.ink = darker(look.fill, 0.85f);
   }
+  // The top bar's lower centre is two pieces laid side by side: as two plates each with its own rim
+  // they read as two empty boxes under the bar.
+  if (full_key == "hudt_bottom_center_left") look.joined = -1;
+  if (full_key == "hudt_bottom_center_right") look.joined = 1;
   // The quay window's plate behind its range flag hangs below the flag, half past the window's
   // bottom edge, where it reads as a stray box.
   if (full_key == "port_flag_bg") look.shape = Ui_Shape::clear;
@@ -658,6 +662,19 @@ void draw_ui(Canvas& c, const Ui_Look& look) {
       const Rgba edge =
           is_button ? (look.state == Ui_State::disabled ? Rgba{110, 104, 96, 255} : gold) : darker(look.fill, 0.55f);
       bevel(c, look.fill, edge, look.state == Ui_State::pressed, look.sides_only);
+      if (look.joined != 0) {
+        const bool left_half = look.joined < 0;
+        const int rim = 3;
+        for (int y = rim; y < h - rim; ++y)
+          for (int x = left_half ? w - rim : 0; x < (left_half ? w : rim); ++x) c.set(x, y, look.fill);
+        // The diamond's middle lies on the joint, between the halves' last and first columns.
+        const int mid = h / 2, r = h / 3;
+        for (int y = mid - r; y <= mid + r; ++y)
+          for (int x = 0; x < w; ++x) {
+            const int d = (left_half ? w - 1 - x : x) + std::abs(y - mid);
+            if (d <= r) c.set(x, y, d >= r - 2 ? look.ink : lighter(look.fill, 0.25f));
+          }
+      }
       if (is_button && w >= 20 && h >= 20) {
         // Rounded corners: the corner pixels stay clear.
         for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) c.set(x, y, Rgba{0, 0, 0, 0});

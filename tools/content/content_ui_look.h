@@ -53,6 +53,9 @@ struct Ui_Look {
   bool sides_only = false;
   // Courses of stones: the build bar's wall pieces, between which its icons stand.
   bool masonry = false;
+  // One half of a pair of pieces laid side by side as one: -1 the left half, 1 the right one. The
+  // halves leave the rim open where they meet and share a gold diamond across the joint.
+  int joined = 0;
   // A title stands over the valley rather than on a banner.
   bool over_landscape = false;
   // The share of the picture's height left clear at its top, where the interface writes a title
