@@ -427,7 +427,7 @@ Ui_Look look_of(const std::string& full_key, int frame, int frames, bool (*kin)(
     look.band_to = 112;
     look.band_of = 120;
   }
-  look.sides_only = key == "ls_board_middle" || key == "mbo_board_middle";
+  if (key == "ls_board_middle" || key == "mbo_board_middle") look.open_sides = open_top | open_bottom;
   const bool dark = dark_part(key, w) && !light_exception(key);
   Rgba base = dark ? walnut : parchment;
   if (coloured) base = mix(base, colour, dark ? 0.6f : 0.5f);
@@ -484,8 +484,19 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   }
   // The top bar's lower centre is two pieces laid side by side: as two plates each with its own rim
   // they read as two empty boxes under the bar.
-  if (full_key == "hudt_bottom_center_left") look.joined = -1;
-  if (full_key == "hudt_bottom_center_right") look.joined = 1;
+  if (full_key == "hudt_bottom_center_left") {
+    look.joined = -1;
+    look.open_sides = open_right;
+  }
+  if (full_key == "hudt_bottom_center_right") {
+    look.joined = 1;
+    look.open_sides = open_left;
+  }
+  // The population bar is a left end, a middle stretched to the number of resident kinds and a
+  // right end: as three plates each with its own rim the ends read as two empty boxes.
+  if (full_key == "hudt_population_left") look.open_sides = open_right;
+  if (full_key == "hudt_population_middle") look.open_sides = open_left | open_right;
+  if (full_key == "hudt_population_right") look.open_sides = open_left;
   // The quay window's plate behind its range flag hangs below the flag, half past the window's
   // bottom edge, where it reads as a stray box.
   if (full_key == "port_flag_bg") look.shape = Ui_Shape::clear;
@@ -496,17 +507,20 @@ namespace {
 
 // The rim and the bevel of a rectangle: the rim in `edge`, a light line inside the top and left
 // sides and a dark one inside the bottom and right (the other way round when sunk).
-void bevel(Canvas& c, Rgba fill, Rgba edge, bool sunk, bool sides_only = false) {
+void bevel(Canvas& c, Rgba fill, Rgba edge, bool sunk, int open = 0) {
   const int w = c.width(), h = c.height();
   const int rim = (w >= 40 && h >= 40) ? 2 : 1;
   const Rgba light = lighter(fill, 0.3f), shade = darker(fill, 0.7f);
+  constexpr int far = 1 << 30;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const int d = sides_only ? std::min(x, w - 1 - x) : std::min({x, y, w - 1 - x, h - 1 - y});
+      const int left = open & open_left ? far : x, right = open & open_right ? far : w - 1 - x;
+      const int top = open & open_top ? far : y, bottom = open & open_bottom ? far : h - 1 - y;
+      const int d = std::min({left, top, right, bottom});
       if (d < rim) {
         c.set(x, y, edge);
       } else if (d == rim) {
-        const bool upper_left = x == rim || (!sides_only && y == rim);
+        const bool upper_left = d == left || d == top;
         c.set(x, y, (upper_left != sunk) ? light : shade);
       }
     }
@@ -661,12 +675,9 @@ void draw_ui(Canvas& c, const Ui_Look& look) {
       const bool is_button = look.shape == Ui_Shape::button;
       const Rgba edge =
           is_button ? (look.state == Ui_State::disabled ? Rgba{110, 104, 96, 255} : gold) : darker(look.fill, 0.55f);
-      bevel(c, look.fill, edge, look.state == Ui_State::pressed, look.sides_only);
+      bevel(c, look.fill, edge, look.state == Ui_State::pressed, look.open_sides);
       if (look.joined != 0) {
         const bool left_half = look.joined < 0;
-        const int rim = 3;
-        for (int y = rim; y < h - rim; ++y)
-          for (int x = left_half ? w - rim : 0; x < (left_half ? w : rim); ++x) c.set(x, y, look.fill);
         // The diamond's middle lies on the joint, between the halves' last and first columns.
         const int mid = h / 2, r = h / 3;
         for (int y = mid - r; y <= mid + r; ++y)

@@ -30,6 +30,8 @@ enum class Ui_Shape {
 
 enum class Ui_State { normal, hover, pressed, disabled, selected };
 
+enum Open_Side { open_left = 1, open_right = 2, open_top = 4, open_bottom = 8 };
+
 struct Ui_Look {
   Ui_Shape shape = Ui_Shape::plate;
   // The colour most of the picture holds.
@@ -48,13 +50,13 @@ struct Ui_Look {
   // of every band_of rows of the picture.
   bool title_band = false;
   int band_from = 52, band_to = 114, band_of = 780;
-  // A middle piece stretched to any height between a top and a bottom piece: its rim runs down its
-  // sides only, so that no band of rim is stretched across the board.
-  bool sides_only = false;
+  // The sides where the rim is left open, as the bits of Open_Side: a piece laid against another,
+  // or stretched between two, so that the pieces read as one and no band of rim is stretched.
+  int open_sides = 0;
   // Courses of stones: the build bar's wall pieces, between which its icons stand.
   bool masonry = false;
   // One half of a pair of pieces laid side by side as one: -1 the left half, 1 the right one. The
-  // halves leave the rim open where they meet and share a gold diamond across the joint.
+  // halves share a gold diamond across the joint, where their rims are open.
   int joined = 0;
   // A title stands over the valley rather than on a banner.
   bool over_landscape = false;
