@@ -497,6 +497,9 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   if (full_key == "hudt_population_left") look.open_sides = open_right;
   if (full_key == "hudt_population_middle") look.open_sides = open_left | open_right;
   if (full_key == "hudt_population_right") look.open_sides = open_left;
+  // A scroll bar whose list fits shows its thumb in the middle of the track: drawn, it reads as a
+  // thumb to drag. Clear, the bare track and the grey arrows show that there is nothing to scroll.
+  if (full_key == "popup_scroll_thumb_i") look.shape = Ui_Shape::clear;
   // The quay window's plate behind its range flag hangs below the flag, half past the window's
   // bottom edge, where it reads as a stray box.
   if (full_key == "port_flag_bg") look.shape = Ui_Shape::clear;
