@@ -269,7 +269,7 @@ TEST(Interface_Pictures, texts_read_against_their_plates) {
 // The load and save board writes its gold title 87 below its top and the mods board 83 below it,
 // and their middle pieces are stretched to the board's height: the titles stand on the top pieces,
 // and the middle pieces have no rim across them that the stretch would turn into a dark band.
-TEST(Interface_Pictures, the_load_save_and_mods_boards_carry_their_titles_on_their_top_pieces) {
+TEST(Interface_Pictures, the_load_save_and_mods_boards_carry_their_titles_and_the_name_field) {
   const struct {
     const char* top;
     const char* title;
@@ -281,6 +281,15 @@ TEST(Interface_Pictures, the_load_save_and_mods_boards_carry_their_titles_on_the
     ASSERT_GT(top.height(), t.y + 8);
     for (int y : {t.y - 8, t.y, t.y + 8})
       EXPECT_GE(contrast(top.get(top.width() / 2, y), style_colour(t.title)), 4.5f) << "row " << y;
+  }
+  // The save's name is typed into a clear room 445 wide, centred 34 below the bottom piece's top:
+  // the piece shows a field there, lighter than the piece.
+  const Canvas bottom = generated("ls_board_bottom_save");
+  ASSERT_GT(bottom.height(), 34);
+  const Rgba piece = fill_of(bottom);
+  for (int x : {450 - 220, 450, 450 + 220}) {
+    const Rgba field = bottom.get(x, 34);
+    EXPECT_GT(field.r + field.g + field.b, piece.r + piece.g + piece.b) << "column " << x;
   }
   for (const char* key : {"ls_board_middle", "mbo_board_middle"}) {
     SCOPED_TRACE(key);

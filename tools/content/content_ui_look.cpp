@@ -500,6 +500,14 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   // A scroll bar whose list fits shows its thumb in the middle of the track: drawn, it reads as a
   // thumb to drag. Clear, the bare track and the grey arrows show that there is nothing to scroll.
   if (full_key == "popup_scroll_thumb_i") look.shape = Ui_Shape::clear;
+  // The save board writes the save's name over its bottom piece, 445 wide and centred 34 below the
+  // piece's top, in a room of its own that is clear: the piece shows the field it is typed into.
+  if (full_key == "ls_board_bottom_save") {
+    look.field[0] = 218;
+    look.field[1] = 20;
+    look.field[2] = 682;
+    look.field[3] = 48;
+  }
   // The quay window's plate behind its range flag hangs below the flag, half past the window's
   // bottom edge, where it reads as a stray box.
   if (full_key == "port_flag_bg") look.shape = Ui_Shape::clear;
@@ -679,6 +687,15 @@ void draw_ui(Canvas& c, const Ui_Look& look) {
       const Rgba edge =
           is_button ? (look.state == Ui_State::disabled ? Rgba{110, 104, 96, 255} : gold) : darker(look.fill, 0.55f);
       bevel(c, look.fill, edge, look.state == Ui_State::pressed, look.open_sides);
+      if (look.field[2] > 0) {
+        // A lighter field with a sunk rim: shade along its top and left, light along the rest.
+        const int x0 = look.field[0], y0 = look.field[1], x1 = look.field[2], y1 = look.field[3];
+        box(c, x0, y0, x1, y1, lighter(look.fill, 0.35f));
+        box(c, x0, y0, x1, y0 + 2, darker(look.fill, 0.6f));
+        box(c, x0, y0, x0 + 2, y1, darker(look.fill, 0.6f));
+        box(c, x0, y1 - 1, x1, y1, lighter(look.fill, 0.6f));
+        box(c, x1 - 1, y0, x1, y1, lighter(look.fill, 0.6f));
+      }
       if (look.joined != 0) {
         const bool left_half = look.joined < 0;
         // The diamond's middle lies on the joint, between the halves' last and first columns.

@@ -55,6 +55,9 @@ struct Ui_Look {
   int open_sides = 0;
   // Courses of stones: the build bar's wall pieces, between which its icons stand.
   bool masonry = false;
+  // A sunk field on the plate where the interface lays a text input over it: left, top, right and
+  // bottom; none while right is 0.
+  int field[4] = {0, 0, 0, 0};
   // One half of a pair of pieces laid side by side as one: -1 the left half, 1 the right one. The
   // halves share a gold diamond across the joint, where their rims are open.
   int joined = 0;
