@@ -53,6 +53,8 @@ class Tile {
   // object pass, draw_highlight the goods layer of one goods, draw_info_layer the pollution or
   // amenity layer (1, 2), draw_top the monument parts.
   void draw_ground();
+  // The tile's ground and grass once more, shifted by dx scene pixels; nothing else.
+  void draw_ground_copy(int32_t dx);
   void draw();
   void draw_highlight(int32_t goods);
   void draw_info_layer(int32_t layer);

@@ -312,6 +312,14 @@ void Tile::draw_ground() {
     building_->draw({building_render_size_.x, building_render_size_.y});
 }
 
+void Tile::draw_ground_copy(int32_t dx) {
+  if (!ground_form_.masque_var_) return;
+  scene_offset.x -= dx;
+  draw_form(ground_form_, opaque_white);
+  if (grass_form_.masque_var_) draw_form(grass_form_, grass_color_);
+  scene_offset.x += dx;
+}
+
 void Tile::begin_walker_batch() {
   if (!walker_batching_) return;
   batch.held.clear();

@@ -253,6 +253,11 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   // Scales the ground into the frame on screen, draws what stands on it over it and the frame's
   // border around it.
   void draw_frame(Z_Bounds frame);
+  // A ground picture's bottom-left corner stands at its tile's bottom vertex, so every other row's
+  // first picture starts half a tile right of the frame's left edge and would leave a black tooth
+  // there: in play, the first tile's ground of those rows, top to bottom, is drawn once more a tile
+  // further left.
+  void draw_left_edge_ground(int32_t top, int32_t bottom);
   // Everything standing on the visible tiles, row by row, then the scene items, in scene pixels
   // less scene_offset.
   void draw_objects();

@@ -100,6 +100,7 @@ void Tile_Scene::draw() {
     for (int32_t y = visible_.top; y <= visible_.bottom; ++y)
       for (int32_t x = visible_.left; x <= visible_.right; ++x)
         tiles_[static_cast<size_t>(y * tile_x_ + x)]->draw_ground();
+    if (visible_.left == 0) draw_left_edge_ground(visible_.top, visible_.bottom);
     // The batch goes into the ground before the target changes; the frame sets its own transform
     // and clipping next, which a held batch must not straddle either.
     al_hold_bitmap_drawing(false);
@@ -109,6 +110,15 @@ void Tile_Scene::draw() {
   switch_target(back);
   draw_frame(map_frame(editor_));
   Z_Scene::draw();
+}
+
+void Tile_Scene::draw_left_edge_ground(int32_t top, int32_t bottom) {
+  if (editor_ || tile_x_ <= 0) return;
+  const int32_t left = map_frame(false).left;
+  for (int32_t y = std::max(top, 0); y <= std::min(bottom, tile_y_ - 1); ++y) {
+    Tile& first = *tiles_[static_cast<size_t>(y * tile_x_)];
+    if (first.ground_form_.masque_var_ && first.ground_form_.position_.x > left) first.draw_ground_copy(-104);
+  }
 }
 
 void Tile_Scene::draw_objects() {

@@ -130,6 +130,7 @@ bool Tile_Scene::take_screenshot() {
       al_hold_bitmap_drawing(true);
       for (int32_t y = top; y <= bottom; ++y)
         for (int32_t x = left; x <= right; ++x) tile(x, y).draw_ground();
+      if (left == 0) draw_left_edge_ground(top, bottom);
       al_hold_bitmap_drawing(false);
       al_reset_clipping_rectangle();
       al_hold_bitmap_drawing(true);

@@ -124,4 +124,7 @@ TEST(Map_Motion, the_whole_map_picture_holds_the_top_hut_whole) {
   // Above the map's usual top edge the picture holds only the roofs: the border row's ground, drawn
   // plain red, shows nowhere.
   EXPECT_EQ(pixels_near(picture, whole, Rgb{255, 0, 0}, 0), 0);
+  // The map's left edge is ground all the way down, with no black tooth in every other row.
+  const Box left_edge{0, 150, 51, picture.height - 30};
+  EXPECT_EQ(pixels_near(picture, left_edge, Rgb{0, 0, 0}, 0), 0);
 }
