@@ -225,6 +225,8 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   // The frame's usual top edge, where the ground starts: the frame rises above it only for the
   // pictures standing in the top rows, over the border row's ground, which is not shown.
   int32_t ground_top(bool editor) const;
+  // The frame's left edge, x0 of map_frame, without the scan of the top rows map_frame makes.
+  int32_t frame_left(bool editor) const;
   // How far the pictures of the buildings in the top rows reach above the frame's usual top edge;
   // the frame grows upward by that much, so that they show whole.
   int32_t top_sprite_reach(int32_t usual_top) const;

@@ -23,13 +23,15 @@ Z_Bounds Tile_Scene::map_frame(bool editor) const {
   const int32_t e = editor ? 1 : 0;
   const bool odd = rotation_ % 2 != 0;
   Z_Bounds frame;
-  frame.left = (odd ? 156 : 52) - 52 * e;
+  frame.left = frame_left(editor);
   frame.right = 104 * tile_x_ + 52 * e;
   frame.top = ground_top(editor);
   frame.bottom = (odd ? 26 * tile_y_ : 26 * tile_y_ - 26) + 26 * e;
   frame.top -= top_sprite_reach(frame.top);
   return frame;
 }
+
+int32_t Tile_Scene::frame_left(bool editor) const { return (rotation_ % 2 != 0 ? 156 : 52) - 52 * (editor ? 1 : 0); }
 
 int32_t Tile_Scene::ground_top(bool editor) const { return (rotation_ % 2 != 0 ? 26 : 52) - 26 * (editor ? 1 : 0); }
 

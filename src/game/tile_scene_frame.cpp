@@ -114,7 +114,7 @@ void Tile_Scene::draw() {
 
 void Tile_Scene::draw_left_edge_ground(int32_t top, int32_t bottom) {
   if (editor_ || tile_x_ <= 0) return;
-  const int32_t left = map_frame(false).left;
+  const int32_t left = frame_left(false);
   for (int32_t y = std::max(top, 0); y <= std::min(bottom, tile_y_ - 1); ++y) {
     Tile& first = *tiles_[static_cast<size_t>(y * tile_x_)];
     if (first.ground_form_.masque_var_ && first.ground_form_.position_.x > left) first.draw_ground_copy(-104);

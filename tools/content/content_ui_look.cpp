@@ -567,25 +567,19 @@ void landscape(Canvas& c, Rgba sky, bool with_sun) {
 }  // namespace
 
 void draw_ui(Canvas& c, const Ui_Look& look) {
-  if (look.clear_left > 0 && look.clear_left < c.width()) {
-    // The look drawn into the columns right of the clear ones.
-    Canvas right(c.width() - look.clear_left, c.height());
-    Ui_Look rest = look;
-    rest.clear_left = 0;
-    draw_ui(right, rest);
-    for (int y = 0; y < c.height(); ++y)
-      for (int x = 0; x < right.width(); ++x) c.set(x + look.clear_left, y, right.get(x, y));
-    return;
-  }
-  const int clear = static_cast<int>(look.clear_top * static_cast<float>(c.height()));
-  if (clear > 0 && clear < c.height()) {
-    // The look drawn into the rows below the clear ones.
-    Canvas below(c.width(), c.height() - clear);
-    Ui_Look rest = look;
-    rest.clear_top = 0.0f;
-    draw_ui(below, rest);
-    for (int y = 0; y < below.height(); ++y)
-      for (int x = 0; x < c.width(); ++x) c.set(x, y + clear, below.get(x, y));
+  // The columns at the left end and the rows at the top that stay clear: the look is drawn into
+  // the rest.
+  const int x0 = look.clear_left > 0 && look.clear_left < c.width() ? look.clear_left : 0;
+  const int clear_y = static_cast<int>(look.clear_top * static_cast<float>(c.height()));
+  const int y0 = clear_y > 0 && clear_y < c.height() ? clear_y : 0;
+  if (x0 > 0 || y0 > 0) {
+    Canvas rest(c.width() - x0, c.height() - y0);
+    Ui_Look inner = look;
+    inner.clear_left = 0;
+    inner.clear_top = 0.0f;
+    draw_ui(rest, inner);
+    for (int y = 0; y < rest.height(); ++y)
+      for (int x = 0; x < rest.width(); ++x) c.set(x + x0, y + y0, rest.get(x, y));
     return;
   }
   const int w = c.width(), h = c.height();
