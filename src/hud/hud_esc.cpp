@@ -128,6 +128,8 @@ void HUD_Esc::on_button(Z_Button_Action& action) {
     case load:
     case settings:
       // These screens open over the map, which keeps its content: nothing is to be activated.
+      // The menu stays below them, so the button lets its hover look go now.
+      if (action.button) action.button->drop_hover();
       if (whale) {
         whale->requested_atoms_.clear();
         whale->request_scene(action.value == save   ? code_save_screen

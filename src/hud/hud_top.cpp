@@ -406,11 +406,7 @@ void HUD_Top::release_on(Z_Button* button) {
 }
 
 void HUD_Top::on_menu_button(Z_Button_Action& action) {
-  if (action.button) {
-    action.button->hide_state_items();
-    action.button->set_flag(Z_Button::flag_hovered, false);
-    action.button->show_state_item();
-  }
+  if (action.button) action.button->drop_hover();
   if (Tile_Scene* map = tscene()) map->toggle_esc_menu();
 }
 

@@ -165,6 +165,12 @@ void Z_Button::hide_state_items() {
 
 void Z_Button::show_state_item() { show_child(shown_item(), keep_bounds()); }
 
+void Z_Button::drop_hover() {
+  hide_state_items();
+  set_flag(flag_hovered, false);
+  show_state_item();
+}
+
 void Z_Button::set_state(int key) {
   if (current_key() == key) return;
   hide_state_items();

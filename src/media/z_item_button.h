@@ -87,6 +87,9 @@ class Z_Button : public Z_Ui_Item {
   void set_flag(int bits, bool on);
   void hide_state_items();
   void show_state_item();
+  // Back to the look without the pointer over it, for a button whose click opens something over
+  // it: the pointer leaves while that has the input, so no leaving reaches the button.
+  void drop_hover();
   int current_key() const;
   // The item the display rule shows now.
   Z_Ui_Item* shown_item() const;

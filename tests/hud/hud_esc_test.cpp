@@ -158,9 +158,16 @@ TEST_F(Esc_Menu_App, save_load_and_settings_leave_the_menu_open_and_ask_for_no_c
        {std::pair{HUD_Esc::save, code_save_screen}, std::pair{HUD_Esc::load, code_load_screen},
         std::pair{HUD_Esc::settings, code_settings}}) {
     whale_->requested_atoms_ = {mission_};
+    // The pointer stands on the button as it is clicked; the screen opened over the menu takes
+    // the input, so the button hears of no leaving and drops its hover look itself.
+    Z_Button* b = menu.buttons_[static_cast<size_t>(button)];
+    Z_Hover_Record over{};
+    b->mouse_enter(over);
+    ASSERT_NE(b->shown_item(), b->states_[static_cast<size_t>(b->state_)].normal);
     menu.on_button(button);
     EXPECT_EQ(whale_->request_, code);
     EXPECT_TRUE(whale_->requested_atoms_.empty());
     EXPECT_EQ(map_->hud_esc_, &menu);
+    EXPECT_EQ(b->shown_item(), b->states_[static_cast<size_t>(b->state_)].normal) << button;
   }
 }
