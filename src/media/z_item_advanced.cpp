@@ -198,10 +198,24 @@ void Z_Ui_Tinted_Item::draw() {
   }
 }
 
+Z_Ui_Rotated_Item::~Z_Ui_Rotated_Item() {
+  if (sharp_) al_destroy_bitmap(sharp_);
+}
+
 void Z_Ui_Rotated_Item::draw() {
   if (!picture_ || !picture_->bitmap_) return;
+  if (sharp_of_ != picture_) {
+    if (sharp_) al_destroy_bitmap(sharp_);
+    const int flags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_flags(flags & ~(ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR));
+    sharp_ = al_clone_bitmap(picture_->bitmap_);
+    al_set_new_bitmap_flags(flags);
+    sharp_of_ = picture_;
+  }
+  // Without a copy the picture itself is drawn, filtered.
+  ALLEGRO_BITMAP* shown = sharp_ ? sharp_ : picture_->bitmap_;
   const Z_Point p = position_ + align_offset_;
-  al_draw_tinted_rotated_bitmap(picture_->bitmap_, tint_, static_cast<float>(pivot_.x), static_cast<float>(pivot_.y),
+  al_draw_tinted_rotated_bitmap(shown, tint_, static_cast<float>(pivot_.x), static_cast<float>(pivot_.y),
                                 static_cast<float>(p.x), static_cast<float>(p.y), angle_, 0);
 }
 

@@ -101,10 +101,13 @@ class Z_Ui_Tinted_Item : public Z_Ui_Item {
   ALLEGRO_COLOR tint_{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
-// One picture rotated about a pivot inside it, which lands on the item's origin.
+// One picture rotated about a pivot inside it, which lands on the item's origin. It is drawn from
+// a copy of its own that the display samples pixel by pixel: filtered, every turn would blend the
+// picture's edges with what lies under it into colours of neither.
 class Z_Ui_Rotated_Item : public Z_Ui_Item {
  public:
   using Z_Ui_Item::Z_Ui_Item;
+  ~Z_Ui_Rotated_Item() override;
   void draw() override;
   void bounds_changed() override;
 
@@ -112,6 +115,11 @@ class Z_Ui_Rotated_Item : public Z_Ui_Item {
   ALLEGRO_COLOR tint_{1.0f, 1.0f, 1.0f, 1.0f};
   const Z_Flat_Texture* picture_ = nullptr;
   Z_Point pivot_;
+
+ private:
+  // The unfiltered copy and the picture it was made from.
+  ALLEGRO_BITMAP* sharp_ = nullptr;
+  const Z_Flat_Texture* sharp_of_ = nullptr;
 };
 
 // An animated interface image; the running game advances its frame.
