@@ -248,6 +248,7 @@ TEST(Interface_Pictures, texts_read_against_their_plates) {
       {"shr_ornt_middle", "shrine_max"},
       {"port_header", "wapo_header"},
       {"ware_header", "wapo_header"},
+      {"popup_background_b", "diag_text"},
   };
   for (const Plate& p : plates) {
     SCOPED_TRACE(p.picture);

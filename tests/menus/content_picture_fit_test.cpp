@@ -77,6 +77,46 @@ TEST(Content_Picture_Fit, the_intro_head_piece_is_centred_on_the_objectives_page
   EXPECT_EQ(135 + size->x / 2, 470 / 2);
 }
 
+// A guide row's animated sign stands 5 right of and 7 below the row's disc: it sits in the disc's
+// middle, or the two read as two discs laid over each other.
+TEST(Content_Picture_Fit, the_guide_rows_sign_sits_in_the_middle_of_its_disc) {
+  const std::optional<Z_Point> disc = picture_size("tut_inactive");
+  const std::optional<Z_Point> sign = picture_size("tut_alert_1");
+  ASSERT_TRUE(disc.has_value() && sign.has_value());
+  EXPECT_EQ(5 + sign->x / 2, disc->x / 2);
+  EXPECT_EQ(7 + sign->y / 2, disc->y / 2);
+}
+
+// The year's disc is centred 26 below the top bar's top, under the bar's strip (37 high) and the
+// strip's lower edge (12 high, from 36): its lower part shows below them, around the month's name
+// written 54 below the top.
+TEST(Content_Picture_Fit, the_years_disc_shows_below_the_bars_strip) {
+  const std::optional<Z_Point> planet = picture_size("hudt_planet");
+  const std::optional<Z_Point> edge = picture_size("hudt_header_bottom");
+  ASSERT_TRUE(planet.has_value() && edge.has_value());
+  EXPECT_GT(26 + planet->y / 2, 54) << "the month's name stands on the disc";
+  EXPECT_GT(26 + planet->y / 2, 36 + edge->y);
+}
+
+// The trade map's side panel is drawn at the map picture's right edge, x 899, and its list starts
+// at x 576, a city's board 1 left of that: the panel reaches left past the board. A goods row is as
+// high as its number plate, and a city's side lines count 40 a row; the plus and minus buttons
+// stand 5 and 23 below the row's top, so the plus ends before the minus begins.
+TEST(Content_Picture_Fit, the_trade_maps_panel_holds_its_list_and_its_rows_their_buttons) {
+  for (const char* piece : {"adva_panel_top", "adva_panel_middle", "adva_panel_bottom"}) {
+    const std::optional<Z_Point> size = picture_size(piece);
+    ASSERT_TRUE(size.has_value()) << piece;
+    EXPECT_LE(899 - size->x, 576 - 1) << piece;
+  }
+  const std::optional<Z_Point> plate = picture_size("adva_numbers_bg");
+  const std::optional<Z_Point> plus = picture_size("adva_plus");
+  const std::optional<Z_Point> minus = picture_size("adva_minus");
+  ASSERT_TRUE(plate.has_value() && plus.has_value() && minus.has_value());
+  EXPECT_EQ(plate->y, 40);
+  EXPECT_LE(5 + plus->y, 23);
+  EXPECT_LE(23 + minus->y, plate->y);
+}
+
 // A difficulty button writes each row's name from 17 pixels in and its change ending 22 pixels
 // before the right edge, in the choice style: in the game's own font the longest English name and
 // the widest change keep a gap between them.

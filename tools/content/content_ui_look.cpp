@@ -459,9 +459,9 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   // menu has one above and one below its buttons: a solid bar there would read as an empty field,
   // so they are rules.
   // The briefing's plate under the map, half under the play button, read as an empty box: it is a
-  // rule as well.
+  // rule as well, and so is the adviser window's piece above its title bar, an empty band there.
   if (full_key.rfind("ev_decor_", 0) == 0 || full_key == "ms_intro_top" || full_key == "advt_header" ||
-      full_key == "hude_top" || full_key == "hude_bottom" || full_key == "ms_lions")
+      full_key == "hude_top" || full_key == "hude_bottom" || full_key == "ms_lions" || full_key == "adv_decor")
     look.shape = Ui_Shape::ornament;
   // The two shoulders beside the selected adviser tab hang below the row of tab buttons, over the
   // page: solid, they read as stray plates under the buttons, so they are drawn clear.
@@ -511,6 +511,19 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   // The quay window's plate behind its range flag hangs below the flag, half past the window's
   // bottom edge, where it reads as a stray box.
   if (full_key == "port_flag_bg") look.shape = Ui_Shape::clear;
+  // The adviser buttons' column pieces are wider than the buttons and stand apart: as plates they
+  // read as a row of small empty boxes beside the buttons.
+  if (full_key == "hudt_advisor_top" || full_key == "hudt_advisor_midd" || full_key == "hudt_advisor_bottom")
+    look.shape = Ui_Shape::clear;
+  // The year's turning disc stands centred 26 below the screen's top, under the bar's strip: it is
+  // a round sign large enough that its lower part shows below the strip, with its rim clear of the
+  // month's name written on it. Its sun is faint, so that the name reads over its turning rays.
+  // A prestige pillar's shaft is its middle piece laid end to end: the joints have no rim.
+  if (full_key == "advc_pillar_middle") look.open_sides = open_top | open_bottom;
+  if (full_key == "hudt_planet") {
+    look.shape = Ui_Shape::sign;
+    look.ink = lighter(look.fill, 0.2f);
+  }
   return look;
 }
 
