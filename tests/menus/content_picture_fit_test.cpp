@@ -53,6 +53,14 @@ const Place places[] = {
     // A house window's ribbon lies at y 92, above the pollution and amenity icons at 104.
     {"popup_ribbon_bottom", "a house window, above its goods headers", {-5, 92}, any_width, 104},
     {"popup_ribbon_bottom_left", "a house window, above its goods headers", {-5, 92}, any_width, 104},
+    // The statistics page is 935 wide; its table starts at x 16 and its scroll bar stands at 896.
+    // A row's plate stands 19 into the table and its sum's plate 798, and the year buttons' back at
+    // x 770 on the page.
+    {"advs_icon_goods", "a statistics row, left of the scroll bar", {16 + 19, 0}, 896, any_width},
+    {"advs_sum_back", "a statistics row, left of the scroll bar", {16 + 798, 0}, 896, any_width},
+    {"advs_year_back", "the statistics page", {770, 0}, 935, any_width},
+    // The year buttons stand 25 apart: the first ends before the second begins.
+    {"advs_year_last", "the statistics page, left of the current year's button", {862, 11}, 887, any_width},
 };
 
 std::optional<Z_Point> picture_size(const std::string& key) {
