@@ -335,3 +335,14 @@ TEST(Interface_Pictures, the_selected_adviser_tabs_leave_the_title_room_above_th
     EXPECT_EQ(c.get(c.width() / 2, 14).a, 255) << "the plate's top edge";
   }
 }
+
+// A settings section's head writes its gold title from 8 pixels into its band; the controls' head,
+// drawn at x 670 of the board, has its dark column titles over the band's right part, the first
+// starting about 987 on the board: the band is whole under the titles and clear under the columns.
+TEST(Interface_Pictures, the_settings_section_band_fades_out_before_the_column_titles) {
+  const Canvas band = generated("set_section_gradient");
+  ASSERT_GT(band.width(), 987 - 670);
+  const int mid = band.height() / 2;
+  for (int x = 8; x < 8 + 150; ++x) EXPECT_EQ(band.get(x, mid).a, 255) << "title at " << x;
+  for (int x = 987 - 670; x < band.width(); ++x) EXPECT_EQ(band.get(x, mid).a, 0) << "column titles at " << x;
+}

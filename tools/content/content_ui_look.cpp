@@ -518,6 +518,12 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   // The year's turning disc stands centred 26 below the screen's top, under the bar's strip: it is
   // a round sign large enough that its lower part shows below the strip, with its rim clear of the
   // month's name written on it. Its sun is faint, so that the name reads over its turning rays.
+  // The settings' section heads write their title in gold at the band's left end; the controls'
+  // head has its two column titles, dark, over the band's right part: the band fades out before them.
+  if (full_key == "set_section_gradient") {
+    look.fade_from = 0.4f;
+    look.fade_to = 0.62f;
+  }
   // A prestige pillar's shaft is its middle piece laid end to end: the joints have no rim.
   if (full_key == "advc_pillar_middle") look.open_sides = open_top | open_bottom;
   if (full_key == "hudt_planet") {
@@ -580,6 +586,22 @@ void landscape(Canvas& c, Rgba sky, bool with_sun) {
 }  // namespace
 
 void draw_ui(Canvas& c, const Ui_Look& look) {
+  if (look.fade_to > 0.0f) {
+    Ui_Look whole = look;
+    whole.fade_to = 0.0f;
+    draw_ui(c, whole);
+    const float w = static_cast<float>(c.width());
+    for (int x = 0; x < c.width(); ++x) {
+      const float at = (static_cast<float>(x) + 0.5f) / w;
+      const float keep = std::clamp((look.fade_to - at) / (look.fade_to - look.fade_from), 0.0f, 1.0f);
+      for (int y = 0; y < c.height(); ++y) {
+        Rgba p = c.get(x, y);
+        p.a = static_cast<uint8_t>(static_cast<float>(p.a) * keep);
+        c.set(x, y, p);
+      }
+    }
+    return;
+  }
   // The columns at the left end and the rows at the top that stay clear: the look is drawn into
   // the rest.
   const int x0 = look.clear_left > 0 && look.clear_left < c.width() ? look.clear_left : 0;

@@ -68,6 +68,10 @@ struct Ui_Look {
   float clear_top = 0.0f;
   // The columns left clear at the picture's left end, where a neighbour's button reaches over it.
   int clear_left = 0;
+  // A band that fades out towards its right end: whole up to this share of its width, clear from
+  // fade_to on (no fade while fade_to is 0).
+  float fade_from = 0.0f;
+  float fade_to = 0.0f;
   // Text the picture shows; empty for every picture but the titles.
   std::string lettering;
   // For animations: this frame (1-based) of how many.
