@@ -249,6 +249,8 @@ TEST(Interface_Pictures, texts_read_against_their_plates) {
       {"port_header", "wapo_header"},
       {"ware_header", "wapo_header"},
       {"popup_background_b", "diag_text"},
+      {"ware_goods_bar", "wapo_max"},
+      {"port_goods_bar", "wapo_max"},
   };
   for (const Plate& p : plates) {
     SCOPED_TRACE(p.picture);

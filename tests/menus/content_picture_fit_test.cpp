@@ -125,6 +125,20 @@ TEST(Content_Picture_Fit, the_trade_maps_panel_holds_its_list_and_its_rows_their
   EXPECT_LE(23 + minus->y, plate->y);
 }
 
+// A warehouse window's bottom box stands 86 above the window's bottom and holds its two icons 37
+// below its top; the window's lower ribbon lies 14 above its bottom: the box holds the icons and
+// ends at the ribbon.
+TEST(Content_Picture_Fit, the_warehouses_bottom_box_holds_its_icons) {
+  const std::optional<Z_Point> box = picture_size("ware_all_background");
+  ASSERT_TRUE(box.has_value());
+  for (const char* icon : {"ware_header_icon_b", "ware_header_icon_c"}) {
+    const std::optional<Z_Point> size = picture_size(icon);
+    ASSERT_TRUE(size.has_value()) << icon;
+    EXPECT_LE(37 + size->y, box->y) << icon;
+  }
+  EXPECT_LE(box->y, 86 - 14);
+}
+
 // A difficulty button writes each row's name from 17 pixels in and its change ending 22 pixels
 // before the right edge, in the choice style: in the game's own font the longest English name and
 // the widest change keep a gap between them.
