@@ -518,6 +518,10 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   // The year's turning disc stands centred 26 below the screen's top, under the bar's strip: it is
   // a round sign large enough that its lower part shows below the strip, with its rim clear of the
   // month's name written on it. Its sun is faint, so that the name reads over its turning rays.
+  if (full_key == "hudt_planet") {
+    look.shape = Ui_Shape::sign;
+    look.ink = lighter(look.fill, 0.2f);
+  }
   // The settings' section heads write their title in gold at the band's left end; the controls'
   // head has its two column titles, dark, over the band's right part: the band fades out before them.
   if (full_key == "set_section_gradient") {
@@ -526,10 +530,6 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   }
   // A prestige pillar's shaft is its middle piece laid end to end: the joints have no rim.
   if (full_key == "advc_pillar_middle") look.open_sides = open_top | open_bottom;
-  if (full_key == "hudt_planet") {
-    look.shape = Ui_Shape::sign;
-    look.ink = lighter(look.fill, 0.2f);
-  }
   return look;
 }
 
