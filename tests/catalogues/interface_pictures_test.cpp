@@ -177,6 +177,11 @@ TEST(Interface_Pictures, adviser_tabs_alerts_and_figures_differ_by_their_pictogr
                                 "general/resources/guide/trade.png", "general/resources/guide/camera.png"});
   }
   {
+    // The buttons that fold the objectives panel and the population bar away and back.
+    SCOPED_TRACE("the fold buttons");
+    expect_told_apart_by_marks({"hudt_population_button_up", "hudt_population_button_down"});
+  }
+  {
     SCOPED_TRACE("the house alerts");
     expect_told_apart_by_marks({"alert_employees_1", "alert_imex_1", "alert_route_missing_1", "alert_route_changed_1",
                                 "alert_agros_1", "alert_path_1", "alert_pollamen_1", "alert_stopped_1"});
@@ -301,6 +306,30 @@ TEST(Interface_Pictures, the_load_save_and_mods_boards_carry_their_titles_and_th
     const Rgba fill = fill_of(middle);
     for (int y : {0, 1, 2, middle.height() - 3, middle.height() - 2, middle.height() - 1}) {
       const Rgba q = middle.get(middle.width() / 2, y);
+      EXPECT_TRUE(q.r == fill.r && q.g == fill.g && q.b == fill.b) << "row " << y;
+    }
+  }
+}
+
+// The objectives panel is its top piece, its middle piece stretched to the rows and its bottom
+// piece, and the first row stands across the joint of the top and the middle: the pieces have no
+// rim where they meet, which would strike through the row.
+TEST(Interface_Pictures, the_objectives_panel_pieces_are_open_where_they_meet) {
+  const struct {
+    const char* key;
+    bool open_top;
+    bool open_bottom;
+  } pieces[] = {{"hudt_obj_top", false, true}, {"hudt_obj_middle", true, true}, {"hudt_obj_bottom", true, false}};
+  for (const auto& piece : pieces) {
+    SCOPED_TRACE(piece.key);
+    const Canvas c = generated(piece.key);
+    ASSERT_GT(c.height(), 4);
+    const Rgba fill = fill_of(c);
+    std::vector<int> rows;
+    if (piece.open_top) rows.insert(rows.end(), {0, 1});
+    if (piece.open_bottom) rows.insert(rows.end(), {c.height() - 2, c.height() - 1});
+    for (int y : rows) {
+      const Rgba q = c.get(c.width() / 2, y);
       EXPECT_TRUE(q.r == fill.r && q.g == fill.g && q.b == fill.b) << "row " << y;
     }
   }

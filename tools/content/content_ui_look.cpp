@@ -98,7 +98,10 @@ Mark mark_of(const std::string& key, const std::vector<std::string>& w) {
     const auto it = alerts.find(key);
     return it == alerts.end() ? Mark::none : it->second;
   }
-  if (has(w, "arrow") || has(w, "resize") || has(w, "max") || has(w, "floor") || has(w, "dir") || has(w, "speed")) {
+  // The buttons that fold the objectives panel and the population bar away and back: as bare
+  // plates they read as empty boxes.
+  if (has(w, "arrow") || has(w, "resize") || has(w, "max") || has(w, "floor") || has(w, "dir") || has(w, "speed") ||
+      starts(key, "hudt_population_button")) {
     if (has(w, "up")) return Mark::arrow_up;
     if (has(w, "down")) return Mark::arrow_down;
     if (has(w, "left") || has(w, "last")) return Mark::arrow_left;
@@ -497,6 +500,11 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   if (full_key == "hudt_population_left") look.open_sides = open_right;
   if (full_key == "hudt_population_middle") look.open_sides = open_left | open_right;
   if (full_key == "hudt_population_right") look.open_sides = open_left;
+  // The objectives panel is a top piece, a middle stretched to its rows and a bottom piece, and its
+  // first row stands across the joint of the top and the middle: rims there strike through the row.
+  if (full_key == "hudt_obj_top") look.open_sides = open_bottom;
+  if (full_key == "hudt_obj_middle") look.open_sides = open_top | open_bottom;
+  if (full_key == "hudt_obj_bottom") look.open_sides = open_top;
   // A scroll bar whose list fits shows its thumb in the middle of the track: drawn, it reads as a
   // thumb to drag. Clear, the bare track and the grey arrows show that there is nothing to scroll.
   if (full_key == "popup_scroll_thumb_i") look.shape = Ui_Shape::clear;
