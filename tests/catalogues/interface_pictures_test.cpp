@@ -182,6 +182,13 @@ TEST(Interface_Pictures, adviser_tabs_alerts_and_figures_differ_by_their_pictogr
     expect_told_apart_by_marks({"hudt_population_button_up", "hudt_population_button_down"});
   }
   {
+    // The statistics page's heads over each group's amount, share used and capacity, and the
+    // balance's; and its buttons for last year and this one.
+    SCOPED_TRACE("the statistics page's heads and year buttons");
+    expect_told_apart_by_marks({"advs_icon_a", "advs_icon_b", "advs_icon_c", "advs_icon_sum"});
+    expect_told_apart_by_marks({"advs_year_last", "advs_year_current"});
+  }
+  {
     SCOPED_TRACE("the house alerts");
     expect_told_apart_by_marks({"alert_employees_1", "alert_imex_1", "alert_route_missing_1", "alert_route_changed_1",
                                 "alert_agros_1", "alert_path_1", "alert_pollamen_1", "alert_stopped_1"});

@@ -61,6 +61,12 @@ const Place places[] = {
     {"advs_year_back", "the statistics page", {770, 0}, 935, any_width},
     // The year buttons stand 25 apart: the first ends before the second begins.
     {"advs_year_last", "the statistics page, left of the current year's button", {862, 11}, 887, any_width},
+    // The column heads stand at y 92, above the rule over the table's top at 115; the last head of a
+    // group stands 51 right of the one before and 71 left of the next group's first.
+    {"advs_icon_a", "the statistics page's heads, above the table's rule", {127, 92}, 127 + 51, 115},
+    {"advs_icon_b", "the statistics page's heads, above the table's rule", {178, 92}, 178 + 51, 115},
+    {"advs_icon_c", "the statistics page's heads, above the table's rule", {229, 92}, 127 + 174, 115},
+    {"advs_icon_sum", "the statistics page's heads, above the table's rule", {828, 92}, 896, 115},
 };
 
 std::optional<Z_Point> picture_size(const std::string& key) {

@@ -84,6 +84,18 @@ Mark mark_of(const std::string& key, const std::vector<std::string>& w) {
     static const Mark tabs[6] = {Mark::book, Mark::laurel, Mark::chart, Mark::map, Mark::scroll, Mark::tree};
     if (n >= '1' && n <= '6') return tabs[n - '1'];
   }
+  // The statistics page's column heads: in each group the amount, the share of the capacity used
+  // and the capacity, then the balance; and its two year buttons, last year and this one. With the
+  // pictogram their words name, the three heads of a group were one crate three times and the year
+  // buttons two clocks.
+  if (starts(key, "advs_icon_") && w.size() >= 3) {
+    static const std::map<std::string, Mark> heads = {
+        {"a", Mark::crate}, {"b", Mark::chart}, {"c", Mark::column}, {"sum", Mark::scales}};
+    const auto it = heads.find(w[2]);
+    if (it != heads.end()) return it->second;
+  }
+  if (starts(key, "advs_year_last")) return Mark::arrow_left;
+  if (starts(key, "advs_year_current")) return Mark::clock;
   if (starts(key, "alert_")) {
     static const std::map<std::string, Mark> alerts = {
         {"alert_employees", Mark::no_worker},
