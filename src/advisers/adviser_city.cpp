@@ -52,6 +52,8 @@ Z_Ui_Item* add_picture(Z_Ui_Item& parent, Z_Point at, const Z_Flat_Texture* text
   auto item = picture(at, texture);
   item->h_align_ = h_align;
   item->v_align_ = v_align;
+  // The picture is in already: its bounds are taken again for the alignment to apply.
+  item->update_bounds();
   return parent.add_child(std::move(item));
 }
 
@@ -213,6 +215,7 @@ Adviser_City::Adviser_City(int tab) : Adviser_Tab(tab) {
       check->set_flag(Z_Button::flag_keep_state, true);
       check->h_align_ = align_centre;
       check->v_align_ = align_centre;
+      check->update_bounds();
       if (category) check->set_tooltip(category->display_name());
       monument_checks_.push_back(area.add_child_as(std::move(check)));
       monument_values_.push_back(add_label(area, {scaled(330.0f), y}, &A_Font::advc_text, align_right));

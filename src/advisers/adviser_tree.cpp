@@ -40,6 +40,8 @@ Z_Ui_Item* add_aligned(Z_Ui_Item& parent, Z_Point at, const Z_Flat_Texture* text
   item->h_align_ = h_align;
   item->v_align_ = v_align;
   item->layer_ = layer;
+  // The picture is in already: its bounds are taken again for the alignment to apply.
+  item->update_bounds();
   return parent.add_child(std::move(item));
 }
 

@@ -23,6 +23,25 @@ namespace {
 
 using Pair = std::pair<Z_Ui_Text_Item*, Z_Ui_Text_Item*>;
 
+// Checks every item of the tree with a centred alignment and bounds; gives how many it checked.
+int expect_centred(const Z_Ui_Item& item) {
+  int checked = 0;
+  if (!item.bounds_.empty()) {
+    if (item.v_align_ == align_centre) {
+      ++checked;
+      EXPECT_EQ(item.bounds_.top, item.position_.y - item.bounds_.height() / 2)
+          << "at " << item.position_.x << ", " << item.position_.y;
+    }
+    if (item.h_align_ == align_centre) {
+      ++checked;
+      EXPECT_EQ(item.bounds_.left, item.position_.x - item.bounds_.width() / 2)
+          << "at " << item.position_.x << ", " << item.position_.y;
+    }
+  }
+  for (const auto& child : item.children_) checked += expect_centred(*child);
+  return checked;
+}
+
 class Map_Views : public City_Trade_Fixture {
  protected:
   void SetUp() override {
@@ -39,7 +58,11 @@ class Map_Views : public City_Trade_Fixture {
                       {&A_Ui_Texture::adva_goods_button, {70, 36}},
                       {&A_Ui_Texture::adva_goods_button_h, {70, 36}},
                       {&A_Ui_Texture::adva_goods_button_p, {70, 36}},
-                      {&A_Ui_Texture::adva_goods_button_i, {70, 36}}});
+                      {&A_Ui_Texture::adva_goods_button_i, {70, 36}},
+                      {&A_Ui_Texture::adva_coin_icon, {20, 20}},
+                      {&A_Ui_Texture::adva_red_goods, {26, 22}},
+                      {&A_Ui_Texture::adva_green_goods, {26, 22}},
+                      {&A_Ui_Texture::adva_city_board, {290, 36}}});
     if (HasFatalFailure()) return;
     for (Z_Font_Style A_Font::*member : A_Font::style_members) {
       Z_Font_Style& style = content_.styles_->*member;
@@ -121,6 +144,27 @@ TEST_F(Map_Views, the_overview_says_so_when_no_city_trades_and_shows_an_empty_li
   view.filter_export_ = true;
   view.show_trade();
   EXPECT_EQ(view.price_texts_[0].size(), 1u) << "only the exported wheat";
+}
+
+// Pictures, buttons and texts laid out centred on their points stand so: a picture's alignment
+// set after its picture is in applies only once its bounds are taken again, and without that the
+// rows' goods icons hung half their height below their rows.
+TEST_F(Map_Views, the_views_centre_what_they_place_centred) {
+  const int icon = content_.images_->adva_balance;
+  wheat_->icon_shadow_ = icon;
+  fish_->icon_shadow_ = icon;
+  Adviser_Map& view = page_on();
+  game().city(0).open();
+  game().city(1).open();
+  for (const bool city : {false, true}) {
+    SCOPED_TRACE(city ? "a city's view" : "the trade overview");
+    if (city)
+      view.show_city(1);
+    else
+      view.show_trade();
+    view.refresh();
+    EXPECT_GT(expect_centred(*view.list_scroll_) + expect_centred(*view.view_frame_), 4);
+  }
 }
 
 TEST_F(Map_Views, rows_list_imports_before_exports_with_one_gap_between_them) {
