@@ -474,9 +474,11 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   // menu has one above and one below its buttons: a solid bar there would read as an empty field,
   // so they are rules.
   // The briefing's plate under the map, half under the play button, read as an empty box: it is a
-  // rule as well, and so is the adviser window's piece above its title bar, an empty band there.
+  // rule as well, and so is the adviser window's piece above its title bar, an empty band there,
+  // and the trade map's head over a city's view, where nothing is written.
   if (full_key.rfind("ev_decor_", 0) == 0 || full_key == "ms_intro_top" || full_key == "advt_header" ||
-      full_key == "hude_top" || full_key == "hude_bottom" || full_key == "ms_lions" || full_key == "adv_decor")
+      full_key == "hude_top" || full_key == "hude_bottom" || full_key == "ms_lions" || full_key == "adv_decor" ||
+      full_key == "adva_city_header")
     look.shape = Ui_Shape::ornament;
   // The two shoulders beside the selected adviser tab hang below the row of tab buttons, over the
   // page: solid, they read as stray plates under the buttons, so they are drawn clear.
