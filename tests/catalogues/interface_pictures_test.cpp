@@ -189,6 +189,11 @@ TEST(Interface_Pictures, adviser_tabs_alerts_and_figures_differ_by_their_pictogr
     expect_told_apart_by_marks({"advs_year_last", "advs_year_current"});
   }
   {
+    // The warehouse's heads over its goods, its local-use buttons and its caravan buttons.
+    SCOPED_TRACE("the warehouse's column heads");
+    expect_told_apart_by_marks({"ware_header_icon_a", "ware_header_icon_b", "ware_header_icon_c"});
+  }
+  {
     SCOPED_TRACE("the house alerts");
     expect_told_apart_by_marks({"alert_employees_1", "alert_imex_1", "alert_route_missing_1", "alert_route_changed_1",
                                 "alert_agros_1", "alert_path_1", "alert_pollamen_1", "alert_stopped_1"});
