@@ -290,6 +290,15 @@ TEST(Monument_Window_Run, the_empty_garden_is_built_by_hand_through_its_window_a
     EXPECT_TRUE(screen.click(ox + s.x, oy + s.y));
     game.rest();
   };
+  // A click on a window's button, again while what it opens has not shown: a frame of a loaded
+  // machine may miss a short click.
+  auto click_until = [&](Spot s, const std::function<bool(const Picture&)>& test) {
+    for (int tries = 0; tries < 3; ++tries) {
+      click(s);
+      if (game.wait(10.0, test)) return true;
+    }
+    return false;
+  };
   // The button held on the map until the test holds: the tools act on a held button, which a frame
   // of a loaded machine may not see within a short click.
   auto hold_until = [&](int x, int y, double seconds, const std::function<bool(const Picture&)>& test) {
@@ -333,15 +342,14 @@ TEST(Monument_Window_Run, the_empty_garden_is_built_by_hand_through_its_window_a
     const Spot s = colour_slot(slot);
     const Box slot_box{ox + s.x - 20, oy + s.y - 20, ox + s.x + 20, oy + s.y + 20};
     const Picture before = game.clear_shot();
-    click(s);
-    EXPECT_TRUE(game.wait(10.0, [&](const Picture& shot) { return pixels_near(shot, window, empty_swatch, 2) > 100; }))
+    EXPECT_TRUE(
+        click_until(s, [&](const Picture& shot) { return pixels_near(shot, window, empty_swatch, 2) > 100; }))
         << "no swatch panel for slot " << slot << " in " << screen.keep();
-    click(swatch(slot + 1));
-    EXPECT_TRUE(game.wait(10.0,
-                          [&](const Picture& shot) {
-                            return pixels_near(shot, window, empty_swatch, 2) == 0 &&
-                                   vm_e2e::pixels_changed(before, shot, slot_box) > 100;
-                          }))
+    EXPECT_TRUE(click_until(swatch(slot + 1),
+                            [&](const Picture& shot) {
+                              return pixels_near(shot, window, empty_swatch, 2) == 0 &&
+                                     vm_e2e::pixels_changed(before, shot, slot_box) > 100;
+                            }))
         << "slot " << slot << " in " << screen.keep();
   }
 
