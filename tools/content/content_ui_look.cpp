@@ -94,12 +94,12 @@ Mark mark_of(const std::string& key, const std::vector<std::string>& w) {
     const auto it = heads.find(w[2]);
     if (it != heads.end()) return it->second;
   }
+  if (starts(key, "advs_year_last")) return Mark::arrow_left;
+  if (starts(key, "advs_year_current")) return Mark::clock;
   // The warehouse's column heads over its goods, its local-use buttons and its caravan buttons,
   // which show a house and a cart: as three crates the heads did not say which column is which.
   if (key == "ware_header_icon_b") return Mark::house;
   if (key == "ware_header_icon_c") return Mark::cart;
-  if (starts(key, "advs_year_last")) return Mark::arrow_left;
-  if (starts(key, "advs_year_current")) return Mark::clock;
   if (starts(key, "alert_")) {
     static const std::map<std::string, Mark> alerts = {
         {"alert_employees", Mark::no_worker},
