@@ -348,10 +348,16 @@ TEST(Interface_Pictures, the_objectives_panel_pieces_are_open_where_they_meet) {
 }
 
 TEST(Interface_Pictures, see_through_pictures_stay_see_through) {
-  const Canvas blocker = generated("popup_background_invisible");
-  ASSERT_GT(blocker.width(), 0);
-  for (int y = 0; y < blocker.height(); ++y)
-    for (int x = 0; x < blocker.width(); ++x) EXPECT_EQ(blocker.get(x, y).a, 0);
+  // The input blocker, and the minimap's corner piece, which lies behind the zoom buttons where its
+  // edge showing past them read as a stray box.
+  for (const char* name : {"popup_background_invisible", "mmap_corner"}) {
+    const Canvas clear = generated(name);
+    ASSERT_GT(clear.width(), 0) << name;
+    int seen = 0;
+    for (int y = 0; y < clear.height(); ++y)
+      for (int x = 0; x < clear.width(); ++x) seen += clear.get(x, y).a != 0;
+    EXPECT_EQ(seen, 0) << name;
+  }
   // A map overlay is a diamond and an alert a round sign: their corners show the map.
   for (const char* name : {"range_serv_path", "range_check_yes", "alert_path_1", "mn_pin"}) {
     const Canvas c = generated(name);

@@ -537,6 +537,9 @@ Ui_Look ui_look(const std::string& full_key, int frame, int frames, bool (*kin)(
   // The quay window's plate behind its range flag hangs below the flag, half past the window's
   // bottom edge, where it reads as a stray box.
   if (full_key == "port_flag_bg") look.shape = Ui_Shape::clear;
+  // The minimap's corner piece lies behind its zoom buttons, left of and above the frame's edges:
+  // the part that shows past the buttons reads as a stray box.
+  if (full_key == "mmap_corner") look.shape = Ui_Shape::clear;
   // The adviser buttons' column pieces are wider than the buttons and stand apart: as plates they
   // read as a row of small empty boxes beside the buttons.
   if (full_key == "hudt_advisor_top" || full_key == "hudt_advisor_midd" || full_key == "hudt_advisor_bottom")
