@@ -50,10 +50,7 @@ Z_Ui_Text_Item* add_label(Z_Ui_Item& parent, Z_Point at, Z_Font_Style A_Font::*m
 // A picture item with its picture's own alignment.
 Z_Ui_Item* add_picture(Z_Ui_Item& parent, Z_Point at, const Z_Flat_Texture* texture, int h_align, int v_align) {
   auto item = picture(at, texture);
-  item->h_align_ = h_align;
-  item->v_align_ = v_align;
-  // The picture is in already: its bounds are taken again for the alignment to apply.
-  item->update_bounds();
+  item->set_alignment(h_align, v_align);
   return parent.add_child(std::move(item));
 }
 
@@ -213,9 +210,7 @@ Adviser_City::Adviser_City(int tab) : Adviser_Tab(tab) {
       check->add_state(4, check_look(icon, image(&A_Ui_Texture::advc_check_2)));
       check->set_state(3);
       check->set_flag(Z_Button::flag_keep_state, true);
-      check->h_align_ = align_centre;
-      check->v_align_ = align_centre;
-      check->update_bounds();
+      check->set_alignment(align_centre, align_centre);
       if (category) check->set_tooltip(category->display_name());
       monument_checks_.push_back(area.add_child_as(std::move(check)));
       monument_values_.push_back(add_label(area, {scaled(330.0f), y}, &A_Font::advc_text, align_right));

@@ -64,10 +64,7 @@ Z_Ui_Text_Item* add_label(Z_Ui_Item& parent, Z_Point at, Z_Font_Style A_Font::*m
 
 Z_Ui_Item* add_image(Z_Ui_Item& parent, Z_Point at, int32_t A_Ui_Texture::*member, int h_align, int v_align) {
   auto made = picture(at, image(member));
-  made->h_align_ = h_align;
-  made->v_align_ = v_align;
-  // The picture is in already: its bounds are taken again for the alignment to apply.
-  made->update_bounds();
+  made->set_alignment(h_align, v_align);
   return parent.add_child(std::move(made));
 }
 
@@ -100,8 +97,7 @@ std::unique_ptr<Z_Button> goods_button(Z_Point at, int32_t goods) {
   }
   made->set_flag(Z_Button::flag_keep_state, true);
   made->set_state(key_enabled);
-  made->v_align_ = align_centre;
-  made->update_bounds();
+  made->set_alignment(align_left, align_centre);
   return made;
 }
 
@@ -125,8 +121,7 @@ std::unique_ptr<Z_Button> city_name_button(Z_Point at, const std::string& name) 
     show_text(*look, name);
     made->add_state(2, std::move(look));
   }
-  made->v_align_ = align_centre;
-  made->update_bounds();
+  made->set_alignment(align_left, align_centre);
   return made;
 }
 
@@ -214,8 +209,7 @@ void Adviser_Map::add_trade_row(int& y, bool city_view, int city, std::vector<Tr
     draw_image(list, list_at(52.0f, y, 42.0f), &A_Ui_Texture::adva_numbers_bg);
     if (!city_view) draw_image(list, list_at(100.0f, y, 50.0f), &A_Ui_Texture::adva_gradient_all);
     auto icon = picture(list_at(import ? 248.0f : 10.0f, y, 66.0f), goods_icon(row.goods));
-    icon->v_align_ = align_centre;
-    icon->update_bounds();
+    icon->set_alignment(align_left, align_centre);
     const A_Goods_All* kind = goods_kind(row.goods);
     icon->set_tooltip(text(import ? &A_Locale::tooltip_adva_goods_import : &A_Locale::tooltip_adva_goods_export) +
                       (kind ? kind->display_name() : std::string()));

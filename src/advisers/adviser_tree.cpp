@@ -37,11 +37,8 @@ Z_Point masque_size(const A_Build_Shrine* shrine) {
 Z_Ui_Item* add_aligned(Z_Ui_Item& parent, Z_Point at, const Z_Flat_Texture* texture, int h_align, int v_align,
                        int layer = 0) {
   auto item = picture(at, texture);
-  item->h_align_ = h_align;
-  item->v_align_ = v_align;
   item->layer_ = layer;
-  // The picture is in already: its bounds are taken again for the alignment to apply.
-  item->update_bounds();
+  item->set_alignment(h_align, v_align);
   return parent.add_child(std::move(item));
 }
 

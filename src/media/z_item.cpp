@@ -254,6 +254,12 @@ void Z_Ui_Item::update_bounds() {
   apply_alignment();
 }
 
+void Z_Ui_Item::set_alignment(int h_align, int v_align) {
+  h_align_ = h_align;
+  v_align_ = v_align;
+  update_bounds();
+}
+
 void Z_Ui_Item::apply_alignment() {
   if (bounds_.empty()) return;
   // The wanted offset depends only on the size, so a centred item stays centred on its origin

@@ -167,6 +167,9 @@ class Z_Ui_Item : public Z_Item {
   void shift_content(Z_Point delta);
   void update_bounds();
   void apply_alignment();
+  // Sets the alignment and applies it to what the item holds already: set on the members alone,
+  // it waits until the item's bounds are taken again.
+  void set_alignment(int h_align, int v_align);
   void set_tooltip(const std::string& text);
 
   bool contains(int x, int y) const { return bounds_.contains(x, y); }
