@@ -21,8 +21,8 @@ T* make(A_Build_All* atom, Z_Point position, int32_t rotation, int32_t id) {
   return new T(id, atom, position, rotation);
 }
 
-template <class T>
-T* enter(Game::Registry<T>& registry, T* building) {
+template <class Registry, class T>
+T* enter(Registry& registry, T* building) {
   registry[building->id_] = building;
   return building;
 }

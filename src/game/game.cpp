@@ -26,8 +26,8 @@
 #include "core/z_var.h"
 
 namespace {
-template <class T>
-void erase_id(Game::Registry<T>& registry, int32_t id) {
+template <class Registry>
+void erase_id(Registry& registry, int32_t id) {
   auto it = registry.find(id);
   Z_ASSERT_AS(it != registry.end(), "Wrong building id");
   registry.erase(it);
@@ -49,7 +49,6 @@ Game::Game()
         &stats_last_consumption_, &stats_last_import_, &stats_last_export_, &stats_last_max_production_,
         &stats_last_max_consumption_, &stats_last_max_import_, &stats_last_max_export_})
     stats->assign(all, 0);
-  house_iterator_ = houses_.begin();
 }
 
 Game::~Game() { Z_ASSERT_AS(buildings_.empty(), "buildings_.empty()"); }
@@ -58,7 +57,7 @@ void Game::init() {
   warehouses_goods_.resize(Game_Data::goods_count(), 0);
   if (v_start_paused.int_value_ != 0) paused_ = true;
 
-  house_iterator_ = houses_.begin();
+  house_next_id_ = houses_.empty() ? house_cycle_end : houses_.begin()->first;
   house_quota_ = static_cast<int32_t>(std::ceil(static_cast<double>(houses_.size()) / 30.0));
   house_iterator_offset_ = 0;
 

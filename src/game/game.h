@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -235,7 +236,7 @@ class Game {
   void fulfil_demand(int32_t index);
 
   Registry<Building>& buildings() { return buildings_; }
-  Registry<House>& houses() { return houses_; }
+  Id_Registry<House>& houses() { return houses_; }
   Registry<Shrine>& shrines() { return shrines_; }
   Registry<Building>& agros() { return agros_; }
   Registry<Field>& fields() { return fields_; }
@@ -289,7 +290,7 @@ class Game {
 
   // Registries in id order. buildings_, walkers_, ships_ and monuments_ own their objects.
   Registry<Building> buildings_;
-  Registry<House> houses_;
+  Id_Registry<House> houses_;
   Registry<Warehouse> warehouses_;
   Registry<Field> fields_;
   Registry<Building> irrigs_;
@@ -321,6 +322,10 @@ class Game {
   std::vector<City> cities_;
   bool water_pending_ = false;
   bool employees_pending_ = false;
+  // Whether the jobs are staffed as a share of the workers would staff them: true from a share
+  // on, as long as every change since was counted in employees_ and need_employees_. A map read
+  // from a record, or built before its first share, may have jobs that no count holds.
+  bool staffing_settled_ = false;
   bool shrines_pending_ = false;
   bool pollution_pending_ = false;
   bool paused_ = false;
@@ -333,7 +338,12 @@ class Game {
   double clock_start_ = -1.0;
   double last_autosave_time_ = -1.0;
 
-  Registry<House>::iterator house_iterator_;
+  // Where the house cycle stands: the id of the house it visits next, or none once it has passed
+  // the last. An id, not an iterator, so that houses may come and go around it.
+  static constexpr int32_t house_cycle_end = std::numeric_limits<int32_t>::max();
+  int32_t house_next_id_ = house_cycle_end;
+  // Counts the restarts, so that a pass over the houses sees one made under it.
+  int32_t house_cycle_restarts_ = 0;
   int32_t house_quota_ = 0;
   int32_t house_iterator_offset_ = 0;
   int32_t house_last_nomads_ = 0;

@@ -39,6 +39,7 @@ void Game::redistribute_employees() {
   std::fill(employees_.begin(), employees_.end(), 0);
   std::fill(need_employees_.begin(), need_employees_.end(), 0);
   std::vector<int32_t> free = population_;
+  staffing_settled_ = false;
 
   // An editor map may run every job without workers, to try out the map's economy.
   if (tscene() && &tscene()->game_ == this && tscene()->is_editor() && v_editor_employees.int_value_ == 0) {
@@ -88,4 +89,5 @@ void Game::redistribute_employees() {
     }
     shrine->update_status_flags(SAK_employees);
   }
+  staffing_settled_ = true;
 }

@@ -17,9 +17,16 @@
 void Game::add_population(int32_t delta, int32_t resident_id) {
   if (clearing_) return;
   Z_ASSERT_AS(resident_id >= 0 && static_cast<size_t>(resident_id) < population_.size(), "id < population_.size()");
-  population_[static_cast<size_t>(resident_id)] += delta;
+  const auto id = static_cast<size_t>(resident_id);
+  population_[id] += delta;
   total_population_ += delta;
-  employees_pending_ = true;
+  // Once the jobs are settled, while every job of the kind is staffed and the people still suffice,
+  // a new share would staff the same jobs: only a job short of workers, or too few people, asks for
+  // one. In a large city some house changes its people nearly every tick, and a share walks every
+  // job of the map.
+  if (!staffing_settled_ || id >= employees_.size() || id >= need_employees_.size() ||
+      need_employees_[id] != employees_[id] || population_[id] < employees_[id])
+    employees_pending_ = true;
   update_population_prestige();
 }
 
@@ -29,7 +36,8 @@ int32_t Game::population(int32_t resident_id) const {
 }
 
 void Game::restart_house_cycle() {
-  house_iterator_ = houses_.begin();
+  ++house_cycle_restarts_;
+  house_next_id_ = houses_.empty() ? house_cycle_end : houses_.begin()->first;
   house_quota_ = static_cast<int32_t>(std::ceil(static_cast<float>(houses_.size()) / 30.0f));
   house_iterator_offset_ = 0;
 }
@@ -37,14 +45,36 @@ void Game::restart_house_cycle() {
 void Game::update_houses() {
   // A cycle spans 30 ticks; the houses keep their id order within it, so each is visited once.
   if (running_frame_counter_ % 30 == 0) restart_house_cycle();
-  if (house_quota_ <= 0) return;
-  for (int32_t k = 0; k < house_quota_ && house_iterator_ != houses_.end(); ++k) {
-    House* house = house_iterator_->second;
+  if (house_quota_ <= 0 || house_next_id_ == house_cycle_end) return;
+  // The houses lie apart in memory, and so do their stocks: those a few places ahead are asked for
+  // while one is visited, so that the waits overlap.
+  constexpr int32_t ahead = 4;
+  auto at = houses_.lower_bound(house_next_id_);
+  auto next = at;
+  for (int32_t k = 0; k < ahead && next != houses_.end(); ++k) ++next;
+  for (int32_t k = 0; k < house_quota_ && at != houses_.end(); ++k) {
+    if (next != houses_.end()) {
+      const House* later = next->second;
+      __builtin_prefetch(later);
+      __builtin_prefetch(&later->storage_);
+      __builtin_prefetch(&later->accepted_goods_only_);
+      ++next;
+    }
+    House* house = at->second;
+    house_next_id_ = at->first;
+    const int32_t restarts = house_cycle_restarts_;
     house->visit();
     house_iterator_offset_ += 1;
     Z_ASSERT_AS(house_iterator_offset_ <= static_cast<int32_t>(houses_.size()),
                 "house_iterator_offset_ <= static_cast<int>(houses_.size())");
-    ++house_iterator_;
+    // A house that came or went during the visit restarted the cycle: it steps on from the first.
+    if (house_cycle_restarts_ != restarts) {
+      at = houses_.lower_bound(house_next_id_);
+      next = at;
+      for (int32_t j = 0; j < ahead && next != houses_.end(); ++j) ++next;
+    }
+    if (at != houses_.end()) ++at;
+    house_next_id_ = at != houses_.end() ? at->first : house_cycle_end;
   }
 }
 

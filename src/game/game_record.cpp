@@ -190,6 +190,7 @@ bool capacities_match(const std::vector<City>& cities, bool exports, const std::
 }  // namespace
 
 bool Game::load(Z_Stream& stream) {
+  staffing_settled_ = false;
   if (!read_int_vector(stream, population_)) return refuse_field(reader, "population_");
   // Summed in 64 bits: a sum that wrapped could meet a population goal with no one housed.
   int64_t people = 0;

@@ -58,6 +58,9 @@ class Id_Registry {
   size_t size() const { return entries_.size() - holes_; }
   bool empty() const { return size() == 0; }
 
+  // The first entry whose id is the given one or above.
+  iterator lower_bound(int32_t id) const { return at(lower(id)); }
+
   iterator find(int32_t id) const {
     const auto it = lower(id);
     if (it == entries_.end() || it->first != id || !it->second) return end();
@@ -81,16 +84,15 @@ class Id_Registry {
     return entries_.insert(it, value_type(id, nullptr))->second;
   }
 
-  // Takes the id's entry out; during a pass it leaves a hole for the end of the pass to close.
+  // Takes the id's entry out. It leaves a hole: the end of a pass closes the holes, and so does an
+  // erase that leaves more holes than entries, so that taking many out one by one (a map torn
+  // down) costs no more than a sweep per halving.
   size_t erase(int32_t id) {
     auto it = lower(id);
     if (it == entries_.end() || it->first != id || !it->second) return 0;
-    if (passing_) {
-      it->second = nullptr;
-      ++holes_;
-    } else {
-      entries_.erase(it);
-    }
+    it->second = nullptr;
+    ++holes_;
+    if (!passing_ && holes_ * 2 > entries_.size()) close_holes();
     return 1;
   }
   iterator erase(iterator position) {
@@ -131,11 +133,7 @@ class Id_Registry {
     }
     passing_ = false;
     inserted_in_pass_.clear();
-    if (holes_ > 0) {
-      entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const value_type& e) { return !e.second; }),
-                     entries_.end());
-      holes_ = 0;
-    }
+    if (holes_ > 0) close_holes();
   }
 
  private:
@@ -163,6 +161,11 @@ class Id_Registry {
   iterator at(entry_iterator it) const {
     const value_type* base = entries_.data();
     return iterator(base + (it - entries_.begin()), base + entries_.size());
+  }
+  void close_holes() {
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const value_type& e) { return !e.second; }),
+                   entries_.end());
+    holes_ = 0;
   }
   bool registered_in_pass(int32_t id) const {
     return !inserted_in_pass_.empty() &&

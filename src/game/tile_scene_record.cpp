@@ -593,8 +593,9 @@ void Tile_Scene::load_epilogue() {
   for (int32_t people : game_.population_) game_.total_population_ += people;
   const int32_t houses = static_cast<int32_t>(game_.houses_.size());
   game_.house_quota_ = static_cast<int32_t>(std::ceil(static_cast<float>(houses) / 30.0f));
-  game_.house_iterator_ = game_.houses_.begin();
-  std::advance(game_.house_iterator_, game_.house_iterator_offset_);
+  auto next = game_.houses_.begin();
+  std::advance(next, game_.house_iterator_offset_);
+  game_.house_next_id_ = next != game_.houses_.end() ? next->first : Game::house_cycle_end;
   if (game_.max_population_ == -1 && !editor_) game_.max_population_ = game_.total_population_;
   game_.index_houses();
 }

@@ -46,7 +46,7 @@ class House_Record : public House_Test {
       if (!n->delete_flag_ && n->stage_ == Nomad::STAGE_IN) return n;
     return nullptr;
   }
-  House* house_of(const Nomad* n) { return map_->game_.houses_.at(n->house_id_); }
+  House* house_of(const Nomad* n) { return map_->game_.houses_.find(n->house_id_)->second; }
 
   int32_t spoiled_house_ = 0;
 };

@@ -29,15 +29,35 @@ class Counting_Store : public Warehouse {
 class Population : public House_Test {};
 }  // namespace
 
-TEST_F(Population, arrivals_and_departures_move_the_totals_and_ask_for_a_new_share_of_workers) {
+TEST_F(Population, arrivals_and_departures_move_the_totals_and_ask_for_a_new_share_of_workers_only_when_it_can_change) {
   city();
   Game& game = map_->game_;
+  const auto kind = static_cast<size_t>(people_->id());
+  // Before any share (a map just read, say) the counts may miss jobs: every change asks.
+  game.staffing_settled_ = false;
   game.employees_pending_ = false;
   game.add_population(5, people_->id());
   EXPECT_EQ(game.population(people_->id()), 5);
   EXPECT_EQ(game.total_population_, 5);
   EXPECT_TRUE(game.employees_pending_);
-  game.add_population(-2, people_->id());
+  // Once shared, with no job short, more people would staff the same jobs.
+  game.redistribute_employees();
+  EXPECT_TRUE(game.staffing_settled_);
+  game.employees_pending_ = false;
+  game.add_population(1, people_->id());
+  EXPECT_FALSE(game.employees_pending_);
+  // A job short of workers may be staffed now.
+  game.need_employees_[kind] = 4;
+  game.add_population(-1, people_->id());
+  EXPECT_TRUE(game.employees_pending_);
+  // Every job staffed, but fewer people than workers: some must go.
+  game.need_employees_[kind] = 4;
+  game.employees_[kind] = 4;
+  game.employees_pending_ = false;
+  game.add_population(-1, people_->id());
+  EXPECT_FALSE(game.employees_pending_);
+  game.add_population(-1, people_->id());
+  EXPECT_TRUE(game.employees_pending_);
   EXPECT_EQ(game.total_population_, 3);
   // While the map is torn down nothing is counted any more.
   game.clearing_ = true;

@@ -1,6 +1,6 @@
-// The registry of objects by id behind the walkers: id order whatever the order of registration,
-// and a stepping pass that deletes the flagged objects and leaves those registered meanwhile for
-// the next pass, as the tick expects of its walkers.
+// The registry of objects by id behind the walkers and the houses: id order whatever the order of
+// registration, objects taken out one by one, and a stepping pass that deletes the flagged objects
+// and leaves those registered meanwhile for the next pass, as the tick expects of its walkers.
 #include "game/id_registry.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +67,32 @@ TEST_F(Id_Registry_Test, iterates_and_finds_in_id_order_whatever_the_registratio
   EXPECT_EQ(registry.erase(2), 1u);
   EXPECT_EQ(registry.erase(2), 0u);
   EXPECT_EQ(ids(registry), (std::vector<int32_t>{5, 7, 9}));
+}
+
+TEST_F(Id_Registry_Test, objects_taken_out_one_by_one_leave_the_rest_found_counted_and_in_order) {
+  // As a map torn down takes its houses out, lowest id first: every erase leaves the registry
+  // whole, across the sweeps that close its holes.
+  std::vector<int32_t> left;
+  for (int32_t id = 1; id <= 40; ++id) {
+    add(id * 2);
+    left.push_back(id * 2);
+  }
+  for (int32_t id = 2; id <= 60; id += 2) {
+    delete registry.find(id)->second;
+    EXPECT_EQ(registry.erase(id), 1u);
+    left.erase(left.begin());
+    ASSERT_EQ(ids(registry), left);
+    EXPECT_EQ(registry.size(), left.size());
+    EXPECT_EQ(registry.find(id), registry.end());
+    EXPECT_EQ(registry.begin()->first, left.front());
+    // The first entry at or above an id taken out is the next one left.
+    EXPECT_EQ(registry.lower_bound(id)->first, id + 2);
+  }
+  // An id taken out may be registered again, in its place.
+  add(30);
+  EXPECT_EQ(registry.size(), left.size() + 1);
+  EXPECT_EQ(registry.begin()->first, 30);
+  EXPECT_EQ(registry.lower_bound(81), registry.end());
 }
 
 TEST_F(Id_Registry_Test, a_pass_deletes_the_flagged_and_steps_the_rest_in_id_order) {
