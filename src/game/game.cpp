@@ -143,7 +143,9 @@ void Game::unregister_building(Building* building) {
     case AT_build_house:
       erase_id(houses_, id);
       if (play_begun()) {
-        restart_house_cycle();
+        // A map torn down visits no house again: taken out lowest first, each restart would look
+        // past the gaps the others left.
+        if (!clearing_) restart_house_cycle();
         reindex_house(*static_cast<House*>(building), true);
       } else {
         houses_indexed_ = false;
