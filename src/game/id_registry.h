@@ -1,8 +1,8 @@
 // A registry of game objects by id that iterates in id order without walking a tree: a vector of
 // (id, object) entries kept sorted by id. New objects take ids above every registered one, so a
-// registration is an append; a lookup is a binary search. A pass that steps every object may take
-// some out on the way: they leave a hole, skipped by lookups and iteration, and the holes are closed
-// in one sweep when the pass ends.
+// registration is an append; a lookup is a binary search. An object taken out leaves a hole,
+// skipped by lookups and iteration; the holes are closed in one sweep when a pass that steps every
+// object ends, or when they come to outnumber the objects.
 #pragma once
 
 #include <algorithm>
