@@ -2,7 +2,6 @@
 #include "game/game.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "buildings/building.h"
 #include "buildings/house.h"
@@ -57,9 +56,7 @@ void Game::init() {
   warehouses_goods_.resize(Game_Data::goods_count(), 0);
   if (v_start_paused.int_value_ != 0) paused_ = true;
 
-  house_next_id_ = houses_.empty() ? house_cycle_end : houses_.begin()->first;
-  house_quota_ = static_cast<int32_t>(std::ceil(static_cast<double>(houses_.size()) / 30.0));
-  house_iterator_offset_ = 0;
+  restart_house_cycle();
 
   Tile_Scene* scene = tscene();
   if (scene && scene->mission_ && scene->mission_->map_) {

@@ -48,10 +48,12 @@ void Game::update_houses() {
   if (house_quota_ <= 0 || house_next_id_ == house_cycle_end) return;
   // The houses lie apart in memory, and so do their stocks: those a few places ahead are asked for
   // while one is visited, so that the waits overlap.
-  constexpr int32_t ahead = 4;
+  auto ahead_of = [this](Id_Registry<House>::iterator it) {
+    for (int32_t k = 0; k < 4 && it != houses_.end(); ++k) ++it;
+    return it;
+  };
   auto at = houses_.lower_bound(house_next_id_);
-  auto next = at;
-  for (int32_t k = 0; k < ahead && next != houses_.end(); ++k) ++next;
+  auto next = ahead_of(at);
   for (int32_t k = 0; k < house_quota_ && at != houses_.end(); ++k) {
     if (next != houses_.end()) {
       const House* later = next->second;
@@ -70,8 +72,7 @@ void Game::update_houses() {
     // A house that came or went during the visit restarted the cycle: it steps on from the first.
     if (house_cycle_restarts_ != restarts) {
       at = houses_.lower_bound(house_next_id_);
-      next = at;
-      for (int32_t j = 0; j < ahead && next != houses_.end(); ++j) ++next;
+      next = ahead_of(at);
     }
     if (at != houses_.end()) ++at;
     house_next_id_ = at != houses_.end() ? at->first : house_cycle_end;
