@@ -253,9 +253,9 @@ class Shrine : public Building {
   void write_partner_tables(Z_Stream& stream) const;
   // Reads the tables into read_partners_; false (logged) on a bad count or value.
   bool read_partner_tables(Z_Stream& stream);
-  // The transport id of each storage building of the game, by building id, sorted: what a read
-  // map's tables name their partners by, looked up once for every shrine.
-  using Transport_Ids = std::vector<std::pair<int32_t, int32_t>>;
+  // The transport id of each storage building of the game, indexed by building id (-1 for any other
+  // id): what a read map's tables name their partners by, made once for every shrine.
+  using Transport_Ids = std::vector<int32_t>;
   static Transport_Ids transport_ids(const Game& game);
   // Once every building of a read map is made: the tables read replace those the map rebuilt in
   // its load order. False (logged) when the record names a building that is no partner.

@@ -341,6 +341,8 @@ bool Shrine::read_partner_tables(Z_Stream& stream) {
   tables->others_heard = reach_only;
   const int32_t known = stream.read_count(reach_only ? 8 : 12);
   if (stream.failed() || tables->path_refresh_tick < -1) return refuse_field(reader, "path_refresh_tick_");
+  // The counts were checked against the bytes left.
+  tables->known.reserve(static_cast<size_t>(known));
   for (int32_t i = 0; i < known; ++i) {
     Partner_Tables::Known entry{stream.read_int(), in_range, 0};
     if (!reach_only) entry.availability = stream.read_int();
@@ -355,6 +357,7 @@ bool Shrine::read_partner_tables(Z_Stream& stream) {
   for (auto* list : {&tables->take, &tables->store}) {
     const int32_t count = stream.read_count(8);
     if (stream.failed()) return refuse_field(reader, "trans_take_data_");
+    list->reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
       const int32_t key = stream.read_int();
       const int32_t id = stream.read_int();
@@ -367,11 +370,12 @@ bool Shrine::read_partner_tables(Z_Stream& stream) {
 }
 
 Shrine::Transport_Ids Shrine::transport_ids(const Game& game) {
-  Transport_Ids ids;
-  for (size_t f = 0; f < game.fast_trans_id2building_.size(); ++f)
-    if (const Building* partner = game.fast_trans_id2building_[f])
-      ids.emplace_back(partner->id_, static_cast<int32_t>(f));
-  std::sort(ids.begin(), ids.end());
+  Transport_Ids ids(static_cast<size_t>(std::max(game.max_building_id_, 0)), -1);
+  for (size_t f = 0; f < game.fast_trans_id2building_.size(); ++f) {
+    const Building* partner = game.fast_trans_id2building_[f];
+    if (partner && partner->id_ >= 0 && static_cast<size_t>(partner->id_) < ids.size())
+      ids[static_cast<size_t>(partner->id_)] = static_cast<int32_t>(f);
+  }
   return ids;
 }
 
@@ -381,9 +385,8 @@ bool Shrine::restore_partner_tables(const Transport_Ids& ids) {
   const std::unique_ptr<Partner_Tables> tables = std::move(read_partners_);
   Game& game = tscene()->game_;
   auto fast_id_of = [&ids, this](int32_t building_id) -> int32_t {
-    const auto it = std::lower_bound(ids.begin(), ids.end(), std::pair{building_id, INT32_MIN});
-    if (building_id == id_ || it == ids.end() || it->first != building_id) return -1;
-    return it->second;
+    if (building_id == id_ || building_id < 0 || static_cast<size_t>(building_id) >= ids.size()) return -1;
+    return ids[static_cast<size_t>(building_id)];
   };
   const size_t size = game.fast_trans_id2building_.size();
   // Only what the tables name is looked at: every other standing building is heard of and out of
@@ -391,6 +394,9 @@ bool Shrine::restore_partner_tables(const Transport_Ids& ids) {
   std::vector<Partner_Way> data;
   std::vector<int32_t> reach;
   std::vector<int32_t> listed;
+  data.reserve(tables->known.size());
+  reach.reserve(tables->known.size());
+  listed.reserve(tables->known.size());
   int32_t last_id = 0;
   for (const Partner_Tables::Known& known : tables->known) {
     const int32_t f = fast_id_of(known.building_id);

@@ -69,20 +69,36 @@ const std::string no_name;
 
 bool valid_rotation(int32_t rotation) { return rotation >= 0 && rotation <= 3; }
 
-// The records the objects on the map stand on, collected once per save.
+// The records the objects on the map stand on, collected once per save. A large map holds tens of
+// thousands of objects of a few kinds, mostly in runs of one kind: a kind met just before is not
+// looked up again, and what a kind names (a house's levels, a pasture's herd) is entered only when
+// the kind itself is new.
 std::set<const Z_Atom*> atoms_in_use(const Game& game) {
   std::set<const Z_Atom*> used;
+  const Z_Atom* last = nullptr;
+  auto use = [&used, &last](const Z_Atom* atom) {
+    if (atom == last && !used.empty()) return false;
+    last = atom;
+    return used.insert(atom).second;
+  };
   for (const auto& [id, building] : game.buildings_) {
-    used.insert(building->atom_);
-    if (building->atom_ && building->atom_->atom_type() == AT_build_house)
-      for (const A_House_Level* level : static_cast<const A_Build_House*>(building->atom_)->levels_) used.insert(level);
+    const Z_Atom* atom = building->atom_;
+    if (!use(atom) || !atom) continue;
+    if (atom->atom_type() == AT_build_house)
+      for (const A_House_Level* level : static_cast<const A_Build_House*>(atom)->levels_) used.insert(level);
+    // A pasture's herd and the animals it shows.
+    if (atom->atom_type() != AT_build_pasture) continue;
+    const A_Pasture_Herd* herd = static_cast<const A_Build_Pasture*>(atom)->herd_;
+    if (!herd) continue;
+    used.insert(herd);
+    for (const A_Pasture_Animal* animal : herd->animals_) used.insert(animal);
   }
   // A shrine's record names its jobs' kinds.
   for (const auto& [id, shrine] : game.shrines_)
     for (const Hero* hero : shrine->heroes_)
-      if (hero) used.insert(hero->get_atom());
+      if (hero) use(hero->get_atom());
   for (const auto& [id, walker] : game.walkers_) {
-    used.insert(walker->atom_);
+    use(walker->atom_);
     for (const Walker_Slave* slave : walker->slaves_) used.insert(slave->atom_);
   }
   for (const auto& [id, monument] : game.monuments_) {
@@ -101,14 +117,6 @@ std::set<const Z_Atom*> atoms_in_use(const Game& game) {
         kind->atom_inherits(AT_ship_fishing) ? static_cast<const A_Ship_Fishing*>(kind)->skin_fishing_ : nullptr;
     for (const A_Ship_Skin* skin : std::initializer_list<const A_Ship_Skin*>{kind->skin_sea_, kind->skin_anchorage_, fishing})
       if (skin) used.insert(skin);
-  }
-  // A pasture's herd and the animals it shows.
-  for (const auto& [id, building] : game.buildings_) {
-    if (!building->atom_ || building->atom_->atom_type() != AT_build_pasture) continue;
-    const A_Pasture_Herd* herd = static_cast<const A_Build_Pasture*>(building->atom_)->herd_;
-    if (!herd) continue;
-    used.insert(herd);
-    for (const A_Pasture_Animal* animal : herd->animals_) used.insert(animal);
   }
   return used;
 }
