@@ -7,6 +7,7 @@
 // record readers ask failed() and refuse the file with a log line.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,12 +39,16 @@ class Z_Stream {
   virtual void write_int(int v) = 0;
   virtual void write_float(float v) = 0;
   virtual void write_string(const std::string& v) = 0;
+  // Bytes the caller encoded itself (a run of values in the fixed encoding), with no count.
+  virtual void write_bytes(const char* data, size_t n) = 0;
 
   virtual bool read_bool() = 0;
   virtual char read_char() = 0;
   virtual int read_int() = 0;
   virtual float read_float() = 0;
   virtual std::string read_string() = 0;
+  // Exactly n bytes; false (and the stream failed, the bytes unset) when fewer are left.
+  virtual bool read_bytes(char* out, size_t n) = 0;
 
   // Bytes that can still be read; 0 when not open for reading.
   virtual size_t bytes_left() const = 0;
@@ -61,11 +66,19 @@ class Z_Stream {
   // hostile count never makes a reader loop or allocate for elements that are not there.
   int read_count(size_t min_element_bytes);
 
-  // The fixed encoding, for streams that keep their bytes themselves.
-  static void encode_int(int v, char out[4]);
-  static int decode_int(const char in[4]);
-  static void encode_float(float v, char out[4]);
-  static float decode_float(const char in[4]);
+  // The fixed encoding, for streams that keep their bytes themselves. Inline: a map record is
+  // millions of values, and a call each costs more than the encoding.
+  static void encode_int(int v, char out[4]) {
+    const auto u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+  }
+  static int decode_int(const char in[4]) {
+    uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+    return static_cast<int>(u);
+  }
+  static void encode_float(float v, char out[4]) { encode_int(static_cast<int>(std::bit_cast<uint32_t>(v)), out); }
+  static float decode_float(const char in[4]) { return std::bit_cast<float>(static_cast<uint32_t>(decode_int(in))); }
 
  protected:
   void set_failed() { failed_ = true; }

@@ -125,6 +125,11 @@ void Z_Stream_Local::write_string(const std::string& v) {
   put(v.data(), v.size());
 }
 
+void Z_Stream_Local::write_bytes(const char* data, size_t n) {
+  Z_ASSERT(writable());
+  put(data, n);
+}
+
 void Z_Stream_Local::put(const char* data, size_t n) {
   // A file that no reader would open is never written: the write stops at the read ceiling.
   if (failed()) return;
@@ -213,6 +218,8 @@ std::string Z_Stream_Local::read_string() {
   if (!take(text.data(), text.size())) return {};
   return text;
 }
+
+bool Z_Stream_Local::read_bytes(char* out, size_t n) { return take(out, n); }
 
 size_t Z_Stream_Local::bytes_left() const {
   if (!readable_ || read_pos_ >= read_size_) return 0;

@@ -33,12 +33,14 @@ class Z_Stream_Local : public Z_Stream_File {
   void write_int(int v) override;
   void write_float(float v) override;
   void write_string(const std::string& v) override;
+  void write_bytes(const char* data, size_t n) override;
 
   bool read_bool() override;
   char read_char() override;
   int read_int() override;
   float read_float() override;
   std::string read_string() override;
+  bool read_bytes(char* out, size_t n) override;
 
   size_t bytes_left() const override;
 

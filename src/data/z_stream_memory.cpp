@@ -2,6 +2,7 @@
 #include "data/z_stream_memory.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/z_check.h"
 
@@ -53,6 +54,11 @@ void Z_Stream_Memory::write_string(const std::string& v) {
   bytes_.append(v);
 }
 
+void Z_Stream_Memory::write_bytes(const char* data, size_t n) {
+  Z_ASSERT(writable());
+  bytes_.append(data, n);
+}
+
 const char* Z_Stream_Memory::take(size_t n) {
   if (failed() || n > bytes_left()) {
     set_failed();
@@ -89,6 +95,13 @@ std::string Z_Stream_Memory::read_string() {
   if (count <= 0) return {};
   const char* p = take(static_cast<size_t>(count));
   return p ? std::string(p, static_cast<size_t>(count)) : std::string();
+}
+
+bool Z_Stream_Memory::read_bytes(char* out, size_t n) {
+  Z_ASSERT(readable());
+  const char* p = take(n);
+  if (p && n > 0) std::memcpy(out, p, n);
+  return p != nullptr;
 }
 
 size_t Z_Stream_Memory::bytes_left() const {

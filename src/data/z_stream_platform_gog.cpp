@@ -107,6 +107,11 @@ void Z_Stream_Platform_Gog::write_string(const std::string& v) {
   memory_->write_string(v);
 }
 
+void Z_Stream_Platform_Gog::write_bytes(const char* data, size_t n) {
+  Z_ASSERT(writable());
+  memory_->write_bytes(data, n);
+}
+
 template <typename T>
 T Z_Stream_Platform_Gog::forward_read(T (Z_Stream_Memory::*read)()) {
   Z_ASSERT(readable());
@@ -120,5 +125,12 @@ char Z_Stream_Platform_Gog::read_char() { return forward_read(&Z_Stream_Memory::
 int Z_Stream_Platform_Gog::read_int() { return forward_read(&Z_Stream_Memory::read_int); }
 float Z_Stream_Platform_Gog::read_float() { return forward_read(&Z_Stream_Memory::read_float); }
 std::string Z_Stream_Platform_Gog::read_string() { return forward_read(&Z_Stream_Memory::read_string); }
+
+bool Z_Stream_Platform_Gog::read_bytes(char* out, size_t n) {
+  Z_ASSERT(readable());
+  if (memory_->read_bytes(out, n)) return true;
+  set_failed();
+  return false;
+}
 
 size_t Z_Stream_Platform_Gog::bytes_left() const { return readable_ && memory_ ? memory_->bytes_left() : 0; }

@@ -54,6 +54,8 @@ constexpr float max_loaded_zoom = 2.0f;
 // The smallest record of one grid cell (two empty names and the water) and of one tile.
 constexpr size_t grid_cell_bytes = 12;
 constexpr size_t tile_bytes = 16;
+// Tiles encoded or decoded at a time.
+constexpr size_t tile_run = 4096;
 // The smallest building record: id, x, y, an empty name, rotation.
 constexpr size_t building_header_bytes = 20;
 // The smallest walker entry: id, class code, an empty name and a record holding only its flag.
@@ -197,11 +199,19 @@ void Tile_Scene::save(Z_Stream& stream) {
 
   stream.write_int(tile_x_);
   stream.write_int(tile_y_);
-  for (const Tile* tile : tiles_) {
-    stream.write_int(tile->water_);
-    stream.write_float(tile->pollution_);
-    stream.write_float(tile->amenity_);
-    stream.write_float(tile->pollution_block_);
+  // Four values a tile, encoded a run of tiles at a time.
+  std::vector<char> run(std::min(tiles_.size(), tile_run) * tile_bytes);
+  for (size_t first = 0; first < tiles_.size(); first += tile_run) {
+    const size_t count = std::min(tile_run, tiles_.size() - first);
+    char* out = run.data();
+    for (size_t i = first; i < first + count; ++i, out += tile_bytes) {
+      const Tile& tile = *tiles_[i];
+      Z_Stream::encode_int(tile.water_, out);
+      Z_Stream::encode_float(tile.pollution_, out + 4);
+      Z_Stream::encode_float(tile.amenity_, out + 8);
+      Z_Stream::encode_float(tile.pollution_block_, out + 12);
+    }
+    stream.write_bytes(run.data(), count * tile_bytes);
   }
 
   stream.write_int(static_cast<int>(game_.ships_.size()));
@@ -383,14 +393,25 @@ bool Tile_Scene::load_tiles(Z_Stream& stream) {
   tiles_allocator_ = std::make_unique<Z_Allocator_Fixed<Tile>>(static_cast<int32_t>(count));
   tiles_.reserve(static_cast<size_t>(count));
   bool bad_value = false;
+  // Read a run of tiles at a time; a stream that fails gives zeros, as its values do.
+  std::vector<char> run(std::min(static_cast<size_t>(count), tile_run) * tile_bytes);
+  const char* in = run.data();
+  size_t left_in_run = 0;
   for (int32_t y = 0; y < tile_y_; ++y) {
     for (int32_t x = 0; x < tile_x_; ++x) {
+      if (left_in_run == 0) {
+        left_in_run = std::min(tile_run, static_cast<size_t>(count) - tiles_.size());
+        if (!stream.read_bytes(run.data(), left_in_run * tile_bytes)) std::fill(run.begin(), run.end(), '\0');
+        in = run.data();
+      }
       Tile* tile = tiles_allocator_->allocate(x, y, static_cast<int32_t>(tiles_.size()));
       tiles_.push_back(tile);
-      tile->water_ = stream.read_int();
-      tile->pollution_ = stream.read_float();
-      tile->amenity_ = stream.read_float();
-      tile->pollution_block_ = stream.read_float();
+      tile->water_ = Z_Stream::decode_int(in);
+      tile->pollution_ = Z_Stream::decode_float(in + 4);
+      tile->amenity_ = Z_Stream::decode_float(in + 8);
+      tile->pollution_block_ = Z_Stream::decode_float(in + 12);
+      in += tile_bytes;
+      --left_in_run;
       tile->update_grass();
       // Water and pollution are never below 0, and no spread gives a value that is not a number.
       if (tile->water_ < 0 || !(tile->pollution_ >= 0.0f) || !std::isfinite(tile->pollution_) ||

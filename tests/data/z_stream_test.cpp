@@ -96,6 +96,7 @@ const std::vector<Layout_Case>& layout_cases() {
       {"float -2.5", [](Z_Stream& s) { s.write_float(-2.5f); }, bytes({0x00, 0x00, 0x20, 0xC0})},
       {"empty string", [](Z_Stream& s) { s.write_string(""); }, bytes({0, 0, 0, 0})},
       {"string", [](Z_Stream& s) { s.write_string("ab"); }, bytes({2, 0, 0, 0, 'a', 'b'})},
+      {"bytes, no count", [](Z_Stream& s) { s.write_bytes("a\0b", 3), s.write_bytes("", 0); }, bytes({'a', 0, 'b'})},
   };
   return cases;
 }
@@ -117,6 +118,15 @@ TEST(Stream, byte_layouts_and_round_trip) {
     EXPECT_EQ(r->read_int(), -123456) << kind.name;
     EXPECT_EQ(r->read_float(), 0.1f) << kind.name;
     EXPECT_EQ(r->read_string(), "w\xC3\xA9") << kind.name;
+    EXPECT_FALSE(r->failed()) << kind.name;
+    EXPECT_EQ(r->bytes_left(), 0u) << kind.name;
+    // Raw bytes read back whole, also across the local stream's read blocks.
+    const std::string run(Z_Stream_Local::block_bytes + 5, 'r');
+    r = kind.open_read(kind.write([&run](Z_Stream& s) { s.write_int(1), s.write_bytes(run.data(), run.size()); }));
+    std::string back(run.size(), '\0');
+    EXPECT_EQ(r->read_int(), 1) << kind.name;
+    EXPECT_TRUE(r->read_bytes(back.data(), back.size())) << kind.name;
+    EXPECT_EQ(back, run) << kind.name;
     EXPECT_FALSE(r->failed()) << kind.name;
     EXPECT_EQ(r->bytes_left(), 0u) << kind.name;
   }
@@ -159,6 +169,11 @@ const std::vector<Hostile_Case>& hostile_cases() {
        [](Z_Stream& s) { return s.read_string().empty(); }},
       {"list count beyond the rest", bytes({3, 0, 0, 0, 1, 0, 0, 0}), [](Z_Stream& s) { return s.read_count(4) == 0; }},
       {"negative list count", bytes({0xFE, 0xFF, 0xFF, 0xFF, 1}), [](Z_Stream& s) { return s.read_count(1) == 0; }},
+      {"bytes past the end", bytes({1, 2, 3}),
+       [](Z_Stream& s) {
+         char out[4] = {9, 9, 9, 9};
+         return !s.read_bytes(out, 4) && out[0] == 9;
+       }},
   };
   return cases;
 }
