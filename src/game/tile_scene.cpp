@@ -31,6 +31,7 @@
 #include "media/z_ui_window.h"
 #include "core/z_check.h"
 #include "core/z_console.h"
+#include "core/z_large_pages.h"
 #include "core/z_var.h"
 
 Tile_Scene* Tile_Scene::instance_ = nullptr;
@@ -137,6 +138,7 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
     base = kinds.empty() ? data.red_grid_ : kinds.front();
   }
 
+  reserve_on_large_pages(grid_, static_cast<size_t>(grid_x_) * static_cast<size_t>(grid_y_));
   grid_.assign(static_cast<size_t>(grid_x_) * static_cast<size_t>(grid_y_), Grid{base, nullptr, 0});
   for (const auto& [pos, kinds_at] : grids) {
     if (pos.x < 0 || pos.y < 0 || pos.x >= grid_x_ || pos.y >= grid_y_) continue;
@@ -150,7 +152,7 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
 
   Z_ASSERT_AS(!tiles_allocator_, "! tiles_allocator_");
   tiles_allocator_ = std::make_unique<Z_Allocator_Fixed<Tile>>(tile_x_ * tile_y_);
-  tiles_.reserve(static_cast<size_t>(tile_x_) * static_cast<size_t>(tile_y_));
+  reserve_on_large_pages(tiles_, static_cast<size_t>(tile_x_) * static_cast<size_t>(tile_y_));
   for (int32_t y = 0; y < tile_y_; ++y) {
     for (int32_t x = 0; x < tile_x_; ++x) {
       Tile* tile = tiles_allocator_->allocate(x, y, static_cast<int32_t>(tiles_.size()));
@@ -158,6 +160,8 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
       tile->update_grass();
     }
   }
+  reserve_on_large_pages(tile_ways_, tiles_.size());
+  reserve_on_large_pages(tile_houses_, tiles_.size());
   tile_ways_.assign(tiles_.size(), 0);
   tile_houses_.assign(tiles_.size(), nullptr);
 

@@ -43,6 +43,7 @@
 #include "core/tiles_geometry_impl.h"
 #include "monuments/monument.h"
 #include "core/z_console.h"
+#include "core/z_large_pages.h"
 #include "core/z_types.h"
 
 namespace {
@@ -366,6 +367,7 @@ bool Tile_Scene::load_grid(Z_Stream& stream, Name_Cache& names) {
     return refuse_field(reader, "grid size");
   const int64_t cells = static_cast<int64_t>(grid_x_) * static_cast<int64_t>(grid_y_);
   if (static_cast<uint64_t>(cells) * grid_cell_bytes > stream.bytes_left()) return refuse_field(reader, "grid size");
+  reserve_on_large_pages(grid_, static_cast<size_t>(cells));
   grid_.assign(static_cast<size_t>(cells), Grid{});
   const std::function<Z_Atom*(const std::string&)> find = [&names](const std::string& name) {
     return names.find(name);
@@ -391,7 +393,7 @@ bool Tile_Scene::load_tiles(Z_Stream& stream) {
     return refuse_field(reader, "tiles");
   }
   tiles_allocator_ = std::make_unique<Z_Allocator_Fixed<Tile>>(static_cast<int32_t>(count));
-  tiles_.reserve(static_cast<size_t>(count));
+  reserve_on_large_pages(tiles_, static_cast<size_t>(count));
   bool bad_value = false;
   // Read a run of tiles at a time; a stream that fails gives zeros, as its values do.
   std::vector<char> run(std::min(static_cast<size_t>(count), tile_run) * tile_bytes);
@@ -419,6 +421,8 @@ bool Tile_Scene::load_tiles(Z_Stream& stream) {
         bad_value = true;
     }
   }
+  reserve_on_large_pages(tile_ways_, tiles_.size());
+  reserve_on_large_pages(tile_houses_, tiles_.size());
   tile_ways_.assign(tiles_.size(), 0);
   tile_houses_.assign(tiles_.size(), nullptr);
   if (stream.failed() || bad_value) return refuse_field(reader, "tiles");

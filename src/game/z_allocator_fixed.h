@@ -2,8 +2,6 @@
 // keeps its tiles in one so that they stay put for the whole life of the map.
 #pragma once
 
-#include <sys/mman.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <utility>
 
 #include "core/z_check.h"
+#include "core/z_large_pages.h"
 
 template <class T>
 class Z_Allocator_Fixed {
@@ -23,7 +22,8 @@ class Z_Allocator_Fixed {
     if (capacity_ > 0) {
       items_.reset(static_cast<Slot*>(std::calloc(static_cast<size_t>(capacity_), sizeof(Slot))));
       if (!items_) throw std::bad_alloc();
-      advise_large_pages();
+      // A pool of many megabytes (the tiles of a large map) is touched all over.
+      advise_large_pages(items_.get(), static_cast<size_t>(capacity_) * sizeof(Slot));
     }
   }
   // Every object built must have come back. A map whose reading stopped half way has built fewer
@@ -61,18 +61,6 @@ class Z_Allocator_Fixed {
     alignas(T) unsigned char bytes[sizeof(T)];
   };
   static_assert(alignof(Slot) <= alignof(std::max_align_t), "calloc aligns to max_align_t only");
-  // A pool of many megabytes (the tiles of a large map) asks for the system's large pages: its
-  // objects are touched all over it, and in small pages each touch of a far object costs an
-  // address lookup of its own. Only the whole large pages inside the pool are marked; a system
-  // that refuses keeps the small pages.
-  void advise_large_pages() {
-    constexpr uintptr_t large_page = uintptr_t{2} << 20;
-    const auto begin = reinterpret_cast<uintptr_t>(items_.get());
-    const uintptr_t end = begin + static_cast<uintptr_t>(capacity_) * sizeof(Slot);
-    const uintptr_t first = (begin + large_page - 1) & ~(large_page - 1);
-    const uintptr_t last = end & ~(large_page - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-  }
   struct Free {
     void operator()(Slot* slots) const { std::free(slots); }
   };
