@@ -253,9 +253,15 @@ class Shrine : public Building {
   void write_partner_tables(Z_Stream& stream) const;
   // Reads the tables into read_partners_; false (logged) on a bad count or value.
   bool read_partner_tables(Z_Stream& stream);
-  // The transport id of each storage building of the game, indexed by building id (-1 for any other
-  // id): what a read map's tables name their partners by, made once for every shrine.
-  using Transport_Ids = std::vector<int32_t>;
+  // The transport id of each storage building of the game by building id: what a read map's tables
+  // name their partners by, made once for every shrine. A table indexed by id where the ids are
+  // dense, as a game gives them; a sorted list where a record names ids far apart.
+  struct Transport_Ids {
+    // -1 for an id that is no storage building's.
+    int32_t find(int32_t building_id) const;
+    std::vector<int32_t> by_id;
+    std::vector<std::pair<int32_t, int32_t>> sorted;
+  };
   static Transport_Ids transport_ids(const Game& game);
   // Once every building of a read map is made: the tables read replace those the map rebuilt in
   // its load order. False (logged) when the record names a building that is no partner.

@@ -370,13 +370,31 @@ bool Shrine::read_partner_tables(Z_Stream& stream) {
 }
 
 Shrine::Transport_Ids Shrine::transport_ids(const Game& game) {
-  Transport_Ids ids(static_cast<size_t>(std::max(game.max_building_id_, 0)), -1);
-  for (size_t f = 0; f < game.fast_trans_id2building_.size(); ++f) {
-    const Building* partner = game.fast_trans_id2building_[f];
-    if (partner && partner->id_ >= 0 && static_cast<size_t>(partner->id_) < ids.size())
-      ids[static_cast<size_t>(partner->id_)] = static_cast<int32_t>(f);
+  Transport_Ids ids;
+  for (size_t f = 0; f < game.fast_trans_id2building_.size(); ++f)
+    if (const Building* partner = game.fast_trans_id2building_[f])
+      ids.sorted.emplace_back(partner->id_, static_cast<int32_t>(f));
+  std::sort(ids.sorted.begin(), ids.sorted.end());
+  // The table costs four bytes per id up to the largest: a record may give one building an id near
+  // the id ceiling, which the list holds in eight bytes.
+  constexpr size_t dense_ids_per_partner = 16;
+  constexpr size_t dense_ids_always = size_t{1} << 16;
+  const size_t span = ids.sorted.empty() ? 0 : static_cast<size_t>(std::max(ids.sorted.back().first, 0)) + 1;
+  if (span <= dense_ids_per_partner * ids.sorted.size() + dense_ids_always) {
+    ids.by_id.assign(span, -1);
+    for (const auto& [id, f] : ids.sorted)
+      if (id >= 0) ids.by_id[static_cast<size_t>(id)] = f;
+    ids.sorted.clear();
   }
   return ids;
+}
+
+int32_t Shrine::Transport_Ids::find(int32_t building_id) const {
+  if (sorted.empty())
+    return building_id >= 0 && static_cast<size_t>(building_id) < by_id.size() ? by_id[static_cast<size_t>(building_id)]
+                                                                                : -1;
+  const auto it = std::lower_bound(sorted.begin(), sorted.end(), std::pair{building_id, INT32_MIN});
+  return it != sorted.end() && it->first == building_id ? it->second : -1;
 }
 
 bool Shrine::restore_partner_tables(const Transport_Ids& ids) {
@@ -385,8 +403,7 @@ bool Shrine::restore_partner_tables(const Transport_Ids& ids) {
   const std::unique_ptr<Partner_Tables> tables = std::move(read_partners_);
   Game& game = tscene()->game_;
   auto fast_id_of = [&ids, this](int32_t building_id) -> int32_t {
-    if (building_id == id_ || building_id < 0 || static_cast<size_t>(building_id) >= ids.size()) return -1;
-    return ids[static_cast<size_t>(building_id)];
+    return building_id == id_ ? -1 : ids.find(building_id);
   };
   const size_t size = game.fast_trans_id2building_.size();
   // Only what the tables name is looked at: every other standing building is heard of and out of

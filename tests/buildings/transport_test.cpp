@@ -339,6 +339,27 @@ TEST_F(Transport, the_partner_tables_read_back_as_the_history_left_them_and_bad_
   }
 }
 
+// A read map finds each partner's transport id by the building id its record names: by a table
+// while the ids lie close, as the game gives them, and by a sorted list once a record gives one
+// building an id near the id ceiling (a table up to it would take gigabytes).
+TEST_F(Transport, partners_are_found_by_building_id_near_and_far) {
+  Shrine* s = mill(false);
+  Warehouse* near = warehouse(at(3, 0));
+  auto expect_found = [&](const char* layout, const std::vector<Building*>& partners) {
+    const Shrine::Transport_Ids ids = Shrine::transport_ids(game());
+    for (Building* b : partners) EXPECT_EQ(ids.find(b->id_), b->transport_id()) << layout;
+    EXPECT_EQ(ids.find(game().max_building_id_), -1) << layout;
+    EXPECT_EQ(ids.find(-1), -1) << layout;
+    return ids;
+  };
+  EXPECT_FALSE(expect_found("near", {s, near}).by_id.empty());
+  auto* far = static_cast<Warehouse*>(map_->build(store_, at(6, 0), 0, (1 << 29) + 7));
+  ASSERT_NE(far, nullptr);
+  const Shrine::Transport_Ids ids = expect_found("far", {s, near, far});
+  EXPECT_TRUE(ids.by_id.empty());
+  EXPECT_EQ(ids.find((1 << 29) + 6), -1);
+}
+
 // A record of the older layout names every storage building a shrine has heard of, out of reach
 // too; it still reads back to the same tables, and the current layout leaves those out.
 TEST_F(Transport, the_older_partner_layout_reads_back_to_the_same_tables) {
