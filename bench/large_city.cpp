@@ -115,13 +115,14 @@ std::string memory_record(Tile_Scene& map) {
 
 // The raw way: the same bytes written to a file of the folder and read back. A save reaches the
 // disk before it replaces the old one (it is synced), so the raw write is synced too: without that
-// a small file never leaves memory and the floor is the copy into the page cache.
-void raw_write_read(const std::string& bytes, const std::string& path) {
+// a small file never leaves memory and the floor is the copy into the page cache. The bytes are
+// read into memory the process already touched: a fresh buffer of that size costs a page fault
+// every few kilobytes, more or fewer by what ran before, and would make the floor move with it.
+void raw_write_read(const std::string& bytes, const std::string& path, std::string& back) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0 ||
       fsync(fileno(out)) != 0 || std::fclose(out) != 0)
     std::exit(1);
-  std::string back(bytes.size(), '\0');
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in || std::fread(back.data(), 1, back.size(), in) != back.size()) std::exit(1);
   std::fclose(in);
@@ -169,14 +170,18 @@ void BM_large_city(benchmark::State& state) {
     const std::string raw_path = c.folder + "/raw_" + std::to_string(side);
     std::vector<double> saves, loads, raws;
     std::string bytes;
+    std::string back;
     bool read_back = true;
     for (int32_t r = 0; r < record_rounds && read_back; ++r) {
       start = std::chrono::steady_clock::now();
       if (!save_to(*c.map, path)) std::exit(1);
       saves.push_back(bench::seconds_since(start));
-      if (r == 0) bytes = memory_record(*c.map);
+      if (r == 0) {
+        bytes = memory_record(*c.map);
+        back.assign(bytes.size(), '\0');
+      }
       start = std::chrono::steady_clock::now();
-      raw_write_read(bytes, raw_path);
+      raw_write_read(bytes, raw_path, back);
       raws.push_back(bench::seconds_since(start));
       end_map(c.map);
       start = std::chrono::steady_clock::now();
