@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 // Asks for large pages behind the whole large pages inside the bytes. Only a hint: a system that
@@ -18,4 +19,11 @@ void reserve_on_large_pages(std::vector<T>& list, size_t n) {
   if (list.capacity() >= n) return;
   list.reserve(n);
   advise_large_pages(list.data(), list.capacity() * sizeof(T));
+}
+
+// Fills the list with n copies of the value, on large pages where it takes new room.
+template <class T>
+void assign_on_large_pages(std::vector<T>& list, size_t n, const std::type_identity_t<T>& value) {
+  reserve_on_large_pages(list, n);
+  list.assign(n, value);
 }

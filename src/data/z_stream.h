@@ -66,8 +66,9 @@ class Z_Stream {
   // hostile count never makes a reader loop or allocate for elements that are not there.
   int read_count(size_t min_element_bytes);
 
-  // The fixed encoding, for streams that keep their bytes themselves. Inline: a map record is
-  // millions of values, and a call each costs more than the encoding.
+  // The fixed encoding, for streams that keep their bytes themselves and for callers that encode a
+  // run of values for write_bytes. Inline: a map record is millions of values, and a call each
+  // costs more than the encoding.
   static void encode_int(int v, char out[4]) {
     const auto u = static_cast<uint32_t>(v);
     for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((u >> (8 * i)) & 0xFF);

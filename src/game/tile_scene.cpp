@@ -138,8 +138,7 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
     base = kinds.empty() ? data.red_grid_ : kinds.front();
   }
 
-  reserve_on_large_pages(grid_, static_cast<size_t>(grid_x_) * static_cast<size_t>(grid_y_));
-  grid_.assign(static_cast<size_t>(grid_x_) * static_cast<size_t>(grid_y_), Grid{base, nullptr, 0});
+  assign_on_large_pages(grid_, static_cast<size_t>(grid_x_) * static_cast<size_t>(grid_y_), Grid{base, nullptr, 0});
   for (const auto& [pos, kinds_at] : grids) {
     if (pos.x < 0 || pos.y < 0 || pos.x >= grid_x_ || pos.y >= grid_y_) continue;
     if (kinds_at.first && kinds_at.first != data.red_grid_) grid_at({pos.x, pos.y}).atom_ = kinds_at.first;
@@ -160,10 +159,8 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
       tile->update_grass();
     }
   }
-  reserve_on_large_pages(tile_ways_, tiles_.size());
-  reserve_on_large_pages(tile_houses_, tiles_.size());
-  tile_ways_.assign(tiles_.size(), 0);
-  tile_houses_.assign(tiles_.size(), nullptr);
+  assign_on_large_pages(tile_ways_, tiles_.size(), 0);
+  assign_on_large_pages(tile_houses_, tiles_.size(), nullptr);
 
   // Carried-over buildings that still fit; a building of the old map's edge may fall off.
   for (const Resize_Build& entry : builds) {

@@ -367,8 +367,7 @@ bool Tile_Scene::load_grid(Z_Stream& stream, Name_Cache& names) {
     return refuse_field(reader, "grid size");
   const int64_t cells = static_cast<int64_t>(grid_x_) * static_cast<int64_t>(grid_y_);
   if (static_cast<uint64_t>(cells) * grid_cell_bytes > stream.bytes_left()) return refuse_field(reader, "grid size");
-  reserve_on_large_pages(grid_, static_cast<size_t>(cells));
-  grid_.assign(static_cast<size_t>(cells), Grid{});
+  assign_on_large_pages(grid_, static_cast<size_t>(cells), Grid{});
   const std::function<Z_Atom*(const std::string&)> find = [&names](const std::string& name) {
     return names.find(name);
   };
@@ -421,10 +420,8 @@ bool Tile_Scene::load_tiles(Z_Stream& stream) {
         bad_value = true;
     }
   }
-  reserve_on_large_pages(tile_ways_, tiles_.size());
-  reserve_on_large_pages(tile_houses_, tiles_.size());
-  tile_ways_.assign(tiles_.size(), 0);
-  tile_houses_.assign(tiles_.size(), nullptr);
+  assign_on_large_pages(tile_ways_, tiles_.size(), 0);
+  assign_on_large_pages(tile_houses_, tiles_.size(), nullptr);
   if (stream.failed() || bad_value) return refuse_field(reader, "tiles");
   return true;
 }

@@ -45,8 +45,7 @@ void Tile_Scene::rotate_map(int32_t turn) {
   // 2. Tiles, and the position table.
   const int32_t new_tile_x = H / 2, new_tile_y = 2 * W;
   std::vector<Tile*> new_tiles;
-  reserve_on_large_pages(new_tiles, tiles_.size());
-  new_tiles.assign(tiles_.size(), nullptr);
+  assign_on_large_pages(new_tiles, tiles_.size(), nullptr);
   std::vector<Z_Point> table(tiles_.size(), Z_Point(-1, -1));
   for (int32_t x = 0; x < W; ++x)
     for (int32_t y = 0; y < H; ++y) {
@@ -63,8 +62,7 @@ void Tile_Scene::rotate_map(int32_t turn) {
   // 3. Grid corners.
   const int32_t new_grid_x = H / 2 + 1, new_grid_y = 2 * W + 2;
   std::vector<Grid> new_grid;
-  reserve_on_large_pages(new_grid, grid_.size());
-  new_grid.assign(grid_.size(), Grid{});
+  assign_on_large_pages(new_grid, grid_.size(), Grid{});
   for (int32_t x = 0; x < grid_x_; ++x)
     for (int32_t y = 0; y < grid_y_; ++y) {
       const Z_Point n = rotated_grid_pos({x, y}, grid_x_, grid_y_, W, turn, odd);
