@@ -208,8 +208,9 @@ bool Tile_Scene::has_road_access(const Building* building) {
     if (s > 0) at = tile_step(at, sides[s].direction);
     for (int32_t k = 0; k < sides[s].length; ++k) {
       if (k > 0) at = tile_step(at, sides[s].direction);
-      const Tile* tile = scene.tile_at(at);
-      if (tile && is_road_building(tile->building_)) return true;
+      // The way bits say what the tile's building is, without reading the tile and the building.
+      const int32_t way = scene.tile_way(at);
+      if (way > 0 && (way & tile_way_road) != 0) return true;
     }
     at = tile_step(at, sides[s].direction);
   }
@@ -326,7 +327,8 @@ Building* Tile_Scene::build(A_Build_All* atom, Z_Point pos, int32_t rotation, in
                 "popup_->source()->get_atom()->atom_inherits(AT_build_shrine)");
     static_cast<Shrine*>(source)->attach_agro(static_cast<Agro*>(building));
   }
-  building->refresh_graphics();
+  // A read map refreshes every building's picture once, as its play begins.
+  if (!is_loading()) building->refresh_graphics();
   if (const Mode_Masque* masque = lookup_masque(atom->masque(rotation)))
     sprite_overhang_ = std::max(sprite_overhang_, masque->size.y - 52);
   for (Z_Point p : footprint) {

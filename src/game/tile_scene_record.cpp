@@ -222,16 +222,17 @@ void Tile_Scene::save(Z_Stream& stream) {
     ship->save(stream);
   }
 
-  // By type id, then id, so that the same map always gives the same bytes.
-  std::vector<Building*> buildings;
+  // By type id, then id, so that the same map always gives the same bytes. Each type is read once,
+  // beside its building, not again at every comparison.
+  std::vector<std::pair<int32_t, Building*>> buildings;
   buildings.reserve(game_.buildings_.size());
-  for (const auto& [id, building] : game_.buildings_) buildings.push_back(building);
+  for (const auto& [id, building] : game_.buildings_) buildings.emplace_back(building->atom_->atom_type(), building);
   std::stable_sort(buildings.begin(), buildings.end(),
-                   [](const Building* a, const Building* b) { return a->atom_->atom_type() < b->atom_->atom_type(); });
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   stream.write_int(static_cast<int>(buildings.size()));
-  for (Building* building : buildings) {
-    write_building_header(stream, *building);
-    building->save(stream);
+  for (const auto& entry : buildings) {
+    write_building_header(stream, *entry.second);
+    entry.second->save(stream);
   }
 
   stream.write_int(static_cast<int>(game_.walkers_.size()));
