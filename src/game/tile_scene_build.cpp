@@ -249,7 +249,8 @@ void refresh_road_neighbours(Tile_Scene& scene, Z_Point pos) {
     if (!other) continue;
     const int32_t type = type_of(other->atom_);
     if (is_road_building(other)) {
-      other->refresh_graphics();
+      // A read map refreshes every building's picture once, as its play begins.
+      if (!scene.is_loading()) other->refresh_graphics();
     } else if (type == AT_build_warehouse) {
       auto* store = static_cast<Warehouse*>(other);
       store->update_overlay_sprite(&store->alert_, !Tile_Scene::has_road_access(store), false);
@@ -268,6 +269,7 @@ void refresh_road_neighbours(Tile_Scene& scene, Z_Point pos) {
 }
 
 void refresh_kind_neighbours(Tile_Scene& scene, Z_Point pos, int32_t type_a, int32_t type_b) {
+  if (scene.is_loading()) return;
   for (int32_t d : edge_directions) {
     const Tile* tile = scene.tile_at(tile_step(pos, d));
     Building* other = tile ? tile->building_ : nullptr;
