@@ -248,11 +248,13 @@ TEST_F(Front_End, intro_fades_in_ends_at_a_key_and_keeps_the_players_volumes) {
   })) << screen_.keep();
   ASSERT_TRUE(screen_.poll(screen_deadline, darkened_logo)) << screen_.keep();
 
-  // The intro alone lasts six seconds; a key ends it at once.
+  // The intro alone lasts six seconds; a key ends it at once, and the game says it was the player.
+  // The line, not a short deadline on the screen, tells the key from the clock on a busy machine.
   ASSERT_TRUE(screen_.key(960, 900, "space"));
   ASSERT_TRUE(screen_.park());
+  EXPECT_GE(run_->wait_for_line_starting("Intro ended by the player.", 0, screen_deadline), 0);
   const Rgb loading = vm_e2e::picture_fill("loading_background");
-  EXPECT_TRUE(screen_.poll(2.0, [&](const Picture& s) {
+  EXPECT_TRUE(screen_.poll(screen_deadline, [&](const Picture& s) {
     return shows(s, beside_x, beside_y, loading) || shows(s, beside_x, beside_y, background_);
   })) << screen_.keep();
   wait_for_menu();
