@@ -130,7 +130,7 @@ void Z_Stream_Local::write_bytes(const char* data, size_t n) {
   put(data, n);
 }
 
-void Z_Stream_Local::put(const char* data, size_t n) {
+void Z_Stream_Local::put_block(const char* data, size_t n) {
   // A file that no reader would open is never written: the write stops at the read ceiling.
   if (failed()) return;
   written_ += n;
@@ -156,7 +156,7 @@ void Z_Stream_Local::flush_block() {
   out_used_ = 0;
 }
 
-bool Z_Stream_Local::take(char* out, size_t n) {
+bool Z_Stream_Local::take_block(char* out, size_t n) {
   Z_ASSERT(readable());
   if (failed() || n > bytes_left()) {
     set_failed();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,9 +58,25 @@ class Z_Stream_Local : public Z_Stream_File {
 
  private:
   // Reads exactly n bytes; false (and the stream failed) when fewer are left or the read fails.
-  bool take(char* out, size_t n);
+  // A record is mostly four-byte values that the block already holds: those are copied here, in
+  // line, and the rest goes through take_block.
+  bool take(char* out, size_t n) {
+    if (failed() || n == 0 || block_end_ - block_pos_ < n) return take_block(out, n);
+    std::memcpy(out, block_.data() + block_pos_, n);
+    block_pos_ += n;
+    read_pos_ += n;
+    return true;
+  }
+  bool take_block(char* out, size_t n);
   // Appends to the write block, handing full blocks (and large pieces directly) to the writer.
-  void put(const char* data, size_t n);
+  // Values that fit the block under the ceiling are copied here, in line; the rest, put_block.
+  void put(const char* data, size_t n) {
+    if (failed() || out_used_ + n > block_bytes || written_ + n > max_stream_file_bytes) return put_block(data, n);
+    std::memcpy(out_.get() + out_used_, data, n);
+    out_used_ += n;
+    written_ += n;
+  }
+  void put_block(const char* data, size_t n);
   void flush_block();
 
   std::string path_;
