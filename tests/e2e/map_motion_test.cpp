@@ -85,10 +85,14 @@ TEST(Map_Motion, settlers_walk_into_the_hamlet_in_every_turn_of_the_map) {
 TEST(Map_Motion, the_boats_of_the_harbour_sail) {
   Map_Run game("base::mission.scenario.harbour", "4");
   ASSERT_TRUE(game.started()) << game.run_.errors();
-  // The sea lies in the map's upper right: the pointer at the right edge scrolls there.
+  // The sea lies in the map's upper right: the pointer at the right edge scrolls there. A fifth of
+  // the first view is sea; at the map's edge, where the view stops, half of it is.
+  const Rgb sea = sprite_fill("gfx/terrain/water.png");
+  const int map_pixels = (map_area.right - map_area.left + 1) * (map_area.bottom - map_area.top + 1);
+  const auto at_sea = [&](const Picture& s) { return pixels_near(s, map_area, sea, 8) * 5 >= map_pixels * 2; };
   ASSERT_TRUE(game.clear_shot().valid());
   ASSERT_TRUE(game.screen_.move(screen_w - 1, screen_h / 3));
-  game.screen_.poll(5.0, [](const Picture&) { return false; });
+  EXPECT_TRUE(game.screen_.poll(60.0, at_sea)) << "sea colour " << vm_e2e::describe(sea) << " " << game.screen_.keep();
   ASSERT_TRUE(game.screen_.park());
   EXPECT_TRUE(map_moves(game)) << game.screen_.keep();
   game.stop();
