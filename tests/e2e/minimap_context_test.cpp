@@ -22,6 +22,9 @@ using vm_e2e::Screen_Driver;
 
 constexpr int screen_w = 1920;
 constexpr int screen_h = 1080;
+// How long a menu or a change on the screen may take to show on a busy machine, whose screenshots
+// can take seconds each; a poll ends as soon as it shows.
+constexpr double screen_deadline = 30.0;
 // The map between the bars, left of the minimap.
 constexpr Box map_area{0, 80, 1600, 960};
 // The minimap's lowest rows: the bottom bar ends left of them, so only the minimap shows there.
@@ -97,7 +100,8 @@ TEST(Minimap_Context, the_minimap_and_the_right_click_menu_in_play) {
   const Picture before = shot;
   ASSERT_TRUE(screen.right_click(hx, hy));
   const Box left_panel{std::max(0, hx - 320), hy - 20, hx, hy + 120};
-  EXPECT_TRUE(screen.poll(5.0, [&](const Picture& s) { return pixels_near(s, left_panel, remove, 2) >= 100; }))
+  EXPECT_TRUE(
+      screen.poll(screen_deadline, [&](const Picture& s) { return pixels_near(s, left_panel, remove, 2) >= 100; }))
       << "remove entry " << vm_e2e::describe(remove) << " " << screen.keep();
   shot = screen.screenshot();
   const Box entry = shot.ink_box(left_panel, remove, 2);
@@ -105,7 +109,7 @@ TEST(Minimap_Context, the_minimap_and_the_right_click_menu_in_play) {
   const std::string menu_shot = screen.keep();
   ASSERT_TRUE(screen.click((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2));
   game.rest();
-  EXPECT_TRUE(screen.poll(5.0,
+  EXPECT_TRUE(screen.poll(screen_deadline,
                           [&](const Picture& s) {
                             return pixels_near(s, {hx - 5, hy - 5, hx + 5, hy + 5}, hut, 3) == 0 &&
                                    pixels_changed(before, s, {1750, 900, 1919, 1079}) > 0;
@@ -119,7 +123,7 @@ TEST(Minimap_Context, the_minimap_and_the_right_click_menu_in_play) {
   ASSERT_GE(gx, 0) << "no bare ground in view " << screen.keep();
   ASSERT_TRUE(screen.right_click(gx, gy));
   const Box panel{gx, gy, gx + 320, gy + 140};
-  EXPECT_TRUE(screen.poll(5.0, [&](const Picture& s) { return pixels_near(s, panel, middle, 2) >= 200; }))
+  EXPECT_TRUE(screen.poll(screen_deadline, [&](const Picture& s) { return pixels_near(s, panel, middle, 2) >= 200; }))
       << "menu " << vm_e2e::describe(middle) << " " << screen.keep();
   shot = screen.screenshot();
   EXPECT_GE(pixels_near(shot, {gx, gy + 30, gx + 80, gy + 60}, road_entry, 2), 40)
@@ -127,13 +131,14 @@ TEST(Minimap_Context, the_minimap_and_the_right_click_menu_in_play) {
   // A second right click only closes it.
   ASSERT_TRUE(screen.right_click(gx, gy));
   game.rest();
-  EXPECT_TRUE(screen.poll(5.0, [&](const Picture& s) { return pixels_near(s, panel, middle, 2) < 20; }))
+  EXPECT_TRUE(screen.poll(screen_deadline, [&](const Picture& s) { return pixels_near(s, panel, middle, 2) < 20; }))
       << screen.keep();
 
   // Holding the button on the minimap's far right moves the view; the covers move with it.
   shot = game.clear_shot();
   ASSERT_TRUE(screen.press_left(screen_w - 3, screen_h - 12));
-  const bool moved = screen.poll(5.0, [&](const Picture& s) { return pixels_changed(shot, s, map_area) > 5000; });
+  const bool moved =
+      screen.poll(screen_deadline, [&](const Picture& s) { return pixels_changed(shot, s, map_area) > 5000; });
   ASSERT_TRUE(screen.release_left());
   game.rest();
   EXPECT_TRUE(moved) << "the view stays " << screen.keep();
