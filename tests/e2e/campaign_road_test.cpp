@@ -21,10 +21,8 @@ using vm_e2e::Own_X_Server;
 using vm_e2e::Picture;
 using vm_e2e::Rgb;
 using vm_e2e::Screen_Driver;
+using vm_e2e::screen_deadline;
 using vm_e2e::shows;
-
-// Seconds a screen may take to appear in a sanitizer build on a busy machine.
-constexpr double screen_deadline = 30.0;
 
 using namespace vm_e2e::menu_board;
 

@@ -30,6 +30,7 @@ using vm_e2e::Own_X_Server;
 using vm_e2e::Picture;
 using vm_e2e::Rgb;
 using vm_e2e::Screen_Driver;
+using vm_e2e::screen_deadline;
 using vm_e2e::shows;
 
 constexpr int screen_w = 1920;
@@ -37,8 +38,6 @@ constexpr int screen_h = 1080;
 // Where the menu's background shows beside the buttons (and the notice's dimmed cover over it).
 constexpr int beside_x = 500;
 constexpr int beside_y = 600;
-// Seconds a screen may take to appear in a sanitizer build on a busy machine.
-constexpr double screen_deadline = 30.0;
 
 std::vector<std::string> settings(bool skip_intro) {
   return {"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_audio_master_volume 10",

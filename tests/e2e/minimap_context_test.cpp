@@ -19,12 +19,10 @@ using vm_e2e::pixels_changed;
 using vm_e2e::pixels_near;
 using vm_e2e::Rgb;
 using vm_e2e::Screen_Driver;
+using vm_e2e::screen_deadline;
 
 constexpr int screen_w = 1920;
 constexpr int screen_h = 1080;
-// How long a menu or a change on the screen may take to show on a busy machine, whose screenshots
-// can take seconds each; a poll ends as soon as it shows.
-constexpr double screen_deadline = 30.0;
 // The map between the bars, left of the minimap.
 constexpr Box map_area{0, 80, 1600, 960};
 // The minimap's lowest rows: the bottom bar ends left of them, so only the minimap shows there.

@@ -18,10 +18,10 @@ using vm_e2e::Game_Run;
 using vm_e2e::Map_Run;
 using vm_e2e::Picture;
 using vm_e2e::picture_fill;
+using vm_e2e::screen_deadline;
 using vm_e2e::shows;
 
 constexpr const char* mission = "base::mission.scenario.depot";
-constexpr double screen_deadline = 30.0;
 
 // The screens' 900-wide board is centred: its corner stands at x 510, its top picture 80 high.
 // The name field is centred on (450, H - 266) of the board, the main button on (450, H - 196),

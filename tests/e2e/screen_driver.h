@@ -13,6 +13,10 @@
 
 namespace vm_e2e {
 
+// Seconds a screen, a menu or a change on it may take to show in a sanitizer build on a busy
+// machine, whose screenshots can take seconds each; a poll ends as soon as it shows.
+constexpr double screen_deadline = 30.0;
+
 struct Rgb {
   int r = 0;
   int g = 0;

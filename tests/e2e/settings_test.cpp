@@ -18,9 +18,9 @@ using vm_e2e::Own_X_Server;
 using vm_e2e::Picture;
 using vm_e2e::Rgb;
 using vm_e2e::Screen_Driver;
+using vm_e2e::screen_deadline;
 using vm_e2e::shows;
 
-constexpr double screen_deadline = 30.0;
 // The board's corner on a 1920 x 1080 screen at scale 1.
 constexpr int board_x = 330;
 constexpr int board_y = 150;
