@@ -8,12 +8,29 @@
 # listed here per folder. A new file that clashes shows as a redefinition or an ambiguous call in
 # a unity build: rename its helper or list it here.
 
+# The folders this build added (the run build leaves out tests/, only the benchmark build adds
+# bench/): a property can be set only on a folder CMake knows, so the list below applies to those
+# and passes over the rest.
+function(vm_added_folders folder out)
+  get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  set(found ${folder})
+  foreach(sub ${subfolders})
+    vm_added_folders(${sub} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+vm_added_folders(${CMAKE_SOURCE_DIR} vm_build_folders)
+
 # vm_compile_alone(<folder under the root> <files...>); the test programs are all defined in tests/.
 function(vm_compile_alone folder)
   list(TRANSFORM ARGN PREPEND ${CMAKE_SOURCE_DIR}/${folder}/)
   set(defined_in ${CMAKE_SOURCE_DIR}/${folder})
   if(folder MATCHES "^tests/")
     set(defined_in ${CMAKE_SOURCE_DIR}/tests)
+  endif()
+  if(NOT defined_in IN_LIST vm_build_folders)
+    return()
   endif()
   set_source_files_properties(${ARGN} DIRECTORY ${defined_in} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
