@@ -188,6 +188,55 @@ int guarded_setmetatable(lua_State* L) {
   return lua_gettop(L);
 }
 
+// Whether the running file has met a bound: its instruction budget, the time ceiling (which
+// spends the budget) or a quit signal. Past it every instruction raises the bound's error again.
+bool bound_met(lua_State* L) {
+  const Lua_Bounds* bounds = bounds_of(L);
+  return bounds && (bounds->left < 0 || bounds->quit);
+}
+
+// `pcall` and `xpcall` catch a file's own errors but never a bound: once the file has met one, the
+// error goes on to the reader's own call, and no message handler of the file sees it. Lua runs a
+// message handler for an error the instruction hook raised with every hook switched off, so no
+// bound could end a handler that loops there; and a file that caught the bound's error in its
+// last call would end as if it had finished.
+int bounded_pcall(lua_State* L) {
+  luaL_checkany(L, 1);
+  lua_pushboolean(L, 1);
+  lua_insert(L, 1);
+  if (lua_pcall(L, lua_gettop(L) - 2, LUA_MULTRET, 0) == LUA_OK) return lua_gettop(L);
+  if (bound_met(L)) return lua_error(L);
+  lua_pushboolean(L, 0);
+  lua_insert(L, -2);
+  return 2;
+}
+
+// The message handler `xpcall` installs: the file's own handler (upvalue 1), skipped for a bound.
+int gated_message_handler(lua_State* L) {
+  if (bound_met(L)) return 1;
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
+int bounded_xpcall(lua_State* L) {
+  const int n = lua_gettop(L);
+  luaL_checktype(L, 2, LUA_TFUNCTION);
+  lua_pushvalue(L, 2);
+  lua_pushcclosure(L, gated_message_handler, 1);
+  lua_replace(L, 2);
+  // (function, handler, true, function, arguments...)
+  lua_pushboolean(L, 1);
+  lua_pushvalue(L, 1);
+  lua_rotate(L, 3, 2);
+  if (lua_pcall(L, n - 2, LUA_MULTRET, 2) == LUA_OK) return lua_gettop(L) - 2;
+  if (bound_met(L)) return lua_error(L);
+  lua_pushboolean(L, 0);
+  lua_insert(L, -2);
+  return 2;
+}
+
 // A module name is dot-separated words of letters, digits and '_': no folder can be named by it.
 bool module_name_ok(const char* name, size_t length) {
   if (length == 0 || std::strlen(name) != length) return false;
@@ -238,6 +287,10 @@ int open_sandbox_libs(lua_State* L) {
   lua_getglobal(L, "setmetatable");
   lua_pushcclosure(L, guarded_setmetatable, 1);
   lua_setglobal(L, "setmetatable");
+  lua_pushcfunction(L, bounded_pcall);
+  lua_setglobal(L, "pcall");
+  lua_pushcfunction(L, bounded_xpcall);
+  lua_setglobal(L, "xpcall");
 
   // `package.path` stays for the scripts to read; the search itself never looks at it.
   lua_getglobal(L, LUA_LOADLIBNAME);  // 1: package

@@ -3,8 +3,11 @@
 // The bounds end each run, so the whole table takes a few seconds at most.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <lua.hpp>
@@ -39,6 +42,45 @@ Z_Def_Sources sources_of(const std::string& folder) {
   Z_Def_Sources sources;
   sources.mode_paths["set"] = folder;
   return sources;
+}
+
+// What a plain file's run in a child process came to.
+struct Child_Run {
+  bool ended = false;   // the child exited by itself before its alarm
+  bool loaded = false;  // the file ran to its end
+  std::string errors;   // the error lines it logged, one a line
+};
+
+// Runs a plain file through a reader in a child process, after prepare. A run that no bound ends
+// would stop the test program itself, so the child's alarm ends it after far longer than any
+// bound allows.
+Child_Run run_in_child(const std::string& file, const std::function<void()>& prepare) {
+  constexpr unsigned alarm_seconds = 30;
+  const std::string out = file + ".errors";
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(alarm_seconds);
+    prepare();
+    bool loaded = false;
+    std::string text;
+    {
+      Log_Capture log;
+      Registry reg;
+      Z_Lua lua;
+      loaded = lua.load_file(file, reg);
+      for (const std::string& line : log.errors()) text += line + "\n";
+    }
+    vm_test::write_file(out, text);
+    _exit(loaded ? 10 : 11);
+  }
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, 0), pid);
+  Child_Run run;
+  run.ended = WIFEXITED(status) && (WEXITSTATUS(status) == 10 || WEXITSTATUS(status) == 11);
+  run.loaded = run.ended && WEXITSTATUS(status) == 10;
+  if (run.ended) run.errors = vm_test::read_file(out);
+  return run;
 }
 }  // namespace
 
@@ -96,6 +138,108 @@ TEST(Lua_Bounds, hostile_files_fail_alone) {
     EXPECT_TRUE(reg.load_atoms<T_Thing>("def/things.lua", {"base"}, fixture_sources({"base"})));
     EXPECT_NE(reg.find_atom("base::wheat"), nullptr);
     EXPECT_TRUE(log.errors().empty());
+  }
+}
+
+// A file's own protected calls catch its own errors but never a bound: a message handler that
+// loops, a handler that fails, a `pcall` or `xpcall` that takes the bound's error and goes on, all
+// end at the bound the file met, with that bound's one line. (A coroutine could do the same, but
+// definition files have none.)
+TEST(Lua_Bounds, no_protected_call_outlives_a_bound) {
+  struct Way {
+    const char* name;
+    const char* text;
+  } ways[] = {
+      {"a handler that loops", "xpcall(error, function() while true do end end)\n"},
+      {"a handler that loops after the body did",
+       "xpcall(function() while true do end end, function() while true do end end)\n"},
+      {"a handler that fails", "return xpcall(function() while true do end end, function(m) error(m) end)\n"},
+      {"a handler that fails, then loops",
+       "local n = 0\n"
+       "xpcall(error, function(m) n = n + 1 if n < 50 then error(m) end while true do end end)\n"},
+      {"a pcall that takes the error and goes on", "return pcall(function() while true do end end)\n"},
+      {"a pcall inside a handler",
+       "xpcall(error, function() while true do pcall(function() while true do end end) end end)\n"},
+      {"an xpcall that takes the error and goes on",
+       "return xpcall(function() while true do end end, function(m) return 'caught' end)\n"},
+  };
+  struct Bound {
+    const char* name;
+    std::function<void()> prepare;
+    const char* line;
+  } bounds[] = {
+      {"the instruction budget", [] {}, "instruction budget of 50 million exceeded"},
+      // Met at the file's first check: the library scripts before it run fewer instructions than
+      // the checks' step.
+      {"the time ceiling", [] { Z_Lua::time_ceiling_ms = 0; }, "time ceiling of 0 seconds exceeded"},
+      {"a quit signal",
+       [] {
+         install_quit_signal_handlers();
+         std::raise(SIGTERM);
+       },
+       "stopped by a quit signal"},
+  };
+  const std::string dir = vm_test::make_temp_dir("protected_calls");
+  int index = 0;
+  for (const Way& way : ways) {
+    for (const Bound& bound : bounds) {
+      SCOPED_TRACE(std::string(way.name) + ", " + bound.name);
+      const std::string file = dir + "/mod" + std::to_string(index++) + ".lua";
+      vm_test::write_file(file, way.text);
+      const Child_Run run = run_in_child(file, bound.prepare);
+      EXPECT_TRUE(run.ended) << "the run did not end";
+      EXPECT_FALSE(run.loaded);
+      EXPECT_EQ(run.errors, "LUA error: " + file + ": " + bound.line + "\n");
+    }
+  }
+}
+
+// Within the bounds, `pcall` and `xpcall` give what the stock functions give: the results, or false
+// and the error as the handler made it.
+TEST(Lua_Bounds, protected_calls_within_the_bounds_are_the_stock_ones) {
+  const char* const describe =
+      "local function describe(...)\n"
+      "  local out = {}\n"
+      "  for i = 1, select('#', ...) do out[i] = type((select(i, ...))) .. ':' .. tostring((select(i, ...))) end\n"
+      "  return table.concat(out, '|')\n"
+      "end\n";
+  const char* const calls[] = {
+      "pcall(function(a, b) return a + b, a * b end, 2, 3)",
+      "pcall(error, 'own', 0)",
+      "pcall(error)",
+      "pcall(error, 7)",
+      "pcall(pcall, error, 'inner')",
+      "pcall(pcall)",
+      "pcall(42)",
+      "xpcall(function(a) return a, 'two' end, print, 'one')",
+      "xpcall(error, function(m) return 'handled ' .. m end, 'own', 0)",
+      "xpcall(function() error('deep', 0) end, function(m) return m:upper() end)",
+      "xpcall(error, function(m) error(m, 0) end, 'again', 0)",
+      "xpcall(error, function(m) return nil end, 'x')",
+      "pcall(xpcall, error)",
+      "pcall(xpcall, error, 'not a function')",
+      "xpcall(xpcall, function(m) return 'outer' end, error, function(m) return 'inner' end, 'x')",
+  };
+  const std::string dir = vm_test::make_temp_dir("stock_protected_calls");
+  int index = 0;
+  for (const char* call : calls) {
+    SCOPED_TRACE(call);
+    lua_State* stock = luaL_newstate();
+    luaL_openlibs(stock);
+    ASSERT_EQ(luaL_dostring(stock, (std::string(describe) + "return describe(" + call + ")").c_str()), LUA_OK)
+        << lua_tostring(stock, -1);
+    const std::string expected = lua_tostring(stock, -1);
+    lua_close(stock);
+
+    const std::string file = dir + "/calls" + std::to_string(index++) + ".lua";
+    vm_test::write_file(file, std::string(describe) + "atom 'x' { name = describe(" + call + ") }\n");
+    Log_Capture log;
+    Registry reg;
+    Z_Lua lua;
+    ASSERT_TRUE(lua.load_file(file, reg)) << ::testing::PrintToString(log.errors());
+    std::string got;
+    ASSERT_EQ(lua.get_string("::x", "name", got), PS_ok);
+    EXPECT_EQ(got, expected);
   }
 }
 
