@@ -15,6 +15,7 @@
 #include "core/build_constants.h"
 #include "core/z_check.h"
 #include "core/z_console.h"
+#include "core/z_quit_signal.h"
 #include "core/z_file_write.h"
 #include "core/z_var.h"
 
@@ -161,7 +162,10 @@ void Mod_Manager::load_mods() {
   if (workshop_.items)
     for (const auto& [name, folder] : workshop_.items()) add_found(name, folder, workshop_.mod_type);
 
+  // A quit signal ends start-up: no further mod is read (the one running stops at once), and the
+  // active list stays as the settings gave it, since it was not checked.
   for (Mod_Entry& entry : found) {
+    if (quit_signal_received()) return;
     const std::string path = entry.folder + "mod.lua";
     if (!path_exists(path)) {
       z_error() << "Mod info file [" << path << "] does not exist.";
@@ -179,6 +183,7 @@ void Mod_Manager::load_mods() {
     entry.index = static_cast<int32_t>(all_mods_.size());
     all_mods_.push_back(entry);
   }
+  if (quit_signal_received()) return;
 
   activate_mods(active_mods_);
 

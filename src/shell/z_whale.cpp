@@ -24,6 +24,7 @@
 #include "shell/menu_hooks.h"
 #include "platform/platform_sdk.h"
 #include "core/build_constants.h"
+#include "core/z_quit_signal.h"
 #include "platform/platform_gog_manager.h"
 #include "shell/z_window.h"
 
@@ -50,10 +51,20 @@ void log_time(Z_Console* console) {
   }
 }
 
-void step_line(const char* text, Z_Console* console = nullptr) {
+// A quit signal ends start-up before its next step, and a Lua run in progress stops at once (the
+// data it was reading fails, which is no fault then); shut-down writes only what was read.
+bool stopped_by_quit() {
+  if (!quit_signal_received()) return false;
+  z_warning() << "Start-up stopped by a quit signal.";
+  return true;
+}
+
+bool step_line(const char* text, Z_Console* console = nullptr) {
+  if (stopped_by_quit()) return false;
   z_message();
   z_message() << text;
   log_time(console);
+  return true;
 }
 }  // namespace
 
@@ -64,32 +75,32 @@ bool Z_Whale::init() {
 
   // Lines up to "Console initialization..." reach the list and standard output only: the log
   // file opens right after it.
-  step_line("Allegro init initialization...");
+  if (!step_line("Allegro init initialization...")) return false;
   if (!al_init()) {
     z_error() << "Cannot init al_init()";
     return false;
   }
 
-  step_line("Console initialization...");
+  if (!step_line("Console initialization...")) return false;
   console_->init();
   z_message() << "Game version: " << build::game_version;
   z_message() << "Git revision: " << build::git_revision;
   z_message() << "SVN revision: " << build::build_number;
 
-  step_line("Local files device initialization...", console_.get());
+  if (!step_line("Local files device initialization...", console_.get())) return false;
   if (!local_device_->init()) {
     z_error() << "Cannot init local files device.";
     return false;
   }
 
   const std::string config = Z_File_Device_Local::config_directory_path();
-  step_line("Vars loading...", console_.get());
+  if (!step_line("Vars loading...", console_.get())) return false;
   var_manager_ = std::make_unique<Z_Var_Manager>();
   var_manager_->register_all();
   register_commands(*var_manager_);
   var_manager_->load(config + "vars.ini");
 
-  step_line("Controls loading...", console_.get());
+  if (!step_line("Controls loading...", console_.get())) return false;
   signals_ = std::make_unique<Z_Signals>();
   if (!signals_->init(config + "controls.ini")) {
     z_error() << "Cannot init controls.";
@@ -98,7 +109,7 @@ bool Z_Whale::init() {
 
   // Our platform client needs no client identifier or secret; it keeps its files in the
   // configuration folder. Its own outcome is not examined: only the manager decides.
-  step_line("Platform API initialization...", console_.get());
+  if (!step_line("Platform API initialization...", console_.get())) return false;
   platform_sdk::init({"", "", config});
   platform_manager_ = std::make_unique<Platform_Gog_Manager>();
   set_service_hooks();
@@ -107,7 +118,7 @@ bool Z_Whale::init() {
     return false;
   }
 
-  step_line("Window initialization...", console_.get());
+  if (!step_line("Window initialization...", console_.get())) return false;
   window_ = std::make_unique<Z_Window>();
   set_service_hooks();
   Window_Settings settings;
@@ -121,13 +132,13 @@ bool Z_Whale::init() {
     return false;
   }
 
-  step_line("Console window initialization...", console_.get());
+  if (!step_line("Console window initialization...", console_.get())) return false;
   if (!console_->init_window({500, window_->display_size().y - 300}, {0, 150})) {
     z_error() << "Cannot init console.";
     return false;
   }
 
-  step_line("Platform files device initialization...", console_.get());
+  if (!step_line("Platform files device initialization...", console_.get())) return false;
   platform_device_ = std::make_unique<Z_File_Device_Platform>();
   if (!platform_device_->init()) {
     z_error() << "Cannot init platform files device.";
@@ -135,7 +146,7 @@ bool Z_Whale::init() {
   }
 
   // Without sound the game still runs; the player stays silent.
-  step_line("Audio player initialization...", console_.get());
+  if (!step_line("Audio player initialization...", console_.get())) return false;
   audio_player_ = std::make_unique<Z_Audio_Player>();
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   if (!audio_player_->init(window_->event_queue())) z_error() << "Cannot init audio player.";
@@ -143,16 +154,17 @@ bool Z_Whale::init() {
   z_message();
   mod_manager_ = std::make_unique<Mod_Manager>();
 
-  step_line("Data initialization...", console_.get());
+  if (!step_line("Data initialization...", console_.get())) return false;
   game_data_ = std::make_unique<Game_Data>();
   game_data_->mod_manager_ = mod_manager_.get();
   set_service_hooks();
   if (!game_data_->init()) {
+    if (stopped_by_quit()) return false;
     z_error() << "Cannot init game data.";
     return false;
   }
 
-  step_line("Save data initialization...", console_.get());
+  if (!step_line("Save data initialization...", console_.get())) return false;
   init_save_slots();
   load_missions_progress();
   var_hooks.init_save_slots = [this] { init_save_slots(); };
@@ -275,6 +287,8 @@ void Z_Whale::clear_service_hooks() {
 }
 
 void Z_Whale::run() {
+  // A quit signal that came after the last step of start-up ends the run before the first scene.
+  if (stopped_by_quit()) return;
   if (argc_ > 1) {
     std::string joined;
     for (int i = 1; i < argc_; ++i) joined += std::string(argv_[i]) + " ";

@@ -1,10 +1,12 @@
 // Hostile files in the user's folders: a window size no driver can make, a pipe or a huge file in
-// place of the command history, mods that loop for ever, and a damaged progress file. The game
-// starts, says what it refused, and leaves nothing lost.
+// place of the command history, mods that loop for ever (and a quit signal over one), and a
+// damaged progress file. The game starts, or stops when asked, says what it refused, and leaves
+// nothing lost.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "game_run.h"
@@ -116,6 +118,80 @@ TEST(Game_Hostile_Files, looping_mods_end_at_the_budget) {
   EXPECT_TRUE(has_line_containing(lines, "looping/def/city.lua: instruction budget of 50 million exceeded"));
   EXPECT_GE(find_line(lines, "<ERROR> --- Active mods contains errors. Skipping mods."), 0);
   EXPECT_GE(find_line(lines, "Game initialized."), 0);
+}
+
+// A mod in the user's mods folder whose message handler loops, ticked or not: its mod.lua runs at
+// every start and ends at the instruction budget with its line, and the game reaches the menu.
+TEST(Game_Hostile_Files, a_mod_whose_message_handler_loops_ends_at_the_budget) {
+  // Far beyond a start with such a mod; without the bound the start never ends.
+  constexpr double start_deadline = 180.0;
+  for (const bool ticked : {false, true}) {
+    SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+    Game_Home home;
+    const std::string folder = home.config() + "mods/handler/";
+    fs::create_directories(folder);
+    vm_test::write_file(folder + "mod.lua", "xpcall(error, function() while true do end end)\n");
+    if (ticked)
+      vm_test::write_file(home.config() + "vars.ini",
+                          vm_test::read_file(home.config() + "vars.ini") + "v_active_mods ,local:handler,\n");
+    Game_Run run(home, {"-exit"});
+    ASSERT_GE(run.wait_for_line_starting("<WARNING> Loading time: ", 0, start_deadline), 0) << "no menu";
+    ASSERT_EQ(run.finish(), 0) << run.errors();
+    expect_clean_errors(run);
+    std::string missing;
+    EXPECT_TRUE(lines_in_order(
+        run.lines(),
+        {"<WARNING> Loading mods configurations...",
+         "<ERROR> LUA error: " + folder + "mod.lua: instruction budget of 50 million exceeded", "Game initialized."},
+        &missing))
+        << missing;
+  }
+}
+
+// A quit signal ends start-up wherever it comes: between steps, while the content is read, or while
+// a ticked mod's message handler loops over string work that only the time ceiling would end. The
+// game ends soon after without a fault and before its first scene, and writes only what it read:
+// the mods not yet checked stay ticked, and the progress it never read is not written.
+TEST(Game_Hostile_Files, a_quit_signal_ends_start_up_at_any_point) {
+  struct Case {
+    const char* name;
+    int sig;
+    const char* line;  // the signal is sent when this line comes (the handler prints its own)
+    bool in_mod;       // the signal stops the mod's run
+  } cases[] = {
+      {"at the window", SIGINT, "Window initialization...", false},
+      {"while the content is read", SIGTERM, "Data initialization...", false},
+      {"in a mod's message handler", SIGTERM, "in the handler", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game_Home home;
+    const std::string folder = home.config() + "mods/spin/";
+    fs::create_directories(folder);
+    vm_test::write_file(folder + "mod.lua",
+                        "local a, b = string.rep('x', 8 * 2^20), string.rep('x', 8 * 2^20)\n"
+                        "xpcall(error, function()\n"
+                        "  print('in the handler')\n"
+                        "  while true do local same = (a == b) end\n"
+                        "end)\n");
+    vm_test::write_file(home.config() + "vars.ini",
+                        vm_test::read_file(home.config() + "vars.ini") + "v_active_mods ,local:spin,\n");
+    Game_Run run(home, {});
+    ASSERT_TRUE(run.wait_for_line(c.line));
+    run.send_signal(c.sig);
+    ASSERT_TRUE(run.exited_within(30.0)) << "still running 30 seconds after the quit signal";
+    ASSERT_EQ(run.finish(), 0) << run.errors();
+    expect_clean_errors(run);
+    const auto& lines = run.lines();
+    EXPECT_GE(find_line(lines, "<WARNING> Start-up stopped by a quit signal."), 0);
+    EXPECT_LT(find_line(lines, "Game initialized."), 0);
+    if (c.in_mod) {
+      EXPECT_GE(find_line(lines, "<ERROR> LUA error: " + folder + "mod.lua: stopped by a quit signal"), 0);
+    }
+    EXPECT_NE(("\n" + vm_test::read_file(home.config() + "vars.ini")).find("\nv_active_mods ,local:spin,\n"),
+              std::string::npos);
+    EXPECT_FALSE(vm_test::file_exists(home.config() + "save/progress/missions.zpf"));
+  }
 }
 
 // A progress file cut inside a name: the names before the cut stay, the damaged bytes are kept
