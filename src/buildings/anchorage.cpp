@@ -29,7 +29,8 @@ bool Anchorage::load(Z_Stream& stream) {
   for (int32_t& counter : slots_) {
     counter = stream.read_int();
     if (stream.failed()) return false;
-    if (counter < 0) return refuse_field("Anchorage::load", "slots_");
+    // A held berth counts the ticks its ship has lain there.
+    if (!ticks_within(counter)) return refuse_field("Anchorage::load", "slots_");
   }
   // Every claim shuffles the order further: an older record that lacks it starts from berth order.
   if (stream.record_version() < drawn_state_record_version) return true;

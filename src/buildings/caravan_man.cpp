@@ -178,7 +178,7 @@ bool Caravan_Man::load(Z_Stream& stream) {
   if (is_nil(hero_->goods_atom_)) return refuse_field(reader, "job goods");
   if (stage_ < 0 || stage_ > static_cast<int32_t>(hero_->checkpoints_.size())) return refuse_field(reader, "stage_");
   // The timer counts up while the caravan stands; one near the int limit would count past it.
-  if (load_timer_ < 0 || load_timer_ > 1000000000) return refuse_field(reader, "load_timer_");
+  if (!ticks_within(load_timer_)) return refuse_field(reader, "load_timer_");
   return true;
 }
 

@@ -483,7 +483,7 @@ void House::load(Z_Stream& stream, std::vector<Load_Ref>& refs) {
   downgrade_counter_ = stream.read_int();
   for (float& stock : storage_) stock = stream.read_float();
   if (stream.failed()) return;
-  if (occupants_ < 0) {
+  if (occupants_ < 0 || occupants_ > max_record_people) {
     refuse_field(reader, "occupants_");
     return;
   }

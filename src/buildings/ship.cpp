@@ -353,6 +353,9 @@ bool Ship::load(Z_Stream& stream, const std::function<Z_Atom*(const std::string&
   const std::string skin_name = stream.read_string();
   if (stream.failed()) return false;
   if (stage_ < STAGE_SAILING || stage_ > STAGE_ANCHORED) return refuse_field(reader, "stage_");
+  // Where the ship is drawn between its tiles, and the offset its first step keeps.
+  for (const Z_Point p : {render_pos_, render_next_, first_offset_})
+    if (!scene_point_within(p)) return refuse_field(reader, "render_pos_");
   if (path_progress_ < 0 || static_cast<size_t>(path_progress_) >= target_.path_.size())
     return refuse_field(reader, "path_progress_");
   for (const Z_Point p : target_.path_)

@@ -143,7 +143,7 @@ bool Ship_Fishing::load(Z_Stream& stream, const std::function<Z_Atom*(const std:
   if (fishing_stage_ != 0 && fishing_stage_ != 1) return refuse_field(reader, "fishing_stage_");
   if (!tscene()->tile_at(start_pos_)) return refuse_field(reader, "start_pos_");
   if (start_direction_ < 0 || start_direction_ > 7) return refuse_field(reader, "start_direction_");
-  if (sea_counter_ < 0) return refuse_field(reader, "sea_counter_");
+  if (!ticks_within(sea_counter_)) return refuse_field(reader, "sea_counter_");
   return true;
 }
 

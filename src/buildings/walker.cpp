@@ -451,6 +451,9 @@ bool Walker::load_fields(Z_Stream& stream) {
   prog_a_ = read_point(stream);
   prog_b_ = read_point(stream);
   prog_c_ = read_point(stream);
+  // Where the figure is drawn between its tiles: the tiles it is cut into are walked from it.
+  for (const Z_Point p : {prog_a_, prog_b_, prog_c_})
+    if (!scene_point_within(p)) return refuse_field(reader, "prog_");
   const int32_t points = stream.read_count(8);
   path_.clear();
   for (int32_t i = 0; i < points && !stream.failed(); ++i) path_.push_back(read_point(stream));

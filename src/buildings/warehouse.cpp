@@ -372,8 +372,9 @@ void Warehouse::fill_all(const std::vector<int32_t>& goods, int32_t kinds) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Record. The reader only reads; whether what it read can be right is checked once the whole map
-// is in (warehouse_record_fault), since the totals and the walkers come from elsewhere.
+// Record. The reader bounds only what it computes with at once (the units it sums, the quotas);
+// whether the rest can be right is checked once the whole map is in (warehouse_record_fault), since
+// the totals and the walkers come from elsewhere.
 
 void Warehouse::save(Z_Stream& stream) {
   write_int_vector(stream, local_);
@@ -391,10 +392,23 @@ void Warehouse::load(Z_Stream& stream, std::vector<Load_Ref>&) {
   read_places(stream, storage_reserve_in_);
   read_places(stream, storage_reserve_out_);
   if (!read_int_vector(stream, quota_) || stream.failed()) return;
+  // The units held are summed per goods here, before the whole map is checked: a place holds no
+  // more than its goods' capacity.
+  for (const Place& place : storage_)
+    if (place.second > max_storage(place.first)) {
+      refuse_field("Warehouse::load", "storage_");
+      return;
+    }
   goods_count_.assign(static_cast<size_t>(goods_table_size()), 0);
   for (const Place& place : storage_)
     if (place.first >= 0 && static_cast<size_t>(place.first) < goods_count_.size() && place.second > 0)
       goods_count_[static_cast<size_t>(place.first)] += place.second;
+  // A quota is set in steps of a place's capacity between none and every place: a saved one is
+  // held there, as the window would hold it.
+  const int64_t places = static_cast<int64_t>(warehouse_atom()->positions_.size());
+  for (size_t g = 0; g < quota_.size(); ++g)
+    quota_[g] =
+        static_cast<int32_t>(std::clamp<int64_t>(quota_[g], 0, int64_t{max_storage(static_cast<int32_t>(g))} * places));
   // Only "neither" survives a reload; the one-sided settings are not offered by the window.
   for (int32_t& local : local_)
     if (local != 3) local = 0;

@@ -30,12 +30,11 @@ constexpr size_t min_demand_bytes = 12;
 constexpr int32_t ticks_per_year = 3600;
 // Far beyond any game played, and far enough below the int limit that counting on never wraps.
 constexpr int32_t max_record_id = 1 << 30;
-constexpr int32_t max_record_frame = 1 << 30;
 constexpr int32_t max_record_year = 1000000;
-constexpr int64_t max_record_people = 1 << 24;
 
 bool year_within(int32_t year) { return year >= -max_record_year && year <= max_record_year; }
-bool frame_within(int32_t frame) { return frame >= -1 && frame <= max_record_frame; }
+// A tick of the game's frame counter, or -1 for none.
+bool frame_within(int32_t frame) { return frame == -1 || ticks_within(frame); }
 
 const Z_Atom_System* atoms() { return Game_Data::instance_ ? &Game_Data::instance_->atom_system_ : nullptr; }
 
@@ -219,8 +218,7 @@ bool Game::load(Z_Stream& stream) {
     if (stream.failed() || *counter < 1 || *counter > max_record_id) return refuse_field(reader, field);
   }
   running_frame_counter_ = stream.read_int();
-  if (stream.failed() || running_frame_counter_ < 0 || running_frame_counter_ > max_record_frame)
-    return refuse_field(reader, "running_frame_counter_");
+  if (stream.failed() || !ticks_within(running_frame_counter_)) return refuse_field(reader, "running_frame_counter_");
   victory_noted_ = stream.read_bool();
   if (stream.failed()) return refuse_field(reader, "victory_noted_");
   house_iterator_offset_ = stream.read_int();
@@ -310,12 +308,16 @@ bool Game::load(Z_Stream& stream) {
     if (entry.atom_.atom_) demands_[index] = entry;
   }
 
-  // The current year's income is the last entry; at most four years are kept.
-  if (!read_int_vector(stream, revenue_) || revenue_.empty() || revenue_.size() > 4)
+  // The current year's income is the last entry; at most four years are kept. Income and the
+  // statistics are counted on through the year.
+  const auto all_units = [](const std::vector<int32_t>& values) {
+    return std::all_of(values.begin(), values.end(), units_within);
+  };
+  if (!read_int_vector(stream, revenue_) || revenue_.empty() || revenue_.size() > 4 || !all_units(revenue_))
     return refuse_field(reader, "revenue_");
   const std::vector<std::vector<int32_t>*> stats = statistics(*this);
   for (size_t i = 0; i < stats.size(); ++i)
-    if (!read_int_vector(stream, *stats[i])) return refuse_field(reader, statistics_names[i]);
+    if (!read_int_vector(stream, *stats[i]) || !all_units(*stats[i])) return refuse_field(reader, statistics_names[i]);
   // The limits these sum were not taken over.
   if (!compatible) {
     std::fill(stats_max_import_.begin(), stats_max_import_.end(), 0);

@@ -514,6 +514,8 @@ bool Guide_Manager::load(Z_Stream& stream) {
   counter_ = stream.read_int();
   finished_ = stream.read_bool();
   if (stream.failed() || step_ < 0) return refuse_field(reader, "step_");
+  // The counter counts on by ticks, scrolled pixels or marked places.
+  if (!ticks_within(counter_)) return refuse_field(reader, "counter_");
   Tile_Scene* map = tscene();
   auto on_map = [map](Z_Point p) { return !map || map->tile_at(p) != nullptr; };
   const int lists = stream.read_count(list_bytes);

@@ -7,7 +7,29 @@
 #include <string>
 #include <vector>
 
+#include "core/z_point.h"
+
 class Z_Stream;
+
+// The bounds of the kinds of value a record holds that later code counts on, sums or takes
+// differences of; a reader refuses a value beyond its kind's bound before anything computes with
+// it. Each lies far beyond any game played and far enough inside an int that what is computed from
+// it never wraps.
+// A tick count or a counter that counts on by ticks (frames, timers, waits).
+inline constexpr int32_t max_record_ticks = 1 << 30;
+// A number of people, in one house or in the whole city.
+inline constexpr int32_t max_record_people = 1 << 24;
+// An amount of units of one goods, or of money, counted over a year or asked for by a step.
+inline constexpr int32_t max_record_units = 1 << 24;
+// A point of the map's scene in pixels (a figure's drawing position or offset) lies within this
+// either way: the largest map's scene is about 104000 by 26000 pixels.
+inline constexpr int32_t max_record_pixels = 1 << 20;
+
+inline bool ticks_within(int32_t ticks) { return ticks >= 0 && ticks <= max_record_ticks; }
+inline bool units_within(int32_t units) { return units >= 0 && units <= max_record_units; }
+inline bool scene_point_within(Z_Point p) {
+  return p.x >= -max_record_pixels && p.x <= max_record_pixels && p.y >= -max_record_pixels && p.y <= max_record_pixels;
+}
 
 void write_int_vector(Z_Stream& stream, const std::vector<int32_t>& values);
 // Reads a count and that many ints; a count that cannot fit in what is left fails the stream.

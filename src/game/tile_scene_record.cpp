@@ -19,32 +19,33 @@
 #include "buildings/house.h"
 #include "buildings/mn_warehouse.h"
 #include "buildings/nomad.h"
-#include "buildings/shrine.h"
 #include "buildings/ship.h"
 #include "buildings/ship_fishing.h"
 #include "buildings/ship_trade.h"
+#include "buildings/shrine.h"
 #include "buildings/walker.h"
 #include "buildings/warehouse.h"
-#include "defs/a_hero_all.h"
-#include "defs/a_ship_all.h"
-#include "sets/game_data.h"
+#include "core/tiles_geometry_impl.h"
+#include "core/z_console.h"
+#include "core/z_large_pages.h"
+#include "core/z_types.h"
 #include "data/z_atom_system.h"
 #include "data/z_atom_types.h"
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "defs/a_grid.h"
 #include "defs/a_grid_nature.h"
+#include "defs/a_hero_all.h"
 #include "defs/a_house_level.h"
 #include "defs/a_mn.h"
 #include "defs/a_pasture_herd.h"
+#include "defs/a_ship_all.h"
 #include "defs/a_walker.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
-#include "core/tiles_geometry_impl.h"
+#include "monuments/mn_bounds.h"
 #include "monuments/monument.h"
-#include "core/z_console.h"
-#include "core/z_large_pages.h"
-#include "core/z_types.h"
+#include "sets/game_data.h"
 
 namespace {
 constexpr const char* reader = "Tile_Scene::load";
@@ -538,6 +539,9 @@ bool Tile_Scene::load_monuments(Z_Stream& stream) {
       return false;
     }
     if (!valid_rotation(rotation)) return refuse_field(reader, "monument rotation");
+    // The footprint is walked from the anchor: an anchor off the largest map is refused before
+    // any step is taken from it.
+    if (!on_largest_map(pos)) return refuse_field(reader, "monument position");
     // Every tile of the area must exist and lie in no other monument's footprint, linked or not:
     // the frame and the tile links rely on both.
     auto* mn_atom = static_cast<A_Mn*>(atom);

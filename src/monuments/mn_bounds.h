@@ -6,10 +6,12 @@
 
 #include "core/z_point.h"
 #include "core/z_types.h"
+#include "game/record_io.h"
 
 // The most units of one goods kind a saved step may ask for, and the most a plan may still owe
-// either way (steps that cost more than the design said leave it owing less than nothing).
-inline constexpr int32_t max_mn_price = 1 << 24;
+// or a monument may have used, either way (steps that cost more than the design said leave a
+// plan owing less than nothing; refunds beyond what was paid leave a count below zero).
+inline constexpr int32_t max_mn_price = max_record_units;
 
 // Whether a tile position lies where the largest map has tiles (its rows run two beyond its side).
 // Plans and records are refused with a position beyond it, so that the walks and index sums made

@@ -219,6 +219,8 @@ bool Monument::load(Z_Stream& stream) {
         const std::string detail_name = stream.read_string();
         const int32_t rotation = stream.read_int();
         if (stream.failed()) return refuse_field(reader, "parts_ details");
+        // The piece's own turn is added to it: a turn outside 0-3 is no turn a detail takes.
+        if (rotation < 0 || rotation > 3) return refuse_field(reader, "parts_ details rotation");
         A_Mn_Detail* detail = active_atom<A_Mn_Detail>(detail_name);
         if (!detail || slot < 0 || static_cast<size_t>(slot) >= part_atom->detail_atoms_.size()) continue;
         const auto& accepted = part_atom->detail_atoms_[static_cast<size_t>(slot)];
@@ -234,8 +236,12 @@ bool Monument::load(Z_Stream& stream) {
   for (int k = 0; k < c; ++k) stream.read_int();
   if (stream.failed()) return refuse_field(reader, "heights_");
 
+  // Counted on per unit paid and back per unit refunded, and subtracted from when a step is
+  // undone: a count is a goods amount like what a plan owes, within the same bound either way.
   for (int32_t& n : used_goods_) n = stream.read_int();
   if (stream.failed()) return refuse_field(reader, "used_goods_");
+  for (int32_t n : used_goods_)
+    if (n < -max_mn_price || n > max_mn_price) return refuse_field(reader, "used_goods_");
 
   const int32_t store = stream.read_int();
   if (stream.failed()) return refuse_field(reader, "warehouse_");

@@ -101,6 +101,13 @@ TEST_F(House_Record, records_that_cannot_be_right_are_refused) {
   const std::vector<Row> rows = {
       {"level beyond the kind's levels", [this] { this->map_->game_.houses_.begin()->second->current_level_id_ = 3; },
        [this] { this->map_->game_.houses_.begin()->second->current_level_id_ = 0; }, "current_level_id_"},
+      {"occupants beyond any city",
+       [this] {
+         House* h = this->map_->game_.houses_.begin()->second;
+         this->spoiled_house_ = h->occupants_;
+         h->occupants_ = std::numeric_limits<int32_t>::max();
+       },
+       [this] { this->map_->game_.houses_.begin()->second->occupants_ = this->spoiled_house_; }, "occupants_"},
       {"stock not a number",
        [this] {
          this->stock(this->map_->game_.houses_.begin()->second, this->wheat_) = std::numeric_limits<float>::quiet_NaN();

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "buildings/building_fixture.h"
+#include "core/tiles_geometry_impl.h"
 #include "data/z_stream_memory.h"
 #include "defs/a_walker.h"
 #include "game/game.h"
 #include "game/path_cache.h"
-#include "core/tiles_geometry_impl.h"
+#include "game/record_io.h"
 #include "media/z_masque_var.h"
 
 namespace {
@@ -751,6 +752,22 @@ TEST_F(Walker_Record, values_that_would_index_outside_the_map_or_the_route_refus
        "pos_"},
       {"a walking follower's direction", [](Test_Walker& w) { w.slaves_[0]->direction_ = 7; }, "direction_"},
       {"a follower's tile progress", [nan](Test_Walker& w) { w.slaves_[0]->tile_progress_ = nan; }, "tile_progress_"},
+      // The drawing points: the tiles a figure is cut into are walked from them.
+      {"a drawing point at the lowest int",
+       [](Test_Walker& w) {
+         w.prog_a_ = {INT32_MIN, 0};
+       },
+       "prog_"},
+      {"a drawing point at the highest int",
+       [](Test_Walker& w) {
+         w.prog_c_ = {0, INT32_MAX};
+       },
+       "prog_"},
+      {"a follower's drawing point beyond the scene",
+       [](Test_Walker& w) {
+         w.slaves_[0]->prog_b_ = {max_record_pixels + 1, 0};
+       },
+       "prog_"},
   };
   const std::string good = record(*walker_);
   for (const Row& row : rows) {

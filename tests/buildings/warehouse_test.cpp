@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -13,11 +14,11 @@
 #include <vector>
 
 #include "buildings/warehouse_fixture.h"
-#include "sets/game_data.h"
+#include "core/tiles_geometry_impl.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
-#include "core/tiles_geometry_impl.h"
 #include "game/transport_event.h"
+#include "sets/game_data.h"
 
 TEST_F(Warehouses, a_new_warehouse_is_empty_open_and_aims_at_its_whole_room) {
   Warehouse& store = *new_store();
@@ -284,6 +285,9 @@ TEST_F(Warehouses, records_that_play_cannot_make_are_refused_with_their_field) {
       {"promised more than held", with(out_at + 4, 8, le(wood) + le(7)), "storage_reserve_out_"},
       {"a promise nobody carries", with(out_at + 4, 8, le(wood) + le(1)), "reservations"},
       {"totals that differ from the stock", with(first_place_at + 4, 4, le(5)), "warehouses_goods_"},
+      // The reader sums the units of a goods over the places before the map is checked.
+      {"two places at the highest int", with(first_place_at, 16, le(wood) + le(INT32_MAX) + le(wood) + le(INT32_MAX)),
+       "storage_"},
   };
   for (const Row& row : rows) {
     lines();
@@ -296,6 +300,12 @@ TEST_F(Warehouses, records_that_play_cannot_make_are_refused_with_their_field) {
   // A local setting nobody offers reads as "both".
   ASSERT_TRUE(read_map(with(at + 4, 4, le(2)), true));
   EXPECT_EQ(only_store().local_[wood], 0);
+  // A quota is held between none and every place full, as the window holds it.
+  const size_t wood_quota_at = out_at + 4 + 4 * 8 + 4 + 4 * static_cast<size_t>(wood);
+  for (const int32_t quota : {INT32_MAX, INT32_MIN, -1}) {
+    ASSERT_TRUE(read_map(with(wood_quota_at, 4, le(quota)), true)) << quota;
+    EXPECT_EQ(only_store().quota_[wood], quota > 0 ? only_store().max_storage(wood) * 4 : 0) << quota;
+  }
   ASSERT_TRUE(read_map(good, true));
 }
 

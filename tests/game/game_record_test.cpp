@@ -16,6 +16,7 @@
 #include "defs/a_request.h"
 #include "defs/a_tutorial.h"
 #include "game/game.h"
+#include "game/record_io.h"
 #include "map_fixture.h"
 
 namespace {
@@ -271,16 +272,28 @@ TEST_F(Game_Record, a_record_that_cannot_be_right_is_refused_with_its_field) {
          g.cities_[1].export_limits_ = {1, 2, 3};
        },
        nullptr, "[City::load] Bad record field: export_limits_."},
-      {"export limit past the city's", [](Game& g) { g.cities_[1].export_limits_ = {11, 20}; }, nullptr,
-       "[City::load] Bad record field: export_limits_."},
+      {"export limit past the city's",
+       [](Game& g) {
+         g.cities_[1].export_limits_ = {11, 20};
+       },
+       nullptr, "[City::load] Bad record field: export_limits_."},
       {"negative import limit", [](Game& g) { g.cities_[1].import_limits_ = {-1}; }, nullptr,
        "[City::load] Bad record field: import_limits_."},
-      {"negative export count", [](Game& g) { g.cities_[1].export_current_ = {-3, 4}; }, nullptr,
-       "[City::load] Bad record field: export_current_."},
-      {"ship visit past the year", [](Game& g) { g.cities_[1].ship_ticks_ = {100, 3600}; }, nullptr,
-       "[City::load] Bad record field: ship_ticks_."},
-      {"ship visits out of order", [](Game& g) { g.cities_[1].ship_ticks_ = {2000, 100}; }, nullptr,
-       "[City::load] Bad record field: ship_ticks_."},
+      {"negative export count",
+       [](Game& g) {
+         g.cities_[1].export_current_ = {-3, 4};
+       },
+       nullptr, "[City::load] Bad record field: export_current_."},
+      {"ship visit past the year",
+       [](Game& g) {
+         g.cities_[1].ship_ticks_ = {100, 3600};
+       },
+       nullptr, "[City::load] Bad record field: ship_ticks_."},
+      {"ship visits out of order",
+       [](Game& g) {
+         g.cities_[1].ship_ticks_ = {2000, 100};
+       },
+       nullptr, "[City::load] Bad record field: ship_ticks_."},
       {"four open requests", [](Game& g) { g.cities_[1].requests_map_[9] = g.cities_[1].requests_map_[10] = {}; },
        nullptr, "[City::load] Bad record field: requests_."},
       {"prestige mood not finite", [nan](Game& g) { g.cities_[1].prestige_mood_ = nan; }, nullptr,
@@ -289,13 +302,33 @@ TEST_F(Game_Record, a_record_that_cannot_be_right_is_refused_with_its_field) {
        "[City::load] Bad record field: request_mood_."},
       {"negative trade mood", [](Game& g) { g.cities_[1].trade_mood_ = -1.0f; }, nullptr,
        "[City::load] Bad record field: trade_mood_."},
-      {"capacity short of the limits", [](Game& g) { g.stats_max_export_ = {10, 19}; }, nullptr,
-       "[Game::load] Bad record field: stats_max_export_."},
-      {"capacity without a limit", [](Game& g) { g.stats_max_import_ = {1, 8}; }, nullptr,
-       "[Game::load] Bad record field: stats_max_import_."},
+      {"capacity short of the limits",
+       [](Game& g) {
+         g.stats_max_export_ = {10, 19};
+       },
+       nullptr, "[Game::load] Bad record field: stats_max_export_."},
+      {"capacity without a limit",
+       [](Game& g) {
+         g.stats_max_import_ = {1, 8};
+       },
+       nullptr, "[Game::load] Bad record field: stats_max_import_."},
       {"no income year", [](Game& g) { g.revenue_.clear(); }, nullptr, "[Game::load] Bad record field: revenue_."},
-      {"five income years", [](Game& g) { g.revenue_ = {1, 2, 3, 4, 5}; }, nullptr,
+      {"five income years",
+       [](Game& g) {
+         g.revenue_ = {1, 2, 3, 4, 5};
+       },
+       nullptr, "[Game::load] Bad record field: revenue_."},
+      // Income and the statistics are counted on through the year.
+      {"income at the int limit", [](Game& g) { g.revenue_.back() = std::numeric_limits<int32_t>::max(); }, nullptr,
        "[Game::load] Bad record field: revenue_."},
+      {"income below zero", [](Game& g) { g.revenue_.front() = -1; }, nullptr,
+       "[Game::load] Bad record field: revenue_."},
+      {"exports counted to the int limit", [](Game& g) { g.stats_export_[0] = std::numeric_limits<int32_t>::max(); },
+       nullptr, "[Game::load] Bad record field: stats_export_."},
+      {"production below zero", [](Game& g) { g.stats_production_[1] = -1; }, nullptr,
+       "[Game::load] Bad record field: stats_production_."},
+      {"capacity beyond any city", [](Game& g) { g.stats_max_consumption_[0] = max_record_units + 1; }, nullptr,
+       "[Game::load] Bad record field: stats_max_consumption_."},
       {"missing tutorial", nullptr, [](std::string& b) { replace_once(b, "base::tut1", "base::tutX"); },
        "[Game::load] Bad record field: read_tutorials_."},
       {"tutorial of another kind", nullptr,
@@ -315,11 +348,10 @@ TEST_F(Game_Record, a_record_that_cannot_be_right_is_refused_with_its_field) {
        "[Game::load] Bad record field: max_building_id_."},
       {"walker counter below zero", [](Game& g) { g.max_walker_id_ = -1; }, nullptr,
        "[Game::load] Bad record field: max_walker_id_."},
-      {"monument counter at the int limit",
-       [](Game& g) { g.max_monument_id_ = std::numeric_limits<int32_t>::max(); }, nullptr,
-       "[Game::load] Bad record field: max_monument_id_."},
-      {"ship counter at the int limit", [](Game& g) { g.max_ship_id_ = std::numeric_limits<int32_t>::max(); },
-       nullptr, "[Game::load] Bad record field: max_ship_id_."},
+      {"monument counter at the int limit", [](Game& g) { g.max_monument_id_ = std::numeric_limits<int32_t>::max(); },
+       nullptr, "[Game::load] Bad record field: max_monument_id_."},
+      {"ship counter at the int limit", [](Game& g) { g.max_ship_id_ = std::numeric_limits<int32_t>::max(); }, nullptr,
+       "[Game::load] Bad record field: max_ship_id_."},
       {"frame counter near the int limit",
        [](Game& g) { g.running_frame_counter_ = std::numeric_limits<int32_t>::max(); }, nullptr,
        "[Game::load] Bad record field: running_frame_counter_."},
@@ -334,8 +366,8 @@ TEST_F(Game_Record, a_record_that_cannot_be_right_is_refused_with_its_field) {
       {"leaving tick near the int limit",
        [](Game& g) { g.last_leaving_tick_ = std::numeric_limits<int32_t>::max() - 100; }, nullptr,
        "[Game::load] Bad record field: last_leaving_tick_."},
-      {"start year near the int limit", [](Game& g) { g.start_year_ = std::numeric_limits<int32_t>::max(); },
-       nullptr, "[Game::load] Bad record field: start_year_."},
+      {"start year near the int limit", [](Game& g) { g.start_year_ = std::numeric_limits<int32_t>::max(); }, nullptr,
+       "[Game::load] Bad record field: start_year_."},
       {"next request past the year's ticks", [](Game& g) { g.next_request_tick_ = 3600; }, nullptr,
        "[Game::load] Bad record field: next_request_."},
       {"next request year near the int limit",

@@ -563,6 +563,29 @@ TEST_F(Monument_Model, a_cut_or_corrupt_record_is_refused_with_a_line_and_never_
     p += 4;
     if (n > 0) part_top = p + 4 + static_cast<size_t>(read_int(p)) + 4;
   }
+  // The first detail's turn and the first count of goods used: every part stack is walked (name,
+  // piece id, top, two colours, then the details: slot, name, turn), then the levels.
+  size_t detail_turn = 0;
+  size_t q = piece_rotation + 4;
+  for (int32_t e = 1; e < read_int(at); ++e) q += 4 + 4 + static_cast<size_t>(read_int(q + 4)) + 12;
+  for (size_t t = 0; t < m->parts_.size(); ++t) {
+    const int32_t n = read_int(q);
+    q += 4;
+    for (int32_t e = 0; e < n; ++e) {
+      q += 4 + static_cast<size_t>(read_int(q)) + 16;
+      const int32_t d = read_int(q);
+      q += 4;
+      for (int32_t k = 0; k < d; ++k) {
+        q += 4;
+        q += 4 + static_cast<size_t>(read_int(q));
+        if (!detail_turn) detail_turn = q;
+        q += 4;
+      }
+    }
+  }
+  ASSERT_NE(detail_turn, 0u);
+  const size_t used_goods = q + 4 + 4 * static_cast<size_t>(read_int(q));
+  ASSERT_FALSE(m->used_goods_.empty());
   const struct {
     const char* name;
     std::string bytes;
@@ -576,6 +599,13 @@ TEST_F(Monument_Model, a_cut_or_corrupt_record_is_refused_with_a_line_and_never_
       {"floor top at the lowest int", patch_int(floor_top, INT32_MIN), "floors_ top"},
       {"part top near the lowest int", patch_int(part_top, -2147483643), "parts_ top"},
       {"part top above the highest level", patch_int(part_top, max_mn_height + 1), "parts_ top"},
+      // A detail's turn is added to its piece's; the goods used are counted on and subtracted from.
+      {"detail turn at the highest int", patch_int(detail_turn, INT32_MAX), "parts_ details rotation"},
+      {"detail turn 4", patch_int(detail_turn, 4), "parts_ details rotation"},
+      {"detail turn -1", patch_int(detail_turn, -1), "parts_ details rotation"},
+      {"goods used at the lowest int", patch_int(used_goods, INT32_MIN), "used_goods_"},
+      {"goods used at the highest int", patch_int(used_goods, INT32_MAX), "used_goods_"},
+      {"goods used above the ceiling", patch_int(used_goods, max_mn_price + 1), "used_goods_"},
   };
   for (const auto& row : rows) {
     lines();

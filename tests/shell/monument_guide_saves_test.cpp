@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "content_fixture.h"
+#include "core/tiles_geometry_impl.h"
 #include "defs/a_guide.h"
 #include "defs/a_mn.h"
 #include "defs/a_mn_category.h"
-#include "core/tiles_geometry_impl.h"
 #include "menus/menu_loading_scene.h"
 #include "menus/menu_main_scene.h"
 #include "monuments/monument.h"
@@ -118,12 +119,24 @@ TEST_F(Monument_Guide_Saves, each_bad_monument_or_guide_row_is_refused_and_the_f
   const Case cases[] = {
       {"anchor off the map", [&](std::string& b) { put_int(b, x_at, 500); }, "monument position"},
       {"far corner off the map", [&](std::string& b) { put_int(b, x_at + 4, 3); }, "monument position"},
+      // The ends of an int: the footprint is walked from the anchor, so it is refused before a step.
+      {"anchor x at the lowest int", [&](std::string& b) { put_int(b, x_at, INT32_MIN); }, "monument position"},
+      {"anchor y at the lowest int", [&](std::string& b) { put_int(b, x_at + 4, INT32_MIN); }, "monument position"},
+      {"anchor x at the highest int on an odd row",
+       [&](std::string& b) {
+         put_int(b, x_at, INT32_MAX);
+         put_int(b, x_at + 4, 13);
+       },
+       "monument position"},
+      {"anchor y at the highest int", [&](std::string& b) { put_int(b, x_at + 4, INT32_MAX); }, "monument position"},
       {"not a monument", [&](std::string& b) { b.replace(name_at, name_field.size(), le_string("base::grass")); },
        "Unknown monument: base::grass"},
       {"rotation 4", [&](std::string& b) { put_int(b, x_at + 8, 4); }, "monument rotation"},
       {"rotation -1", [&](std::string& b) { put_int(b, x_at + 8, -1); }, "monument rotation"},
       {"guide position off the map", [&](std::string& b) { put_int(b, end - 12, 99); }, "positions_"},
       {"negative step", [&](std::string& b) { put_int(b, end - 29, -1); }, "step_"},
+      {"counter at the highest int", [&](std::string& b) { put_int(b, end - 25, INT32_MAX); }, "counter_"},
+      {"negative counter", [&](std::string& b) { put_int(b, end - 25, -1); }, "counter_"},
       {"two position lists", [&](std::string& b) { put_int(b, end - 20, 2); }, "positions_"},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "buildings/port.h"
@@ -11,12 +12,12 @@
 #include "buildings/ship_trade.h"
 #include "buildings/shrine.h"
 #include "content_fixture.h"
+#include "core/tiles_geometry_impl.h"
 #include "defs/a_build_all.h"
 #include "defs/a_city.h"
 #include "defs/a_map.h"
 #include "defs/a_mission.h"
 #include "defs/a_ship_all.h"
-#include "core/tiles_geometry_impl.h"
 #include "support/berths.h"
 #include "support/test_home.h"
 
@@ -133,11 +134,28 @@ TEST_F(Ship_Save_Records, bad_ship_and_anchorage_records_are_refused_and_the_goo
        [&] { trade_->path_progress_ = static_cast<int32_t>(trade_->target_.path_.size()); },
        "[Ship::load] Bad record field: path_progress_."},
       {"a berth the port does not have", [&] { trade_->slot_ = 2; }, "[Ship::load] Bad record field: slot_."},
-      {"a berth the port counts as free",
-       [&] { port_->anchorage_.slots_[static_cast<size_t>(trade_->slot_)] = 0; },
+      {"a berth the port counts as free", [&] { port_->anchorage_.slots_[static_cast<size_t>(trade_->slot_)] = 0; },
        "[Ship::load] Bad record field: slot_."},
-      {"an import slot below -1", [&] { trade_->last_import_ = -2; }, "[Ship_Trade::load] Bad record field: last_import_."},
-      {"an export slot below -1", [&] { trade_->last_export_ = -5; }, "[Ship_Trade::load] Bad record field: last_export_."},
+      // Counters that count on by ticks, and the points a ship is drawn between, at the ends of an int.
+      {"a berth counter at the highest int",
+       [&] { port_->anchorage_.slots_[static_cast<size_t>(trade_->slot_)] = std::numeric_limits<int32_t>::max(); },
+       "[Anchorage::load] Bad record field: slots_."},
+      {"a fishing count at the highest int", [&] { fishing_->sea_counter_ = std::numeric_limits<int32_t>::max(); },
+       "[Ship_Fishing::load] Bad record field: sea_counter_."},
+      {"a drawing point at the lowest int",
+       [&] {
+         trade_->render_pos_ = {std::numeric_limits<int32_t>::min(), 0};
+       },
+       "[Ship::load] Bad record field: render_pos_."},
+      {"a first offset at the highest int",
+       [&] {
+         fishing_->first_offset_ = {0, std::numeric_limits<int32_t>::max()};
+       },
+       "[Ship::load] Bad record field: render_pos_."},
+      {"an import slot below -1", [&] { trade_->last_import_ = -2; },
+       "[Ship_Trade::load] Bad record field: last_import_."},
+      {"an export slot below -1", [&] { trade_->last_export_ = -5; },
+       "[Ship_Trade::load] Bad record field: last_export_."},
       {"a fishing ship without its shrine", [&] { fishing_->home_id_ = 999; },
        "[Ship_Fishing::load] Bad record field: home_id_."},
       {"a shrine naming the trade ship", [&] { home_->ship_id_ = trade_->id_; },
