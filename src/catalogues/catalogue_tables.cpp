@@ -52,11 +52,11 @@ int ui_texture_kind_count(Ui_Texture_Kind kind) {
 }
 
 // The tables are fixed: a row added or lost in a .def file must fail the build, not a load.
-static_assert(locale_text_count == 467);
+static_assert(locale_text_count == 468);
 static_assert(font_style_count == 137);
 static_assert(ui_texture_count == 969);
 static_assert(audio_row_count == 22);
-static_assert(LT_font_def_override == 0 && LT_menu_loading_press_any_key == 466);
+static_assert(LT_font_def_override == 0 && LT_menu_loading_press_any_key == 466 && LT_menu_ls_name_rule == 467);
 static_assert(FS_card_activity == 108 && FS_menu_main == 13 && FS_menu_main_hover == 14);
 
 }  // namespace catalogue

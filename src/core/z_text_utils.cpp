@@ -112,3 +112,21 @@ std::string ellipsize_text(const std::string& text, int width, const Text_Width&
   }
   return text.substr(0, end) + "...";
 }
+
+std::vector<std::string> split_to_width(const std::string& text, int width, const Text_Width& measure) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (size_t at = 0; at < text.size();) {
+    size_t next = at + 1;
+    while (next < text.size() && utf8_continuation(text[next])) ++next;
+    const std::string character = text.substr(at, next - at);
+    if (!piece.empty() && measure(piece + character) > width) {
+      pieces.push_back(std::move(piece));
+      piece.clear();
+    }
+    piece += character;
+    at = next;
+  }
+  if (!piece.empty()) pieces.push_back(std::move(piece));
+  return pieces;
+}

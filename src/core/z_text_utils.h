@@ -36,6 +36,10 @@ using Text_Width = std::function<int(const std::string& text)>;
 // The text cut to about `width` pixels with "..." appended; unchanged when it fits, has no width or
 // has a single character. The cut is estimated from the measured overflow and not measured again.
 std::string ellipsize_text(const std::string& text, int width, const Text_Width& measure);
+// The text in pieces no wider than `width` pixels, each as long as fits, for a text without spaces
+// to break at; a UTF-8 character stays whole, and one wider than the width is a piece of its own.
+// An empty text gives no piece.
+std::vector<std::string> split_to_width(const std::string& text, int width, const Text_Width& measure);
 
 // The form of a UTF-8 path the file interfaces take. Linux takes the bytes as they are.
 inline const std::string& native_path(const std::string& utf8_path) { return utf8_path; }

@@ -45,14 +45,14 @@ std::string stem_if_extension(const std::string& path, const std::string& extens
   const size_t dot = path.rfind('.');
   if (dot == std::string::npos || dot == 0) return {};
   if (path.compare(dot, std::string::npos, "." + extension) != 0) return {};
-  const size_t sep = path.find_last_of("/\\");
+  const size_t sep = path.rfind('/');
   if (sep == std::string::npos || sep > dot) return {};
   return path.substr(sep + 1, dot - sep - 1);
 }
 
 std::string last_path_component(const std::string& path) {
   std::string p = path;
-  if (!p.empty() && (p.back() == '/' || p.back() == '\\')) p.pop_back();
-  const size_t sep = p.find_last_of("/\\");
+  if (!p.empty() && p.back() == '/') p.pop_back();
+  const size_t sep = p.rfind('/');
   return sep == std::string::npos ? p : p.substr(sep + 1);
 }

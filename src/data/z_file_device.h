@@ -54,6 +54,8 @@ class Z_File_Device {
 // gives false without those lines: it is truncated, not old.
 bool check_map_version(Z_Stream& stream);
 
+// The folder separator is '/', the only one of this platform: a backslash is a character of a file
+// name like any other, so that a listed name opens the file it was listed from.
 // The file name between the last folder separator and the extension ("zsf", without the dot),
 // or the empty text when the path does not end in exactly that extension after a folder part.
 std::string stem_if_extension(const std::string& path, const std::string& extension);

@@ -27,6 +27,8 @@ struct Z_Key_Record {
 struct Z_Text_Record {
   std::string text;
   int code_point = 0;
+  // A printable character the window takes into no name: a text box refuses it and says why.
+  bool refused = false;
 };
 
 // A move carries (x, y, dx, dy), a wheel (x, y, dz, dw), a button (x, y, code, 0) where the code

@@ -47,10 +47,12 @@ bool Z_Ui_Input_Text::mouse_up(Z_Mouse_Record& rec) {
 bool Z_Ui_Input_Text::key_char(Z_Text_Record& rec) {
   if (rec.code_point == 8) {
     erase_last_char();
-  } else if (static_cast<int>(character_lengths_.size()) < max_length_) {
+  } else if (!rec.refused && static_cast<int>(character_lengths_.size()) < max_length_) {
     text_ += rec.text;
     character_lengths_.push_back(static_cast<int>(rec.text.size()));
     refresh();
+  } else if (on_refused_) {
+    on_refused_();
   }
   return true;
 }

@@ -1,6 +1,7 @@
 // The single-line text box: a left click gives it the keyboard focus; while focused it shows a
 // blinking caret after its text, appends typed characters up to a maximum count and deletes the
-// last one on backspace. Unfocused and empty, it shows a hint instead.
+// last one on backspace. A character the window refuses, or one past the maximum, is not taken and
+// is told to its owner. Unfocused and empty, it shows a hint instead.
 #pragma once
 
 #include <functional>
@@ -33,9 +34,10 @@ class Z_Ui_Input_Text : public Z_Ui_Item {
   Z_Ui_Text_Item* text_item_ = nullptr;
   std::string text_;
   std::vector<int> character_lengths_;
-  // Told when the box gains the focus and after every change.
+  // Told when the box gains the focus, after every change, and for every character not taken.
   std::function<void()> on_focus_;
   std::function<void()> on_change_;
+  std::function<void()> on_refused_;
 
  private:
   void set_caret_visible(bool visible);

@@ -13,6 +13,7 @@
 #include "core/z_check.h"
 #include "core/z_console.h"
 #include "core/z_signals.h"
+#include "core/z_text_utils.h"
 #include "core/z_var.h"
 #include "defs/a_campaign.h"
 #include "defs/a_description.h"
@@ -23,9 +24,9 @@
 #include "media/z_item_factory.h"
 #include "media/z_item_input.h"
 #include "media/z_texture.h"
+#include "menus/menu_back.h"
 #include "menus/menu_board.h"
 #include "menus/menu_content.h"
-#include "menus/menu_back.h"
 #include "platform/platform_manager.h"
 #include "sets/game_data.h"
 #include "shell/z_whale.h"
@@ -172,7 +173,16 @@ void Menu_Ls_Scene::init() {
         input->add_texture(std::move(room), {0, 0});
       input->on_focus_ = [this] { on_name_focus(); };
       input->on_change_ = [this] { on_name_edit(); };
+      input->on_refused_ = [this] { on_name_refused(); };
+      const std::string rule = menu_text(&A_Locale::menu_ls_name_rule);
+      input->set_tooltip(rule);
       name_input_ = panel_->add_child_as(std::move(input));
+      // Between the box and the save button; hidden until a character is refused.
+      if (styles->menu_ls_invalid.font_) {
+        name_rule_ =
+            panel_->add_child(centre_item(make_text_item({sc(450.0f), h - sc(238.0f)}, rule, styles->menu_ls_invalid)));
+        panel_->hide_child(name_rule_, false);
+      }
     }
     const std::string cloud_tip = menu_text(&A_Locale::tooltip_ls_cloud);
     auto cloud = make_check_box({sc(750.0f), h - sc(277.0f)}, false);
@@ -308,7 +318,23 @@ void Menu_Ls_Scene::add_save_row(Z_Ui_Item* item, const Z_Font_Style* style, con
                                  A_Campaign* campaign) {
   const A_Ui_Texture* images = menu_images();
   if (style && style->font_) {
-    item->add_text({sc(20.0f), 0}, save.file_name, *style);
+    // A name wider than the row, up to the time column, is cut there; the name itself carries the
+    // whole of it in its tooltip, in lines of that width (a name has no spaces to break at).
+    const int name_width = sc(535.0f) - sc(20.0f);
+    const std::string shown = ellipsize_text(save.file_name, *style, name_width);
+    if (shown == save.file_name) {
+      item->add_text({sc(20.0f), 0}, save.file_name, *style);
+    } else {
+      auto name = make_text_item({sc(20.0f), 0}, shown, *style);
+      const Z_Font_Style* tip = ui_assets.tooltip && ui_assets.tooltip->font_ ? ui_assets.tooltip : style;
+      const auto width = [tip](const std::string& text) { return al_get_text_width(tip->font_, text.c_str()); };
+      std::string lines;
+      for (const std::string& piece : split_to_width(save.file_name, name_width, width))
+        lines += (lines.empty() ? "" : "\n") + piece;
+      name->tooltip_type_ = 3;
+      name->tooltip_text_ = lines;
+      item->add_child(std::move(name));
+    }
     std::string mission_line = menu_text(&A_Locale::menu_ls_mission_label);
     if (mission && mission->description_)
       mission_line += mission->description_->title_;
@@ -386,6 +412,11 @@ void Menu_Ls_Scene::on_name_focus() {
 
 void Menu_Ls_Scene::on_name_edit() {
   if (main_button_) main_button_->set_state(typed_name().empty() ? 4 : 3);
+  if (name_rule_) panel_->hide_child(name_rule_, false);
+}
+
+void Menu_Ls_Scene::on_name_refused() {
+  if (name_rule_) panel_->show_child(name_rule_, false);
 }
 
 void Menu_Ls_Scene::open_confirmation(const std::string& text, int value) {

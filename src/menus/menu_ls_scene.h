@@ -54,6 +54,8 @@ class Menu_Ls_Scene : public Z_Scene, public Z_Action_Listener {
   void ask_delete(Z_Button_Action& action);
   void on_name_focus();
   void on_name_edit();
+  // A typed character the name box did not take: the rule of a name shows below the box.
+  void on_name_refused();
   void on_confirm(Z_Button_Action& action);
   void on_close_confirmation(Z_Button_Action& action);
   void back(Z_Button_Action& action);
@@ -73,6 +75,8 @@ class Menu_Ls_Scene : public Z_Scene, public Z_Action_Listener {
   Z_Button* main_button_ = nullptr;
   Z_Button* delete_button_ = nullptr;
   Z_Ui_Input_Text* name_input_ = nullptr;
+  // The rule of a save's name, shown while the last character typed was refused.
+  Z_Ui_Item* name_rule_ = nullptr;
   Z_Button* cloud_box_ = nullptr;
   Z_Button* quick_auto_box_ = nullptr;
   Z_Ui_Item* confimation_ = nullptr;

@@ -303,6 +303,10 @@ Window_Event_Result Z_Window::handle_event(const ALLEGRO_EVENT& event) {
       if (name_chars().count(text)) {
         Z_Text_Record rec{text, event.keyboard.unichar};
         scene->on_char(rec);
+      } else if (!text.empty() && event.keyboard.unichar >= 32 && event.keyboard.unichar != 127) {
+        // The focused box tells the player why nothing appeared; control characters say nothing.
+        Z_Text_Record rec{text, event.keyboard.unichar, true};
+        scene->on_char(rec);
       }
       break;
     }

@@ -18,8 +18,8 @@ void expect_unique(const Keys& keys, const char* what) {
 }
 
 TEST(Catalogue_Tables, locale_texts) {
-  EXPECT_EQ(locale_text_count, 467);
-  EXPECT_EQ(locale_interface_text_count, 466);
+  EXPECT_EQ(locale_text_count, 468);
+  EXPECT_EQ(locale_interface_text_count, 467);
   expect_unique(locale_text_keys, "locale");
   EXPECT_STREQ(locale_text_keys[0], "font_def_override");
   EXPECT_STREQ(locale_text_keys[1], "hero_no_employees");
@@ -30,6 +30,7 @@ TEST(Catalogue_Tables, locale_texts) {
   EXPECT_STREQ(locale_text_keys[453], "month_1");
   EXPECT_STREQ(locale_text_keys[464], "month_12");
   EXPECT_STREQ(locale_text_keys[466], "menu_loading_press_any_key");
+  EXPECT_STREQ(locale_text_keys[467], "menu_ls_name_rule");
   // The status labels are the first 24 texts, with the farmer's three in another order.
   std::set<int> sources(status_label_sources.begin(), status_label_sources.end());
   EXPECT_EQ(sources.size(), 24u);

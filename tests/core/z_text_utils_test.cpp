@@ -1,4 +1,4 @@
-// Splitting, trimming, the first non-blank position and UTF-8 widening.
+// Splitting, trimming, the first non-blank position, UTF-8 widening and pieces of a width.
 #include "core/z_text_utils.h"
 
 #include <gtest/gtest.h>
@@ -54,4 +54,33 @@ TEST(Text_Utils, utf8_to_wide) {
   // Stops at the first NUL.
   EXPECT_EQ(utf8_to_wide(std::string("ab\0cd", 5)), u"ab");
   EXPECT_EQ(utf8_to_wide(""), u"");
+}
+
+TEST(Text_Utils, split_to_width) {
+  // Ten pixels a byte, so that a two-byte character is twenty wide.
+  const Text_Width measure = [](const std::string& text) { return static_cast<int>(text.size()) * 10; };
+  struct Case {
+    const char* text;
+    int width;
+    Tokens pieces;
+  };
+  const Case cases[] = {
+      {"", 30, {}},
+      {"abc", 30, {"abc"}},
+      {"abcdefg", 30, {"abc", "def", "g"}},
+      // A character is never cut: the piece ends before it.
+      {"ab\xC3\xA9"
+       "cd",
+       30,
+       {"ab",
+        "\xC3\xA9"
+        "c",
+        "d"}},
+      // One wider than the width stands alone.
+      {"a\xE2\x82\xAC"
+       "b",
+       20,
+       {"a", "\xE2\x82\xAC", "b"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(split_to_width(c.text, c.width, measure), c.pieces) << c.text;
 }

@@ -143,12 +143,19 @@ TEST(File_Device, path_text_helpers) {
     const char* path;
     const char* stem;
   };
+  // A backslash is part of a file name: only '/' separates folders.
   const Stem_Case stems[] = {
-      {"/u/save/a.zsf", "a"}, {"C:\\u\\save\\b.zsf", "b"},
-      {"a.zsf", ""},          {"/u/save/.zsf", ""},
-      {"/u/save/a.ZSF", ""},  {"/u/save/a.zsf.bak", ""},
-      {"/u.x/save/a", ""},    {"/u/save/a.b.zsf", "a.b"},
-      {".zsf", ""},           {"", ""},
+      {"/u/save/a.zsf", "a"},
+      {"/u/save/back\\slash.zsf", "back\\slash"},
+      {"C:\\u\\save\\b.zsf", ""},
+      {"a.zsf", ""},
+      {"/u/save/.zsf", ""},
+      {"/u/save/a.ZSF", ""},
+      {"/u/save/a.zsf.bak", ""},
+      {"/u.x/save/a", ""},
+      {"/u/save/a.b.zsf", "a.b"},
+      {".zsf", ""},
+      {"", ""},
   };
   for (const auto& c : stems) EXPECT_EQ(stem_if_extension(c.path, "zsf"), c.stem) << c.path;
 
@@ -157,7 +164,13 @@ TEST(File_Device, path_text_helpers) {
     const char* last;
   };
   const Last_Case lasts[] = {
-      {"/u/mods/abc/", "abc"}, {"/u/mods/abc", "abc"}, {"abc", "abc"}, {"a\\b\\", "b"}, {"", ""}, {"/", ""},
+      {"/u/mods/abc/", "abc"},
+      {"/u/mods/abc", "abc"},
+      {"abc", "abc"},
+      {"a\\b\\", "a\\b\\"},
+      {"/u/mods/a\\b/", "a\\b"},
+      {"", ""},
+      {"/", ""},
   };
   for (const auto& c : lasts) EXPECT_EQ(last_path_component(c.path), c.last) << c.path;
 }

@@ -1,6 +1,7 @@
 // The load and save screens over crafted save folders, local and in the stand-in's cloud: what is
 // listed and in which order, the selection and the two action buttons, the yes/no box, loading,
-// saving under a typed name, and leaving.
+// saving under a typed name and the characters the name box refuses, names too long for their
+// row, and leaving.
 #include "menus/menu_ls_scene.h"
 
 #include <allegro5/allegro_font.h>
@@ -14,9 +15,11 @@
 #include "catalogues/a_ui_texture.h"
 #include "content_fixture.h"
 #include "core/z_signals.h"
+#include "core/z_text_utils.h"
 #include "data/z_file_device_platform.h"
 #include "media/z_item_input.h"
 #include "media/z_texture.h"
+#include "menus/menu_content.h"
 #include "platform/platform_gog_manager.h"
 #include "platform/platform_sdk_storage.h"
 
@@ -379,4 +382,80 @@ TEST_F(Ls_Screens, saving) {
   // Back over a map returns to it.
   press_escape(screen);
   EXPECT_TRUE(whale_->return_to_bottom_);
+}
+
+TEST_F(Ls_Screens, a_name_on_disk_lists_and_loads_as_it_is) {
+  // Only '/' separates folders: a backslash written into a name on disk stays part of the name.
+  put_save("back\\slash", loadable(300));
+  auto& screen = open<Menu_Ls_Load>(code_load_screen);
+  ASSERT_EQ(names(screen), (std::vector<std::string>{"back\\slash"}));
+  EXPECT_TRUE(screen.saves_[0].compatible);
+  click(screen.rows_[0]);
+  Z_Button_Action none;
+  screen.load_selected(none);
+  EXPECT_EQ(whale_->request_, code_saved_game);
+}
+
+TEST_F(Ls_Screens, the_name_box_refuses_what_no_name_holds_and_says_why) {
+  const std::string rule = "Letters, digits, '_' or '-'";
+  whale_->game_data_->locale_->menu_ls_name_rule = rule;
+  run_map();
+  auto& screen = open<Menu_Ls_Save>(code_save_screen);
+  ASSERT_NE(screen.name_input_, nullptr);
+  ASSERT_NE(screen.name_rule_, nullptr);
+  EXPECT_EQ(screen.name_input_->tooltip_text_, rule);
+  auto rule_shown = [&screen] {
+    const auto& shown = screen.panel_->children_;
+    return std::any_of(shown.begin(), shown.end(), [&](const auto& c) { return c.get() == screen.name_rule_; });
+  };
+  EXPECT_FALSE(rule_shown());
+  // A character the window marks refused is not taken, whatever it is; the rule shows until the
+  // next character that is taken.
+  type(screen, "back");
+  for (const char* refused : {"\\", "/", ".", " ", "\xC3\xA9"}) {
+    SCOPED_TRACE(refused);
+    Z_Text_Record rec{refused, static_cast<unsigned char>(refused[0]), true};
+    screen.name_input_->key_char(rec);
+    EXPECT_EQ(screen.name_input_->text_, "back");
+    EXPECT_TRUE(rule_shown());
+  }
+  type(screen, "slash");
+  EXPECT_EQ(screen.name_input_->text_, "backslash");
+  EXPECT_FALSE(rule_shown());
+  // So is a character past the longest name.
+  type(screen, "_123456");
+  EXPECT_EQ(screen.name_input_->text_.size(), 16u);
+  EXPECT_FALSE(rule_shown());
+  type(screen, "7");
+  EXPECT_EQ(screen.name_input_->text_, "backslash_123456");
+  EXPECT_TRUE(rule_shown());
+  Z_Button_Action none;
+  screen.save(none);
+  EXPECT_TRUE(std::filesystem::exists(saves() + "backslash_123456.zsf"));
+}
+
+TEST_F(Ls_Screens, a_long_name_is_cut_to_its_row_and_whole_in_its_tooltip) {
+  const std::string long_name(240, 'w');
+  put_save(long_name, header(20));
+  put_save("short", header(10));
+  auto& screen = open<Menu_Ls_Load>(code_load_screen);
+  ASSERT_EQ(names(screen), (std::vector<std::string>{long_name, "short"}));
+  // The name ends where the time column does.
+  const int name_width =
+      scaled_length(535.0f, v_ui_scale.float_value()) - scaled_length(20.0f, v_ui_scale.float_value());
+  const Z_Ui_Item* look = screen.rows_[0]->states_[0].normal;
+  ASSERT_EQ(look->children_.size(), 1u);
+  const Z_Ui_Item& name = *look->children_[0];
+  EXPECT_LE(name.bounds_.width(), name_width);
+  EXPECT_GT(name.bounds_.width(), name_width / 2);
+  EXPECT_LE(name.bounds_.right, look->bounds_.left + scaled_length(535.0f, v_ui_scale.float_value()));
+  EXPECT_EQ(name.tooltip_type_, 3);
+  std::string whole;
+  for (const std::string& line : split(name.tooltip_text_, '\n')) {
+    EXPECT_LE(al_get_text_width(font_, line.c_str()), name_width);
+    whole += line;
+  }
+  EXPECT_EQ(whole, long_name);
+  // A name that fits is drawn whole, with no tooltip of its own.
+  EXPECT_TRUE(screen.rows_[1]->states_[0].normal->children_.empty());
 }

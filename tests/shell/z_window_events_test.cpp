@@ -26,7 +26,9 @@ struct Recording_Scene : Z_Scene {
   bool on_key_held(Z_Key_Record& r) override { return add("key held " + std::to_string(r.code)); }
   bool on_key_up(Z_Key_Record& r) override { return add("key up " + std::to_string(r.code)); }
   bool on_key_down(Z_Key_Record& r) override { return add("key down " + std::to_string(r.code)); }
-  bool on_char(Z_Text_Record& r) override { return add("char '" + r.text + "' " + std::to_string(r.code_point)); }
+  bool on_char(Z_Text_Record& r) override {
+    return add("char '" + r.text + "' " + std::to_string(r.code_point) + (r.refused ? " refused" : ""));
+  }
   void reset() override {
     add("reset");
     Z_Scene::reset();
@@ -125,10 +127,25 @@ TEST_F(Window_Events, typed_text_passes_the_name_filter) {
     int code_point;
     const char* reaches;  // null: no scene call
   };
+  // A printable character outside the name set reaches the scene marked refused, so that the box
+  // can say why it took nothing; control characters do not reach it.
   const Case cases[] = {
-      {'a', "char 'a' 97"}, {'Z', "char 'Z' 90"}, {'7', "char '7' 55"}, {'_', "char '_' 95"},
-      {'-', "char '-' 45"}, {8, "char '' 8"},     {0xE9, nullptr},      {' ', nullptr},
-      {'.', nullptr},       {0x20AC, nullptr},    {13, nullptr},        {-1, nullptr},
+      {'a', "char 'a' 97"},
+      {'Z', "char 'Z' 90"},
+      {'7', "char '7' 55"},
+      {'_', "char '_' 95"},
+      {'-', "char '-' 45"},
+      {8, "char '' 8"},
+      {0xE9, "char '\xC3\xA9' 233 refused"},
+      {' ', "char ' ' 32 refused"},
+      {'.', "char '.' 46 refused"},
+      {'\\', "char '\\' 92 refused"},
+      {'/', "char '/' 47 refused"},
+      {0x20AC, "char '\xE2\x82\xAC' 8364 refused"},
+      {13, nullptr},
+      {27, nullptr},
+      {127, nullptr},
+      {-1, nullptr},
   };
   for (const Case& c : cases) {
     calls.clear();
