@@ -283,7 +283,11 @@ std::string Menu_Cms_Missions::subtitle() const { return campaign_ ? campaign_->
 std::string Menu_Cms_Missions::entry_title(int32_t entry_id) const {
   Z_ASSERT_AS(entry_id >= 0 && static_cast<size_t>(entry_id) < descs_.size(), "entry_id < descs_.size()");
   const A_Description_Epilogue* d = descs_[static_cast<size_t>(entry_id)];
-  std::string text = std::to_string(entry_id + 1) + ") " + (d ? d->title_ : std::string());
+  // The campaign's epilogue follows its missions under its own label, not numbered as one of them.
+  const bool epilogue = campaign_ && static_cast<size_t>(entry_id) >= missions_.size();
+  const std::string label = epilogue ? menu_text(&A_Locale::menu_ms_epilogue) : std::string();
+  std::string text = (epilogue ? (label.empty() ? std::string() : label + ": ") : std::to_string(entry_id + 1) + ") ") +
+                     (d ? d->title_ : std::string());
   if (!d || !d->period_in_title_) return text;
   const int32_t a = d->period_.x, b = d->period_.y;
   // Two years before the era carry the era's text once, after the second.

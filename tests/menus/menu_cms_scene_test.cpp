@@ -169,7 +169,9 @@ TEST_F(Cms_Test, a_campaign_unlocks_its_missions_one_after_the_other) {
   };
   const Case cases[] = {{"none finished", {}, 1, "1) Mission 1"},
                         {"only the fourth", {"base::story.m4"}, 5, "5) Mission 5"},
-                        {"the fifth", {"base::story.m5", "base::story.m1"}, 6, "6) Epilogue"}};
+                        {"the fifth", {"base::story.m5", "base::story.m1"}, 6, "Close: Epilogue"}};
+  // The epilogue is listed under its label, not numbered as a sixth mission.
+  texts().menu_ms_epilogue = "Close";
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     whale().finished_missions_ = std::set<std::string>(k.finished.begin(), k.finished.end());

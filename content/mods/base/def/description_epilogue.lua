@@ -3,6 +3,6 @@
 -- and text properties as "@key", with the texts in locale/<language>.lua.
 
 atom "desc.vl.end" {
-  title = "@desc.vl.end.title", period = { 812, 828 }, period_in_title = true, map = "gfx/world/map_vl.end.png",
+  title = "@desc.vl.end.title", period = { 812, 830 }, period_in_title = true, map = "gfx/world/map_vl.end.png",
   short_description = "@desc.vl.end.short", long_description = { "@desc.vl.end.long1", "@desc.vl.end.long2" },
 }
