@@ -4,5 +4,5 @@
 
 atom "demand.hilltop_stone" {
   demand_goods = "goods.stone", demand_amount = 20, delay = 8, duration = 6,
-  event = "ev.demand", event_failed = "ev.demand_failed",
+  event = "ev.demand.hilltop_stone", event_failed = "ev.demand_failed",
 }

@@ -28,5 +28,7 @@ event("money", "coins", { params = { 500 } })
 event("request", "letter", { buttons = { "@ev.send", "@ev.show_trade" } })
 event("request_failed", "letter")
 event("demand", "letter", { buttons = { "@ev.show_demands" } })
+-- A demand's own notice names what it asks, who asks it and what failing costs.
+event("demand.hilltop_stone", "letter", { buttons = { "@ev.show_demands" } })
 event("demand_failed", "letter", { buttons = { "@ev.try_again", "@ev.main_menu" } })
 event("city_prestige", "letter", { buttons = { "@ev.show_city", "@ev.ok" } })
