@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "buildings/agro.h"
 #include "buildings/building.h"
 #include "buildings/hero.h"
 #include "buildings/shrine.h"
@@ -30,6 +31,7 @@
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
 #include "game/mission_objectives.h"
+#include "game/popup.h"
 #include "media/z_masque_var.h"
 #include "media/z_scene.h"
 #include "platform/platform_manager.h"
@@ -101,6 +103,7 @@ void Guide_Manager::map_facts(Guide_Facts& facts) {
       if (!shrine) continue;
       Guide_Facts::Shrine_Facts& f = next_entry(facts.shrines, shrines);
       f.id = shrine->id_;
+      f.kind = shrine->get_atom() ? shrine->get_atom()->name() : std::string();
       f.anchor = shrine->pos_;
       size_t jobs = 0;
       for (const Hero* hero : shrine->heroes_) {
@@ -128,7 +131,8 @@ const std::map<std::string, std::string>& Guide_Manager::mission_guide_map() {
                                                          {"base::mission.vl.2", "::guide.mission.vl.2"},
                                                          {"base::mission.vl.3", "::guide.mission.vl.3"},
                                                          {"base::mission.vl.4", "::guide.mission.vl.4"},
-                                                         {"base::mission.vl.5", "::guide.mission.vl.5"}};
+                                                         {"base::mission.vl.5", "::guide.mission.vl.5"},
+                                                         {"base::mission.vl.6", "::guide.mission.vl.6"}};
   return guides;
 }
 
@@ -219,6 +223,58 @@ void Guide_Manager::on_building_placed() {
   if (k == -1 || static_cast<size_t>(k) >= positions_.size()) return;
   counter_ += 1;
   if (counter_ == static_cast<int32_t>(positions_[static_cast<size_t>(k)].size())) next_step(true);
+}
+
+void Guide_Manager::on_placed(const std::string& kind) {
+  const std::string* t = trigger();
+  if (t && t->size() > 6 && t->compare(0, 6, "place ") == 0 && t->compare(6, std::string::npos, kind) == 0)
+    next_step(true);
+}
+
+void Guide_Manager::on_window_opened(const Building* building) {
+  const std::string* t = trigger();
+  if (t && window_met(*t, building)) next_step(true);
+}
+
+namespace {
+bool has_job_named(const Shrine& shrine, std::string_view kind) {
+  return std::any_of(shrine.heroes_.begin(), shrine.heroes_.end(),
+                     [kind](const Hero* h) { return h && h->get_atom() && h->get_atom()->name() == kind; });
+}
+bool kind_named(const Building* building, std::string_view kind) {
+  return building && building->get_atom() && building->get_atom()->name() == kind;
+}
+}  // namespace
+
+bool Guide_Manager::window_met(const std::string& t, const Building* building) const {
+  if (t != "farm_window" && t != "granary_window" && t != "bakery_window") return false;
+  Tile_Scene* map = tscene();
+  if (!map || !building) return false;
+  if (t == "farm_window") {
+    // A farm at work: its farmer hired and a field of its own with water.
+    const auto* farm = dynamic_cast<const Shrine*>(building);
+    if (!farm || !has_job_named(*farm, "base::hero.farmer")) return false;
+    return std::any_of(farm->fields_.begin(), farm->fields_.end(), [](const Agro_Entry& e) {
+      const auto* field = dynamic_cast<const Field*>(e.agro_);
+      return field && field->state_ != Field::droughty;
+    });
+  }
+  if (t == "granary_window") {
+    // A granary that the carrier of a farm reaches.
+    if (!kind_named(building, "base::warehouse.granary")) return false;
+    for (const auto& [id, shrine] : map->game_.shrines()) {
+      if (!shrine || !has_job_named(*shrine, "base::hero.farmer") ||
+          !has_job_named(*shrine, "base::hero.transport.carrier"))
+        continue;
+      if (footprints_within_reach(shrine->pos_, shrine->size_, partner_reach, building->pos_, building->size_))
+        return true;
+    }
+    return false;
+  }
+  // A bakery whose carrier fetches its wheat and takes its bread away.
+  const auto* bakery = dynamic_cast<const Shrine*>(building);
+  return bakery && kind_named(bakery, "base::shrine.bakery") &&
+         has_job_named(*bakery, "base::hero.transport.carrier");
 }
 
 void Guide_Manager::exit() {
@@ -312,9 +368,9 @@ bool Guide_Manager::circuit_reaches_every_house(const Guide_Facts::Shrine_Facts&
 
 bool Guide_Manager::row_met(const std::string& t) {
   // Only the rows below read the buildings; the others never gather them.
-  static const std::set<std::string> fact_rows = {"ware_config_1", "service_milk_bread", "1bread_1milk",
-                                                  "checkpoints",   "fields_pastures",    "ware_wheat_milk",
-                                                  "ware_capacity"};
+  static const std::set<std::string> fact_rows = {
+      "ware_config_1",   "service_milk_bread", "1bread_1milk", "checkpoints", "fields_pastures",
+      "ware_wheat_milk", "ware_capacity",      "market_route"};
   if (fact_rows.count(t) == 0) return false;
   Guide_Facts& facts = facts_read_;
   if (facts_)
@@ -366,6 +422,14 @@ bool Guide_Manager::row_met(const std::string& t) {
     }
     return false;
   }
+  if (t == "market_route") {
+    // A market whose seller has a route of at least one point.
+    return std::any_of(facts.shrines.begin(), facts.shrines.end(), [](const auto& s) {
+      return s.kind == "base::market.bazaar" && std::any_of(s.jobs.begin(), s.jobs.end(), [](const auto& job) {
+               return job.kind.rfind("base::hero.service.", 0) == 0 && !job.checkpoints.empty();
+             });
+    });
+  }
   if (t == "fields_pastures") {
     return std::count_if(facts.shrines.begin(), facts.shrines.end(), [](const auto& s) { return s.agros >= 36; }) >= 2;
   }
@@ -400,6 +464,20 @@ void Guide_Manager::update() {
   if (name == "objectives") {
     const Tile_Scene* map = tscene();
     if (map && mission_objectives_met(map->game_)) next_step(true);
+    return;
+  }
+  // The objectives met on an earlier page: the victory waits for the guide's end, and the window
+  // says so rather than holding it in silence.
+  if (Tile_Scene* map = tscene()) {
+    const bool met = mission_objectives_met(map->game_);
+    if (met != objectives_met_) {
+      objectives_met_ = met;
+      if (map->guide_item_) map->refresh_guide_item();
+    }
+  }
+  // A window page is met as well by the window standing open while its building becomes as asked.
+  if (const Tile_Scene* map = tscene(); map && map->popup_ && window_met(name, map->popup_->source())) {
+    next_step(true);
     return;
   }
   if (row_met(name)) next_step(true);
@@ -575,11 +653,24 @@ bool Guide_Manager::test_equal(const Guide_Manager& other) const {
 
 namespace {
 constexpr int32_t window_width = 400;
+// Over the bars and the minimap, which it never hides at its home place on a full-HD screen.
 constexpr int32_t guide_layer = 108;
+// Where the window's top stands at the interface scale 1: below the objectives panel.
+constexpr int32_t home_top = 330;
 constexpr int32_t right_button = 229;
 }  // namespace
 
 Guide_Item::Guide_Item(Z_Point screen) : Z_Ui_Item({0, 0}), screen_(screen) { layer_ = guide_layer; }
+
+Z_Point Guide_Item::home(Z_Point size) const {
+  // At the right edge, under the objectives panel and above the minimap: the map's middle, where
+  // the guide's marks and the player's building stand, stays clear, and so does the top-left
+  // corner where the building windows open and the middle where the adviser's pages open.
+  const float s = static_cast<float>(v_ui_scale.float_value());
+  const int32_t margin = static_cast<int32_t>(12.0f * s);
+  const int32_t top = static_cast<int32_t>(static_cast<float>(home_top) * s);
+  return {std::max(0, screen_.x - size.x - margin), std::max(0, std::min(top, screen_.y - size.y - margin))};
+}
 
 namespace {
 // The lines of the text wrapped at the width in the style; one line of 20 pixels per 56
@@ -643,10 +734,18 @@ void Guide_Item::build() {
       }
     }
   }
+  if (page && guide.objectives_met_) {
+    const std::vector<std::string> rows = wrapped(guide_text("guide.objectives_met"), task_style, px(340));
+    for (const std::string& row : rows) {
+      lines_.push_back({row, task_style, {px(200), y}, true});
+      y += line_height(task_style);
+    }
+    y += px(10);
+  }
   const int32_t height = page ? y + px(8) : px(55);
   Z_Point at = position_;
   if (!built_) {
-    at = {(screen_.x - px(window_width)) / 2, (screen_.y - height) / 2};
+    at = home({px(window_width), height});
   } else if (at.y < 0) {
     at.y = 60;
   }
@@ -707,7 +806,7 @@ bool Guide_Item::mouse_up(Z_Mouse_Record& rec) {
   if (guide.is_step("close_guide")) {
     guide.next_step(true);
     const Z_Point size{bounds_.right - bounds_.left, bounds_.bottom - bounds_.top};
-    move(Z_Point{(screen_.x - size.x) / 2, (screen_.y - size.y) / 2} - position_);
+    move(home(size) - position_);
   }
   return true;
 }

@@ -16,6 +16,7 @@
 #include "core/z_point.h"
 
 class A_Build_All;
+class Building;
 class A_Guide;
 struct Z_Font_Style;
 class Z_Stream;
@@ -43,6 +44,8 @@ struct Guide_Facts {
   };
   struct Shrine_Facts {
     int32_t id = 0;
+    // The full name of the shrine's kind.
+    std::string kind;
     Z_Point anchor;
     std::vector<Job_Facts> jobs;
     // Units stored per goods id.
@@ -84,6 +87,11 @@ class Guide_Manager {
   void on_speed_keys();
   // A placement on a building page.
   void on_building_placed();
+  // A building of the kind placed by the player: a "place <kind>" page advances.
+  void on_placed(const std::string& kind);
+  // The player opened the window of the building: a page that waits on such a window advances when
+  // the building is as the page asks.
+  void on_window_opened(const Building* building);
   // The exit button: a finished guide unlocks its achievement; the guide is dropped.
   void exit();
   // While the guide's building pages are not done it decides every placement and removal.
@@ -110,11 +118,16 @@ class Guide_Manager {
   std::vector<Z_Scene_Item*> markers_;
   std::vector<std::vector<Z_Point>> positions_;
   std::vector<Z_Point> tiles_;
+  // Whether the mission's objectives were met at the last update while the guide still has pages
+  // to show: the window then says that they are all that is left. Read anew each tick, not saved.
+  bool objectives_met_ = false;
 
  private:
   // The trigger of the current page, "" when none.
   const std::string* trigger() const;
   bool row_met(const std::string& trigger);
+  // Whether the building, whose window is open, meets the window page's trigger.
+  bool window_met(const std::string& trigger, const Building* building) const;
   // One log line for the page now shown and the condition it waits on.
   void log_page() const;
   // A goods or job id of a name the content must hold; -1, logged once per page, when it lacks it.
@@ -152,13 +165,16 @@ class Guide_Item : public Z_Ui_Item {
  public:
   explicit Guide_Item(Z_Point screen);
   // Lays out the current page: every element's height, then the page's button (none for a page
-  // without one); centred on the first build, kept below the top of the screen after that.
+  // without one); at its home place on the first build, kept below the top of the screen after
+  // that.
   void build();
   void draw() override;
   bool mouse_down(Z_Mouse_Record& rec) override;
   bool mouse_up(Z_Mouse_Record& rec) override;
   void on_continue();
   void on_exit();
+  // Where a window of the size stands when it opens and when it is sent back.
+  Z_Point home(Z_Point size) const;
 
   // The page's lines of text: what, in which style, where (relative to the window), centred or not.
   struct Text_Line {

@@ -363,6 +363,7 @@ Building* Tile_Scene::build(A_Build_All* atom, Z_Point pos, int32_t rotation, in
   if (!is_loading()) play(*this, &A_Audio::building_builded_);
   refresh_neighbours_ = true;
   guide_manager_.on_building_placed();
+  if (!is_loading()) guide_manager_.on_placed(building->atom_->name());
   building->on_add();
   return building;
 }

@@ -145,7 +145,7 @@ void Tile_Scene::zoom_at_mouse(float delta, int source) {
   clamp_offset_y();
   scene_offset = offset_;
   // Only the wheel counts for the guide, and only when the zoom really changed.
-  if (source == 0 && zoom_ != z0) guide_manager_.count_step("zoom_mouse", 11);
+  if (source == 0 && zoom_ != z0) guide_manager_.count_step("zoom_mouse", 1);
 }
 
 Z_Point Tile_Scene::screen_to_scene(Z_Point s) const {

@@ -44,6 +44,7 @@ void Tile_Scene::open_building_popup(Building* building) {
     close_popup();
     return;
   }
+  guide_manager_.on_window_opened(building);
   popup_pos_ = on_screen(popup_pos_, size_);
   std::unique_ptr<Popup> window(building->create_popup());
   if (!window) return;

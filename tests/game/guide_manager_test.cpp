@@ -15,6 +15,7 @@
 #include "game/map_input_fixture.h"
 #include "guide_map_fixture.h"
 #include "game/mission_objectives.h"
+#include "game/popup.h"
 #include "platform/platform_manager.h"
 #include "core/z_var.h"
 
@@ -341,11 +342,60 @@ TEST_F(Guide_Map, dragging_the_window_and_a_right_click_on_it_advance_their_page
   item.move({-40, 25});
   item.mouse_up(left);
   EXPECT_EQ(m.step_, 1);
-  // A right click on the window goes no further than the window, and centres it again.
+  // A right click on the window goes no further than the window, and sends it home again.
   Z_Mouse_Record right{item.bounds_.left + 5, item.bounds_.top + 5, 229, 0};
   EXPECT_TRUE(item.mouse_up(right));
   EXPECT_EQ(m.step_, 2);
   EXPECT_EQ(item.position_.x, centred.x);
+}
+
+// Objectives met while the guide still shows an earlier page: the victory waits for the guide's end,
+// and the window says so, once they are met and for as long as they stay met.
+TEST_F(Guide_Map, objectives_met_before_the_last_page_are_told_in_the_window) {
+  A_Mission* goal = add<A_Mission>("base::mission.test_told");
+  goal->target_population_ = 10;
+  map_->mission_ = goal;
+  Guide_Manager& m = follow(guide({"pause", "objectives"}));
+  map_->create_guide_item();
+  map_->refresh_guide_item();
+  const std::string told = guide_text("guide.objectives_met");
+  auto tells = [&] {
+    const auto& lines = map_->guide_item_->lines_;
+    std::string all;
+    for (const auto& line : lines) all += line.text;
+    return !told.empty() && all.find(told.substr(0, 12)) != std::string::npos;
+  };
+  map_->game_.total_population_ = 9;
+  m.update();
+  EXPECT_FALSE(tells());
+  map_->game_.total_population_ = 10;
+  m.update();
+  EXPECT_EQ(m.step_, 0) << "the page is the player's to do";
+  EXPECT_TRUE(m.objectives_met_);
+  EXPECT_TRUE(tells());
+  map_->game_.total_population_ = 9;
+  m.update();
+  EXPECT_FALSE(tells());
+  map_->game_.total_population_ = 0;
+  m.exit();
+  map_->mission_ = mission_;
+}
+
+// The guide's window opens at the right edge of the screen: the middle of the map, where the
+// player builds, and the top-left corner, where the building windows open, stay clear of it.
+TEST_F(Guide_Map, the_window_stands_at_the_right_edge_clear_of_the_building_windows) {
+  follow(guide({"pause", "continue"}));
+  map_->create_guide_item();
+  map_->refresh_guide_item();
+  const Guide_Item& item = *map_->guide_item_;
+  const Z_Point screen = map_->size();
+  EXPECT_GT(item.bounds_.left, screen.x / 2 + screen.x / 8) << "clear of the middle";
+  EXPECT_LE(item.bounds_.right, screen.x);
+  EXPECT_GE(item.bounds_.top, 0);
+  EXPECT_LE(item.bounds_.bottom, screen.y);
+  // A building window as wide as a farm's, opened at its place.
+  const Z_Point at = map_->popup_pos_;
+  EXPECT_TRUE(item.bounds_.left > at.x + 460 || item.bounds_.top > at.y + 400) << "clear of the building window";
 }
 
 // The last page of a mission's guide waits for the mission's objectives: met, the guide ends by

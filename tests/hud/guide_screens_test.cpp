@@ -37,7 +37,7 @@ TEST_F(Guide_Map, counting_triggers_advance_at_their_threshold) {
          const float step = static_cast<float>(v_zoom_speed.float_value());
          s.zoom_at_mouse(s.zoom_ > 1.0f ? -step : step, 0);
        },
-       11},
+       1},
       {"info_layer", [](Tile_Scene& s) { s.set_info_layer(0); }, 0},
       {"speed_buttons",
        [](Tile_Scene& s) {

@@ -62,7 +62,9 @@ TEST_F(Base_Content, every_definition_file_holds_records_and_every_guide_and_tut
   std::map<int32_t, int> per_type;
   for (const auto& atom : reg().atoms_) ++per_type[atom->atom_type()];
   for (const Def_File& row : def_files()) EXPECT_GT(per_type[row.type], 0) << row.file;
-  for (int n = 1; n <= 3; ++n) EXPECT_NE(reg().find_atom("::guide.mission.vl." + std::to_string(n)), nullptr) << n;
+  // Every mission of the campaign has its guide.
+  const int campaign[] = {1, 2, 3, 6};
+  for (int n : campaign) EXPECT_NE(reg().find_atom("::guide.mission.vl." + std::to_string(n)), nullptr) << n;
   // The first mission's building page asks for a building of the base set at places on its 40 x 40
   // map.
   const auto* first = static_cast<const A_Guide*>(reg().find_atom("::guide.mission.vl.1"));
@@ -72,13 +74,17 @@ TEST_F(Base_Content, every_definition_file_holds_records_and_every_guide_and_tut
   for (Z_Point p : first->guide_buildings_[0]->positions_) EXPECT_TRUE(p.x >= 1 && p.x < 39 && p.y >= 2 && p.y < 38);
   // Every guide ends on a page that waits for the mission's objectives, with the exit button for a
   // player who leaves it before: no guide holds a won mission back, nor leaves an empty window.
-  for (int n = 1; n <= 3; ++n) {
+  // A page that asks for a building names a kind of the base set.
+  for (int n : campaign) {
     const auto* g = static_cast<const A_Guide*>(reg().find_atom("::guide.mission.vl." + std::to_string(n)));
     ASSERT_NE(g, nullptr);
     ASSERT_FALSE(g->steps_.empty());
     const auto& last = g->steps_.back();
     EXPECT_EQ(last.back(), (std::pair<std::string, std::string>{"co", "objectives"})) << n;
     EXPECT_NE(std::find(last.begin(), last.end(), std::pair<std::string, std::string>{"co", "exit"}), last.end()) << n;
+    for (const auto& page : g->steps_)
+      if (!page.empty() && page.back().second.rfind("place ", 0) == 0)
+        EXPECT_NE(reg().find_atom(page.back().second.substr(6)), nullptr) << page.back().second;
   }
   std::vector<int32_t> appearances;
   for (const auto& atom : reg().atoms_)

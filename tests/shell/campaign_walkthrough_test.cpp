@@ -33,38 +33,42 @@ TEST_F(Campaign_Walkthrough, every_mission_is_won_from_each_start_through_its_gu
   }
 }
 
-// Every start a mission offers (each map file the menu finds) has its walkthrough.
+// Every mission of the content with goals has its walkthroughs: one for every start the mission
+// screen offers (each map file it finds), and the list holds the missions the content holds.
 TEST_F(Campaign_Walkthrough, every_start_of_every_mission_has_a_walkthrough) {
-  for (const Waiting& m : every_mission)
+  const std::vector<Waiting> missions = missions_with_goals(whale_->game_data_->atom_system_);
+  EXPECT_GE(missions.size(), 11u) << "the campaign's four missions and the seven scenarios";
+  for (const Waiting& m : missions) {
+    EXPECT_GT(m.years, 0) << m.mission << " has no walkthrough";
     for (const bool city : {true, false}) {
-      SCOPED_TRACE(std::string(m.mission) + (city ? " city" : " empty"));
+      SCOPED_TRACE(m.mission + (city ? " city" : " empty"));
       auto* kind = dynamic_cast<A_Mission*>(whale_->game_data_->atom_system_.find_atom(m.mission));
       ASSERT_NE(kind, nullptr);
       // The mission screen offers the starts whose files it finds.
       const std::string file = mission_file_name(*kind, city);
       if (file.empty() || !whale_->local_device_->file_exists(file)) continue;
       const auto all = walkthroughs();
-      EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const Walkthrough& w) {
-        return w.city == city && std::string(w.mission) == m.mission;
-      }));
+      EXPECT_TRUE(std::any_of(all.begin(), all.end(),
+                              [&](const Walkthrough& w) { return w.city == city && w.mission == m.mission; }));
     }
+  }
 }
 
 // Waiting alone wins nothing: each mission is played as long as its walkthrough may take, without
 // an action.
 TEST_F(Campaign_Walkthrough, no_mission_is_won_without_the_player) {
-  for (const Waiting& w : every_mission) {
+  for (const Waiting& w : missions_with_goals(whale_->game_data_->atom_system_)) {
     SCOPED_TRACE(w.mission);
     Tile_Scene* scene = start(w.mission);
     if (!scene) continue;
-    EXPECT_EQ(play(*scene, {}, w.years), -1) << state(*scene);
+    EXPECT_EQ(play(*scene, {}, std::max(w.years, 2)), -1) << state(*scene);
   }
 }
 
 // Where two grounds meet the content has a transition for them: no tile of a baked map falls back
 // to the built-in empty surface (the map's red border is another matter).
 TEST_F(Campaign_Walkthrough, every_missions_ground_has_surfaces_of_its_own) {
-  for (const Waiting& w : every_mission) {
+  for (const Waiting& w : missions_with_goals(whale_->game_data_->atom_system_)) {
     SCOPED_TRACE(w.mission);
     Tile_Scene* scene = start(w.mission);
     if (!scene) continue;

@@ -21,6 +21,7 @@
 #include "defs/a_build_all.h"
 #include "defs/a_guide.h"
 #include "defs/a_hero_all.h"
+#include "defs/a_mission.h"
 #include "game/guide_manager.h"
 #include "game/tile.h"
 #include "game/transport_event.h"
@@ -265,27 +266,39 @@ inline std::vector<Walkthrough> walkthroughs() {
           on_empty_land(harbour()),
           storage_street("base::mission.scenario.garden"),
           on_empty_land(storage_street("base::mission.scenario.garden")),
+          storage_street("base::mission.scenario.garden_plan"),
+          on_empty_land(storage_street("base::mission.scenario.garden_plan")),
           storage_street("base::mission.scenario.trade"),
           on_empty_land(storage_street("base::mission.scenario.trade"))};
 }
 
-// Every mission with goals, and the years the table below plays it without an action.
+// Every mission of the content with goals (the records the mission list and the campaign draw
+// from), and the years its longest walkthrough takes: that long, waiting alone must win nothing.
 struct Waiting {
-  const char* mission;
+  std::string mission;
   int32_t years;
 };
-inline const Waiting every_mission[] = {
-    {"base::mission.vl.1", 2},
-    {"base::mission.vl.2", 5},
-    {"base::mission.vl.3", 2},
-    {"base::mission.vl.6", 2},
-    {"base::mission.scenario.depot", 2},
-    {"base::mission.scenario.caravan", 2},
-    {"base::mission.scenario.irrigation", 2},
-    {"base::mission.scenario.harbour", 2},
-    {"base::mission.scenario.garden", 2},
-    {"base::mission.scenario.trade", 2},
-};
+inline bool has_goals(const A_Mission& m) {
+  auto any = [](const std::vector<int32_t>& counts) {
+    return std::any_of(counts.begin(), counts.end(), [](int32_t c) { return c > 0; });
+  };
+  return m.target_population_ > 0 || m.target_money_ > 0 || m.target_prestige_ > 0 || any(m.target_level_counts_) ||
+         any(m.target_goods_counts_);
+}
+inline std::vector<Waiting> missions_with_goals(const Z_Atom_System& records) {
+  std::vector<Waiting> out;
+  const std::vector<Walkthrough> all = walkthroughs();
+  for (const auto& record : records.atoms_) {
+    if (!record->atom_inherits(AT_mission)) continue;
+    const auto& mission = static_cast<const A_Mission&>(*record);
+    if (!has_goals(mission)) continue;
+    int32_t years = 0;
+    for (const Walkthrough& w : all)
+      if (record->name() == w.mission) years = std::max(years, w.years);
+    out.push_back({record->name(), years});
+  }
+  return out;
+}
 
 // The walkthrough of the mission's city, the guide left at once, or an empty plan for a map
 // without one: the save tests replay it without following the guide.
@@ -465,6 +478,31 @@ class Walkthrough_Player : public Base_Set_Test {
           scene.close_popup();
           break;
         }
+    } else if (guide.is_step("farm_window") || guide.is_step("granary_window") || guide.is_step("bakery_window")) {
+      // The player clicks the buildings one after another, opening and closing their windows,
+      // until one of them is as the page asks.
+      const int32_t page = guide.step_;
+      std::vector<Building*> clicked;
+      for (const auto& [id, shrine] : scene.game_.shrines())
+        if (shrine) clicked.push_back(shrine);
+      for (const auto& [id, store] : scene.game_.warehouses())
+        if (store) clicked.push_back(store);
+      for (Building* building : clicked) {
+        if (guide.step_ != page || !guide.atom()) break;
+        scene.open_building_popup(building);
+        scene.close_popup();
+      }
+    } else if (const std::string placed = placing_page(guide); !placed.empty()) {
+      // The page asks for a building of a kind: one on the first free place of the map's
+      // north-east, away from the plan's streets.
+      auto* kind = atom(placed);
+      if (!kind) return;
+      for (int32_t y = 2; y < scene.tile_y_ / 4; ++y)
+        for (int32_t x = scene.tile_x_ - 3; x >= scene.tile_x_ / 2; --x)
+          if (guide.atom() && placing_page(guide) == placed && scene.free2build(kind, {x, y}, 0) != 0) {
+            scene.build(kind, {x, y}, 0, -1);
+            return;
+          }
     } else if (const int32_t k = guide.step_count(); k != -1) {
       const A_Guide_Building* wanted = guide.atom()->guide_buildings_[static_cast<size_t>(k)];
       const std::vector<Z_Point> places = guide.positions_[static_cast<size_t>(k)];
@@ -478,6 +516,14 @@ class Walkthrough_Player : public Base_Set_Test {
         scene.build(kind, p, 0, -1);
       }
     }
+  }
+  // The kind a "place <kind>" page asks for, "" on any other page.
+  static std::string placing_page(const Guide_Manager& guide) {
+    const A_Guide* g = guide.atom();
+    if (!g || guide.step_ < 0 || static_cast<size_t>(guide.step_) >= g->steps_.size()) return "";
+    const auto& page = g->steps_[static_cast<size_t>(guide.step_)];
+    if (page.empty() || page.back().first != "co" || page.back().second.rfind("place ", 0) != 0) return "";
+    return page.back().second.substr(6);
   }
   // Plays the plan with the notices left open, as a player who plays on with them would, until the
   // mission is won or the years run out; the ticks played, or -1 when it was not won. Following

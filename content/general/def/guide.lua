@@ -9,7 +9,11 @@
 -- asks for that guide building at its positions, which fit the mission's baked map. While a guide
 -- has building steps to come, only they can be built: its earlier pages say so. Each guide ends
 -- with a page that waits for the mission's objectives ("objectives"), with the exit button before
--- it: the guide closes when they are met, and the victory follows at once.
+-- it: the guide closes when they are met, and the victory follows at once. A page whose condition
+-- is "place <full kind>" waits for the player to place a building of that kind; "farm_window",
+-- "granary_window" and "bakery_window" wait for the player to open the window of a farm with its
+-- farmer and a watered field, of a granary within reach of a farm's carrier, or of a bakery with
+-- its carrier; "market_route" for a market whose seller has a route.
 
 atom "guide.mission.vl.1" {
   data = {
@@ -25,11 +29,22 @@ atom "guide.mission.vl.1" {
   },
   buildings = { "guide.building.vl1.houses" },
 }
+-- The second mission teaches the chain from the fields to the houses: each page waits on what the
+-- player does (a window opened on a building at work, a route set, a building placed), so that it
+-- holds on the founded city, where the farm already stands, as on the empty land.
 atom "guide.mission.vl.2" {
   data = {
     { { "tx", "guide.vl2.welcome" }, { "im", "market.png" }, { "ta", "guide.vl2.house" }, { "co", "open_house" } },
-    { { "tx", "guide.vl2.layer" }, { "ta", "guide.vl2.layer_task" }, { "co", "info_layer" } },
+    { { "tx", "guide.vl2.farm" }, { "tx", "guide.vl2.water" }, { "ta", "guide.vl2.farm_task" },
+      { "co", "farm_window" } },
+    { { "tx", "guide.vl2.granary" }, { "ta", "guide.vl2.granary_task" }, { "co", "granary_window" } },
+    { { "tx", "guide.vl2.bakery" }, { "ta", "guide.vl2.bakery_task" }, { "co", "bakery_window" } },
+    { { "tx", "guide.vl2.route" }, { "tx", "guide.vl2.route_how" }, { "ta", "guide.vl2.route_task" },
+      { "co", "market_route" } },
+    { { "tx", "guide.vl2.flowers" }, { "ta", "guide.vl2.flowers_task" }, { "co", "place base::decor.flowers" } },
+    { { "tx", "guide.vl2.citizens" }, { "ta", "guide.vl2.citizens_task" }, { "co", "place base::house.citizen" } },
     { { "tx", "guide.vl2.speed" }, { "ta", "guide.vl2.speed_task" }, { "co", "speed_keys" } },
+    { { "tx", "guide.vl2.stats" }, { "ta", "guide.vl2.stats_task" }, { "co", "open_stats" } },
     { { "tx", "guide.vl2.done" }, { "ta", "guide.vl2.done_task" }, { "co", "exit" }, { "co", "objectives" } },
   },
   buildings = {},
@@ -40,6 +55,16 @@ atom "guide.mission.vl.3" {
     { { "tx", "guide.vl3.city" }, { "ta", "guide.vl3.city_task" }, { "co", "open_city" } },
     { { "tx", "guide.vl3.stats" }, { "ta", "guide.vl3.stats_task" }, { "co", "open_stats" } },
     { { "tx", "guide.vl3.done" }, { "ta", "guide.vl3.done_task" }, { "co", "exit" }, { "co", "objectives" } },
+  },
+  buildings = {},
+}
+-- The northern road: huts beside the road, and the rule that a house needs its road joined to the
+-- edge of the map.
+atom "guide.mission.vl.6" {
+  data = {
+    { { "tx", "guide.vl6.welcome" }, { "ta", "guide.vl6.houses" }, { "co", "place base::house.peasant" } },
+    { { "tx", "guide.vl6.roads" }, { "ta", "guide.vl6.goals" }, { "co", "open_objectives" } },
+    { { "tx", "guide.vl6.done" }, { "ta", "guide.vl6.done_task" }, { "co", "exit" }, { "co", "objectives" } },
   },
   buildings = {},
 }
