@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "buildings/shrine_fixture.h"
 #include "catalogues/a_locale.h"
@@ -18,10 +19,37 @@
 #include "hud/shrine_popup.h"
 #include "media/z_item_scene.h"
 #include "core/z_var.h"
+#include "support/content_sources.h"
 
 namespace {
 class Shrines : public Shrine_Test {};
 }  // namespace
+
+// ---- The route's texts ----
+
+// A job that needs a route says how one is set wherever the player meets it: the card's plus and
+// minus buttons, its flag, its status and the alert over the building.
+TEST(Route_Texts, the_buttons_flag_status_and_alert_say_how_a_route_is_set) {
+  const struct {
+    const char* key;
+    std::vector<std::string> words;
+  } rows[] = {
+      {"tooltip_service_plus", {"click", "road"}},
+      {"tooltip_service_minus", {"last point"}},
+      {"tooltip_caravan_plus", {"click", "warehouses"}},
+      {"tooltip_caravan_minus", {"last warehouse"}},
+      {"tooltip_serv_route_flag_1", {"$SHOW$", "+", "road"}},
+      {"tooltip_serv_route_flag_3", {"$MISSING$", "No route yet", "+", "road"}},
+      {"tooltip_carav_route_flag_1", {"$SHOW$", "+", "warehouses"}},
+      {"service_no_route", {"+", "road"}},
+      {"alert_route_missing", {"No route yet", "+", "road"}},
+  };
+  for (const auto& row : rows) {
+    const std::string text = vm_test::english_text(row.key);
+    ASSERT_FALSE(text.empty()) << row.key;
+    for (const std::string& word : row.words) EXPECT_NE(text.find(word), std::string::npos) << row.key << ": " << text;
+  }
+}
 
 // ---- Stopping, statistics and layers ----
 
