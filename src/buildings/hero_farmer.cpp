@@ -126,7 +126,12 @@ bool Hero_Farmer::update() {
 catalogue::Locale_Text Hero_Farmer::status_key() const {
   if (field_ && crop_of(*field_) >= 0 && field_->state_ == Field::watered) return catalogue::LT_farmer_sowning;
   if (field_ && field_->state_ == Field::ripe) return catalogue::LT_farmer_harvesting;
-  return catalogue::LT_farmer_waiting;
+  // Without water no field is ever sown: the farmer says so instead of waiting for a crop.
+  const std::vector<Agro_Entry>& fields = shrine_->fields_;
+  const bool dry = !fields.empty() && std::all_of(fields.begin(), fields.end(), [](const Agro_Entry& entry) {
+    return static_cast<const Field*>(entry.agro_)->state_ == Field::droughty;
+  });
+  return dry ? catalogue::LT_farmer_no_water : catalogue::LT_farmer_waiting;
 }
 
 void Hero_Farmer::request_refresh() {

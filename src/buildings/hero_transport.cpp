@@ -56,7 +56,7 @@ catalogue::Locale_Text Hero_Transport::status_key() const {
     int32_t goods = -1;
     return transport_man_->status_key(goods);
   }
-  return rest_timer_ <= 0 ? catalogue::LT_transport_nothing_to_do : catalogue::LT_transport_resting;
+  return rest_timer_ <= 0 ? shrine_->transport_wait_reason() : catalogue::LT_transport_resting;
 }
 
 void Hero_Transport::save(Z_Stream& stream) const {

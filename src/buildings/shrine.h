@@ -14,6 +14,7 @@
 #include "buildings/anchorage.h"
 #include "buildings/building.h"
 #include "buildings/transport_container.h"
+#include "catalogues/catalogue_tables.h"
 
 class A_Build_Shrine;
 class Agro;
@@ -140,6 +141,9 @@ class Shrine : public Building {
   void refresh_transport_paths(bool force);
   // The most useful single-unit transport for a transport job, with both ends reserved.
   Transport_Task find_transport_task();
+  // Why a transport job of this shrine finds nothing to carry, as its status says it: no store
+  // within reach that takes or holds the goods, every such store full, or nothing to carry.
+  catalogue::Locale_Text transport_wait_reason();
   // The watered fields (pastures) the job is credited with: the jobs of its kind take blocks of
   // AGRO_COUNT in slot order.
   int32_t farmer_field_count(const Hero* farmer) const;

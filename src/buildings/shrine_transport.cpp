@@ -241,6 +241,58 @@ Transport_Task Shrine::find_transport_task() {
   return task;
 }
 
+namespace {
+// Whether a partner ever takes the goods in from a carrier, full or not: a warehouse that keeps
+// the goods and lets carriers bring it, a site store that needs it, a shrine that uses it.
+bool keeps_goods(Building& partner, int32_t g) {
+  const int32_t type = partner.atom_->atom_type();
+  if (type == AT_build_warehouse) {
+    const auto& store = static_cast<const Warehouse&>(partner);
+    if (store.max_storage(g) <= 0) return false;
+    const int32_t local = static_cast<size_t>(g) < store.local_.size() ? store.local_[static_cast<size_t>(g)] : 0;
+    return local != 2 && local != 3;
+  }
+  if (type == AT_build_mn_warehouse) return partner.can_store(g) || partner.available_storage_take(g);
+  if (partner.atom_->atom_inherits(AT_build_shrine)) {
+    const auto& shrine = static_cast<const Shrine&>(partner);
+    return static_cast<size_t>(g) < shrine.consumption_goods_.size() &&
+           shrine.consumption_goods_[static_cast<size_t>(g)];
+  }
+  return false;
+}
+}  // namespace
+
+// The same partners and tests as the task search, read without changing its lists: goods ready to
+// go out wait on a store that keeps them; goods the shrine wants wait on a store that could hold them.
+catalogue::Locale_Text Shrine::transport_wait_reason() {
+  const std::vector<Building*> partners = reachable_partners();
+  bool waits_for_room = false;
+  bool waits_for_store = false;
+  for (const int32_t g : export_goods_) {
+    if (!can_take(g)) continue;
+    bool kept = false;
+    bool room = false;
+    for (Building* partner : partners) {
+      kept = kept || keeps_goods(*partner, g);
+      room = room || partner->can_store(g);
+    }
+    if (room) continue;
+    if (kept)
+      waits_for_room = true;
+    else
+      waits_for_store = true;
+  }
+  for (const int32_t g : import_goods_) {
+    if (!can_store(g)) continue;
+    bool kept = false;
+    for (Building* partner : partners) kept = kept || keeps_goods(*partner, g) || partner->can_take(g);
+    if (!kept) waits_for_store = true;
+  }
+  if (waits_for_room) return catalogue::LT_transport_stores_full;
+  if (waits_for_store) return catalogue::LT_transport_no_store;
+  return catalogue::LT_transport_nothing_to_do;
+}
+
 std::vector<Building*> Shrine::reachable_partners() const {
   std::vector<Building*> partners;
   for (const int32_t f : in_reach_)

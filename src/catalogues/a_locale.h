@@ -1,5 +1,5 @@
 // A_Locale, the language record: one fixed member per interface text (expanded from
-// locale_texts.def), the dynamic texts looked up by key, the 24 hero-status label pairs, and the
+// locale_texts.def), the dynamic texts looked up by key, the 27 hero-status label pairs, and the
 // number, year, date and time formatting that depends on the language.
 #pragma once
 

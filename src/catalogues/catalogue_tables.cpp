@@ -18,6 +18,7 @@ const std::array<Locale_Text, status_label_count> status_label_sources = {
     LT_caravan_resting,         LT_caravan_no_route,      LT_shepherd_nothing_to_do,
     LT_shepherd_working,        LT_shepherd_full_storage, LT_service_distributing,
     LT_service_resting,         LT_service_no_resources,  LT_service_no_route,
+    LT_transport_no_store,      LT_transport_stores_full, LT_farmer_no_water,
 };
 
 const std::array<Font_Style_Row, font_style_count> font_style_rows = {{
@@ -52,11 +53,12 @@ int ui_texture_kind_count(Ui_Texture_Kind kind) {
 }
 
 // The tables are fixed: a row added or lost in a .def file must fail the build, not a load.
-static_assert(locale_text_count == 468);
+static_assert(locale_text_count == 474);
 static_assert(font_style_count == 137);
 static_assert(ui_texture_count == 969);
 static_assert(audio_row_count == 22);
 static_assert(LT_font_def_override == 0 && LT_menu_loading_press_any_key == 466 && LT_menu_ls_name_rule == 467);
+static_assert(LT_wapo_tooltip_max_down == 473);
 static_assert(FS_card_activity == 108 && FS_menu_main == 13 && FS_menu_main_hover == 14);
 
 }  // namespace catalogue

@@ -22,6 +22,7 @@
 #include "catalogues/a_font.h"
 #include "catalogues/a_locale.h"
 #include "catalogues/a_ui_texture.h"
+#include "catalogues/locale_fallback.h"
 #include "core/tiles_geometry_impl.h"
 #include "core/z_check.h"
 #include "data/z_atom_types.h"
@@ -29,6 +30,7 @@
 #include "defs/a_goods_all.h"
 #include "defs/a_hero_all.h"
 #include "defs/a_resident.h"
+#include "game/game.h"
 #include "game/tile.h"
 #include "game/tile_scene.h"
 #include "media/z_item_advanced.h"
@@ -636,9 +638,44 @@ catalogue::Locale_Text Shrine_Popup_Slot::status_key() const {
   return hero_->status_key();
 }
 
-const catalogue::Status_Label& Shrine_Popup_Slot::status_line() const {
+catalogue::Status_Label Shrine_Popup_Slot::status_line() const {
   if (hero_ && !shrine_->stopped_ && hero_->working_) return hero_->status_text();
+  if (hero_ && !shrine_->stopped_) {
+    const std::string lacking = missing_residents_text(*hero_->get_atom());
+    if (!lacking.empty()) {
+      catalogue::Status_Label line{lacking, lacking};
+      if (const Z_Font_Style* font = style(&A_Font::card_activity); font && font->font_)
+        A_Locale::make_short_text(line, lacking, *font, catalogue::status_label_width(scale()));
+      return line;
+    }
+  }
   return status_label(status_key());
+}
+
+// A job without workers lacks free residents of its kind: the text names the kind and the houses
+// that kind lives in, so the player knows what to build.
+std::string missing_residents_text(const A_Hero_All& kind) {
+  const A_Resident* resident = kind.resident_;
+  Tile_Scene* map = tscene();
+  if (!resident || !map) return {};
+  std::string houses;
+  const auto kinds = map->game_.house_atoms_by_resident_.find(resident->id());
+  if (kinds != map->game_.house_atoms_by_resident_.end())
+    for (const A_Build_House* house : kinds->second) {
+      if (!house) continue;
+      if (!houses.empty()) houses += ", ";
+      houses += house->display_name();
+    }
+  if (houses.empty()) return {};
+  std::string line = text(&A_Locale::hero_no_residents);
+  const auto fill = [&line](const std::string& mark, const std::string& value) {
+    const size_t at = line.find(mark);
+    if (at != std::string::npos) line.replace(at, mark.size(), value);
+  };
+  // A resident kind has no display name of its own: its name text is the record's name key.
+  fill("$RESIDENT$", resident->name_key_);
+  fill("$HOUSE$", houses);
+  return line;
 }
 
 // The handlers read everything they need from the clicked button before the page is rebuilt: the

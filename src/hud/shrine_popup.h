@@ -51,7 +51,8 @@ class Shrine_Popup_Slot : public Z_Ui_Item, public Z_Action_Listener {
   void refresh_values();
   // The card's status line: stopped, short of workers, or the job's own.
   catalogue::Locale_Text status_key() const;
-  const catalogue::Status_Label& status_line() const;
+  // A job short of workers names the residents it lacks and the houses they live in.
+  catalogue::Status_Label status_line() const;
 
   void on_hire_button(Z_Button_Action& action);
   // Fire on a card, cancel in a picker.
@@ -91,6 +92,10 @@ class Shrine_Popup_Slot : public Z_Ui_Item, public Z_Action_Listener {
   void add_fire_button();
   Z_Ui_Item* add_hatch_overlay(Z_Ui_Item& parent);
 };
+
+// The line of a job kind short of workers: the residents it needs and the houses they live in;
+// empty when the content names no house for them.
+std::string missing_residents_text(const A_Hero_All& kind);
 
 // Every tile of a road path given by its turning points: the straight runs between them, the
 // last point included.

@@ -141,11 +141,13 @@ void Warehouse_Popup::build_rows(int32_t column, int32_t columns, const std::vec
                      &A_Ui_Texture::ware_max_up_p, this, handler_of_quota);
     up->action_.id = g;
     up->action_.value = 1;
+    up->set_tooltip(text(&A_Locale::wapo_tooltip_max_up));
     row->add_child(std::move(up));
     auto down = button(place(152.0f, y, 87.0f), &A_Ui_Texture::ware_max_down, &A_Ui_Texture::ware_max_down_h,
                        &A_Ui_Texture::ware_max_down_p, this, handler_of_quota);
     down->action_.id = g;
     down->action_.value = 0;
+    down->set_tooltip(text(&A_Locale::wapo_tooltip_max_down));
     row->add_child(std::move(down));
     auto local = make_local_button(place(200.0f, y, 69.0f));
     local->action_.id = g;

@@ -242,6 +242,24 @@ TEST_F(Agro_Test, drought_and_the_season_end_send_the_farmer_away) {
   EXPECT_EQ(f->work_progress_, 0.0f);
 }
 
+// A farmer whose every field is dry says that the fields lack water; one watered field makes it
+// wait for the season again, and without fields it only waits.
+TEST_F(Agro_Test, a_farmer_of_dry_fields_says_they_have_no_water) {
+  Shrine* s = farm();
+  Hero_Farmer* hand = farmer(s);
+  EXPECT_EQ(hand->status_key(), catalogue::LT_farmer_waiting) << "no fields";
+  Field* dry = field(plot(0), s, nullptr, false);
+  Field* other = field(plot(1), s, nullptr, false);
+  month(3);
+  hand->update();
+  ASSERT_EQ(dry->state_, Field::droughty);
+  ASSERT_EQ(other->state_, Field::droughty);
+  EXPECT_EQ(hand->status_key(), catalogue::LT_farmer_no_water);
+  other->set_active(true);
+  hand->update();
+  EXPECT_EQ(hand->status_key(), catalogue::LT_farmer_waiting) << "one watered field waits for its season";
+}
+
 // ---- The shrine's lists ----
 
 TEST_F(Agro_Test, fields_at_one_distance_stand_in_id_order) {

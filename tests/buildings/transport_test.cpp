@@ -396,6 +396,42 @@ TEST_F(Transport, a_stopped_shrine_only_exports) {
   EXPECT_EQ(task.target_, w);
 }
 
+// A porter with nothing under way says why, as the task search would find it: goods ready with no
+// store within reach that keeps them, every such store full, or truly nothing to carry.
+TEST_F(Transport, a_waiting_porter_says_why_it_carries_nothing) {
+  const struct {
+    const char* name;
+    Z_Point store;  // (-100, -100): no store at all
+    int32_t flour_in_stock;
+    int32_t wheat_in_store;
+    bool flour_refused;
+    catalogue::Locale_Text status;
+  } rows[] = {
+      {"no store at all", {-100, -100}, 2, 0, false, catalogue::LT_transport_no_store},
+      {"the store beyond reach", at(9, -3), 2, 0, false, catalogue::LT_transport_no_store},
+      {"the store within reach refuses flour", at(3, 0), 2, 0, true, catalogue::LT_transport_no_store},
+      {"the store within reach is full", at(3, 0), 2, 32, false, catalogue::LT_transport_stores_full},
+      {"nothing made, the store has room", at(3, 0), 0, 0, false, catalogue::LT_transport_nothing_to_do},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    end_map();
+    new_map({40, 44});
+    people(1000);
+    Shrine* s = mill();
+    roads(at(-1, 1), 2, 11);
+    if (row.store.x != -100) {
+      Warehouse* w = warehouse(row.store);
+      fill(*w, wheat, row.wheat_in_store);
+      if (row.flour_refused) w->local_[flour] = 3;
+    }
+    s->storage_[flour] = row.flour_in_stock;
+    ASSERT_EQ(porter(s)->transport_man_, nullptr);
+    ASSERT_LE(porter(s)->rest_timer_, 0);
+    EXPECT_EQ(porter(s)->status_key(), row.status);
+  }
+}
+
 TEST_F(Transport, the_next_task_comes_on_the_sixteenth_tick_after_the_walker_is_gone) {
   Shrine* s = mill();
   roads(at(-1, 1), 2, 6);

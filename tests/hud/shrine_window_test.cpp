@@ -1006,6 +1006,40 @@ TEST_F(Shrine_Routes, the_cards_follow_the_shrine_and_their_jobs_each_tick) {
   digger_->employees_ = 6;
 }
 
+// A job short of workers names the residents it needs and the houses they live in, from the
+// content; stopped it says so, and without a house for its residents it only lacks workers.
+TEST_F(Shrine_Routes, a_card_short_of_workers_names_its_residents_and_their_houses) {
+  Shrine* s = all_kinds();
+  Hero* digger = install(s, 0, digger_);
+  Shrine_Popup* w = open(s);
+  ASSERT_NE(w, nullptr);
+  content_.texts_->hero_no_residents = "No $RESIDENT$ free: they live in $HOUSE$";
+  const std::string kept_name = people_->name_key_;
+  people_->name_key_ = "Folk";
+  auto& houses = map_->game_.house_atoms_by_resident_;
+  const auto kept = houses;
+  houses[people_->id()] = {hut_, villa_};
+  Shrine_Popup_Slot& card = *w->slots_[0];
+  digger->working_ = false;
+  w->update();
+  const std::string expected = "No Folk free: they live in " + hut_->display_name() + ", " + villa_->display_name();
+  EXPECT_EQ(missing_residents_text(*digger_), expected);
+  EXPECT_EQ(card.status_line().full, expected);
+  EXPECT_TRUE(card.status_text_->text_ == expected || card.status_text_->tooltip_text_ == expected)
+      << card.status_text_->text_;
+  s->set_stopped(true);
+  w->update();
+  EXPECT_EQ(card.status_line().full, status_label(catalogue::LT_hero_stopped).full);
+  s->set_stopped(false);
+  houses.clear();
+  w->update();
+  EXPECT_EQ(missing_residents_text(*digger_), "");
+  EXPECT_EQ(card.status_line().full, status_label(catalogue::LT_hero_no_employees).full);
+  houses = kept;
+  people_->name_key_ = kept_name;
+  digger->working_ = true;
+}
+
 // The goods a card shows come from what its job does now: the carrier's walker on its way, the
 // farmer's field while it is sown or harvested, the shepherd's two products.
 TEST_F(Shrine_Routes, the_cards_show_the_goods_their_jobs_handle_now_and_their_progress) {

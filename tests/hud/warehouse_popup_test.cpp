@@ -13,6 +13,7 @@
 
 #include "buildings/warehouse.h"
 #include "buildings/warehouse_fixture.h"
+#include "catalogues/a_locale.h"
 #include "core/tiles_geometry_impl.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
@@ -21,6 +22,7 @@
 #include "media/z_item_advanced.h"
 #include "media/z_item_button.h"
 #include "sets/game_data.h"
+#include "support/content_sources.h"
 
 namespace {
 // A left click on a button: its next state, then its handler.
@@ -144,6 +146,59 @@ TEST_F(Warehouses, the_last_column_gets_plus_the_one_before_minus_and_the_others
     };
     visit(window);
     EXPECT_EQ(heads, row.heads);
+  }
+}
+
+// The arrows beside a row's maximum and the column buttons say what they change, in the texts of the
+// language: the arrows the most of the goods kept, the column buttons the window's columns.
+TEST_F(Warehouses, the_limit_arrows_and_the_column_buttons_carry_their_own_tooltips) {
+  Warehouse& store = *new_store();
+  Game_Data& data = *game_data_;
+  ASSERT_TRUE(data.atom_system_.add_atom<A_Locale>("limit_texts"));
+  auto* texts = static_cast<A_Locale*>(data.atom_system_.find_atom("limit_texts"));
+  texts->wapo_tooltip_max_up = "more kept";
+  texts->wapo_tooltip_max_down = "less kept";
+  texts->wapo_tooltip_plus_column = "one more column";
+  texts->wapo_tooltip_minus_column = "one column fewer";
+  A_Locale* before = data.locale_;
+  data.locale_ = texts;
+  Warehouse_Popup window(&store, 2);
+  std::vector<std::string> tips;
+  std::function<void(const Z_Ui_Item&)> visit = [&](const Z_Ui_Item& item) {
+    for (const auto& child : item.children_) {
+      if (const auto* b = dynamic_cast<const Z_Button*>(child.get())) {
+        const Z_Point at = b->position_ - window.position_;
+        // The arrows of row 0 of each column, and the column heads.
+        if ((at.x % 314 == 152 && (at.y == 70 || at.y == 87)) || (at.x % 314 == 308 && at.y == 36))
+          tips.push_back(std::to_string(at.x) + "," + std::to_string(at.y) + " " + b->tooltip_text_);
+      }
+      visit(*child);
+    }
+  };
+  visit(window);
+  data.locale_ = before;
+  std::sort(tips.begin(), tips.end());
+  EXPECT_EQ(tips, (std::vector<std::string>{"152,70 more kept", "152,87 less kept", "308,36 one column fewer",
+                                            "466,70 more kept", "466,87 less kept", "622,36 one more column"}));
+}
+
+// The texts say what the window's buttons and figures do: the column buttons change the window's
+// columns, not a limit; the maximum is per goods while every goods shares the same room.
+TEST(Warehouse_Texts, the_column_buttons_and_the_maximum_say_what_they_are) {
+  const struct {
+    const char* key;
+    std::vector<std::string> words;
+  } rows[] = {
+      {"wapo_tooltip_plus_column", {"one more column"}},
+      {"wapo_tooltip_minus_column", {"one column fewer"}},
+      {"wapo_tooltip_stock_max", {"Stock", "Max", "share the same room"}},
+      {"wapo_tooltip_max_up", {"more of this goods"}},
+      {"wapo_tooltip_max_down", {"less of this goods", "room for the others"}},
+  };
+  for (const auto& row : rows) {
+    const std::string text = vm_test::english_text(row.key);
+    ASSERT_FALSE(text.empty()) << row.key;
+    for (const std::string& word : row.words) EXPECT_NE(text.find(word), std::string::npos) << row.key << ": " << text;
   }
 }
 
