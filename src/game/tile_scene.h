@@ -78,6 +78,10 @@ struct Border_Strip {
   int32_t x0 = 0;
   int32_t x1 = 0;
 };
+// The tile a pump at its anchor and rotation pours into: rotation 0 faces direction 4, 1 direction
+// 6, 2 direction 0 and 3 direction 2.
+Z_Point pump_outflow_tile(Z_Point anchor, int32_t rotation);
+
 // The strips of a building of rotated size at its anchor: the tiles along its south-west side, the
 // anchor, then the tiles along its south-east side.
 std::vector<Border_Strip> building_border_positions(Z_Point anchor, Z_Point size);

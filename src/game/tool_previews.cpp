@@ -35,6 +35,8 @@ const ALLEGRO_COLOR preview_green{0.063f, 0.281f, 0.063f, 0.281f};
 const ALLEGRO_COLOR preview_red{0.281f, 0.063f, 0.063f, 0.281f};
 const ALLEGRO_COLOR building_tint{0.5f, 0.5f, 0.5f, 0.5f};
 const ALLEGRO_COLOR range_blue{0.55f, 0.88f, 1.0f, 0.9f};
+// The tile a pump pours into.
+const ALLEGRO_COLOR pump_outflow_blue{0.08f, 0.30f, 0.70f, 0.60f};
 const ALLEGRO_COLOR range_yellow{1.0f, 1.0f, 0.55f, 0.9f};
 const ALLEGRO_COLOR plain_white{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -177,6 +179,10 @@ bool Tile_Scene::make_preview(A_Build_All* atom, Z_Point pos, int32_t rotation, 
       }
       item->add_texture_ref(tool_.previews_[good ? 1 : 2], grid_to_scene(t) - item->position_);
     }
+  // A pump pours into the one tile before its outlet: that tile shows in water blue, so the player
+  // turns the pump until the blue lies on the channel.
+  if (atom->atom_type() == AT_build_irrig_pump && tool_.previews_[11])
+    item->add_texture_ref(tool_.previews_[11], grid_to_scene(pump_outflow_tile(pos, rotation)) - item->position_);
   return r != 0;
 }
 
@@ -306,6 +312,7 @@ void Tile_Scene::make_tool_previews() {
       own(0, make_building_preview(atom, tool_.rotation_));
       own(1, diamond(preview_green));
       own(2, diamond(preview_red));
+      if (atom->atom_type() == AT_build_irrig_pump) own(11, diamond(pump_outflow_blue));
       // A whole bridge previews each piece of its plan with that piece's own picture.
       if (atom->atom_type() == AT_build_bridge) {
         const auto* bridge = static_cast<const A_Build_Bridge*>(atom);

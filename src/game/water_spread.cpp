@@ -29,8 +29,7 @@ Irrig* piece_at(const Tile_Scene& scene, Z_Point pos) {
 // one array for all pumps, so that no flood allocates a set of its own.
 void flood(Tile_Scene& scene, const Irrig_Pump& pump, std::vector<int32_t>& taken, int32_t number) {
   int32_t budget = atom_cast<A_Build_Irrig_Pump>(pump.atom_)->water_production_;
-  const int32_t outflow = 2 * ((pump.rotation_ + 2) % 4);
-  Irrig* first = piece_at(scene, tile_step(pump.pos_, outflow));
+  Irrig* first = piece_at(scene, pump_outflow_tile(pump.pos_, pump.rotation_));
   if (!first) return;
   const auto slot = [&](const Irrig* piece) -> int32_t& {
     return taken[static_cast<size_t>(piece->pos_.y) * static_cast<size_t>(scene.tile_x_) +
@@ -59,6 +58,8 @@ void flood(Tile_Scene& scene, const Irrig_Pump& pump, std::vector<int32_t>& take
   }
 }
 }  // namespace
+
+Z_Point pump_outflow_tile(Z_Point anchor, int32_t rotation) { return tile_step(anchor, 2 * ((rotation + 2) % 4)); }
 
 void Tile_Scene::update_water() {
   const size_t cells = grid_.size();

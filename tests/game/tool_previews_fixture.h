@@ -26,8 +26,10 @@ class Tool_Previews : public Building_Test {
     // The post needs rock under one corner of its tile.
     other_grid_->supported_subsoils_ = "r";
     post_->subsoil_ = "rggg";
-    activate({grid_, other_grid_, surface_, hall_, bench_, post_});
+    pump_ = kind<A_Build_Irrig_Pump>("base::pump");
+    activate({grid_, other_grid_, surface_, hall_, bench_, post_, pump_});
   }
+  A_Build_Irrig_Pump* pump_ = nullptr;
   A_Build_Passive* hall_ = nullptr;
   A_Build_Decor* bench_ = nullptr;
   A_Build_Passive* post_ = nullptr;

@@ -45,6 +45,31 @@ TEST_F(Tool_Previews, a_one_tile_building_turns_by_itself_to_the_rotation_that_f
   EXPECT_EQ(map.tool_.overlay_->texture_of(map.tool_.overlay_->draw_list_[1]), map.tool_.previews_[1]);
 }
 
+// A pump pours into the tile before its outlet; its preview marks that tile in water blue, for each
+// turn of the pump, and no other building's preview has the mark.
+TEST_F(Tool_Previews, a_pump_marks_the_tile_it_pours_into_in_each_rotation) {
+  Tile_Scene& map = new_map({12, 12});
+  const Z_Point pos{5, 6};
+  map.set_tool(1, pump_);
+  const Z_Texture* blue = map.tool_.previews_[11];
+  ASSERT_NE(blue, nullptr);
+  map.preview_tool(pos);
+  ASSERT_NE(map.tool_.overlay_, nullptr);
+  const int32_t faces[4] = {4, 6, 0, 2};
+  for (int32_t r = 0; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    Z_Scene_Item& item = *map.tool_.overlay_;
+    EXPECT_TRUE(map.make_preview(pump_, pos, r, &item));
+    std::vector<Z_Point> marked;
+    for (const auto& entry : item.draw_list_)
+      if (item.texture_of(entry) == blue) marked.push_back(item.position_ + entry.offset);
+    EXPECT_EQ(pump_outflow_tile(pos, r), tile_step(pos, faces[r]));
+    EXPECT_EQ(marked, std::vector<Z_Point>{grid_to_scene(tile_step(pos, faces[r]))});
+  }
+  map.set_tool(1, post_);
+  EXPECT_EQ(map.tool_.previews_[11], nullptr);
+}
+
 TEST_F(Tool_Previews, a_drag_counts_its_valid_placements_on_the_label) {
   Tile_Scene& map = new_map({16, 16});
   ASSERT_NE(map.build(hall_, {8, 12}, 0, -1), nullptr);
