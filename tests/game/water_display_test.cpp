@@ -4,7 +4,10 @@
 #include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "buildings/building_kinds.h"
 #include "sets/game_data.h"
@@ -13,6 +16,7 @@
 #include "core/tiles_geometry_impl.h"
 #include "support/pictures.h"
 #include "media/z_masque_var.h"
+#include "media/z_png.h"
 #include "media/z_texture.h"
 
 namespace {
@@ -93,4 +97,29 @@ TEST_F(Water_Display, a_piece_on_the_network_draws_a_flowing_frame_and_one_off_i
   ASSERT_FALSE(off->flowing_);
   EXPECT_EQ(centre_of(wet), flowing_);
   EXPECT_EQ(centre_of(dry), dry_);
+}
+
+// The content's channel pictures tell a dry bed from flowing water: the dry frame's middle is an
+// earth colour (more red than blue), the flowing frames' middles are blue, and the three differ.
+TEST(Channel_Pictures, a_dry_channel_is_drawn_in_earth_and_a_flowing_one_in_water) {
+  const std::string folder = std::string(VM_SOURCE_DIR) + "/data/mods/base/gfx/build/";
+  struct Pixel {
+    int r, g, b;
+  };
+  const auto middle = [&](const std::string& name) {
+    std::vector<uint8_t> rgba;
+    Z_Point size;
+    EXPECT_TRUE(png_decode_premultiplied(folder + name, 4096, rgba, size)) << name;
+    if (size.x <= 0 || size.y <= 0) return Pixel{0, 0, 0};
+    // The link's disc lies at the middle of the tile's diamond, in the picture's lower half.
+    const size_t at = (static_cast<size_t>(size.y - size.x / 4) * static_cast<size_t>(size.x) + size.x / 2) * 4;
+    return Pixel{rgba[at], rgba[at + 1], rgba[at + 2]};
+  };
+  const Pixel dry = middle("channel_0101.png");
+  const Pixel water = middle("channel_0101_water.png");
+  const Pixel wet = middle("channel_0101_wet.png");
+  EXPECT_GT(dry.r, dry.b);
+  EXPECT_GT(water.b, water.r + 60);
+  EXPECT_GT(wet.b, wet.r + 40);
+  EXPECT_GT(std::abs(dry.b - water.b) + std::abs(dry.r - water.r), 100);
 }

@@ -125,9 +125,12 @@ void linked_tile(Canvas& c, const std::string& kind, Rgba fill, const std::strin
   const Pt centre{w / 2, top + w / 4};
   const Pt edges[4] = {
       {w * 0.75f, top + w / 8}, {w * 0.75f, top + w * 3 / 8}, {w * 0.25f, top + w * 3 / 8}, {w * 0.25f, top + w / 8}};
+  // A channel's own colour is its dry bed; water that flows in it is blue, a little darker where
+  // it runs beside a dry piece, so the player sees at once which pieces get water.
+  const Rgba water{40, 110, 230, 255};
   Rgba col = fill;
-  if (variant.find("_water") != std::string::npos) col = mix(fill, Rgba{40, 110, 230, 255}, 0.6f);
-  if (variant.find("_wet") != std::string::npos) col = darker(fill, 0.6f);
+  if (variant.find("_water") != std::string::npos) col = mix(fill, water, 0.8f);
+  if (variant.find("_wet") != std::string::npos) col = darker(mix(fill, water, 0.8f), 0.8f);
   if (kind == "pasture") {
     polygon(c, diamond(w, top), mix(fill, Rgba{255, 255, 255, 255}, 0.25f));
     for (int e = 0; e < 4; ++e)
