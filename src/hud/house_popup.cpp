@@ -71,6 +71,27 @@ float storage_of(const House& house, const A_Goods_All* goods) {
 }
 
 std::string limit_text(float limit) { return limit < 0.0f ? std::string("-  ") : decimal(limit); }
+
+// The text of a language entry with its "$GOODS$" standing for a goods' name.
+std::string with_goods(std::string A_Locale::*member, const A_Goods_All* goods) {
+  std::string out = text(member);
+  const size_t at = out.find("$GOODS$");
+  if (at != std::string::npos) out.replace(at, 7, goods ? goods->display_name() : std::string());
+  return out;
+}
+
+// A goods column's head names what its rows hold: the goods each level lists in that column.
+std::string column_tooltip(const std::vector<A_House_Level*>& levels, size_t column) {
+  std::string out = text(&A_Locale::house_tooltip_stock) + ":";
+  bool first = true;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const std::vector<A_Goods_All*>& stock = stock_of(levels[i]);
+    if (column >= stock.size() || !stock[column]) continue;
+    out += (first ? " " : ", ") + stock[column]->display_name() + " (" + levels[i]->display_name() + ")";
+    first = false;
+  }
+  return out;
+}
 }  // namespace
 
 House_Popup::House_Popup(House* house) : Popup({0, 0}), house_(house) {
@@ -92,7 +113,8 @@ House_Popup::House_Popup(House* house) : Popup({0, 0}), house_(house) {
     goods_step_ = scaled(85.0f);
   }
 
-  add_background(scaled(100.0f), 0);
+  // The body reaches up to the title: the whole window is opaque.
+  add_background(0, 0);
   add_title(kind->display_name());
 
   auto content = std::make_unique<Z_Ui_Item>(Z_Point{0, 0});
@@ -122,13 +144,19 @@ House_Popup::House_Popup(House* house) : Popup({0, 0}), house_(house) {
   for (int32_t c = 0; c < g; ++c) {
     auto header = picture({static_cast<int>(70.0f * s) + goods_x0_ + c * goods_step_, scaled(108.0f)},
                           image(c < 3 ? headers[c] : headers[0]));
-    header->set_tooltip(text(&A_Locale::house_tooltip_stock));
+    header->set_tooltip(column_tooltip(levels, static_cast<size_t>(c)));
     content->add_child(std::move(header));
   }
-  content->add_child(picture(scaled(437.0f, 104.0f), image(&A_Ui_Texture::house_pollution_icon)));
-  content->add_child(picture(scaled(520.0f, 104.0f), image(&A_Ui_Texture::house_amenity_icon)));
+  auto pollution_icon = picture(scaled(437.0f, 104.0f), image(&A_Ui_Texture::house_pollution_icon));
+  auto amenity_icon = picture(scaled(520.0f, 104.0f), image(&A_Ui_Texture::house_amenity_icon));
+  pollution_icon->set_tooltip(text(&A_Locale::house_tooltip_pollution_now));
+  amenity_icon->set_tooltip(text(&A_Locale::house_tooltip_amenity_now));
+  content->add_child(std::move(pollution_icon));
+  content->add_child(std::move(amenity_icon));
   pollution_text_ = content->add_child_as(label(scaled(510.0f, 118.0f), &A_Font::house_pollution, align_right));
   amenity_text_ = content->add_child_as(label(scaled(594.0f, 118.0f), &A_Font::house_pollution, align_right));
+  pollution_text_->set_tooltip(text(&A_Locale::house_tooltip_pollution_now));
+  amenity_text_->set_tooltip(text(&A_Locale::house_tooltip_amenity_now));
   content->add_separator_alt(scaled(92.0f), scaled(-5.0f), static_cast<int>(static_cast<float>(size_.x) + 5.0f * s));
   content->add_separator_alt(static_cast<int>(static_cast<float>(size_.y) - 8.0f * s), scaled(-5.0f),
                              static_cast<int>(static_cast<float>(size_.x) + 5.0f * s));
@@ -136,6 +164,7 @@ House_Popup::House_Popup(House* house) : Popup({0, 0}), house_(house) {
   if (house_->current_level_) show_text(*title_, house_->current_level_->display_name());
   shown_shield_ = shield_of(house_->current_level_);
   picture_ = content->add_child_as(icon_item(scaled(266.0f, 20.0f), shown_shield_));
+  picture_->set_tooltip(text(&A_Locale::house_tooltip_level_shield));
 
   // The two occupancy chains: ends drawn by the content item, the middle stretched between them.
   const Z_Flat_Texture* chain_left = image(&A_Ui_Texture::house_chain_left);
@@ -158,12 +187,19 @@ House_Popup::House_Popup(House* house) : Popup({0, 0}), house_(house) {
     content->add_child(std::move(middle));
   }
   const Z_Flat_Texture* resident = kind->resident_ ? content_image(kind->resident_->icon_) : nullptr;
-  content->add_child(picture(scaled(113.0f, 49.0f), resident));
-  content->add_child(picture(scaled(411.0f, 49.0f), resident));
+  auto resident_now = picture(scaled(113.0f, 49.0f), resident);
+  auto resident_next = picture(scaled(411.0f, 49.0f), resident);
+  resident_now->set_tooltip(text(&A_Locale::house_tooltip_current_occupants));
+  resident_next->set_tooltip(text(&A_Locale::house_tooltip_next_occupants));
+  content->add_child(std::move(resident_now));
+  content->add_child(std::move(resident_next));
 
   occupants_text_ = content->add_child_as(label(scaled(182.0f, 60.0f), &A_Font::house_curr_occupants, align_right));
   capacity_text_ = content->add_child_as(label(scaled(186.0f, 60.0f), &A_Font::house_curr_occupants_max, align_left));
   next_capacity_text_ = content->add_child_as(label(scaled(504.0f, 60.0f), &A_Font::house_next_occupants, align_right));
+  occupants_text_->set_tooltip(text(&A_Locale::house_tooltip_occupants_count));
+  capacity_text_->set_tooltip(text(&A_Locale::house_tooltip_occupants_count));
+  next_capacity_text_->set_tooltip(text(&A_Locale::house_tooltip_next_count));
   add_child(std::move(content));
 
   rebuild_for_atom();
@@ -232,12 +268,15 @@ void House_Popup::rebuild(int32_t i) {
     icons.push_back(row->add_child_as(std::move(icon)));
     row->add_child(picture({static_cast<int>(88.0f * s) + x, scaled(7.0f)},
                            image(reached ? &A_Ui_Texture::house_gradient_dark : &A_Ui_Texture::house_gradient_light)));
-    stocks.push_back(
-        row->add_child_as(label({static_cast<int>(128.0f * s) + x, scaled(15.0f)}, &A_Font::house_goods, align_right)));
+    auto amount = label({static_cast<int>(128.0f * s) + x, scaled(15.0f)}, &A_Font::house_goods, align_right);
+    amount->set_tooltip(with_goods(&A_Locale::house_tooltip_goods_amount, stock[k]));
+    stocks.push_back(row->add_child_as(std::move(amount)));
   }
 
   auto pollution = label(scaled(510.0f, 15.0f), &A_Font::house_pollution, align_right);
   auto amenity = label(scaled(594.0f, 15.0f), &A_Font::house_pollution, align_right);
+  pollution->set_tooltip(text(&A_Locale::house_tooltip_pollution_limit));
+  amenity->set_tooltip(text(&A_Locale::house_tooltip_amenity_need));
   const int limit_colour = reached ? 0 : 2;
   show_colour(*pollution, limit_colour);
   show_colour(*amenity, limit_colour);
@@ -324,6 +363,9 @@ void House_Popup::update() {
 
     show_text(*pollution, limit_text(level->max_pollution_));
     show_text(*amenity, limit_text(level->min_amenity_));
+    // The row reaches as far as its figures now do, so that the pointer finds them and their
+    // tooltips.
+    rows_[r]->update_bounds();
 
     if (i == current && bar_frame_ && bar_) {
       bar_frame_->clear_textures();

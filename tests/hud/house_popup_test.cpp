@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
 
 #include "buildings/house_fixture.h"
@@ -321,4 +322,83 @@ TEST_F(Houses, a_click_on_the_window_does_not_reach_the_house_beneath) {
   click();
   EXPECT_EQ(map_->popup_->source(), shown);
   EXPECT_FALSE(map_->close_popup_requested_);
+}
+
+// Every figure of the window and every head over a column says what it counts: the text items,
+// the pictures that head the goods, pollution and amenity columns and the level's shield. The
+// goods heads each name the goods of their own column, and the body is opaque up to the title.
+TEST_F(Houses, every_figure_and_column_head_names_what_it_counts) {
+  city();
+  A_Locale& texts = *content_.texts_;
+  const std::pair<std::string A_Locale::*, const char*> named[] = {
+      {&A_Locale::house_tooltip_current_occupants, "Living here"},
+      {&A_Locale::house_tooltip_next_occupants, "Next room"},
+      {&A_Locale::house_tooltip_stock, "In store"},
+      {&A_Locale::house_tooltip_level_shield, "Level"},
+      {&A_Locale::house_tooltip_occupants_count, "Residents of room"},
+      {&A_Locale::house_tooltip_next_count, "Room next"},
+      {&A_Locale::house_tooltip_pollution_now, "Pollution now"},
+      {&A_Locale::house_tooltip_amenity_now, "Amenity now"},
+      {&A_Locale::house_tooltip_pollution_limit, "Most pollution"},
+      {&A_Locale::house_tooltip_amenity_need, "Least amenity"},
+      {&A_Locale::house_tooltip_goods_amount, "$GOODS$ kept"}};
+  for (const auto& [member, words] : named) texts.*member = words;
+  wheat_->name_key_ = "Wheat";
+  bread_->name_key_ = "Bread";
+  levels_[0]->stock_ = {wheat_};
+  levels_[1]->stock_ = {wheat_, bread_};
+  House_Popup* window = open(house(at(0, -1)));
+  ASSERT_NE(window, nullptr);
+  window->update();
+
+  // Every text but the title, in the head and in each row.
+  std::vector<const Z_Ui_Item*> figures;
+  std::function<void(const Z_Ui_Item&)> walk = [&](const Z_Ui_Item& item) {
+    for (const auto& child : item.children_) {
+      if (dynamic_cast<const Z_Ui_Text_Item*>(child.get()) && child.get() != window->title_)
+        figures.push_back(child.get());
+      walk(*child);
+    }
+  };
+  walk(*window);
+  EXPECT_GE(figures.size(), 5u + 3u * 2u + 3u);
+  for (const Z_Ui_Item* figure : figures) {
+    EXPECT_NE(figure->tooltip_type_, 0) << "a figure without a tooltip at " << figure->position_.x << ","
+                                        << figure->position_.y;
+    EXPECT_FALSE(figure->tooltip_text_.empty());
+  }
+  EXPECT_EQ(window->stock_texts_[1][1]->tooltip_text_, "Bread kept");
+  EXPECT_EQ(window->limit_texts_[0].first->tooltip_text_, "Most pollution");
+  EXPECT_EQ(window->limit_texts_[0].second->tooltip_text_, "Least amenity");
+  EXPECT_EQ(window->picture_->tooltip_text_, "Level");
+  // The pointer over a figure of a row finds it.
+  for (const Z_Ui_Item* figure : {static_cast<const Z_Ui_Item*>(window->limit_texts_[1].second),
+                                  static_cast<const Z_Ui_Item*>(window->stock_texts_[1][1])}) {
+    ASSERT_FALSE(figure->bounds_.empty());
+    const Z_Point middle{(figure->bounds_.left + figure->bounds_.right) / 2,
+                         (figure->bounds_.top + figure->bounds_.bottom) / 2};
+    EXPECT_EQ(Z_Ui_Item::find_tooltip_item_at(window, middle), figure);
+  }
+
+  // The goods heads: one text each, naming the goods of their column.
+  std::vector<std::string> heads;
+  walk = [&](const Z_Ui_Item& item) {
+    for (const auto& child : item.children_) {
+      if (child->tooltip_text_.rfind("In store", 0) == 0) heads.push_back(child->tooltip_text_);
+      walk(*child);
+    }
+  };
+  walk(*window);
+  ASSERT_GE(heads.size(), 2u);
+  EXPECT_NE(heads[0], heads[1]);
+  EXPECT_NE(heads[0].find("Wheat"), std::string::npos) << heads[0];
+  EXPECT_NE(heads[1].find("Bread"), std::string::npos) << heads[1];
+
+  // The body starts at the window's top and reaches its bottom.
+  const Z_Ui_Scaled_Item* body = nullptr;
+  for (const auto& child : window->children_)
+    if (auto* scaled = dynamic_cast<const Z_Ui_Scaled_Item*>(child.get()); scaled && !body) body = scaled;
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->position_.y, window->position_.y + window->align_offset_.y);
+  EXPECT_NEAR(body->scale_y_ * 8.0f, static_cast<float>(window->size_.y), 1.0f);
 }
