@@ -164,6 +164,22 @@ void Menu_Mission_Scene::on_difficulty(Z_Button_Action&) {
   board_->add_child(loaded_item({scaled_length(860.0f, s), scaled_length(570.0f, s)}, &A_Ui_Texture::ms_black_back));
   easy_button_ = add_difficulty_button({scaled_length(620.0f, s), scaled_length(560.0f, s)}, 1);
   normal_button_ = add_difficulty_button({scaled_length(881.0f, s), scaled_length(560.0f, s)}, 0);
+  show_choice_title(&A_Locale::menu_ms_diff_title);
+}
+
+void Menu_Mission_Scene::show_choice_title(std::string A_Locale::*member) {
+  if (choice_title_) board_->remove_child(choice_title_);
+  choice_title_ = nullptr;
+  const A_Font* styles = menu_styles();
+  if (!styles) return;
+  // Centred over the two buttons, which stand from x 620 to 1121 and start at y 560.
+  const float s = v_ui_scale.float_value();
+  auto title = make_text_item({0, 0}, menu_text(member), styles->menu_ms_subtitle);
+  title->h_align_ = align_centre;
+  title->v_align_ = align_bottom;
+  title->apply_alignment();
+  title->move({scaled_length(870.0f, s), scaled_length(552.0f, s)});
+  choice_title_ = board_->add_child(std::move(title));
 }
 
 Z_Button* Menu_Mission_Scene::add_difficulty_button(Z_Point at, int key) {
@@ -189,6 +205,8 @@ Z_Button* Menu_Mission_Scene::add_difficulty_button(Z_Point at, int key) {
       button->add_label_offset(key == 1 ? easy[k] : "+0%", style, {right, row(65.0f, k)}, align_right);
     }
   }
+  button->set_tooltip(
+      menu_text(key == 1 ? &A_Locale::menu_ms_diff_tooltip_easy : &A_Locale::menu_ms_diff_tooltip_normal));
   button->action_.id = map_choice_none;
   button->action_.value = key;
   button->click_listener_ = this;
@@ -213,6 +231,7 @@ void Menu_Mission_Scene::show_start_choice(int difficulty_key) {
   empty_button_ =
       add_map_button({scaled_length(674.0f, s), scaled_length(560.0f, s)}, map_choice_empty, difficulty_key);
   city_button_ = add_map_button({scaled_length(881.0f, s), scaled_length(560.0f, s)}, map_choice_city, difficulty_key);
+  show_choice_title(&A_Locale::menu_ms_choice_title);
 }
 
 Z_Button* Menu_Mission_Scene::add_map_button(Z_Point at, int choice, int key) {
@@ -227,7 +246,15 @@ Z_Button* Menu_Mission_Scene::add_map_button(Z_Point at, int choice, int key) {
     button->add_label_styled(label, styles->menu_ms_choice, scaled_length(170.0f, s),
                              {scaled_length(-6.0f, s), scaled_length(30.0f, s)},
                              {static_cast<int>(s - 6.0f * s), static_cast<int>(30.0f * s + s)});
+    // A line under the name says what the start gives.
+    const std::string& words =
+        menu_text(city ? &A_Locale::menu_ms_choice_city_words : &A_Locale::menu_ms_choice_empty_words);
+    button->add_label_styled(words, styles->menu_ms_choice, scaled_length(170.0f, s),
+                             {scaled_length(-6.0f, s), scaled_length(52.0f, s)},
+                             {static_cast<int>(s - 6.0f * s), static_cast<int>(52.0f * s + s)});
   }
+  button->set_tooltip(
+      menu_text(city ? &A_Locale::menu_ms_choice_tooltip_city : &A_Locale::menu_ms_choice_tooltip_empty));
   button->action_.id = choice;
   button->action_.value = key;
   button->click_listener_ = this;

@@ -38,9 +38,13 @@ class Menu_Mission_Scene : public Z_Scene, public Z_Action_Listener, public Goal
   // The map choice's two buttons, null until it is shown.
   Z_Button* empty_button_ = nullptr;
   Z_Button* city_button_ = nullptr;
+  // The heading over the difficulty or map choice that is shown, null before the first.
+  Z_Ui_Item* choice_title_ = nullptr;
 
  private:
   Z_Button* add_difficulty_button(Z_Point at, int key);
   Z_Button* add_map_button(Z_Point at, int choice, int key);
   void start(bool city, int difficulty_key);
+  // Puts the heading of a choice over its two buttons, in place of the one shown before.
+  void show_choice_title(std::string A_Locale::*member);
 };

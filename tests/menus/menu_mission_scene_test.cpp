@@ -164,6 +164,54 @@ TEST_F(Briefing, the_map_files_decide_between_starting_and_the_map_choice) {
   }
 }
 
+// Each step of the start has a heading, and each of its buttons says in a tooltip what it means;
+// the map buttons carry a line of words under their name.
+TEST_F(Briefing, the_difficulty_and_map_choices_have_a_heading_and_say_what_they_mean) {
+  texts().menu_ms_diff_title = "Choose the difficulty";
+  texts().menu_ms_diff_tooltip_easy = "Fewer workers";
+  texts().menu_ms_diff_tooltip_normal = "As made";
+  texts().menu_ms_choice_title = "Choose how to start";
+  texts().menu_ms_choice_empty_words = "From nothing";
+  texts().menu_ms_choice_city_words = "Ready";
+  texts().menu_ms_choice_tooltip_empty = "Bare map";
+  texts().menu_ms_choice_tooltip_city = "Standing city";
+  write_map(map_file(1, true), "fix::m2");
+  write_map(map_file(1, false), "fix::m3");
+  Menu_Mission_Scene& scene = brief(1);
+  EXPECT_EQ(scene.choice_title_, nullptr);
+  signal(scene, Signal::enter);
+  ASSERT_NE(scene.choice_title_, nullptr);
+  const int difficulty_heading = scene.choice_title_->bounds_.width();
+  EXPECT_GT(difficulty_heading, 0);
+  EXPECT_LE(scene.choice_title_->bounds_.bottom, scene.easy_button_->bounds_.top) << "above the buttons";
+  struct Tip {
+    const char* name;
+    Z_Button* button;
+    std::string text;
+  };
+  for (const Tip& tip :
+       {Tip{"easy", scene.easy_button_, "Fewer workers"}, Tip{"normal", scene.normal_button_, "As made"}}) {
+    SCOPED_TRACE(tip.name);
+    EXPECT_EQ(Z_Ui_Item::find_tooltip_item_at(tip.button, centre(tip.button->bounds_)), tip.button);
+    EXPECT_EQ(tip.button->tooltip_text_, tip.text);
+  }
+
+  click(scene, centre(scene.easy_button_->bounds_));
+  ASSERT_NE(scene.empty_button_, nullptr);
+  ASSERT_NE(scene.choice_title_, nullptr);
+  EXPECT_NE(scene.choice_title_->bounds_.width(), difficulty_heading) << "the heading of the map choice";
+  size_t headings = 0;
+  for (const auto& child : scene.board_->children_) headings += child.get() == scene.choice_title_;
+  EXPECT_EQ(headings, 1u);
+  for (const Tip& tip :
+       {Tip{"empty", scene.empty_button_, "Bare map"}, Tip{"city", scene.city_button_, "Standing city"}}) {
+    SCOPED_TRACE(tip.name);
+    EXPECT_EQ(tip.button->tooltip_text_, tip.text);
+    // The name and the words under it.
+    EXPECT_EQ(tip.button->states_[0].normal->draw_list_.size(), 3u);
+  }
+}
+
 TEST_F(Briefing, vanished_files_and_a_refused_start_leave_the_scene_as_it_was) {
   write_map(map_file(2, true), "fix::m2");
   write_map(map_file(2, false), "fix::m2");
