@@ -164,9 +164,11 @@ Z_Item_Event::Z_Item_Event(Z_Point screen_size, A_Event* event, int type, const 
     if (text->create_styled_text_justified(text_, fonts->ev_text, scaled(300.0f)))
       item->add_texture(std::move(text), {0, 0});
     add_child(anchored(std::move(item), align_centre, align_top));
+    // The title stands in the panel's title bar, the strip of its top picture.
+    const int bar_middle = top_height > 0 ? top_height / 2 : scaled(20.0f);
     if (event && !event->title_.empty())
       title_item_ =
-          add_child(anchored(make_text_item({extent(*this).x / 2, scaled(250.0f)}, event->title_, fonts->ev_title),
+          add_child(anchored(make_text_item({extent(*this).x / 2, bar_middle}, event->title_, fonts->ev_title),
                              align_centre, align_centre));
   }
   const int decor_top = pictures ? pictures->ev_decor_top : -1;

@@ -257,7 +257,7 @@ TEST(Interface_Pictures, texts_read_against_their_plates) {
       {"ls_lions_button", "menu_ls_button"},
       {"ls_board_middle", "menu_ls_position"},
       {"ev_middle", "ev_text"},
-      {"ev_middle", "ev_title"},
+      {"ev_top", "ev_title"},
       {"hudt_left_number", "hud_top_data"},
       {"hudt_total_population", "hud_top_data"},
       {"cms_button", "menu_cmm_button"},

@@ -16,6 +16,8 @@
 #include "hud/hud_top.h"
 #include "hud/victory.h"
 #include "media/z_item_button.h"
+#include "media/z_item_factory.h"
+#include "media/z_texture.h"
 #include "media/z_masque_var.h"
 #include "game/tile_scene.h"
 #include "hud/z_item_event.h"
@@ -136,6 +138,26 @@ std::vector<Z_Point> anchors_of(const Z_Ui_Item& panel, const Z_Flat_Texture* te
   return out;
 }
 }  // namespace
+
+// The mission's opening panel names its event in the title bar, the strip of its top picture.
+TEST_F(Map_Panels, an_event_panel_shows_its_title_in_its_title_bar) {
+  Tile_Scene* map = start_mission();
+  ASSERT_NE(map, nullptr);
+  ASSERT_EQ(map->floating_items_.size(), 1u);
+  const Z_Item_Event& panel = *as_event(map->floating_items_[0]);
+  ASSERT_NE(panel.title_item_, nullptr);
+  const Z_Ui_Item& title = *panel.title_item_;
+  ASSERT_FALSE(title.bounds_.empty());
+  const A_Ui_Texture& images = *whale().game_data_->ui_texture_atom_;
+  std::unique_ptr<Z_Flat_Texture> top = create_string_ui_tex(images.ev_top);
+  ASSERT_NE(top, nullptr);
+  const int corner = panel.position_.y + panel.align_offset_.y;
+  const int bar = texture_size(top.get()).y;
+  EXPECT_GE(title.bounds_.top, corner);
+  EXPECT_LE(title.bounds_.bottom, corner + bar);
+  EXPECT_GE(title.bounds_.left, panel.bounds_.left);
+  EXPECT_LE(title.bounds_.right, panel.bounds_.right);
+}
 
 TEST_F(Map_Panels, an_event_panel_without_a_title_keeps_its_separators_and_stands_at_its_height) {
   Tile_Scene* map = start_mission();
