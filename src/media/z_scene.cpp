@@ -267,8 +267,9 @@ void Z_Scene::find_tooltip_source(Z_Point p) {
       }
     }
   }
-  // Resting on the tooltip itself keeps it.
-  if (tooltip_item_ && tooltip_item_->contains(p.x, p.y)) found = tooltip_item_->source();
+  // Resting on the tooltip itself keeps it, unless the tooltip lies over another source: the
+  // pointer is then on that source, and its own tooltip takes the place.
+  if (!found && tooltip_item_ && tooltip_item_->contains(p.x, p.y)) found = tooltip_item_->source();
 
   if (found && found != tooltip_source_) {
     tooltip_time_ = ui_now();

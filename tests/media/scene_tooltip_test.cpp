@@ -81,6 +81,25 @@ TEST_F(Tooltips, resting_on_the_tooltip_itself_keeps_it) {
   EXPECT_EQ(scene().tooltip_item(), tip);
 }
 
+// A tooltip that lies over a neighbouring source keeps no hold on the pointer there: the
+// neighbour's tooltip follows, as it would beside the panel.
+TEST_F(Tooltips, a_source_under_the_tooltip_takes_its_place) {
+  tipped({100, 100}, 50, 20, "A tooltip text");
+  Z_Ui_Item* below = tipped({150, 120}, 200, 60, "Below");
+  move_to(148, 118);
+  frame(0.6);
+  Z_Tooltip_Item* tip = scene().tooltip_item();
+  ASSERT_NE(tip, nullptr);
+  const Z_Point inside{tip->bounds_.left + 4, tip->bounds_.top + 4};
+  ASSERT_TRUE(below->contains(inside.x, inside.y));
+  move_to(inside.x, inside.y);
+  EXPECT_EQ(scene().tooltip_source(), below);
+  EXPECT_EQ(scene().tooltip_item(), nullptr);
+  frame(0.6);
+  ASSERT_NE(scene().tooltip_item(), nullptr);
+  EXPECT_EQ(scene().tooltip_item()->source(), below);
+}
+
 TEST_F(Tooltips, a_dying_source_queues_its_tooltip_for_the_next_update) {
   Z_Ui_Item* win = scene().add_ui_item(box({0, 0}, 300, 300));
   auto field = box({10, 10}, 40, 20);
