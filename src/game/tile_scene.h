@@ -174,6 +174,8 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   bool can_remove(const Building* building) const;
   // Whether a road touches one of the footprint's sides (a corner contact does not count).
   static bool has_road_access(const Building* building);
+  // The same for a footprint of the stored size at an anchor, built or only planned.
+  bool has_road_access(Z_Point pos, Z_Point size) const;
   // Places a building (id -1 for a new one) on a position free2build allowed and returns it; a
   // crossing or a variant places another kind than the one asked for.
   Building* build(A_Build_All* atom, Z_Point pos, int32_t rotation, int32_t id);

@@ -194,8 +194,11 @@ bool Tile_Scene::can_remove(const Building* building) const {
 
 bool Tile_Scene::has_road_access(const Building* building) {
   if (!building || !tscene()) return false;
-  const Tile_Scene& scene = *tscene();
-  const Z_Point size = building->size_;
+  return tscene()->has_road_access(building->pos_, building->size_);
+}
+
+bool Tile_Scene::has_road_access(Z_Point pos, Z_Point size) const {
+  const Tile_Scene& scene = *this;
   // The four sides in turn, each walk starting where the last would have gone on, one step along
   // the new side, so that the corner tiles are never looked at.
   struct Side {
@@ -203,7 +206,7 @@ bool Tile_Scene::has_road_access(const Building* building) {
     int32_t direction;
   };
   const Side sides[4] = {{size.y, 0}, {size.x, 6}, {size.y, 4}, {size.x, 2}};
-  Z_Point at = tile_step(building->pos_, 2);
+  Z_Point at = tile_step(pos, 2);
   for (int32_t s = 0; s < 4; ++s) {
     if (s > 0) at = tile_step(at, sides[s].direction);
     for (int32_t k = 0; k < sides[s].length; ++k) {

@@ -40,6 +40,28 @@ const ALLEGRO_COLOR pump_outflow_blue{0.08f, 0.30f, 0.70f, 0.60f};
 const ALLEGRO_COLOR range_yellow{1.0f, 1.0f, 0.55f, 0.9f};
 const ALLEGRO_COLOR plain_white{1.0f, 1.0f, 1.0f, 1.0f};
 
+// The kinds that show the road alert once built while no road touches them.
+bool wants_road(const A_Build_All* atom) {
+  switch (atom->atom_type()) {
+    case AT_build_house:
+    case AT_build_shrine:
+    case AT_build_market:
+    case AT_build_shrine_anchorage:
+    case AT_build_warehouse:
+    case AT_build_mn_warehouse:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The road alert's animation, none without the content.
+const Ui_Masque* road_alert() {
+  const Game_Data* data = Game_Data::instance_;
+  if (!data || !data->ui_texture_atom_) return nullptr;
+  return &data->table_record(data->ui_texture_atom_->alert_path);
+}
+
 // The tiles of the footprint of size at the anchor, widened by k tiles on every side.
 std::vector<Z_Point> grown_tiles(Z_Point anchor, Z_Point size, int32_t k) {
   return footprint_tiles({size.x + 2 * k, size.y + 2 * k}, tile_walk(anchor, 3, k));
@@ -183,6 +205,18 @@ bool Tile_Scene::make_preview(A_Build_All* atom, Z_Point pos, int32_t rotation, 
   // turns the pump until the blue lies on the channel.
   if (atom->atom_type() == AT_build_irrig_pump && tool_.previews_[11])
     item->add_texture_ref(tool_.previews_[11], grid_to_scene(pump_outflow_tile(pos, rotation)) - item->position_);
+  // An allowed placement that no road would touch is built, but shows the road alert from the
+  // start: the preview shows that sign in the middle of the footprint, so that it stands on the
+  // building it speaks of.
+  if (r != 0 && wants_road(atom) && !has_road_access(pos, size)) {
+    const Ui_Masque* alert = road_alert();
+    if (const Z_Texture* sign = alert ? lookup_zoom_texture(alert->first) : nullptr) {
+      const Z_Point first = grid_to_scene(pos) - item->position_;
+      const Z_Point last = grid_to_scene(tile_walk(tile_walk(pos, 6, size.x - 1), 0, size.y - 1)) - item->position_;
+      const Z_Point middle{(first.x + last.x) / 2 + 52, (first.y + last.y) / 2 + 26};
+      item->add_texture_ref(sign, {middle.x - alert->size.x / 2, middle.y - alert->size.y / 2});
+    }
+  }
   return r != 0;
 }
 

@@ -384,3 +384,44 @@ TEST_F(Range_Previews, a_port_tool_outlines_its_range_and_a_warehouse_tool_every
   map.set_tool(0, nullptr);
   EXPECT_TRUE(map.tool_.range_items_.empty());
 }
+
+// A store that no road would touch is allowed, but shows the road alert once built: its preview
+// shows the alert in the middle of its footprint, and a road along a side takes it away. Kinds
+// that need no road show none, nor does a refused placement.
+TEST_F(Range_Previews, a_placement_without_road_access_shows_the_road_alert_on_its_footprint) {
+  Game_Data& data = *game_data_;
+  images_->alert_path = static_cast<int32_t>(data.ui_masques_.size());
+  Ui_Masque alert;
+  alert.zoom = true;
+  alert.first = 550;
+  alert.size = {40, 30};
+  data.ui_masques_.push_back(alert);
+  Tile_Scene& map = new_map({30, 30});
+  const Z_Point pos{12, 16};
+
+  map.set_tool(1, store_);
+  map.preview_tool(pos);
+  const Z_Scene_Item& overlay = *map.tool_.overlay_;
+  const std::vector<Z_Point> signs = offsets_of(overlay, picture(550));
+  ASSERT_EQ(signs.size(), 1u);
+  const std::vector<Z_Point> diamonds = offsets_of(overlay, map.tool_.previews_[1]);
+  ASSERT_EQ(diamonds.size(), 4u);
+  Z_Point sum{0, 0};
+  for (const Z_Point d : diamonds) sum = sum + d;
+  const Z_Point middle{sum.x / 4 + 52, sum.y / 4 + 26};
+  EXPECT_EQ(signs[0], (Z_Point{middle.x - 20, middle.y - 15})) << "centred on the footprint";
+
+  // A road along a side: no alert.
+  ASSERT_NE(map.build(road_, tile_step(pos, 2), 0, -1), nullptr);
+  map.tool_.hover_ = {-1, -1};
+  map.preview_tool(pos);
+  EXPECT_TRUE(offsets_of(*map.tool_.overlay_, picture(550)).empty());
+
+  // A hall needs no road; a refused store shows only its red.
+  map.set_tool(1, hall_);
+  map.preview_tool({20, 6});
+  EXPECT_TRUE(offsets_of(*map.tool_.overlay_, picture(550)).empty());
+  map.set_tool(1, store_);
+  map.preview_tool({0, 0});
+  EXPECT_TRUE(offsets_of(*map.tool_.overlay_, picture(550)).empty());
+}
