@@ -67,6 +67,10 @@ const Place places[] = {
     {"advs_icon_b", "the statistics page's heads, above the table's rule", {178, 92}, 178 + 51, 115},
     {"advs_icon_c", "the statistics page's heads, above the table's rule", {229, 92}, 127 + 174, 115},
     {"advs_icon_sum", "the statistics page's heads, above the table's rule", {828, 92}, 896, 115},
+    // A warehouse or port window's goods column is 314 wide; its head plate stands at (7, 33), above
+    // the first row, whose bar and icon start at y 70.
+    {"ware_header", "a warehouse window's heads, above its first row", {7, 33}, 314, 70},
+    {"port_header", "a port window's heads, above its first row", {7, 33}, 314, 70},
 };
 
 std::optional<Z_Point> picture_size(const std::string& key) {
