@@ -1,12 +1,22 @@
 // Variable registry, vars.ini reading and writing, backup and restore.
 #include "core/z_var_manager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/z_check.h"
 #include "core/z_console.h"
 #include "core/z_file_write.h"
 #include "core/z_settings_text.h"
+
+float fitted_ui_scale(float scale, Z_Point display) {
+  if (!(scale > 1.0f) || display.x <= 0 || display.y <= 0) return scale;
+  const float fit = std::min(static_cast<float>(display.x) / static_cast<float>(ui_board_size.x),
+                             static_cast<float>(display.y) / static_cast<float>(ui_board_size.y));
+  const float thousandths = std::floor(fit * 1000.0f) / 1000.0f;
+  return std::clamp(thousandths, 1.0f, scale);
+}
 
 void Z_Var_Manager::add(Z_Var& var) { registry_.emplace(var.name_, &var); }
 

@@ -5,7 +5,18 @@
 #include <map>
 #include <string>
 
+#include "core/z_point.h"
 #include "core/z_var.h"
+
+// The largest full-screen board of the interface (the campaign list, the briefing, the settings) at
+// interface scale 1: the interface is never scaled beyond the size at which it fits the display.
+inline constexpr Z_Point ui_board_size{1260, 780};
+
+// The interface scale for a display: the scale asked for, lowered when it is above 1 and the board
+// would not fit the display at it, to the largest scale (in thousandths, so that truncated lengths
+// stay inside) that fits, but never below 1. A scale of 1 or less is kept: the interface is not
+// made smaller than asked.
+float fitted_ui_scale(float scale, Z_Point display);
 
 class Z_Var_Manager {
  public:

@@ -7,6 +7,7 @@
 #include <allegro5/allegro.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "platform/platform_sdk.h"
 #include "core/build_constants.h"
 #include "core/z_quit_signal.h"
+#include "core/z_var_manager.h"
 #include "platform/platform_gog_manager.h"
 #include "shell/z_window.h"
 
@@ -130,6 +132,18 @@ bool Z_Whale::init() {
   if (!window_->init(settings)) {
     z_error() << "Cannot init window.";
     return false;
+  }
+
+  // The scale vars.ini asked for may not fit the display the window got; the interface is built
+  // at the one that does, and the setting itself stays as the player chose it.
+  const float asked_scale = v_ui_scale.float_value();
+  const float fitted_scale = fitted_ui_scale(asked_scale, window_->display_size());
+  if (fitted_scale != asked_scale) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(fitted_scale));
+    z_message() << "[Z_Whale::init] The interface scale " << asked_scale << " is lowered to " << text
+                << " to fit the display.";
+    v_ui_scale.set(text);
   }
 
   if (!step_line("Console window initialization...", console_.get())) return false;

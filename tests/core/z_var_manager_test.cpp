@@ -79,6 +79,35 @@ TEST_F(Var_Manager_Test, ui_scale_is_derived_after_reading) {
   EXPECT_EQ(v_ui_scale.float_value(), 1.0f);
 }
 
+// The board of 1260 x 780 at the scale must fit the display: a large interface is lowered to the
+// largest scale in thousandths that fits, never below 1, and a scale of 1 or less is kept.
+TEST(Fitted_Ui_Scale, a_large_interface_is_lowered_until_the_board_fits_the_display) {
+  struct Case {
+    const char* name;
+    float scale;
+    Z_Point display;
+    float expected;
+  } cases[] = {
+      {"large at 2560 x 1440", 2.0f, {2560, 1440}, 1.846f},
+      {"large at 3840 x 2160", 2.0f, {3840, 2160}, 2.0f},
+      {"large at 1920 x 1080", 2.0f, {1920, 1080}, 1.384f},
+      {"large on a wide short display", 2.0f, {5120, 1440}, 1.846f},
+      {"large at 1280 x 720 stays at 1", 2.0f, {1280, 720}, 1.0f},
+      {"normal at 1280 x 720", 1.0f, {1280, 720}, 1.0f},
+      {"small asked stays small", 0.75f, {800, 600}, 0.75f},
+      {"1.5 at 2560 x 1440", 1.5f, {2560, 1440}, 1.5f},
+      {"no display", 2.0f, {0, 0}, 2.0f},
+  };
+  for (const auto& c : cases) {
+    const float fitted = fitted_ui_scale(c.scale, c.display);
+    EXPECT_NEAR(fitted, c.expected, 1e-6f) << c.name;
+    if (fitted > 1.0f && c.display.y > 0) {
+      EXPECT_LE(static_cast<int>(static_cast<float>(ui_board_size.x) * fitted), c.display.x) << c.name;
+      EXPECT_LE(static_cast<int>(static_cast<float>(ui_board_size.y) * fitted), c.display.y) << c.name;
+    }
+  }
+}
+
 TEST_F(Var_Manager_Test, restore_without_backup_is_a_failed_check) {
   EXPECT_THROW(manager().restore(), std::runtime_error);
   lines();
