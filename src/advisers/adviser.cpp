@@ -2,7 +2,9 @@
 // and told of the game's changes.
 #include "advisers/adviser.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "advisers/adviser_city.h"
@@ -115,7 +117,9 @@ Adviser::Adviser(Z_Point screen_size) : Z_Ui_Item({0, 0}) {
                static_cast<int>(static_cast<float>(static_cast<int>(
                                     (big_h / s - 130.0f - 56.0f - static_cast<float>(d)) * 0.5f + 130.0f)) *
                                 s)};
-  layer_ = 102;
+  // Over the bars and the minimap: on a short screen the window reaches down beside the minimap,
+  // and the page the player reads is never drawn under it.
+  layer_ = 106;
 
   const int unit = scaled(8.0f);
   auto back = scaled_picture({0, scaled(2.0f)}, image(&A_Ui_Texture::popup_background_a));
@@ -146,8 +150,17 @@ Adviser::Adviser(Z_Point screen_size) : Z_Ui_Item({0, 0}) {
   header->add_child(std::move(top_bar));
   add_child(std::move(header));
 
-  add_child(picture(scaled(0.0f, 98.0f), image(&A_Ui_Texture::adv_stripe_left)));
-  add_child(picture(scaled(932.0f, 98.0f), image(&A_Ui_Texture::adv_stripe_right)));
+  // The side stripes run from below the tabs down to the bottom ribbon, however tall the body is.
+  for (const auto& [x, member] : {std::pair{0.0f, &A_Ui_Texture::adv_stripe_left},
+                                   std::pair{932.0f, &A_Ui_Texture::adv_stripe_right}}) {
+    const Z_Flat_Texture* stripe = image(member);
+    auto item = scaled_picture(scaled(x, 98.0f), stripe);
+    const int length = h - scaled(98.0f) - scaled(10.0f);
+    if (size_of(stripe).y > 0 && length > 0)
+      item->scale_y_ = std::min(1.0f, static_cast<float>(length) / static_cast<float>(size_of(stripe).y));
+    item->update_bounds();
+    add_child(std::move(item));
+  }
 
   for (int i = 0; i < tab_count; ++i) {
     const Tab_Button& tab = tab_buttons[i];

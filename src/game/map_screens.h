@@ -90,6 +90,8 @@ class Map_Screens {
   virtual void hide_pause_mark() {}
   // Moves the screens' items by the offset (into or out of view).
   virtual void slide(Z_Point offset) { (void)offset; }
+  // The first screen row below the bar at the screen's top while it is in view; 0 without one.
+  virtual int top_bar_bottom() const { return 0; }
   virtual void victory(bool shown) { (void)shown; }
   // An event notice, entered in the map's notices; none without screens.
   virtual Z_Item_Event* add_notice(A_Event* event, int type, const void* data);

@@ -201,6 +201,9 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   using Monument_Window_Maker = std::function<std::unique_ptr<Popup>(Monument* monument, Z_Point position)>;
   static Monument_Window_Maker monument_window_maker_;
   void close_popup();
+  // Moves the open window, as little as it takes, to lie inside the screen and below the top bar;
+  // the remembered opening place stays as it was.
+  void fit_popup();
   // Builds the open window again for what it shows, at the place it stands now.
   void reopen_popup();
   // Serves one deferred window request of the tick: a close before a reopen.

@@ -4,6 +4,8 @@
 // rebuild themselves inside their own handlers: they raise a request that the next tick serves.
 #include <allegro5/allegro.h>
 
+#include <algorithm>
+
 #include "buildings/building.h"
 #include "catalogues/a_audio.h"
 #include "sets/game_data.h"
@@ -51,6 +53,7 @@ void Tile_Scene::open_building_popup(Building* building) {
   if (popup_) close_popup();
   Z_ASSERT_AS(!popup_, "! popup_");
   popup_ = add_ui_item_as(std::move(window));
+  fit_popup();
   play(&A_Audio::release_generic_);
 }
 
@@ -61,6 +64,7 @@ void Tile_Scene::open_monument_popup(Monument* monument) {
   std::unique_ptr<Popup> window =
       monument_window_maker_ ? monument_window_maker_(monument, popup_pos_) : make_monument_window(monument, popup_pos_);
   if (window) popup_ = add_ui_item_as(std::move(window));
+  fit_popup();
   if (auto* editing = dynamic_cast<Monument_Popup*>(popup_)) {
     if (!monument->warehouse() && monument->heights_.size() <= 1) {
       set_tool(9, nullptr);
@@ -70,6 +74,20 @@ void Tile_Scene::open_monument_popup(Monument* monument) {
     }
   }
   play(&A_Audio::release_generic_);
+}
+
+void Tile_Scene::fit_popup() {
+  if (!popup_ || popup_->bounds_.empty() || parked(popup_)) return;
+  const Z_Bounds b = popup_->bounds_;
+  const int top = std::min(screens_ ? screens_->top_bar_bottom() : 0, size_.y / 2);
+  // The right and bottom edges first, so that a window larger than the room keeps its title bar
+  // and close button in view.
+  Z_Point shift;
+  if (b.right > size_.x) shift.x = size_.x - b.right;
+  if (b.left + shift.x < 0) shift.x = -b.left;
+  if (b.bottom > size_.y) shift.y = size_.y - b.bottom;
+  if (b.top + shift.y < top) shift.y = top - b.top;
+  if (shift.x != 0 || shift.y != 0) popup_->move(shift);
 }
 
 void Tile_Scene::close_popup() {

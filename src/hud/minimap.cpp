@@ -192,10 +192,14 @@ void Minimap::place_view_frame() {
   const int w = picture_size_.x;
   const int h = picture_size_.y;
 
-  place_cover(cover_top_, top > 0, {0, 0}, {w, top});
-  place_cover(cover_bottom_, bottom < h, {0, bottom}, {w, h - bottom});
-  place_cover(cover_left_, left > 0, {0, top}, {left, bottom - top});
-  place_cover(cover_right_, right < w, {right, top}, {w - right, bottom - top});
+  // The shading stays on the picture: a view reaching past the map's edge (or a view larger than
+  // the whole map) shades nothing beyond it.
+  const int t = std::clamp(top, 0, h), b = std::clamp(bottom, 0, h);
+  const int l = std::clamp(left, 0, w), r = std::clamp(right, 0, w);
+  place_cover(cover_top_, t > 0, {0, 0}, {w, t});
+  place_cover(cover_bottom_, b < h, {0, b}, {w, h - b});
+  place_cover(cover_left_, l > 0 && b > t, {0, t}, {l, b - t});
+  place_cover(cover_right_, r < w && b > t, {r, t}, {w - r, b - t});
   update_bounds();
 }
 

@@ -83,6 +83,32 @@ TEST_F(Map_Windows, escape_closes_a_window_before_it_opens_the_menu) {
   EXPECT_NE(map_->hud_esc_, nullptr);
 }
 
+TEST_F(Map_Windows, a_window_opens_inside_the_screen_and_below_the_top_bar_where_it_is_remembered_beyond) {
+  ASSERT_NE(map_->hud_top_, nullptr);
+  // The bar as the large interface draws it: the city's name and the date reach 220 rows down;
+  // a panel it has dropped down over the map, or parked off screen, is not the bar.
+  map_->hud_top_->add_child(std::make_unique<Z_Ui_Item>(Z_Point{0, 0}))->bounds_ = {0, 0, 1920, 220};
+  map_->hud_top_->add_child(std::make_unique<Z_Ui_Item>(Z_Point{0, 0}))->bounds_ = {0, 300, 400, 900};
+  map_->hud_top_->add_child(std::make_unique<Z_Ui_Item>(Z_Point{0, 0}))->bounds_ = {0, -500000, 400, -499000};
+  struct Case {
+    const char* name;
+    Z_Point remembered;
+    Z_Point opens_at;
+  } cases[] = {
+      {"in the free room", {300, 400}, {300, 400}},
+      {"under the top bar", {150, 150}, {150, 220}},
+      {"past the right and bottom edges", {1900, 1070}, {1720, 980}},
+  };
+  for (const Case& c : cases) {
+    map_->popup_pos_ = c.remembered;
+    map_->open_building_popup(building());
+    ASSERT_NE(map_->popup_, nullptr) << c.name;
+    EXPECT_EQ(map_->popup_->position_, c.opens_at) << c.name;
+    EXPECT_EQ(map_->popup_pos_, c.remembered) << c.name << ": the remembered place stays";
+    map_->close_popup();
+  }
+}
+
 TEST_F(Map_Windows, the_pause_signal_shows_and_hides_the_pause_mark) {
   signal_up(Signal::pause);
   EXPECT_TRUE(map_->game_.paused_);
@@ -232,6 +258,14 @@ TEST_F(Map_Windows, each_adviser_key_opens_its_own_tab) {
     EXPECT_FALSE(Tile_Scene::parked(map_->adviser_)) << tab;
     EXPECT_EQ(map_->adviser_->active_tab_, tab);
   }
+}
+
+TEST_F(Map_Windows, the_adviser_stands_over_the_bars_and_the_minimap_and_under_the_notices) {
+  ASSERT_NE(map_->adviser_, nullptr);
+  for (const Z_Ui_Item* below : {static_cast<const Z_Ui_Item*>(map_->hud_top_), static_cast<const Z_Ui_Item*>(map_->hud_bottom_)})
+    if (below) EXPECT_GT(map_->adviser_->layer_, below->layer_);
+  EXPECT_GT(map_->adviser_->layer_, Minimap::layer);
+  EXPECT_LT(map_->adviser_->layer_, Z_Item_Event::layer);
 }
 
 TEST_F(Map_Windows, closing_the_adviser_removes_the_rows_of_read_tutorials_and_closes_the_gaps) {

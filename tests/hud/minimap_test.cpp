@@ -221,6 +221,25 @@ TEST_F(Minimap_Map, the_covers_hide_where_the_view_reaches_an_edge) {
   EXPECT_EQ(m.cover_top_->position_, m.position_);
   EXPECT_EQ(m.cover_left_->position_.x, m.position_.x);
   EXPECT_GT(m.cover_left_->position_.y, m.position_.y);
+
+  // However far the view reaches, even zoomed out past the whole map, the shading stays on the
+  // picture and the minimap inside the screen.
+  for (const Z_Point offset : {Z_Point{-100000, -100000}, Z_Point{100000, 100000}, Z_Point{0, 0}}) {
+    for (const float zoom : {map_->zoom_, 8.0f}) {
+      map_->zoom_ = zoom;
+      map_->set_offset(offset, true);
+      m.place_view_frame();
+      for (Z_Ui_Scaled_Item* cover : {m.cover_top_, m.cover_bottom_, m.cover_left_, m.cover_right_}) {
+        if (!shown(cover)) continue;
+        EXPECT_GE(cover->bounds_.left, m.position_.x);
+        EXPECT_GE(cover->bounds_.top, m.position_.y);
+        EXPECT_LE(cover->bounds_.right, m.position_.x + m.picture_size_.x);
+        EXPECT_LE(cover->bounds_.bottom, m.position_.y + m.picture_size_.y);
+      }
+      EXPECT_LE(m.bounds_.right, map_->size().x);
+      EXPECT_LE(m.bounds_.bottom, map_->size().y);
+    }
+  }
 }
 
 TEST_F(Minimap_Map, holding_a_button_on_the_picture_moves_the_view_and_nothing_reaches_the_map) {
