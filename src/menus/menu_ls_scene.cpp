@@ -244,7 +244,8 @@ void Menu_Ls_Scene::fill_saves() {
   });
 
   const int view = h - bottom_height_ - sc(228.0f);
-  auto list = std::make_unique<Z_Ui_Scroll_Item>(Z_Point{sc(73.0f), sc(222.0f)}, view, 10);
+  // A wheel notch moves the list by one save's row.
+  auto list = std::make_unique<Z_Ui_Scroll_Item>(Z_Point{sc(73.0f), sc(222.0f)}, view, sc(84.0f));
   list_ = list.get();
   Game_Data* data = whale_instance ? whale_instance->game_data_.get() : nullptr;
   for (size_t n = 0; n < saves_.size(); ++n) {

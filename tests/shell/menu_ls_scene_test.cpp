@@ -17,6 +17,7 @@
 #include "core/z_signals.h"
 #include "core/z_text_utils.h"
 #include "data/z_file_device_platform.h"
+#include "media/z_item_advanced.h"
 #include "media/z_item_input.h"
 #include "media/z_texture.h"
 #include "menus/menu_content.h"
@@ -187,6 +188,8 @@ TEST_F(Ls_Screens, what_is_listed) {
     auto& screen = open<Menu_Ls_Load>(code_load_screen);
     EXPECT_EQ(names(screen), (std::vector<std::string>{"xautosave_1", "twin", "twin@cloud"}));
     ASSERT_EQ(screen.rows_.size(), 3u);
+    // A wheel notch moves the list by one row.
+    EXPECT_EQ(screen.list_->wheel_step_, screen.rows_[1]->position_.y - screen.rows_[0]->position_.y);
     // Only the cloud row carries the cloud mark.
     for (size_t i = 1; i < 3; ++i) {
       const auto& refs = screen.rows_[i]->states_[0].normal->texture_refs_;
