@@ -217,18 +217,7 @@ void HUD_Screens::slide(Z_Point offset) {
 }
 
 int HUD_Screens::top_bar_bottom() const {
-  const HUD_Top* top = map_.hud_top_;
-  if (!top) return 0;
-  // The bar's own pieces in the screen's upper half: a panel it has parked off screen or dropped
-  // down over the map is not the bar, and slid out of view the bar covers nothing.
-  const int half = map_.size().y / 2;
-  int bottom = 0;
-  for (const auto& child : top->children_) {
-    const Z_Bounds& b = child->bounds_;
-    if (b.empty() || b.top < -half || b.top >= half || b.bottom > half) continue;
-    bottom = std::max(bottom, b.bottom);
-  }
-  return bottom;
+  return map_.hud_top_ ? map_.hud_top_->bar_bottom(map_.size().y) : 0;
 }
 
 void HUD_Screens::victory(bool shown) {

@@ -504,6 +504,18 @@ bool HUD_Top::objectives_shown() const {
   return objectives_button_->current_key() == 0;
 }
 
+int HUD_Top::bar_bottom(int screen_height) const {
+  const int half = screen_height / 2;
+  int bottom = 0;
+  for (const auto& child : children_) {
+    if (child.get() == adviser_column_ || child.get() == objectives_) continue;
+    const Z_Bounds& b = child->bounds_;
+    if (b.empty() || b.top < -half || b.top >= half || b.bottom > half) continue;
+    bottom = std::max(bottom, b.bottom);
+  }
+  return bottom;
+}
+
 void HUD_Top::update() {
   const Tile_Scene* map = tscene();
   if (!map) return;

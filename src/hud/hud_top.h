@@ -53,6 +53,10 @@ class HUD_Top : public Z_Ui_Item, public Z_Action_Listener {
   void reset_layer_buttons();
   // Whether the objectives panel is shown; the bar always has one.
   bool objectives_shown() const;
+  // The first screen row below the bar's strip and its centre pieces within the upper half of a
+  // screen that many rows high: the side columns (the adviser buttons, the objectives) and the
+  // panels parked off screen or dropped down over the map are not the bar. 0 slid out of view.
+  int bar_bottom(int screen_height) const;
 
   // ---- Goods header and picker ----
   // Once per map, after the bar is made: the saved list (empty for a new map), cut to what the
