@@ -90,13 +90,70 @@ TEST_F(Map_Record, flipped_bytes_never_crash_or_trip_a_check) {
 TEST_F(Map_Record, huge_and_negative_counts_are_refused) {
   const std::string bytes = small_map();
   const size_t start = map_part_offset(bytes);
-  // Every aligned int of the map part, in turn, is set to each hostile value.
+  auto le = [](int32_t v) {
+    char raw[4];
+    Z_Stream::encode_int(v, raw);
+    return std::string(raw, 4);
+  };
+  // The counts of the map part, found as the hand-made corruptions find their fields.
+  const std::string grass = "_red_grid";
+  const size_t grid_at = bytes.find(le(11) + le(14) + le(static_cast<int32_t>(grass.size())) + grass);
+  ASSERT_NE(grid_at, std::string::npos);
+  const size_t tiles_at = bytes.find(le(10) + le(12), grid_at + 8);
+  ASSERT_NE(tiles_at, std::string::npos);
+  const std::string road = "base::road";
+  const size_t first_name = bytes.find(le(static_cast<int32_t>(road.size())) + road, tiles_at);
+  ASSERT_NE(first_name, std::string::npos);
+  const size_t building_at = first_name - 12;
+  // After the walker and monument counts: the camera (12 bytes) and the guide (21 bytes).
+  const size_t walkers_at = bytes.size() - 33 - 8;
+  ASSERT_EQ(Z_Stream::decode_int(&bytes[building_at - 4]), static_cast<int32_t>(map_->game_.buildings_.size()));
+  struct Row {
+    const char* line;
+    size_t at;
+  };
+  const Row counts[] = {
+      {"header goods", start + 84},
+      // The game's record: goods of the warehouses, the read and the active tutorial pages, and,
+      // just before the map's grid, the cities, the house records and the demands.
+      {"warehouses_goods_", start + 176},
+      {"read_tutorials_", start + 180},
+      {"active_tutorials_", start + 184},
+      {"cities_", grid_at - 108},
+      {"house_records_", grid_at - 104},
+      {"demands_", grid_at - 88},
+      {"grid size", grid_at},
+      {"grid size", grid_at + 4},
+      {"tile size", tiles_at},
+      {"tile size", tiles_at + 4},
+      {"ship count", building_at - 8},
+      {"building count", building_at - 4},
+      {"walker count", walkers_at},
+      {"monument count", walkers_at + 4},
+  };
+  lines();
+  for (const Row& row : counts) {
+    for (int32_t value : {0x7fffffff, -1}) {
+      SCOPED_TRACE(std::string(row.line) + " " + std::to_string(value));
+      std::string bad = bytes;
+      put_int(bad, row.at, value);
+      EXPECT_FALSE(read_map(bad));
+      const Lines logged = lines();
+      EXPECT_TRUE(any_line_has(logged, std::string("Bad record field: ") + row.line + ".")) << ::testing::PrintToString(logged);
+    }
+  }
+  // Every aligned int of the map part, in turn, is set to each hostile value: the map is refused
+  // with the line of its reader, or it reads without a line.
+  Row_Failures failures("hostile ints");
   for (size_t at = start; at + 4 <= bytes.size(); at += 4) {
     for (int32_t value : {0x7fffffff, -1}) {
       std::string bad = bytes;
       put_int(bad, at, value);
-      read_map(bad);
-      lines();
+      const bool read = read_map(bad);
+      const Lines logged = lines();
+      if (read ? !logged.empty() : !any_line_has(logged, "::load] "))
+        failures.add(at - start, std::to_string(value) + (read ? " read with " : " refused with ") +
+                                     ::testing::PrintToString(logged));
     }
   }
 }

@@ -3,6 +3,7 @@
 // the undo history.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -477,6 +478,100 @@ TEST_F(Monument_Window, a_button_held_over_a_pin_sets_and_pays_its_detail_once) 
   map_->monument_tool_held(map_->scene_to_screen(pin));
   EXPECT_EQ(part->details_[0].rotation, 1);
   EXPECT_EQ(store->storage_[0], 18);
+}
+
+// A quick click of a monument tool, its press and release both handled before the window's next
+// tick, does what a stroke does: the release acts once as the held button would have, and the
+// stroke is one undo step. A press the window took is not the map's: its release over the map
+// changes nothing and records nothing.
+TEST_F(Monument_Window, a_quick_click_of_each_monument_tool_acts_once_unless_the_window_took_the_press) {
+  Monument* monument = with_floor();
+  Monument_Popup* window = open_with_store(monument, 40);
+  ASSERT_NE(window, nullptr);
+  // Without a display the window has no pictures to take its bounds from: its panel is given
+  // 300 x 500 pixels from its place, a press there is the window's.
+  const Z_Bounds panel{window->position_.x, window->position_.y, window->position_.x + 300, window->position_.y + 500};
+  const Z_Point on_window{window->position_.x + 150, window->position_.y + 250};
+  const auto floors = [&] { return static_cast<int>(floor_count(window->monument())); };
+  const auto big_parts = [&] {
+    int n = 0;
+    for (const Monument::Part_Stack& stack : window->monument()->parts_)
+      for (const Monument::Part_Entry& entry : stack)
+        if (entry.first.piece() && entry.first.piece()->atom == big_) ++n;
+    return n;
+  };
+  const auto details = [&] {
+    int n = 0;
+    for (Monument::Part_Stack& stack : window->monument()->parts_)
+      for (Monument::Part_Entry& entry : stack) n += static_cast<int>(entry.first.details_.size());
+    return n;
+  };
+  // The screen point of a free tile of the area where the big piece fits.
+  const auto where_big_fits = [&] {
+    for (Z_Point t : window->monument()->area_) {
+      Z_Point pos = t;
+      int32_t rotation = 0;
+      if (window->monument()->can_place_piece(big_, pos, rotation, 0) && pos == t) return t;
+    }
+    return Z_Point{-1, -1};
+  };
+  // The screen point of the first pin the detail tool marks, hovered.
+  const auto first_pin = [&] {
+    Z_Button_Action action;
+    if (window->level_ == 0) window->level_up(action);
+    if (window->part_marks_.empty()) return Z_Point{-1, -1};
+    const Z_Point pin = window->part_marks_.front().second[0].point;
+    window->hover_detail(pin, ornament_);
+    return map_->scene_to_screen(pin);
+  };
+  struct Case {
+    const char* what;
+    int32_t tool;
+    Z_Atom* atom;
+    bool press_on_window;
+    std::function<int()> count;
+    int change;
+  };
+  const Z_Point floor_tile = at_ij(-2, -1);
+  const Case cases[] = {
+      {"a floor, pressed on the window", 7, floor_, true, floors, 0},
+      {"a floor", 7, floor_, false, floors, 1},
+      {"a removal, pressed on the window", 9, nullptr, true, floors, 0},
+      {"a removal", 9, nullptr, false, floors, -1},
+      {"a piece, pressed on the window", 8, special_, true, big_parts, 0},
+      {"a piece", 8, special_, false, big_parts, 6},
+      {"a detail, pressed on the window", 10, ornament_, true, details, 0},
+      {"a detail", 10, ornament_, false, details, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    map_->set_tool(c.tool, c.atom);
+    ASSERT_EQ(map_->tool_.type_, c.tool);
+    Z_Point target;
+    if (c.tool == 8) {
+      const Z_Point t = where_big_fits();
+      ASSERT_NE(t, Z_Point(-1, -1));
+      move_to(t);
+      target = mouse_;
+    } else if (c.tool == 10) {
+      target = first_pin();
+      ASSERT_NE(target, Z_Point(-1, -1));
+      ASSERT_NE(window->hover_part_, nullptr);
+    } else {
+      move_to(floor_tile);
+      target = mouse_;
+    }
+    window->bounds_ = panel;
+    ASSERT_FALSE(window->bounds_.contains(target)) << "the tool's point lies on the map";
+    const int before = c.count();
+    const size_t entries = window->history_.size();
+    mouse_ = c.press_on_window ? on_window : target;
+    press(228);
+    mouse_ = target;
+    release(228);
+    EXPECT_EQ(c.count() - before, c.change);
+    EXPECT_EQ(window->history_.size(), entries + (c.change != 0 ? 1u : 0u));
+  }
 }
 
 TEST_F(Monument_Window, the_detail_preview_is_the_first_picture_of_the_first_variant_at_every_draw) {

@@ -173,8 +173,15 @@ TEST_F(Map_Input, a_drag_ended_over_the_bars_or_by_a_right_click_builds_nothing)
 }
 
 // On a busy machine a quick click's press and release can both be handled before the window's next
-// tick, which reports the held button: the release then acts once as the held button would have.
+// tick, which reports the held button: the release then acts once as the held button would have. A
+// press that an interface item took is not the map's, though its release comes to the map.
 TEST_F(Map_Input, a_quick_click_with_no_held_report_still_builds_and_removes) {
+  // An item over the clicked point that takes the left press and lets the release through.
+  struct Press_Taker : Z_Ui_Item {
+    Press_Taker() : Z_Ui_Item({0, 0}) {}
+    bool mouse_down(Z_Mouse_Record&) override { return true; }
+  };
+  Z_Ui_Item* taker = map_->add_ui_item(std::make_unique<Press_Taker>());
   struct Case {
     const char* what;
     int32_t tool;       // 1 builds, 2 removes
@@ -186,7 +193,9 @@ TEST_F(Map_Input, a_quick_click_with_no_held_report_still_builds_and_removes) {
   const Case cases[] = {{"a hut", 1, true, false, false, true},
                         {"a road", 1, false, false, false, true},
                         {"the removal of a road", 2, false, true, false, false},
-                        {"a press the interface took", 1, false, false, true, false}};
+                        {"a hut whose press the interface took", 1, true, false, true, false},
+                        {"a road whose press the interface took", 1, false, false, true, false},
+                        {"a removal whose press the interface took", 2, false, true, true, true}};
   int32_t apart = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -195,11 +204,13 @@ TEST_F(Map_Input, a_quick_click_with_no_held_report_still_builds_and_removes) {
     if (c.road_first) put(road_, tile);
     map_->set_tool(c.tool, c.tool == 2 ? nullptr : c.hut ? static_cast<Z_Atom*>(house_) : road_);
     move_to(tile);
-    if (!c.on_interface) press(228);
+    taker->bounds_ = c.on_interface ? Z_Bounds{mouse_.x - 5, mouse_.y - 5, mouse_.x + 5, mouse_.y + 5} : Z_Bounds{};
+    press(228);
     release(228);
     EXPECT_EQ(at(tile) != nullptr, c.built_after);
     EXPECT_TRUE(map_->planned_.empty());
   }
+  map_->remove_ui_item(taker);
 }
 
 TEST_F(Map_Input, the_unnamed_last_signal_hides_and_shows_the_interface) {

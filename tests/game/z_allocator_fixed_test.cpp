@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "game/tile.h"
 #include "core/geometry_test_util.h"
 
@@ -39,9 +42,25 @@ TEST(Tile_Pool, a_full_pool_refuses_one_more) {
 }
 
 TEST(Tile_Pool, a_pool_that_built_fewer_tiles_than_its_capacity_goes_once_all_came_back) {
-  pool_run(5, 5);
-  pool_run(0, 0);
-  pool_run(12, 12);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int made : {5, 0, 12}) {
+    SCOPED_TRACE(made);
+    Z_Allocator_Fixed<Tile> pool(12);
+    std::vector<Tile*> tiles;
+    for (int i = 0; i < made; ++i) tiles.push_back(pool.allocate(i % 4, i / 4, i));
+    EXPECT_EQ(pool.size(), made);
+    EXPECT_EQ(pool.capacity(), 12);
+    for (Tile* tile : tiles) EXPECT_TRUE(pool.owns(tile));
+    for (Tile* tile : tiles) pool.release(tile);
+    EXPECT_EQ(pool.freed(), made);
+    // A pool built and emptied so goes without a failed check: the program carries on past it.
+    EXPECT_EXIT(
+        {
+          pool_run(made, made);
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 TEST(Tile_Pool_Death, a_pool_missing_a_tile_ends_the_program) {
