@@ -114,8 +114,17 @@ class Front_End : public ::testing::Test {
       return shows(s, beside_x, beside_y, background_);
     })) << screen_.keep();
   }
-  void expect_settings_kept(const Game_Home& home) {
+  // The settings file the game wrote at its quit: it names every variable (the home's file named
+  // five), the player's resolution and volumes among them, and `changed`, a line that this run set,
+  // when there is one.
+  void expect_settings_kept(const Game_Home& home, const std::string& changed = "") {
     const std::string vars = file_text(home.config() + "vars.ini");
+    const auto has_line = [&](const std::string& line) {
+      const size_t at = vars.find(line + "\n");
+      return at != std::string::npos && (at == 0 || vars[at - 1] == '\n');
+    };
+    EXPECT_NE(vars.find("v_active_mods "), std::string::npos) << "not written by the game: " << vars;
+    if (!changed.empty()) EXPECT_TRUE(has_line(changed)) << vars;
     EXPECT_NE(vars.find("\nv_resolution 1920x1080\n"), std::string::npos) << vars;
     EXPECT_NE(vars.find("\nv_audio_master 0\n"), std::string::npos) << vars;
     EXPECT_NE(vars.find("\nv_audio_master_volume 10\n"), std::string::npos) << vars;
@@ -464,8 +473,9 @@ TEST_F(Front_End, mod_manager_activates_a_mod_for_the_next_start) {
 
 // Two hundred mods whose previews are damaged each in its own way: cut short in the pixel data (the
 // first 60 bytes of a 64 x 64 picture), empty, claiming 0 x 0 pixels, with a bad header checksum,
-// or text. With the manager showing them without pictures, a quit signal ends the game within
-// seconds, the settings of the run written.
+// or text. The manager shows them without pictures, a mod ticked there is kept, and with the
+// manager open again a quit signal ends the game within seconds, the settings of the run written:
+// the ticked mod is in the settings only once the quit has written them.
 TEST_F(Front_End, damaged_mod_previews_neither_hang_the_quit_nor_lose_the_settings) {
   Game_Home home(settings(true));
   const std::string picture = vm_test::make_temp_dir("previews") + "/whole.png";
@@ -485,12 +495,26 @@ TEST_F(Front_End, damaged_mod_previews_neither_hang_the_quit_nor_lose_the_settin
   start(home);
   wait_for_menu();
 
+  // The manager is up once its first card shows: the cards come in name order, m000 first.
   const std::string refused = "<ERROR> Cannot load mod preview image [";
+  const Rgb card = vm_e2e::picture_fill("mod_card");
+  const auto manager_shown = [&](const Picture& s) {
+    return shows(s, 620, 300, card) && !shows(s, beside_x, beside_y, background_);
+  };
   ASSERT_TRUE(screen_.click(960, 420));
   ASSERT_GE(run_->wait_for_line_starting(refused, 0, screen_deadline), 0) << run_->errors();
+  ASSERT_TRUE(screen_.park());
+  ASSERT_TRUE(screen_.poll(screen_deadline, manager_shown)) << screen_.keep();
+  tick_first_mod_and_save();
+  EXPECT_EQ(file_text(home.config() + "vars.ini").find("v_active_mods ,local:m000,"), std::string::npos)
+      << "the settings are written at the quit, not at Save";
+
+  const size_t before = run_->lines().size();
+  ASSERT_TRUE(screen_.click(960, 420));
+  ASSERT_GE(run_->wait_for_line_starting(refused, before, screen_deadline), 0) << run_->errors();
   run_->send_signal(SIGTERM);
   ASSERT_TRUE(run_->exited_within(30.0)) << "still running 30 seconds after the quit signal";
   EXPECT_EQ(run_->finish(), 0) << run_->errors();
-  expect_settings_kept(home);
+  expect_settings_kept(home, "v_active_mods ,local:m000,");
   EXPECT_TRUE(fs::exists(home.config() + "commands.ini"));
 }

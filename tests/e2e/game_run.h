@@ -56,6 +56,8 @@ class Game_Run {
   int finish();
 
   const std::vector<std::string>& lines() const { return lines_; }
+  // The child's process id, -1 when it could not be started.
+  pid_t pid() const { return pid_; }
   // The child's standard error (sanitizer and check reports land there).
   std::string errors() const;
 

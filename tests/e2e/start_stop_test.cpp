@@ -1,10 +1,19 @@
 // The game binary starts under a real X server, runs its command line, and shuts down in order
-// with every settings file written: after "exit", after a quit signal, and after a window that
-// cannot be made.
+// with every settings file written: after "exit", after a quit signal, after a window that cannot
+// be made, and before an audio teardown that never ends.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "game_run.h"
 #include "support/start_up_steps.h"
@@ -34,6 +43,66 @@ void expect_settings_written(const Game_Home& home) {
   EXPECT_NE(vars.find("\nv_resolution 1024x768\n"), std::string::npos) << vars;
   EXPECT_NE(vars.find("\nv_windowed 1\n"), std::string::npos) << vars;
   EXPECT_NE(vm_test::read_file(home.config() + "controls.ini").find("move_left \"Left\""), std::string::npos);
+}
+
+// A named pipe as the sound device's output file (OpenAL's wave writer, chosen by ALSOFT_CONF): a
+// thread drains it while the pipe is open, so the sound flows; held, the pipe fills and the
+// device's writer thread waits in its write, and so does whatever closes the device.
+class Sound_Pipe {
+ public:
+  Sound_Pipe() : folder_(vm_test::make_temp_dir("sound_pipe")), path_(folder_ + "/sound.wav") {
+    vm_test::write_file(config(), "[general]\ndrivers=wave\n[wave]\nfile=" + path_ + "\n");
+    // With a reader present the game's open for writing does not wait.
+    if (mkfifo(path_.c_str(), 0600) == 0) fd_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+    drainer_ = std::thread([this] {
+      char chunk[65536];
+      while (!stop_.load()) {
+        pollfd p{fd_, POLLIN, 0};
+        if (held_.load() || fd_ < 0 || poll(&p, 1, 5) <= 0 || read(fd_, chunk, sizeof chunk) <= 0)
+          poll(nullptr, 0, 5);
+      }
+    });
+  }
+  ~Sound_Pipe() {
+    stop_.store(true);
+    drainer_.join();
+    if (fd_ >= 0) close(fd_);
+  }
+  Sound_Pipe(const Sound_Pipe&) = delete;
+  Sound_Pipe& operator=(const Sound_Pipe&) = delete;
+
+  bool ready() const { return fd_ >= 0; }
+  std::string config() const { return folder_ + "/alsoft.conf"; }
+  void hold(bool held) { held_.store(held); }
+  // Whether the pipe is full and a thread of the process waits in a write to it.
+  bool writer_waits(pid_t pid) const {
+    int queued = 0;
+    const int size = fcntl(fd_, F_GETPIPE_SZ);
+    if (ioctl(fd_, FIONREAD, &queued) != 0 || size <= 0 || queued < size) return false;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator(proc + "/task", ec)) {
+      unsigned long call = 0, fd = 0;
+      // The call in progress and its first argument: write is 1 on this machine.
+      if (std::sscanf(vm_test::read_file(task.path().string() + "/syscall").c_str(), "%lu %lx", &call, &fd) != 2 ||
+          call != 1)
+        continue;
+      if (std::filesystem::read_symlink(proc + "/fd/" + std::to_string(fd), ec) == path_) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string folder_;
+  std::string path_;
+  int fd_ = -1;
+  std::atomic<bool> held_{false};
+  std::atomic<bool> stop_{false};
+  std::thread drainer_;
+};
+
+double seconds_now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 }  // namespace
 
@@ -155,4 +224,38 @@ TEST(Game_Start_Stop, window_failure_keeps_unread_files) {
   EXPECT_EQ(vm_test::read_file(home.config() + "commands.ini"), history);
   EXPECT_EQ(vm_test::read_file(home.config() + "save/progress/missions.zpf"), progress);
   EXPECT_EQ(vm_test::read_file(home.cloud() + "GOG/save/progress/missions.zpf"), progress);
+}
+
+// The audio device and the display are the libraries' to close, and a close can wait for ever (the
+// sound device's writer stuck, a wake-up lost): the quit writes the settings, the key bindings, the
+// history and the progress before either goes, so a game killed there has kept them. Here the sound
+// goes into a pipe that the test stops draining, so the audio's teardown waits until it drains
+// again.
+TEST(Game_Start_Stop, a_quit_whose_audio_teardown_waits_has_written_every_file_first) {
+  Game_Home home;
+  Sound_Pipe sound;
+  ASSERT_TRUE(sound.ready());
+  Game_Run run(home, {"exit"}, "", {{"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", sound.config()}});
+  ASSERT_TRUE(run.wait_for_line("<WARNING> [Gog_Manager::OnOperationalStateChanged] signed: 1, logged: 1"));
+  sound.hold(true);
+  double deadline = seconds_now() + 60.0;
+  while (!sound.writer_waits(run.pid()) && seconds_now() < deadline) run.exited_within(0.02);
+  ASSERT_TRUE(sound.writer_waits(run.pid())) << "the sound device's writer never waited on the full pipe";
+
+  run.send_signal(SIGTERM);
+  const auto written = [&] {
+    // The home's file names two variables; the game writes every one, v_active_mods among them.
+    return vm_test::read_file(home.config() + "vars.ini").find("v_active_mods ") != std::string::npos &&
+           vm_test::file_exists(home.config() + "controls.ini") &&
+           vm_test::file_exists(home.config() + "commands.ini") &&
+           vm_test::file_exists(home.config() + "save/progress/missions.zpf");
+  };
+  deadline = seconds_now() + 60.0;
+  while (!written() && seconds_now() < deadline) run.exited_within(0.02);
+  EXPECT_TRUE(written()) << "the files wait for the audio";
+  EXPECT_TRUE(run.running()) << "the audio's teardown did not wait for the pipe";
+  sound.hold(false);
+  ASSERT_EQ(run.finish(), 0) << run.errors();
+  expect_clean_errors(run);
+  expect_settings_written(home);
 }
