@@ -18,8 +18,6 @@ class House : public Building {
   House(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation);
   ~House() override;
   A_Build_House* house_atom() const;
-  // The level at current_level_id_, null when the kind lists no such level.
-  A_House_Level* current_level() const { return current_level_; }
   // Whether the current level's limits fail for the house's pollution and amenity; a negative
   // limit is no limit.
   bool pollamen_failed() const;

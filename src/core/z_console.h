@@ -67,7 +67,6 @@ class Z_Console {
   Z_Point window_size() const { return window_size_; }
   Z_Point window_pos() const { return window_pos_; }
   bool scroll_to_bottom() const { return scroll_to_bottom_; }
-  void clear_scroll_to_bottom() { scroll_to_bottom_ = false; }
 
   // Writes commands.ini, but only when it was read in this run, so that a start-up that failed
   // early does not wipe the stored history. The application calls it early in its shut-down;

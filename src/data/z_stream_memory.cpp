@@ -109,9 +109,3 @@ size_t Z_Stream_Memory::bytes_left() const {
   return bytes_.size() - read_pos_;
 }
 
-std::string Z_Stream_Memory::read_rest() {
-  Z_ASSERT(readable());
-  std::string rest = bytes_.substr(std::min(read_pos_, bytes_.size()));
-  read_pos_ = bytes_.size();
-  return rest;
-}

@@ -40,8 +40,6 @@ class Z_Stream_Memory : public Z_Stream {
   std::string& bytes() { return bytes_; }
   const std::string& bytes() const { return bytes_; }
   size_t read_position() const { return read_pos_; }
-  // Takes every byte not read yet and moves the read position to the end.
-  std::string read_rest();
 
  private:
   // Takes n bytes at the read position, or fails the stream and takes nothing.

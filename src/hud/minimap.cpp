@@ -279,11 +279,6 @@ const Minimap_Blend& Minimap::blend_for(ALLEGRO_COLOR colour, int slot) {
   return *last;
 }
 
-void Minimap::put_tile_pixel(Z_Point p) {
-  if (const Tile* tile = map_.tile_at(p); tile && !tiles_copy_.empty())
-    put_tile(*tile, minimap_tile_pixel(p, map_.tile_x_));
-}
-
 bool Minimap::put_tile(const Tile& tile, Z_Point pixel) {
   uint8_t* at =
       &tiles_copy_[(static_cast<size_t>(pixel.y) * static_cast<size_t>(tiles_size_.x) + static_cast<size_t>(pixel.x)) *

@@ -63,8 +63,6 @@ class Minimap : public Z_Ui_Item, public Z_Action_Listener {
   void rebuild_texture();
   // Every tile into the tile texture; the picture follows at the next frame.
   void draw_all_tiles();
-  // One tile on the map, blended into the texture's copy; uploaded by the caller.
-  void put_tile_pixel(Z_Point tile);
   // The listed tiles, then the picture.
   void refresh();
   void place_view_frame();

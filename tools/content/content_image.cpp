@@ -152,10 +152,6 @@ void Canvas::framed_diamond(Rgba fill) {
     }
 }
 
-bool Canvas::centred_label(const std::string& label, Rgba ink, int margin) {
-  return label_in(label, ink, margin, margin, width_ - margin, height_ - margin);
-}
-
 bool Canvas::label_in(const std::string& label, Rgba ink, int x0, int y0, int x1, int y1, int max_scale) {
   const int box_w = x1 - x0, box_h = y1 - y0;
   // Large pictures get larger lettering, up to four times, as long as it stays a modest part of
@@ -356,41 +352,6 @@ bool write_overview(const std::string& path, const std::vector<std::pair<std::st
                    below + name_h);
   }
   return sheet.write_png(path);
-}
-
-Rgba colour_for(const std::string& name) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : name) h = (h ^ c) * 16777619u;
-  float hue = float(h % 3600) / 10.0f;
-  float sat = 0.45f + float((h >> 12) % 40) / 100.0f;
-  float val = 0.55f + float((h >> 20) % 40) / 100.0f;
-  float c = val * sat;
-  float x = c * (1.0f - std::fabs(std::fmod(hue / 60.0f, 2.0f) - 1.0f));
-  float m = val - c;
-  float r = 0, g = 0, b = 0;
-  int sector = int(hue / 60.0f) % 6;
-  switch (sector) {
-    case 0:
-      r = c, g = x;
-      break;
-    case 1:
-      r = x, g = c;
-      break;
-    case 2:
-      g = c, b = x;
-      break;
-    case 3:
-      g = x, b = c;
-      break;
-    case 4:
-      r = x, b = c;
-      break;
-    default:
-      r = c, b = x;
-      break;
-  }
-  auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255.0f)); };
-  return {byte(r + m), byte(g + m), byte(b + m), 255};
 }
 
 Rgba darker(Rgba c, float factor) { return {uint8_t(c.r * factor), uint8_t(c.g * factor), uint8_t(c.b * factor), c.a}; }

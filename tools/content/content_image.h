@@ -24,10 +24,8 @@ class Canvas {
   void framed_rectangle(Rgba fill);
   // A 2:1 tile diamond touching the four edge middles, framed; the corners stay transparent.
   void framed_diamond(Rgba fill);
-  // Draws the label centred, broken into lines at "_" where needed; false when it does not fit.
-  bool centred_label(const std::string& label, Rgba ink, int margin);
-  // The same inside the box [x0, x1) x [y0, y1), centred on the box, its letters at most
-  // `max_scale` times their 5 x 7 pixels.
+  // Draws the label centred on the box [x0, x1) x [y0, y1), broken into lines at "_" where needed,
+  // its letters at most `max_scale` times their 5 x 7 pixels; false when it does not fit.
   bool label_in(const std::string& label, Rgba ink, int x0, int y0, int x1, int y1, int max_scale = 4);
   // The text in the largest letters that fit the box, centred, over a shadow one pixel in a
   // letter's pixel down and right: a drawn title.
@@ -71,8 +69,6 @@ void box(Canvas& c, int x0, int y0, int x1, int y1, Rgba fill);
 // its name under it, in rows.
 bool write_overview(const std::string& path, const std::vector<std::pair<std::string, const Canvas*>>& pictures);
 
-// A distinct, stable colour for a picture name.
-Rgba colour_for(const std::string& name);
 Rgba darker(Rgba c, float factor);
 // Black or white, whichever reads better on the colour.
 Rgba ink_for(Rgba background);
