@@ -3,9 +3,9 @@
 // floor grids into grids kept between rounds, timed in turn in each iteration. Needs an X display
 // (run it under Xvfb); the goal is each preview at most 3 x the copy, judged by the median.
 // A preview runs the edit it prices on copies of those grids, so their copy is the least work it
-// can do. The goal was first set against copying the entries as plain 28-byte structs; a part
-// entry is some 200 bytes (its pictures and details), so that copy alone came to about 3 x the
-// plain one and left the edit, the relink and the comparison no room at all.
+// can do. The copy is of the real entries: a part entry is some 200 bytes (its pictures and
+// details), and a copy of plain 28-byte structs would cost about a third of that, leaving the
+// edit, the relink and the comparison no room under the goal at all.
 #include <allegro5/allegro.h>
 #include <benchmark/benchmark.h>
 

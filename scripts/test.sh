@@ -15,8 +15,8 @@ cmake --build "$build" --parallel "$(nproc)"
 export ALSOFT_DRIVERS=null
 # intercept_tls_get_addr=0: the runtime's record of a thread's dynamic TLS takes any block that
 # starts 16 bytes into a page for an old loader's block and reads its range from the 16 bytes in
-# front of it, which are then the allocator's own chunk header. The leak checker scanned that
-# made-up range and crashed (depending on where a GL driver's small TLS block landed). Without the
+# front of it, which are then the allocator's own chunk header. Scanning that made-up range, the
+# leak checker can crash (depending on where a GL driver's small TLS block lands). Without the
 # record the blocks are still scanned, as heap chunks reached from the thread's TLS vector.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"

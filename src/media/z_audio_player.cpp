@@ -31,7 +31,7 @@ constexpr unsigned audio_frequency = 44100;
 // so between the stopper's last look at the flag and the stopper's wait, the one broadcast reaches
 // nobody and the stopper waits for ever: al_detach_voice (from al_detach_mixer of the master mixer,
 // or from al_destroy_voice) never returns, while the update thread is gone and OpenAL's own thread
-// idles. A quit hung there once.
+// idles.
 //
 // While a voice is detached, a thread of ours broadcasts the same condition every few milliseconds,
 // under the same mutex. A stopper that missed the driver's broadcast wakes, finds the flag set and

@@ -147,8 +147,8 @@ TEST_F(Map_Views, the_overview_says_so_when_no_city_trades_and_shows_an_empty_li
 }
 
 // Pictures, buttons and texts laid out centred on their points stand so: a picture's alignment
-// set after its picture is in applies only once its bounds are taken again, and without that the
-// rows' goods icons hung half their height below their rows.
+// set after its picture is in applies only once its bounds are taken again, so the views take the
+// bounds again, and the rows' goods icons stand centred on their rows.
 TEST_F(Map_Views, the_views_centre_what_they_place_centred) {
   const int icon = content_.images_->adva_balance;
   wheat_->icon_shadow_ = icon;

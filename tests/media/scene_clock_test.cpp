@@ -18,7 +18,7 @@ struct Speed {
 };
 constexpr Speed speeds[] = {{1.0f, 1, 30}, {1.0f, 3, 90}, {4.0f, 3, 360}};
 
-// The clock as it was once written, in single precision, for comparing short runs.
+// The same clock in single precision: on short runs it gives what the double-precision one does.
 struct Float_Clock {
   int counter = -1;
   int run(double now, float factor, int level) {

@@ -85,9 +85,9 @@ Mark mark_of(const std::string& key, const std::vector<std::string>& w) {
     if (n >= '1' && n <= '6') return tabs[n - '1'];
   }
   // The statistics page's column heads: in each group the amount, the share of the capacity used
-  // and the capacity, then the balance; and its two year buttons, last year and this one. With the
-  // pictogram their words name, the three heads of a group were one crate three times and the year
-  // buttons two clocks.
+  // and the capacity, then the balance; and its two year buttons, last year and this one. Each
+  // takes the pictogram of what its column holds, not of the words in its name, which are the same
+  // for the three heads of a group (a crate) and the two year buttons (a clock).
   if (starts(key, "advs_icon_") && w.size() >= 3) {
     static const std::map<std::string, Mark> heads = {
         {"a", Mark::crate}, {"b", Mark::chart}, {"c", Mark::column}, {"sum", Mark::scales}};
@@ -97,7 +97,7 @@ Mark mark_of(const std::string& key, const std::vector<std::string>& w) {
   if (starts(key, "advs_year_last")) return Mark::arrow_left;
   if (starts(key, "advs_year_current")) return Mark::clock;
   // The warehouse's column heads over its goods, its local-use buttons and its caravan buttons,
-  // which show a house and a cart: as three crates the heads did not say which column is which.
+  // which show a house and a cart, so that each head tells its column from the others.
   if (key == "ware_header_icon_b") return Mark::house;
   if (key == "ware_header_icon_c") return Mark::cart;
   if (starts(key, "alert_")) {
