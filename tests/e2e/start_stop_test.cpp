@@ -58,8 +58,7 @@ class Sound_Pipe {
       char chunk[65536];
       while (!stop_.load()) {
         pollfd p{fd_, POLLIN, 0};
-        if (held_.load() || fd_ < 0 || poll(&p, 1, 5) <= 0 || read(fd_, chunk, sizeof chunk) <= 0)
-          poll(nullptr, 0, 5);
+        if (held_.load() || fd_ < 0 || poll(&p, 1, 5) <= 0 || read(fd_, chunk, sizeof chunk) <= 0) poll(nullptr, 0, 5);
       }
     });
   }

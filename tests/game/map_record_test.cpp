@@ -139,7 +139,8 @@ TEST_F(Map_Record, huge_and_negative_counts_are_refused) {
       put_int(bad, row.at, value);
       EXPECT_FALSE(read_map(bad));
       const Lines logged = lines();
-      EXPECT_TRUE(any_line_has(logged, std::string("Bad record field: ") + row.line + ".")) << ::testing::PrintToString(logged);
+      EXPECT_TRUE(any_line_has(logged, std::string("Bad record field: ") + row.line + "."))
+          << ::testing::PrintToString(logged);
     }
   }
   // Every aligned int of the map part, in turn, is set to each hostile value: the map is refused
