@@ -27,6 +27,7 @@ class A_Mn : public Z_Atom {
   bool load(Z_Lua& lua) override;
   bool link() override;
   bool post_link() override;
+  std::string display_name() const override { return name_key_; }
 
   // Fills monument_dependencies_ with this monument and every construction-kit record reachable
   // from it; runs once per monument after a clean rules load, while the set is still empty.

@@ -18,6 +18,7 @@ class A_Mn_Template : public Z_Atom {
   bool load(Z_Lua& lua) override;
   bool link() override;
   bool post_link() override;
+  std::string display_name() const override { return name_key_; }
 
   // The language key of the template's name.
   std::string name_key_;

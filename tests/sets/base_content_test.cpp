@@ -21,6 +21,8 @@
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_mission.h"
+#include "defs/a_mn.h"
+#include "defs/a_mn_template.h"
 #include "defs/a_surface.h"
 #include "defs/a_tutorial.h"
 #include "defs/a_walker.h"
@@ -96,6 +98,32 @@ TEST_F(Base_Content, every_definition_file_holds_records_and_every_guide_and_tut
        {"base::goods.wheat", "base::goods.bread", "base::goods.milk", "base::hero.service.bread",
         "base::hero.service.milk", "base::mn.garden", "base::mission.vl.1", "base::mission.vl.2", "base::mission.vl.3"})
     EXPECT_NE(reg().find_atom(name), nullptr) << name;
+}
+
+// Every kind a build menu offers (buildings, monuments and monument plans) shows its name on its
+// card and in its window: a text of the locale, not empty and not its bare key.
+TEST_F(Base_Content, every_build_card_kind_has_its_name_text) {
+  load();
+  int cards = 0;
+  for (const auto& atom : reg().atoms_) {
+    const A_Menu* menu = nullptr;
+    if (atom->atom_inherits(AT_build_all))
+      menu = atom_cast<A_Build_All>(atom.get())->menu_parent_;
+    else if (atom->atom_inherits(AT_mn))
+      menu = atom_cast<A_Mn>(atom.get())->menu_parent_;
+    else if (atom->atom_inherits(AT_mn_template))
+      menu = atom_cast<A_Mn_Template>(atom.get())->menu_parent_;
+    if (!menu) continue;
+    ++cards;
+    const std::string& name = atom->name();
+    const std::string bare_key = name.substr(name.find("::") == std::string::npos ? 0 : name.find("::") + 2);
+    const std::string shown = atom->display_name();
+    EXPECT_FALSE(shown.empty()) << name;
+    EXPECT_NE(shown, bare_key) << name;
+  }
+  EXPECT_GT(cards, 0);
+  EXPECT_EQ(reg().find_atom("base::mn.garden")->display_name(), "Walled garden");
+  EXPECT_EQ(reg().find_atom("base::mnt.garden")->display_name(), "Garden plan");
 }
 
 TEST_F(Base_Content, variant_sets_replace_the_pictures_they_are_chosen_for) {
