@@ -162,7 +162,11 @@ void Shrine_Popup_Slot::add_fire_button() {
 void Shrine_Popup_Slot::fill_empty() {
   Z_ASSERT_AS(!hero_, "! hero_");
   clear();
-  if (const Z_Flat_Texture* card = image(&A_Ui_Texture::card_empty)) add_texture_ref(card, {0, 0});
+  // The whole empty card, with the plus it shows, hires as the small icon above it does.
+  auto card = button({0, 0}, &A_Ui_Texture::card_empty, &A_Ui_Texture::card_empty, &A_Ui_Texture::card_empty, this,
+                     action_handler<Shrine_Popup_Slot, &Shrine_Popup_Slot::on_hire_button>());
+  card->set_tooltip(text(&A_Locale::tooltip_shrine_add_hero));
+  add_child(std::move(card));
   hatch_overlay_ = add_hatch_overlay(*this);
   auto hire = button(sp(108.0f, -10.0f), &A_Ui_Texture::card_hire_hero, &A_Ui_Texture::card_hire_hero_hover,
                      &A_Ui_Texture::card_hire_hero_press, this,

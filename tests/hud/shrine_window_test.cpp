@@ -293,8 +293,9 @@ TEST_F(Shrine_Window, the_kind_picker_offers_each_allowed_kind_once_and_cancel) 
   Shrine* s = all_kinds();
   Shrine_Popup* w = open(s);
   Shrine_Popup_Slot* page = w->slots_[0];
-  ASSERT_EQ(buttons(*page).size(), 1u);
-  click(buttons(*page)[0]);
+  // The empty card and the small hire icon above it.
+  ASSERT_EQ(buttons(*page).size(), 2u);
+  click(buttons(*page)[1]);
   // Transport, production, service, farmer, shepherd, caravan, in order of first appearance.
   std::vector<int> kinds;
   for (Z_Button* b : buttons(*page)) kinds.push_back(b->action_.id);
@@ -313,12 +314,32 @@ TEST_F(Shrine_Window, the_kind_picker_offers_each_allowed_kind_once_and_cancel) 
   click(buttons(*second)[0]);
   EXPECT_EQ(s->hero(1), nullptr);
   EXPECT_TRUE(draws(*second, img(&A_Ui_Texture::card_empty)));
-  EXPECT_EQ(buttons(*second).size(), 1u);
+  EXPECT_EQ(buttons(*second).size(), 2u);
 
   // Without allowed kinds only cancel shows.
   all_->allowed_heroes_.clear();
   click(buttons(*second)[0]);
   EXPECT_EQ(buttons(*second).size(), 1u);
+  EXPECT_EQ(Z_Dispatch_Scope::parked(), 0u);
+}
+
+// The plus drawn on an empty card is a button: a click anywhere on the card opens the same kind
+// picker as the small hire icon, and the job is hired from it.
+TEST_F(Shrine_Window, the_empty_cards_plus_opens_the_kind_picker_as_the_hire_icon_does) {
+  Shrine* s = all_kinds();
+  Shrine_Popup* w = open(s);
+  Shrine_Popup_Slot* page = w->slots_[1];
+  Z_Button* card = nullptr;
+  for (Z_Button* b : buttons(*page))
+    if (rel(*b, *page) == Z_Point(0, 0) && draws(*b, img(&A_Ui_Texture::card_empty))) card = b;
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->click_listener_, page);
+  EXPECT_EQ(card->tooltip_text_, popup_parts::text(&A_Locale::tooltip_shrine_add_hero));
+  click(card);
+  ASSERT_NE(with_id(*page, AT_hero_transport), nullptr);
+  click(with_id(*page, AT_hero_transport));
+  ASSERT_NE(s->hero(1), nullptr);
+  EXPECT_EQ(s->hero(1)->get_atom(), carrier_);
   EXPECT_EQ(Z_Dispatch_Scope::parked(), 0u);
 }
 
