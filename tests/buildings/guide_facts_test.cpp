@@ -25,13 +25,14 @@ TEST_F(Guide_Facts_Map, the_facts_are_the_warehouses_and_shrines_of_the_map_in_i
 
   Guide_Facts facts;
   facts.warehouses.resize(3, {{1, 2, 3}, {4}});
-  facts.shrines.resize(2, {7, {1, 1}, {{"base::old.kind", {at(9, 9), at(8, 8)}}, {"base::other", {}}}, {5}, 3});
+  facts.shrines.resize(2, {7, "base::old.shrine", {1, 1}, {{"base::old.kind", {at(9, 9), at(8, 8)}}, {"base::other", {}}}, {5}, 3});
   Guide_Manager::map_facts(facts);
   ASSERT_EQ(facts.warehouses.size(), 2u);
   EXPECT_EQ(facts.warehouses[0].local, a->local_);
   EXPECT_EQ(facts.warehouses[1].quota, b->quota_);
   ASSERT_EQ(facts.shrines.size(), 1u);
   EXPECT_EQ(facts.shrines[0].id, s->id_);
+  EXPECT_EQ(facts.shrines[0].kind, s->get_atom()->name());
   EXPECT_EQ(facts.shrines[0].anchor, s->pos_);
   ASSERT_EQ(facts.shrines[0].jobs.size(), 1u);
   EXPECT_EQ(facts.shrines[0].jobs[0].kind, "base::hero.service.bread");
