@@ -331,8 +331,8 @@ bool Ship::load(Z_Stream& stream, const std::function<Z_Atom*(const std::string&
   const float speed = speed_saved ? stream.read_float() : speed_;
   if (stream.failed()) return false;
   if (direction_ < -1 || direction_ > 7) return refuse_field(reader, "direction_");
-  if (!std::isfinite(tile_progress_)) return refuse_field(reader, "tile_progress_");
-  if (!std::isfinite(speed) || speed < 0.0f) return refuse_field(reader, "speed_");
+  if (!tile_progress_within(tile_progress_)) return refuse_field(reader, "tile_progress_");
+  if (!speed_within(speed)) return refuse_field(reader, "speed_");
   speed_ = speed;
   const int count = stream.read_count(8);
   if (stream.failed()) return false;

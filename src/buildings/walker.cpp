@@ -445,7 +445,7 @@ bool Walker::load_fields(Z_Stream& stream) {
   // An older record kept no speed: the one drawn when the walker was made stays.
   if (stream.record_version() >= drawn_state_record_version) {
     speed_ = stream.read_float();
-    if (stream.failed() || !std::isfinite(speed_) || speed_ < 0.0f) return refuse_field(reader, "speed_");
+    if (stream.failed() || !speed_within(speed_)) return refuse_field(reader, "speed_");
   }
   on_bridge_ = stream.read_bool();
   prog_a_ = read_point(stream);
@@ -488,7 +488,7 @@ bool Walker::check_master() const {
   if (path_.empty()) return refuse_field(reader, "path_");
   if (path_progress_ < -1 || path_progress_ >= static_cast<int32_t>(path_.size()))
     return refuse_field(reader, "path_progress_");
-  if (!std::isfinite(tile_progress_)) return refuse_field(reader, "tile_progress_");
+  if (!tile_progress_within(tile_progress_)) return refuse_field(reader, "tile_progress_");
   if (!on_map(pos_)) return refuse_field(reader, "pos_");
   if (!near_map(next_)) return refuse_field(reader, "next_");
   if (!on_map(start_)) return refuse_field(reader, "start_");
@@ -626,7 +626,7 @@ bool Walker_Slave::load(Z_Stream& stream) {
   const bool waiting = delay_ > 0;
   const bool initial_direction = waiting && direction_ == -1;
   if (!initial_direction && (direction_ < 0 || direction_ > 3)) return refuse_field(reader, "direction_");
-  if (!std::isfinite(tile_progress_)) return refuse_field(reader, "tile_progress_");
+  if (!tile_progress_within(tile_progress_)) return refuse_field(reader, "tile_progress_");
   const Z_Point unset{-1, -1};
   if (!near_map(pos_) && !(waiting && pos_ == unset)) return refuse_field(reader, "pos_");
   if (!near_map(next_) && !(waiting && next_ == unset)) return refuse_field(reader, "next_");

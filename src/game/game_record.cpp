@@ -16,6 +16,7 @@
 #include "defs/a_request.h"
 #include "defs/a_tutorial.h"
 #include "game/game.h"
+#include "game/map_start.h"
 #include "game/record_io.h"
 #include "sets/game_data.h"
 
@@ -235,9 +236,10 @@ bool Game::load(Z_Stream& stream) {
   start_pending_ = stream.read_bool();
   start_year_ = stream.read_int();
   if (stream.failed() || !year_within(start_year_)) return refuse_field(reader, "start_year_");
-  // Prices divide by 1 - difficulty, and the first tick expects the normal difficulty.
+  // Prices divide by 1 - difficulty and are cut to whole coins, and the first tick expects the
+  // normal difficulty: a game runs between the normal and the easy one.
   difficulty_ = stream.read_float();
-  if (stream.failed() || !std::isfinite(difficulty_) || difficulty_ >= 1.0f ||
+  if (stream.failed() || !(difficulty_ >= normal_difficulty && difficulty_ <= easy_difficulty) ||
       (start_pending_ && difficulty_ != NORMAL_DIFF))
     return refuse_field(reader, "difficulty_");
 

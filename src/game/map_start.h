@@ -17,6 +17,8 @@ class Z_Atom;
 
 // The difficulty the editor always runs at.
 inline constexpr float normal_difficulty = 0.0f;
+// The easiest difficulty a mission starts at: prices fall by a tenth. A game runs between the two.
+inline constexpr float easy_difficulty = 0.1f;
 
 // What "resize_map" carries into the new map: grid corners by position, buildings, agro links.
 struct Resize_Build {

@@ -25,10 +25,22 @@ inline constexpr int32_t max_record_units = 1 << 24;
 // either way: the largest map's scene is about 104000 by 26000 pixels.
 inline constexpr int32_t max_record_pixels = 1 << 20;
 
+// A figure's speed in tiles a tick: the definitions draw far slower figures.
+inline constexpr float max_record_speed = 16.0f;
+// A figure's share of the way from its tile to the next, in tiles: play keeps it near the tile (a
+// follower lags its master by a tile or two below none). A figure is drawn at twice that share of
+// the pixels between its tiles, at most 2^21, and the product is cut to an int.
+inline constexpr float max_record_tile_progress = 512.0f;
+
 inline bool ticks_within(int32_t ticks) { return ticks >= 0 && ticks <= max_record_ticks; }
 inline bool units_within(int32_t units) { return units >= 0 && units <= max_record_units; }
 inline bool scene_point_within(Z_Point p) {
   return p.x >= -max_record_pixels && p.x <= max_record_pixels && p.y >= -max_record_pixels && p.y <= max_record_pixels;
+}
+
+inline bool speed_within(float speed) { return speed >= 0.0f && speed <= max_record_speed; }
+inline bool tile_progress_within(float progress) {
+  return progress >= -max_record_tile_progress && progress <= max_record_tile_progress;
 }
 
 void write_int_vector(Z_Stream& stream, const std::vector<int32_t>& values);

@@ -44,7 +44,7 @@ bool map_file_exists(const A_Mission& mission, bool city) {
          whale_instance->local_device_->file_exists(file);
 }
 
-float difficulty_of(int key) { return static_cast<float>(key) * 0.1f; }
+float difficulty_of(int key) { return key == 0 ? normal_difficulty : easy_difficulty; }
 }  // namespace
 
 Menu_Mission_Scene::Menu_Mission_Scene(Z_Point size, A_Mission* mission, A_Description_Epilogue* description)

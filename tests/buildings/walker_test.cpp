@@ -704,6 +704,9 @@ TEST_F(Walker_Record, values_that_would_index_outside_the_map_or_the_route_refus
       {"progress below -1", [](Test_Walker& w) { w.path_progress_ = -2; }, "path_progress_"},
       {"tile progress nan", [nan](Test_Walker& w) { w.tile_progress_ = nan; }, "tile_progress_"},
       {"tile progress inf", [inf](Test_Walker& w) { w.tile_progress_ = inf; }, "tile_progress_"},
+      // A figure is drawn at its share of the pixels between its tiles, cut to whole pixels.
+      {"tile progress past any drawn share", [](Test_Walker& w) { w.tile_progress_ = 3.0e9f; }, "tile_progress_"},
+      {"tile progress far below none", [](Test_Walker& w) { w.tile_progress_ = -600.0f; }, "tile_progress_"},
       {"pos off the map",
        [](Test_Walker& w) {
          w.pos_ = {-1, -1};
@@ -752,6 +755,8 @@ TEST_F(Walker_Record, values_that_would_index_outside_the_map_or_the_route_refus
        "pos_"},
       {"a walking follower's direction", [](Test_Walker& w) { w.slaves_[0]->direction_ = 7; }, "direction_"},
       {"a follower's tile progress", [nan](Test_Walker& w) { w.slaves_[0]->tile_progress_ = nan; }, "tile_progress_"},
+      {"a follower's tile progress far behind", [](Test_Walker& w) { w.slaves_[0]->tile_progress_ = -3.0e9f; },
+       "tile_progress_"},
       // The drawing points: the tiles a figure is cut into are walked from them.
       {"a drawing point at the lowest int",
        [](Test_Walker& w) {
@@ -859,8 +864,9 @@ TEST_F(Walker_Record, the_speeds_are_read_back_and_a_record_of_the_older_version
   }
 }
 
-TEST_F(Walker_Record, a_speed_that_is_not_a_number_or_below_zero_is_refused) {
-  for (const float speed : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -0.5f}) {
+TEST_F(Walker_Record, a_speed_that_is_not_a_number_below_zero_or_past_sixteen_tiles_a_tick_is_refused) {
+  for (const float speed :
+       {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -0.5f, 17.0f, 3.0e9f}) {
     const float kept = walker_->speed_;
     walker_->speed_ = speed;
     const std::string bytes = record(*walker_);

@@ -263,6 +263,18 @@ TEST_F(Game_Record, a_record_that_cannot_be_right_is_refused_with_its_field) {
          g.difficulty_ = 1.0f;
        },
        nullptr, "[Game::load] Bad record field: difficulty_."},
+      {"difficulty far below the normal one",
+       [](Game& g) {
+         g.start_pending_ = false;
+         g.difficulty_ = -3.0e9f;
+       },
+       nullptr, "[Game::load] Bad record field: difficulty_."},
+      {"difficulty past the easy one",
+       [](Game& g) {
+         g.start_pending_ = false;
+         g.difficulty_ = 0.5f;
+       },
+       nullptr, "[Game::load] Bad record field: difficulty_."},
       {"difficulty before the first tick", [](Game& g) { g.difficulty_ = 0.2f; }, nullptr,
        "[Game::load] Bad record field: difficulty_."},
       {"negative house cycle", [](Game& g) { g.house_iterator_offset_ = -1; }, nullptr,

@@ -152,6 +152,12 @@ TEST_F(Ship_Save_Records, bad_ship_and_anchorage_records_are_refused_and_the_goo
          fishing_->first_offset_ = {0, std::numeric_limits<int32_t>::max()};
        },
        "[Ship::load] Bad record field: render_pos_."},
+      // A ship is drawn at its share of the pixels between its tiles, cut to whole pixels.
+      {"a tile progress past any drawn share", [&] { trade_->tile_progress_ = 3.0e9f; },
+       "[Ship::load] Bad record field: tile_progress_."},
+      {"a tile progress far below none", [&] { fishing_->tile_progress_ = -3.0e9f; },
+       "[Ship::load] Bad record field: tile_progress_."},
+      {"a speed past sixteen tiles a tick", [&] { trade_->speed_ = 3.0e9f; }, "[Ship::load] Bad record field: speed_."},
       {"an import slot below -1", [&] { trade_->last_import_ = -2; },
        "[Ship_Trade::load] Bad record field: last_import_."},
       {"an export slot below -1", [&] { trade_->last_export_ = -5; },
