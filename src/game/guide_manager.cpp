@@ -131,8 +131,7 @@ const std::map<std::string, std::string>& Guide_Manager::mission_guide_map() {
                                                          {"base::mission.vl.2", "::guide.mission.vl.2"},
                                                          {"base::mission.vl.3", "::guide.mission.vl.3"},
                                                          {"base::mission.vl.4", "::guide.mission.vl.4"},
-                                                         {"base::mission.vl.5", "::guide.mission.vl.5"},
-                                                         {"base::mission.vl.6", "::guide.mission.vl.6"}};
+                                                         {"base::mission.vl.5", "::guide.mission.vl.5"}};
   return guides;
 }
 
@@ -655,21 +654,14 @@ namespace {
 constexpr int32_t window_width = 400;
 // Over the bars and the minimap, which it never hides at its home place on a full-HD screen.
 constexpr int32_t guide_layer = 108;
-// Where the window's top stands at the interface scale 1: below the objectives panel.
-constexpr int32_t home_top = 330;
 constexpr int32_t right_button = 229;
 }  // namespace
 
 Guide_Item::Guide_Item(Z_Point screen) : Z_Ui_Item({0, 0}), screen_(screen) { layer_ = guide_layer; }
 
 Z_Point Guide_Item::home(Z_Point size) const {
-  // At the right edge, under the objectives panel and above the minimap: the map's middle, where
-  // the guide's marks and the player's building stand, stays clear, and so does the top-left
-  // corner where the building windows open and the middle where the adviser's pages open.
-  const float s = static_cast<float>(v_ui_scale.float_value());
-  const int32_t margin = static_cast<int32_t>(12.0f * s);
-  const int32_t top = static_cast<int32_t>(static_cast<float>(home_top) * s);
-  return {std::max(0, screen_.x - size.x - margin), std::max(0, std::min(top, screen_.y - size.y - margin))};
+  // In the middle of the screen, where the player's eyes are when a page asks something.
+  return {std::max(0, (screen_.x - size.x) / 2), std::max(0, (screen_.y - size.y) / 2)};
 }
 
 namespace {
@@ -749,6 +741,9 @@ void Guide_Item::build() {
   } else if (at.y < 0) {
     at.y = 60;
   }
+  // A later page may be taller than the one the window was placed for: it moves up where its
+  // bottom would pass the screen's, so that its buttons stay in view.
+  if (built_ && at.y + height > screen_.y) at.y = std::max(0, screen_.y - height);
   built_ = true;
   position_ = at;
   bounds_ = {at.x, at.y, at.x + px(window_width), at.y + height};

@@ -110,4 +110,6 @@ Storage* storage() {
 
 void set_storage_root(const std::string& root_folder) { g_chosen = std::make_unique<Storage>(root_folder); }
 
+void clear_storage_root() { g_chosen.reset(); }
+
 }  // namespace platform_sdk

@@ -52,5 +52,7 @@ Storage* storage();
 // Puts the storage in another folder for the rest of the process, whether the client runs or not
 // (tests); ends with "/".
 void set_storage_root(const std::string& root_folder);
+// Gives the storage back to the running client, as before any set_storage_root (tests).
+void clear_storage_root();
 
 }  // namespace platform_sdk

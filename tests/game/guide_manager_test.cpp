@@ -381,21 +381,17 @@ TEST_F(Guide_Map, objectives_met_before_the_last_page_are_told_in_the_window) {
   map_->mission_ = mission_;
 }
 
-// The guide's window opens at the right edge of the screen: the middle of the map, where the
-// player builds, and the top-left corner, where the building windows open, stay clear of it.
-TEST_F(Guide_Map, the_window_stands_at_the_right_edge_clear_of_the_building_windows) {
+// The guide's window opens inside the screen, whatever the screen's size.
+TEST_F(Guide_Map, the_window_stands_inside_the_screen) {
   follow(guide({"pause", "continue"}));
   map_->create_guide_item();
   map_->refresh_guide_item();
   const Guide_Item& item = *map_->guide_item_;
   const Z_Point screen = map_->size();
-  EXPECT_GT(item.bounds_.left, screen.x / 2 + screen.x / 8) << "clear of the middle";
+  EXPECT_GE(item.bounds_.left, 0);
   EXPECT_LE(item.bounds_.right, screen.x);
   EXPECT_GE(item.bounds_.top, 0);
   EXPECT_LE(item.bounds_.bottom, screen.y);
-  // A building window as wide as a farm's, opened at its place.
-  const Z_Point at = map_->popup_pos_;
-  EXPECT_TRUE(item.bounds_.left > at.x + 460 || item.bounds_.top > at.y + 400) << "clear of the building window";
 }
 
 // The last page of a mission's guide waits for the mission's objectives: met, the guide ends by

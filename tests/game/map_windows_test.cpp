@@ -44,7 +44,7 @@ TEST_F(Map_Windows, a_remembered_place_off_the_screen_comes_back_on_that_axis_on
     Z_Point remembered;
     Z_Point opened;
   };
-  const Row rows[] = {{{-5, 300}, {10, 300}}, {{400, 1080}, {400, 10}}, {{1920, -1}, {10, 10}}, {{1919, 0}, {1919, 0}}};
+  const Row rows[] = {{{-5, 300}, {10, 300}}, {{400, 1080}, {400, 10}}, {{1920, -1}, {10, 10}}, {{1919, 0}, {1720, 0}}};
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.remembered.x) + "," + ::testing::PrintToString(row.remembered.y));
     map_->close_popup();

@@ -64,8 +64,8 @@ TEST_F(Base_Content, every_definition_file_holds_records_and_every_guide_and_tut
   std::map<int32_t, int> per_type;
   for (const auto& atom : reg().atoms_) ++per_type[atom->atom_type()];
   for (const Def_File& row : def_files()) EXPECT_GT(per_type[row.type], 0) << row.file;
-  // Every mission of the campaign has its guide.
-  const int campaign[] = {1, 2, 3, 6};
+  // The first three missions of the campaign have their guides.
+  const int campaign[] = {1, 2, 3};
   for (int n : campaign) EXPECT_NE(reg().find_atom("::guide.mission.vl." + std::to_string(n)), nullptr) << n;
   // The first mission's building page asks for a building of the base set at places on its 40 x 40
   // map.

@@ -46,12 +46,12 @@ TEST_F(Map_Sequence_Display, after_a_spread_a_watered_channel_draws_a_flowing_fr
   frame();
   const Rgb dry_colour = pixel(m.scene_to_screen(grid_to_scene(dry) + Z_Point{52, 26}));
   const Rgb wet_colour = pixel(m.scene_to_screen(grid_to_scene(wet) + Z_Point{52, 26}));
-  // The channel colour is (74, 138, 216).
-  EXPECT_NEAR(dry_colour.r, 74, 2);
-  EXPECT_NEAR(dry_colour.g, 138, 2);
-  EXPECT_NEAR(dry_colour.b, 216, 2);
-  EXPECT_FALSE(std::abs(wet_colour.r - 74) <= 2 && std::abs(wet_colour.g - 138) <= 2 &&
-               std::abs(wet_colour.b - 216) <= 2)
+  // A dry channel's bed is earth, (160, 128, 88); a flowing one is water blue.
+  EXPECT_NEAR(dry_colour.r, 160, 2);
+  EXPECT_NEAR(dry_colour.g, 128, 2);
+  EXPECT_NEAR(dry_colour.b, 88, 2);
+  EXPECT_FALSE(std::abs(wet_colour.r - 160) <= 2 && std::abs(wet_colour.g - 128) <= 2 &&
+               std::abs(wet_colour.b - 88) <= 2)
       << wet_colour.r << " " << wet_colour.g << " " << wet_colour.b;
   EXPECT_GT(wet_colour.b, wet_colour.r);
 }

@@ -38,6 +38,11 @@ class Whale_Saves : public Whale_Test {
     whale_->platform_device_ = std::make_unique<Z_File_Device_Platform>();
     lines();
   }
+  // The next test of the program finds the client's own storage, not this test's cloud folder.
+  void TearDown() override {
+    platform_sdk::clear_storage_root();
+    Whale_Test::TearDown();
+  }
   std::string local_saves() { return home_.config() + "save/"; }
   std::string local_progress() { return home_.config() + "save/progress/missions.zpf"; }
   std::string cloud_progress() { return cloud_ + "GOG/save/progress/missions.zpf"; }

@@ -58,13 +58,3 @@ atom "guide.mission.vl.3" {
   },
   buildings = {},
 }
--- The northern road: huts beside the road, and the rule that a house needs its road joined to the
--- edge of the map.
-atom "guide.mission.vl.6" {
-  data = {
-    { { "tx", "guide.vl6.welcome" }, { "ta", "guide.vl6.houses" }, { "co", "place base::house.peasant" } },
-    { { "tx", "guide.vl6.roads" }, { "ta", "guide.vl6.goals" }, { "co", "open_objectives" } },
-    { { "tx", "guide.vl6.done" }, { "ta", "guide.vl6.done_task" }, { "co", "exit" }, { "co", "objectives" } },
-  },
-  buildings = {},
-}
