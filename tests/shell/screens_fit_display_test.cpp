@@ -19,8 +19,7 @@
 #include "sets/game_data.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
-#include "support/gl_driver.h"
-#include "support/test_home.h"
+#include "whale_app_fixture.h"
 
 namespace {
 
@@ -52,30 +51,17 @@ void collect_outside(const Z_Ui_Item& item, const std::string& path, Z_Point scr
     collect_outside(*item.children_[i], path + "/" + std::to_string(i), screen, out);
 }
 
-class Screens_Fit : public ::testing::TestWithParam<Screen_Size> {
+class Screens_Fit : public Whale_App_Test, public ::testing::WithParamInterface<Screen_Size> {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  std::string vars() const override {
     const Screen_Size& s = GetParam();
-    std::filesystem::create_directories(home_.config());
-    vm_test::write_file(home_.config() + "vars.ini", "v_windowed 1\nv_resolution " + std::to_string(s.size.x) + "x" +
-                                                         std::to_string(s.size.y) + "\nv_vsync 0\nv_loading_wait 0\n" +
-                                                         "v_ui_4k " + (s.large ? "1" : "0") + "\n");
-    ASSERT_EQ(whale_instance, nullptr);
-    whale_instance = new Z_Whale(1, argv_);
-    install_menu_builder(*whale_instance);
-    ASSERT_TRUE(whale().init());
-    vm_test::keep_gl_driver_loaded();
-    ASSERT_TRUE(whale().game_data_->load_mods());
+    return "v_windowed 1\nv_resolution " + std::to_string(s.size.x) + "x" + std::to_string(s.size.y) +
+           "\nv_vsync 0\nv_loading_wait 0\nv_ui_4k " + (s.large ? "1" : "0") + "\n";
   }
   void TearDown() override {
-    if (!whale_instance) return;
-    whale().shutdown();
-    delete whale_instance;
-    whale_instance = nullptr;
+    Whale_App_Test::TearDown();
     v_ui_scale.set("1");
   }
-  Z_Whale& whale() { return *whale_instance; }
 
   // Builds the menu of the request and lists what of it lies outside the display.
   std::vector<std::string> outside(int32_t request, Z_Atom* atom = nullptr) {
@@ -93,9 +79,6 @@ class Screens_Fit : public ::testing::TestWithParam<Screen_Size> {
     return out;
   }
 
-  vm_test::Fresh_Home home_;
-  char program_[9] = "velmoria";
-  char* argv_[2] = {program_, nullptr};
 };
 
 std::string joined(const std::vector<std::string>& lines) {

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "menus/menu_scenes.h"
 #include "shell/z_whale.h"
@@ -20,8 +21,7 @@ class Whale_App_Test : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     std::filesystem::create_directories(home_.config());
-    vm_test::write_file(home_.config() + "vars.ini",
-                        "v_windowed 1\nv_resolution 800x600\nv_vsync 0\nv_loading_wait 0\n");
+    vm_test::write_file(home_.config() + "vars.ini", vars());
     ASSERT_EQ(whale_instance, nullptr);
     whale_instance = new Z_Whale(1, argv_);
     install_menu_builder(*whale_instance);
@@ -35,6 +35,8 @@ class Whale_App_Test : public ::testing::Test {
     delete whale_instance;
     whale_instance = nullptr;
   }
+  // The settings the application starts with: a small window, no waits.
+  virtual std::string vars() const { return "v_windowed 1\nv_resolution 800x600\nv_vsync 0\nv_loading_wait 0\n"; }
   Z_Whale& whale() { return *whale_instance; }
   Z_Window& window() { return *whale().window_; }
   // Presses and releases a key through the window, as the player would.
