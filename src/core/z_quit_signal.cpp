@@ -18,6 +18,8 @@ void install_quit_signal_handlers() {
   sigaction(SIGINT, &action, nullptr);
 }
 
+void request_quit() { quit_signal = 1; }
+
 bool quit_signal_received() { return quit_signal != 0; }
 
 void reset_quit_signal() { quit_signal = 0; }

@@ -61,7 +61,10 @@ bool stopped_by_quit() {
   return true;
 }
 
-bool step_line(const char* text, Z_Console* console = nullptr) {
+// The window's events are drained first, so that a close of the window ends start-up as a quit
+// signal does.
+bool step_line(const char* text, Z_Console* console = nullptr, Z_Window* window = nullptr) {
+  if (window) window->drain_events();
   if (stopped_by_quit()) return false;
   z_message();
   z_message() << text;
@@ -89,20 +92,20 @@ bool Z_Whale::init() {
   z_message() << "Git revision: " << build::git_revision;
   z_message() << "SVN revision: " << build::build_number;
 
-  if (!step_line("Local files device initialization...", console_.get())) return false;
+  if (!step_line("Local files device initialization...", console_.get(), window_.get())) return false;
   if (!local_device_->init()) {
     z_error() << "Cannot init local files device.";
     return false;
   }
 
   const std::string config = Z_File_Device_Local::config_directory_path();
-  if (!step_line("Vars loading...", console_.get())) return false;
+  if (!step_line("Vars loading...", console_.get(), window_.get())) return false;
   var_manager_ = std::make_unique<Z_Var_Manager>();
   var_manager_->register_all();
   register_commands(*var_manager_);
   var_manager_->load(config + "vars.ini");
 
-  if (!step_line("Controls loading...", console_.get())) return false;
+  if (!step_line("Controls loading...", console_.get(), window_.get())) return false;
   signals_ = std::make_unique<Z_Signals>();
   if (!signals_->init(config + "controls.ini")) {
     z_error() << "Cannot init controls.";
@@ -111,7 +114,7 @@ bool Z_Whale::init() {
 
   // Our platform client needs no client identifier or secret; it keeps its files in the
   // configuration folder. Its own outcome is not examined: only the manager decides.
-  if (!step_line("Platform API initialization...", console_.get())) return false;
+  if (!step_line("Platform API initialization...", console_.get(), window_.get())) return false;
   platform_sdk::init({"", "", config});
   platform_manager_ = std::make_unique<Platform_Gog_Manager>();
   set_service_hooks();
@@ -120,7 +123,7 @@ bool Z_Whale::init() {
     return false;
   }
 
-  if (!step_line("Window initialization...", console_.get())) return false;
+  if (!step_line("Window initialization...", console_.get(), window_.get())) return false;
   window_ = std::make_unique<Z_Window>();
   set_service_hooks();
   Window_Settings settings;
@@ -146,13 +149,13 @@ bool Z_Whale::init() {
     v_ui_scale.set(text);
   }
 
-  if (!step_line("Console window initialization...", console_.get())) return false;
+  if (!step_line("Console window initialization...", console_.get(), window_.get())) return false;
   if (!console_->init_window({500, window_->display_size().y - 300}, {0, 150})) {
     z_error() << "Cannot init console.";
     return false;
   }
 
-  if (!step_line("Platform files device initialization...", console_.get())) return false;
+  if (!step_line("Platform files device initialization...", console_.get(), window_.get())) return false;
   platform_device_ = std::make_unique<Z_File_Device_Platform>();
   if (!platform_device_->init()) {
     z_error() << "Cannot init platform files device.";
@@ -160,7 +163,7 @@ bool Z_Whale::init() {
   }
 
   // Without sound the game still runs; the player stays silent.
-  if (!step_line("Audio player initialization...", console_.get())) return false;
+  if (!step_line("Audio player initialization...", console_.get(), window_.get())) return false;
   audio_player_ = std::make_unique<Z_Audio_Player>();
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   if (!audio_player_->init(window_->event_queue())) z_error() << "Cannot init audio player.";
@@ -168,7 +171,7 @@ bool Z_Whale::init() {
   z_message();
   mod_manager_ = std::make_unique<Mod_Manager>();
 
-  if (!step_line("Data initialization...", console_.get())) return false;
+  if (!step_line("Data initialization...", console_.get(), window_.get())) return false;
   game_data_ = std::make_unique<Game_Data>();
   game_data_->mod_manager_ = mod_manager_.get();
   set_service_hooks();
@@ -178,7 +181,7 @@ bool Z_Whale::init() {
     return false;
   }
 
-  if (!step_line("Save data initialization...", console_.get())) return false;
+  if (!step_line("Save data initialization...", console_.get(), window_.get())) return false;
   init_save_slots();
   load_missions_progress();
   var_hooks.init_save_slots = [this] { init_save_slots(); };
@@ -225,7 +228,10 @@ void Z_Whale::set_service_hooks() {
 
   if (game_data_) {
     game_data_->loading_progress_ = [this](float fraction) {
-      if (window_ && window_->get_scene()) window_->set_loading_progress(fraction);
+      if (!window_) return;
+      if (window_->get_scene()) window_->set_loading_progress(fraction);
+      // Input given during a load is dropped anyway; a close of the window stops the load.
+      window_->drain_events();
     };
     game_data_->set_menu_notice_ = [this](int notice) { menu_notice_ = notice; };
     game_data_->audio_ready_ = [this] { return audio_player_ && audio_player_->initialised(); };

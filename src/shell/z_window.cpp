@@ -471,5 +471,6 @@ void Z_Window::drain_events() {
   while (al_get_next_event(event_queue_, &event)) {
     if (imgui_ready_) imgui_feed_.feed(event);
     if (event.type == ALLEGRO_EVENT_AUDIO_STREAM_FINISHED && hooks_.stream_finished) hooks_.stream_finished(&event);
+    if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE) request_quit();
   }
 }

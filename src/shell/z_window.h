@@ -82,7 +82,8 @@ class Z_Window : public Z_Ui_Window {
 
   // Hands the fraction to the scene on top (the loading screen shows it).
   void set_loading_progress(float fraction);
-  // Empties the queue; only Dear ImGui and the audio player see what was in it.
+  // Empties the queue; only Dear ImGui and the audio player see what was in it, and a close of
+  // the window asks the game to quit (see core/z_quit_signal.h).
   void drain_events();
   // Confines the mouse to the display and lets it go again; nothing without a display or where the
   // windowing system refuses.

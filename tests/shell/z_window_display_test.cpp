@@ -139,6 +139,35 @@ TEST_F(Window_Display, full_screen_without_a_window_manager_is_a_frameless_windo
   window.shutdown();
 }
 
+// While a load drains the queue, a close of the window is the one event that is not dropped: it
+// asks the game to quit, so the loop that follows is not entered.
+TEST_F(Window_Display, a_close_drained_with_the_input_asks_the_game_to_quit) {
+  reset_quit_signal();
+  Z_Window window;
+  ASSERT_TRUE(window.init(settings("320x200")));
+  vm_test::keep_gl_driver_loaded();
+  ALLEGRO_EVENT_SOURCE source;
+  al_init_user_event_source(&source);
+  al_register_event_source(window.event_queue(), &source);
+  ALLEGRO_EVENT event{};
+  event.type = ALLEGRO_EVENT_KEY_DOWN;
+  ASSERT_TRUE(al_emit_user_event(&source, &event, nullptr));
+  window.drain_events();
+  EXPECT_FALSE(quit_signal_received());
+  event.type = ALLEGRO_EVENT_DISPLAY_CLOSE;
+  ASSERT_TRUE(al_emit_user_event(&source, &event, nullptr));
+  window.drain_events();
+  EXPECT_TRUE(quit_signal_received());
+  int events = 0;
+  window.hooks_.before_event = [&] { ++events; };
+  window.run();
+  EXPECT_EQ(events, 0);
+  reset_quit_signal();
+  al_unregister_event_source(window.event_queue(), &source);
+  al_destroy_user_event_source(&source);
+  window.shutdown();
+}
+
 TEST_F(Window_Display, quit_signal_ends_the_loop_at_the_next_event) {
   install_quit_signal_handlers();
   reset_quit_signal();
