@@ -399,6 +399,8 @@ bool Z_Flat_Texture::create_text(const std::string& text, const ALLEGRO_FONT* fo
   clear_bitmap(bitmap_);
   al_draw_text(font, colour, 0, 0, 0, text.c_str());
   reset_target_to_backbuffer();
+  text_ = text;
+  text_width_ = size.x;
   return true;
 }
 
@@ -419,6 +421,8 @@ bool Z_Flat_Texture::create_text_height(const std::string& text, const ALLEGRO_F
   const int y = -((al_get_font_line_height(font) - height) / 2);
   al_draw_text(font, colour, 0, static_cast<float>(y), 0, text.c_str());
   reset_target_to_backbuffer();
+  text_ = text;
+  text_width_ = al_get_bitmap_width(bitmap_);
   return true;
 }
 
@@ -490,6 +494,8 @@ bool Z_Flat_Texture::create_multiline_text(const std::string& text, const Z_Font
     toggle_markers_at(line_end);
   }
   reset_target_to_backbuffer();
+  text_ = copy;
+  text_width_ = width;
   return true;
 }
 
@@ -507,6 +513,8 @@ bool Z_Flat_Texture::create_styled_text(const std::string& text, const Z_Font_St
   al_draw_multiline_text(style.font_, style.colors_[0], static_cast<float>(width / 2), 0, static_cast<float>(width), 0,
                          ALLEGRO_ALIGN_CENTRE, text.c_str());
   reset_target_to_backbuffer();
+  text_ = text;
+  text_width_ = width;
   return true;
 }
 
@@ -533,6 +541,8 @@ bool Z_Flat_Texture::create_styled_text_justified(const std::string& text, const
       al_draw_ustr(style.font_, style.colors_[0], 0, y, 0, line);
   }
   reset_target_to_backbuffer();
+  text_ = text;
+  text_width_ = width;
   return true;
 }
 
@@ -542,6 +552,8 @@ void Z_Flat_Texture::draw_text_into(const std::string& text, const ALLEGRO_FONT*
   clear_bitmap(bitmap_);
   al_draw_text(font, colour, 0, 0, 0, text.c_str());
   reset_target_to_backbuffer();
+  text_ = text;
+  text_width_ = al_get_text_width(font, text.c_str());
 }
 
 Z_Point Z_Flat_Texture::size() const {

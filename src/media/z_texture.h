@@ -63,6 +63,13 @@ class Z_Flat_Texture : public Z_Texture {
 
   Z_Point size() const;
 
+  // A texture of rendered text: the text drawn (markers taken out) and the pixels it spans across,
+  // and the whole text when what was drawn is a shortened form of it. Empty for a picture; the
+  // screen checks read them to find a text cut without its tooltip.
+  std::string text_;
+  int text_width_ = 0;
+  std::string whole_text_;
+
   // Scaled draws read the source inset by half a pixel so that filtering never picks up the
   // neighbouring cell of an atlas page.
   void draw_scaled(Z_Point pos, float sx, float sy) const;

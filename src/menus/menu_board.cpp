@@ -1,11 +1,13 @@
 // The shared board of the campaign and mission lists and the briefing.
 #include "menus/menu_board.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "catalogues/a_font.h"
 #include "catalogues/a_ui_texture.h"
 #include "core/z_var.h"
+#include "core/z_var_manager.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_factory.h"
 #include "media/z_scene.h"
@@ -25,10 +27,18 @@ Z_Ui_Item* add_piece(Z_Ui_Item* parent, const Z_Flat_Texture* image, Z_Point at,
   return parent->add_child(std::move(item));
 }
 
+// The layer of the stretched middle of a shortened board, below any the board's screens give.
+constexpr int board_middle_layer = -100;
+
 float span_factor(int span, int length) {
   return length > 0 ? static_cast<float>(span) / static_cast<float>(length) : 1.0f;
 }
 }  // namespace
+
+int board_lift(Z_Point display) {
+  const int height = scaled_length(static_cast<float>(ui_board_size.y), v_ui_scale.float_value());
+  return std::max(0, height - display.y);
+}
 
 void add_menu_background(Z_Scene& scene) {
   const A_Ui_Texture* images = menu_images();
@@ -53,10 +63,31 @@ Z_Ui_Item* build_menu_board(Z_Scene& scene, const std::string& title, Z_Action_L
 
   add_menu_background(scene);
 
-  const Z_Point corner{size.x / 2 - scaled_length(630.0f, s), size.y / 2 - scaled_length(390.0f, s)};
-  std::unique_ptr<Z_Flat_Texture> board_picture = images ? load_scaled_picture(images->mbo_board) : nullptr;
+  const int lift = board_lift(size);
+  const int height = scaled_length(static_cast<float>(ui_board_size.y), s) - lift;
+  const Z_Point corner{size.x / 2 - scaled_length(630.0f, s),
+                       lift > 0 ? (size.y - height) / 2 : size.y / 2 - scaled_length(390.0f, s)};
   auto board = std::make_unique<Z_Ui_Item>(corner);
-  if (board_picture) board->add_texture(std::move(board_picture), {0, 0});
+  if (images && lift == 0) {
+    if (std::unique_ptr<Z_Flat_Texture> picture = load_scaled_picture(images->mbo_board))
+      board->add_texture(std::move(picture), {0, 0});
+  } else if (images) {
+    // A shortened board is its top and bottom with the middle stretched between them.
+    std::unique_ptr<Z_Flat_Texture> top = load_scaled_picture(images->mbo_board_top);
+    std::unique_ptr<Z_Flat_Texture> bottom = load_scaled_picture(images->mbo_board_bottom);
+    std::unique_ptr<Z_Flat_Texture> middle = load_scaled_picture(images->mbo_board_middle);
+    const int top_height = texture_size(top.get()).y, bottom_height = texture_size(bottom.get()).y;
+    if (top) board->add_texture(std::move(top), {0, 0});
+    if (bottom) board->add_texture(std::move(bottom), {0, height - bottom_height});
+    if (middle) {
+      auto stretch = std::make_unique<Z_Ui_Scaled_Item>(Z_Point{0, top_height});
+      // Under everything the board holds, the lists drawn below their frames included.
+      stretch->layer_ = board_middle_layer;
+      stretch->scale_y_ = span_factor(height - top_height - bottom_height, texture_size(middle.get()).y);
+      stretch->add_texture(std::move(middle), {0, 0});
+      board->add_child(std::move(stretch));
+    }
+  }
   Z_Ui_Item* raw = scene.add_ui_item(std::move(board));
 
   auto close = std::make_unique<Z_Button>(Z_Point{scaled_length(1198.0f, s), scaled_length(64.0f, s)});
@@ -76,16 +107,38 @@ Z_Ui_Item* build_menu_board(Z_Scene& scene, const std::string& title, Z_Action_L
   return raw;
 }
 
-Z_Ui_Item* add_framed_picture(Z_Ui_Item* board, std::unique_ptr<Z_Flat_Texture> picture) {
+Menu_Framed_Picture::Menu_Framed_Picture(Z_Point at, Z_Point inner) : Z_Ui_Scaled_Item(at), inner_(inner) {}
+
+void Menu_Framed_Picture::show(std::unique_ptr<Z_Flat_Texture> picture) {
+  clear_textures();
+  scale_x_ = scale_y_ = 1.0f;
+  const Z_Point size = texture_size(picture.get());
+  if (!picture || size.x <= 0 || size.y <= 0) {
+    update_bounds();
+    return;
+  }
+  if (size.y > inner_.y) {
+    const float factor = static_cast<float>(inner_.y) / static_cast<float>(size.y);
+    scale_x_ = scale_y_ = factor;
+    const int x = (inner_.x - static_cast<int>(static_cast<float>(size.x) * factor)) / 2;
+    add_texture(std::move(picture), {std::max(0, x), 0});
+  } else {
+    add_texture(std::move(picture), {0, 0});
+  }
+}
+
+Menu_Framed_Picture* add_framed_picture(Z_Ui_Item* board, int lift, std::unique_ptr<Z_Flat_Texture> picture) {
   const float s = v_ui_scale.float_value();
-  auto item = std::make_unique<Z_Ui_Item>(Z_Point{scaled_length(561.0f, s), scaled_length(176.0f, s)});
-  if (picture) item->add_texture(std::move(picture), {0, 0});
-  Z_Ui_Item* picture_item = board->add_child(std::move(item));
+  const int left = scaled_length(556.0f, s), top = scaled_length(171.0f, s);
+  const int right = scaled_length(1205.0f, s), bottom = scaled_length(646.0f, s) - lift;
+  const Z_Point at{scaled_length(561.0f, s), scaled_length(176.0f, s)};
+  // The picture's room reaches under the frame's right and bottom edges.
+  auto item = std::make_unique<Menu_Framed_Picture>(at, Z_Point{right - at.x, bottom - at.y});
+  Menu_Framed_Picture* picture_item = board->add_child_as(std::move(item));
+  picture_item->show(std::move(picture));
 
   const A_Ui_Texture* images = menu_images();
   if (!images) return picture_item;
-  const int left = scaled_length(556.0f, s), top = scaled_length(171.0f, s);
-  const int right = scaled_length(1205.0f, s), bottom = scaled_length(646.0f, s);
   const Z_Flat_Texture* tl = menu_flat_image(images->cmm_map_border_tl);
   const Z_Flat_Texture* tr = menu_flat_image(images->cmm_map_border_tr);
   const Z_Flat_Texture* br = menu_flat_image(images->cmm_map_border_br);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "media/z_item_advanced.h"
 #include "media/z_item_button.h"
 
 class Z_Flat_Texture;
@@ -17,15 +18,33 @@ class Z_Ui_Scrollbar_Item;
 // display's height; nothing when the content lacks it.
 void add_menu_background(Z_Scene& scene);
 
+// How much of its height the board gives up on a display too low for the whole board (780 at the
+// interface scale, which is never below 1): the board is that much shorter, its lists and its
+// picture frame lose as much of their height, and what stands below them moves up by as much.
+// 0 where the display holds the whole board.
+int board_lift(Z_Point display);
+
 // Adds the background and the board to the scene, the close button (calling `on_back` of the
 // listener) and the title to the board, and returns the board, the parent of everything else.
-// A picture the content lacks or cannot load leaves its item empty.
+// The board stands in the middle of the display, shortened by board_lift. A picture the content
+// lacks or cannot load leaves its item empty.
 Z_Ui_Item* build_menu_board(Z_Scene& scene, const std::string& title, Z_Action_Listener* listener,
                             Z_Action_Handler on_back);
 
+// The picture in the board's frame: drawn at its own size where the frame holds it, otherwise
+// reduced to the frame's inner height and centred across the frame.
+class Menu_Framed_Picture : public Z_Ui_Scaled_Item {
+ public:
+  Menu_Framed_Picture(Z_Point at, Z_Point inner);
+  // Shows the picture in place of the one shown; null shows none.
+  void show(std::unique_ptr<Z_Flat_Texture> picture);
+
+  Z_Point inner_;
+};
+
 // The picture item at (561, 176) with the picture (if any), and the frame drawn over it around
-// (556, 171)-(1205, 646). Returns the picture item.
-Z_Ui_Item* add_framed_picture(Z_Ui_Item* board, std::unique_ptr<Z_Flat_Texture> picture);
+// (556, 171)-(1205, 646), its bottom raised by the board's lift. Returns the picture item.
+Menu_Framed_Picture* add_framed_picture(Z_Ui_Item* board, int lift, std::unique_ptr<Z_Flat_Texture> picture);
 
 // A state of three shared images (normal, hover, pressed); an image the content lacks leaves its
 // look empty.

@@ -38,13 +38,14 @@ void Menu_Cms_Scene::init(int32_t first_entry) {
   const A_Ui_Texture* images = menu_images();
   const A_Font* styles = menu_styles();
 
-  // The list ends at 621 either way; a subtitle takes its top 50.
+  // The list ends at 621 either way, less the board's lift; a subtitle takes its top 50.
+  const int lift = board_lift(size_);
   const std::string sub = subtitle();
   int top = scaled_length(171.0f, s);
-  int height = scaled_length(450.0f, s);
+  int height = scaled_length(450.0f, s) - lift;
   if (!sub.empty()) {
     top = scaled_length(221.0f, s);
-    height = scaled_length(400.0f, s);
+    height = scaled_length(400.0f, s) - lift;
     if (images) {
       if (const Z_Flat_Texture* band = menu_flat_image(images->cms_subtitle))
         board->add_texture_ref(band, {scaled_length(146.0f, s), scaled_length(174.0f, s)});
@@ -88,11 +89,11 @@ void Menu_Cms_Scene::init(int32_t first_entry) {
     board->add_child(std::move(bar));
     raw_bar->setup(height, scroll_item_);
 
-    board->add_child(make_texture_item({scaled_length(64.0f, s), scaled_length(620.0f, s)},
+    board->add_child(make_texture_item({scaled_length(64.0f, s), scaled_length(620.0f, s) - lift},
                                        menu_flat_image(images->cms_line_bottom)));
   }
 
-  auto select = make_board_button({scaled_length(296.0f, s), scaled_length(662.0f, s)},
+  auto select = make_board_button({scaled_length(296.0f, s), scaled_length(662.0f, s) - lift},
                                   images ? images->cms_button : -1, images ? images->cms_button_h : -1,
                                   images ? images->cms_button_p : -1, menu_text(&A_Locale::menu_cms_select_button));
   select->h_align_ = align_centre;
@@ -102,7 +103,7 @@ void Menu_Cms_Scene::init(int32_t first_entry) {
   select->click_handler_ = action_handler<Menu_Cms_Scene, &Menu_Cms_Scene::open_selected>();
   board->add_child(std::move(select));
 
-  picture_item_ = add_framed_picture(board, nullptr);
+  picture_item_ = add_framed_picture(board, lift, nullptr);
   select_entry(first_entry);
 }
 
@@ -160,13 +161,7 @@ void Menu_Cms_Scene::select_entry(int32_t entry_id) {
     scroll_item_->scroll_to_item(entry_buttons_[static_cast<size_t>(entry_id)],
                                  scaled_length(static_cast<float>(view_margin), v_ui_scale.float_value()));
   }
-  if (picture_item_) {
-    picture_item_->clear_textures();
-    if (std::unique_ptr<Z_Flat_Texture> picture = entry_picture(entry_id))
-      picture_item_->add_texture(std::move(picture), {0, 0});
-    else
-      picture_item_->update_bounds();
-  }
+  if (picture_item_) picture_item_->show(entry_picture(entry_id));
 }
 
 bool Menu_Cms_Scene::on_signal_up(int& signal) {

@@ -12,6 +12,7 @@
 #include "media/z_scene.h"
 
 class A_Campaign;
+class Menu_Framed_Picture;
 class A_Description_Epilogue;
 class A_Mission;
 class Z_Flat_Texture;
@@ -43,7 +44,7 @@ class Menu_Cms_Scene : public Z_Scene, public Z_Action_Listener {
 
   int32_t selected_entry_ = 0;
   Z_Ui_Scroll_Item* scroll_item_ = nullptr;
-  Z_Ui_Item* picture_item_ = nullptr;
+  Menu_Framed_Picture* picture_item_ = nullptr;
   std::vector<Z_Button*> entry_buttons_;
 
  private:

@@ -327,6 +327,7 @@ void Menu_Ls_Scene::add_save_row(Z_Ui_Item* item, const Z_Font_Style* style, con
       item->add_text({sc(20.0f), 0}, save.file_name, *style);
     } else {
       auto name = make_text_item({sc(20.0f), 0}, shown, *style);
+      if (!name->textures_.empty() && name->textures_.front()) name->textures_.front()->whole_text_ = save.file_name;
       const Z_Font_Style* tip = ui_assets.tooltip && ui_assets.tooltip->font_ ? ui_assets.tooltip : style;
       const auto width = [tip](const std::string& text) { return al_get_text_width(tip->font_, text.c_str()); };
       std::string lines;

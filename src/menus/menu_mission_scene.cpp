@@ -55,26 +55,28 @@ Menu_Mission_Scene::Menu_Mission_Scene(Z_Point size, A_Mission* mission, A_Descr
 
   board_ = build_menu_board(*this, description_ ? description_->title_ : std::string(), this,
                             action_handler<Menu_Mission_Scene, &Menu_Mission_Scene::on_back>());
-  add_framed_picture(board_, description_ ? load_record_picture(description_->map_) : nullptr);
-  board_->add_child(loaded_item({scaled_length(561.0f, s), scaled_length(606.0f, s)}, &A_Ui_Texture::ms_lions));
+  lift_ = board_lift(size_);
+  add_framed_picture(board_, lift_, description_ ? load_record_picture(description_->map_) : nullptr);
+  board_->add_child(
+      loaded_item({scaled_length(561.0f, s), scaled_length(606.0f, s) - lift_}, &A_Ui_Texture::ms_lions));
 
   auto play =
-      make_board_button({scaled_length(806.0f, s), scaled_length(641.0f, s)}, images ? images->ms_button : -1,
+      make_board_button({scaled_length(806.0f, s), scaled_length(641.0f, s) - lift_}, images ? images->ms_button : -1,
                         images ? images->ms_button_h : -1, images ? images->ms_button_p : -1,
                         menu_text(mission_ ? &A_Locale::menu_ms_play_button : &A_Locale::menu_ms_credits_button));
   play->click_listener_ = this;
   play->click_handler_ = action_handler<Menu_Mission_Scene, &Menu_Mission_Scene::on_difficulty>();
   play_button_ = board_->add_child_as(std::move(play));
 
-  // The text panel: 470 by 510 at (60, 171), its background, the scrolling text, the shading of
-  // its ends over the text and the scroll bar.
+  // The text panel: 470 by 510 at (60, 171), less the board's lift in height, its background, the
+  // scrolling text, the shading of its ends over the text and the scroll bar.
   const Z_Point panel{scaled_length(60.0f, s), scaled_length(171.0f, s)};
-  const int view = scaled_length(510.0f, s);
+  const int view = scaled_length(510.0f, s) - lift_;
   const int unit = scaled_length(8.0f, s);
   if (images && unit > 0) {
     auto background = std::make_unique<Z_Ui_Scaled_Item>(panel);
     background->scale_x_ = 470.0f * s / static_cast<float>(unit);
-    background->scale_y_ = 510.0f * s / static_cast<float>(unit);
+    background->scale_y_ = static_cast<float>(view) / static_cast<float>(unit);
     if (const Z_Flat_Texture* image = menu_flat_image(images->popup_background_b))
       background->add_texture_ref(image, {0, 0});
     board_->add_child(std::move(background));
@@ -98,7 +100,7 @@ Menu_Mission_Scene::Menu_Mission_Scene(Z_Point size, A_Mission* mission, A_Descr
     const Z_Point down_size = texture_size(down);
     shade->scale_x_ = down_size.x > 0 ? 470.0f * s / static_cast<float>(down_size.x) : 1.0f;
     if (up) shade->add_texture_ref(up, {0, 0});
-    if (down) shade->add_texture_ref(down, {0, static_cast<int>(510.0f * s - static_cast<float>(down_size.y))});
+    if (down) shade->add_texture_ref(down, {0, view - down_size.y});
     board_->add_child(std::move(shade));
     auto bar = std::make_unique<Z_Ui_Scrollbar_Item>(Z_Point{scaled_length(530.0f, s), panel.y});
     Z_Ui_Scrollbar_Item* raw_bar = board_->add_child_as(std::move(bar));
@@ -161,9 +163,10 @@ void Menu_Mission_Scene::on_difficulty(Z_Button_Action&) {
   }
   const float s = v_ui_scale.float_value();
   if (board_->has_child(play_button_)) board_->hide_child(play_button_, false);
-  board_->add_child(loaded_item({scaled_length(860.0f, s), scaled_length(570.0f, s)}, &A_Ui_Texture::ms_black_back));
-  easy_button_ = add_difficulty_button({scaled_length(620.0f, s), scaled_length(560.0f, s)}, 1);
-  normal_button_ = add_difficulty_button({scaled_length(881.0f, s), scaled_length(560.0f, s)}, 0);
+  board_->add_child(
+      loaded_item({scaled_length(860.0f, s), scaled_length(570.0f, s) - lift_}, &A_Ui_Texture::ms_black_back));
+  easy_button_ = add_difficulty_button({scaled_length(620.0f, s), scaled_length(560.0f, s) - lift_}, 1);
+  normal_button_ = add_difficulty_button({scaled_length(881.0f, s), scaled_length(560.0f, s) - lift_}, 0);
   show_choice_title(&A_Locale::menu_ms_diff_title);
 }
 
@@ -178,7 +181,7 @@ void Menu_Mission_Scene::show_choice_title(std::string A_Locale::*member) {
   title->h_align_ = align_centre;
   title->v_align_ = align_bottom;
   title->apply_alignment();
-  title->move({scaled_length(870.0f, s), scaled_length(552.0f, s)});
+  title->move({scaled_length(870.0f, s), scaled_length(552.0f, s) - lift_});
   choice_title_ = board_->add_child(std::move(title));
 }
 
@@ -227,10 +230,12 @@ void Menu_Mission_Scene::show_start_choice(int difficulty_key) {
   if (normal_button_) board_->remove_child(normal_button_);
   easy_button_ = normal_button_ = nullptr;
   if (board_->has_child(play_button_)) board_->hide_child(play_button_, false);
-  board_->add_child(loaded_item({scaled_length(860.0f, s), scaled_length(570.0f, s)}, &A_Ui_Texture::ms_black_back));
+  board_->add_child(
+      loaded_item({scaled_length(860.0f, s), scaled_length(570.0f, s) - lift_}, &A_Ui_Texture::ms_black_back));
   empty_button_ =
-      add_map_button({scaled_length(674.0f, s), scaled_length(560.0f, s)}, map_choice_empty, difficulty_key);
-  city_button_ = add_map_button({scaled_length(881.0f, s), scaled_length(560.0f, s)}, map_choice_city, difficulty_key);
+      add_map_button({scaled_length(674.0f, s), scaled_length(560.0f, s) - lift_}, map_choice_empty, difficulty_key);
+  city_button_ =
+      add_map_button({scaled_length(881.0f, s), scaled_length(560.0f, s) - lift_}, map_choice_city, difficulty_key);
   show_choice_title(&A_Locale::menu_ms_choice_title);
 }
 

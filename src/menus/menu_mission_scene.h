@@ -40,6 +40,8 @@ class Menu_Mission_Scene : public Z_Scene, public Z_Action_Listener, public Goal
   Z_Button* city_button_ = nullptr;
   // The heading over the difficulty or map choice that is shown, null before the first.
   Z_Ui_Item* choice_title_ = nullptr;
+  // What the board gives up of its height on a low display (board_lift).
+  int lift_ = 0;
 
  private:
   Z_Button* add_difficulty_button(Z_Point at, int key);

@@ -128,9 +128,13 @@ void Menu_Settings::init() {
                             action_handler<Menu_Settings, &Menu_Settings::on_close>());
 
   // The backdrops are one small picture stretched: a stated length over the picture's scaled unit.
+  // On a display too low for the whole board, the lists lose the board's lift in height and what
+  // stands below them moves up as much.
+  const int lift = board_lift(size_);
   const float unit = static_cast<float>(sc(8.0f));
   if (unit > 0)
-    add_stretched(panel_, &A_Ui_Texture::popup_background_d, {sc(84), sc(162)}, 531.0f * s / unit, 461.0f * s / unit);
+    add_stretched(panel_, &A_Ui_Texture::popup_background_d, {sc(84), sc(162)}, 531.0f * s / unit,
+                  (461.0f * s - static_cast<float>(lift)) / unit);
   build_controls();
 
   add_image(panel_, &A_Ui_Texture::set_section_gradient, {sc(670), sc(163)});
@@ -150,12 +154,12 @@ void Menu_Settings::init() {
   build_key_list();
 
   add_image(panel_, &A_Ui_Texture::set_con_line_a, {sc(651), sc(162)});
-  add_image(panel_, &A_Ui_Texture::set_con_line_c, {sc(651), sc(614)});
-  notice_text_ = add_live_text(panel_, {sc(350), sc(638)}, style(&A_Font::menu_set_message));
-  hint_text_ = add_live_text(panel_, {sc(890), sc(638)}, style(&A_Font::menu_set_message));
+  add_image(panel_, &A_Ui_Texture::set_con_line_c, {sc(651), sc(614) - lift});
+  notice_text_ = add_live_text(panel_, {sc(350), sc(638) - lift}, style(&A_Font::menu_set_message));
+  hint_text_ = add_live_text(panel_, {sc(890), sc(638) - lift}, style(&A_Font::menu_set_message));
 
   const int line_width = texture_size(image(&A_Ui_Texture::set_line_bottom)).x;
-  add_stretched(panel_, &A_Ui_Texture::set_line_bottom, {sc(55), sc(654)},
+  add_stretched(panel_, &A_Ui_Texture::set_line_bottom, {sc(55), sc(654) - lift},
                 line_width > 0 ? 1024.0f * s / static_cast<float>(line_width) : 1.0f, 1.0f);
 
   struct Board_Button {
@@ -173,7 +177,8 @@ void Menu_Settings::init() {
       {{740, 658}, false, &A_Locale::menu_set_cancel, action_handler<Menu_Settings, &Menu_Settings::on_cancel>()},
   };
   for (const Board_Button& b : buttons) {
-    auto button = std::make_unique<Z_Button>(Z_Point{sc(static_cast<float>(b.at.x)), sc(static_cast<float>(b.at.y))});
+    auto button =
+        std::make_unique<Z_Button>(Z_Point{sc(static_cast<float>(b.at.x)), sc(static_cast<float>(b.at.y)) - lift});
     add_button_state(*button, 2, image(b.large ? &A_Ui_Texture::set_button_large : &A_Ui_Texture::set_button),
                      image(b.large ? &A_Ui_Texture::set_button_large_h : &A_Ui_Texture::set_button_h),
                      image(b.large ? &A_Ui_Texture::set_button_large_p : &A_Ui_Texture::set_button_p));
@@ -271,11 +276,13 @@ void Menu_Settings::build_key_list() {
   const float s = v_ui_scale.float_value();
   auto box = std::make_unique<Z_Ui_Item>(Z_Point{0, 0});
   box->layer_ = -1;
+  const int lift = board_lift(size_);
+  const int view = sc(426) - lift;
   const float unit = static_cast<float>(sc(8.0f));
   if (unit > 0)
     add_stretched(box.get(), &A_Ui_Texture::popup_background_d, {sc(670), sc(196)}, 531.0f * s / unit,
-                  426.0f * s / unit);
-  auto scroll = std::make_unique<Z_Ui_Scroll_Item>(Z_Point{sc(670), sc(196)}, sc(426), 10);
+                  (426.0f * s - static_cast<float>(lift)) / unit);
+  auto scroll = std::make_unique<Z_Ui_Scroll_Item>(Z_Point{sc(670), sc(196)}, view, 10);
   scroll->bottom_margin_ = sc(8);
   keys_scroll_ = scroll.get();
   row_y_ = sc(10);
@@ -284,7 +291,7 @@ void Menu_Settings::build_key_list() {
 
   if (scrollbar_pictures()) {
     auto* bar = box->add_child_as(std::make_unique<Z_Ui_Scrollbar_Item>(Z_Point{sc(1192), sc(196)}));
-    bar->setup(sc(426), keys_scroll_);
+    bar->setup(view, keys_scroll_);
   }
   keys_box_ = panel_->add_child(std::move(box));
   keys_scroll_->update_extent();

@@ -14,6 +14,7 @@
 #include "core/z_var.h"
 #include "media/z_item_advanced.h"
 #include "media/z_item_factory.h"
+#include "menus/menu_board.h"
 #include "menus/menu_content.h"
 #include "menus/menu_settings.h"
 #include "sets/game_data.h"
@@ -193,7 +194,8 @@ void Menu_Settings::build_controls() {
   slider_switches_ = {&v_audio_master, &v_audio_music, &v_audio_sounds, &v_audio_ambient, &v_audio_awm};
 
   auto box = std::make_unique<Z_Ui_Item>(Z_Point{0, 0});
-  auto scroll = std::make_unique<Z_Ui_Scroll_Item>(Z_Point{sc(84), sc(162)}, sc(461), 10);
+  const int lift = board_lift(size_);
+  auto scroll = std::make_unique<Z_Ui_Scroll_Item>(Z_Point{sc(84), sc(162)}, sc(461) - lift, 10);
   controls_scroll_ = scroll.get();
   row_y_ = 0;
   for (const Control_Row& row : control_rows) {
@@ -207,10 +209,10 @@ void Menu_Settings::build_controls() {
   box->add_child(std::move(scroll));
 
   box->add_child(make_texture_item({sc(66), sc(162)}, image(&A_Ui_Texture::set_con_line_b)));
-  box->add_child(make_texture_item({sc(66), sc(614)}, image(&A_Ui_Texture::set_con_line_c)));
+  box->add_child(make_texture_item({sc(66), sc(614) - lift}, image(&A_Ui_Texture::set_con_line_c)));
   if (scrollbar_pictures()) {
     auto* bar = box->add_child_as(std::make_unique<Z_Ui_Scrollbar_Item>(Z_Point{sc(605), sc(162)}));
-    bar->setup(sc(461), controls_scroll_);
+    bar->setup(sc(461) - lift, controls_scroll_);
   }
   controls_box_ = panel_->add_child(std::move(box));
   controls_scroll_->update_extent();

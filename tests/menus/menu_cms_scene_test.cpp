@@ -10,6 +10,7 @@
 #include "defs/a_mission.h"
 #include "media/z_item_advanced.h"
 #include "media/z_masque_var.h"
+#include "menus/menu_board.h"
 #include "menu_test_support.h"
 #include "shell/z_whale.h"
 
@@ -139,17 +140,20 @@ TEST_F(Cms_Test, the_list_geometry_with_and_without_subtitle) {
     int height;
     float factor_x;
     float factor_y;
+    // Where the board stands on the 1080 high display.
+    int board_y;
   };
-  const Case cases[] = {{"no subtitle", "1.0", "", 171, 450, 470.0f / 8, 450.0f / 8},
-                        {"subtitle", "1.0", "The river", 221, 400, 470.0f / 8, 400.0f / 8},
-                        {"scale 1.5", "1.5", "", 256, 675, 705.0f / 12, 675.0f / 12}};
+  // At scale 1.5 the board (1170 high) gives up 90 of its height to the display, all of it from
+  // the list.
+  const Case cases[] = {{"no subtitle", "1.0", "", 171, 450, 470.0f / 8, 450.0f / 8, 540 - 390},
+                        {"subtitle", "1.0", "The river", 221, 400, 470.0f / 8, 400.0f / 8, 540 - 390},
+                        {"scale 1.5", "1.5", "", 256, 585, 705.0f / 12, 585.0f / 12, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     v_ui_scale.set(c.scale);
     Fixture_List& scene = list(2, c.subtitle);
     scene.init(0);
-    const float s = v_ui_scale.float_value();
-    const int board_y = 540 - static_cast<int>(390.0f * s);
+    const int board_y = c.board_y;
     EXPECT_EQ(scene.scroll_item_->view_height_, c.height);
     EXPECT_EQ(scene.scroll_item_->position_.y, board_y + c.top);
     const Z_Ui_Scaled_Item* background = list_background(scene);
