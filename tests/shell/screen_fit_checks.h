@@ -173,6 +173,40 @@ inline std::vector<std::string> cut_texts(const Z_Scene& scene, Z_Point screen, 
   return out;
 }
 
+// The texts outside a scrolled list that its band reaches over: rows scrolled up would be drawn
+// under a column head or title standing there.
+inline void collect_bands(const Z_Ui_Item& item, std::vector<const Z_Ui_Scroll_Item*>& out) {
+  if (const auto* scroll = dynamic_cast<const Z_Ui_Scroll_Item*>(&item)) out.push_back(scroll);
+  for (const auto& child : item.children_) collect_bands(*child, out);
+}
+
+inline std::vector<std::string> texts_under_bands(const Z_Scene& scene) {
+  std::vector<Drawn_Piece> pieces;
+  std::vector<const Z_Ui_Item*> chain;
+  std::vector<const Z_Ui_Scroll_Item*> bands;
+  for (size_t i = 0; i < scene.ui_items().size(); ++i) {
+    collect_pieces(*scene.ui_items()[i], std::to_string(i), nullptr, true, chain, pieces);
+    collect_bands(*scene.ui_items()[i], bands);
+  }
+  std::vector<std::string> out;
+  for (const Z_Ui_Scroll_Item* band : bands) {
+    if (band->bounds_.empty()) continue;
+    const int top = band->bounds_.top, bottom = band->bounds_.top + band->view_height_;
+    for (const Drawn_Piece& text : pieces) {
+      if (text.texture->text_.empty()) continue;
+      if (std::find(text.chain.begin(), text.chain.end(), band) != text.chain.end()) continue;
+      const Z_Bounds& r = text.rect;
+      if (r.right <= band->bounds_.left || r.left >= band->bounds_.right || r.bottom <= top || r.top >= bottom)
+        continue;
+      std::ostringstream line;
+      line << text.path << " \"" << text.texture->text_ << "\" (" << r.top << "-" << r.bottom << ") under the band "
+           << top << "-" << bottom;
+      out.push_back(line.str());
+    }
+  }
+  return out;
+}
+
 inline std::string joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) out += "  " + line + "\n";

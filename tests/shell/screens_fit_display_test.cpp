@@ -65,6 +65,9 @@ class Screens_Fit : public Whale_App_Test, public ::testing::WithParamInterface<
     const std::vector<std::string> cut = screen_fit::cut_texts(*scene, screen);
     EXPECT_TRUE(cut.empty()) << name << " at " << GetParam().name << " has texts cut without their tooltip:\n"
                              << screen_fit::joined(cut);
+    const std::vector<std::string> under = screen_fit::texts_under_bands(*scene);
+    EXPECT_TRUE(under.empty()) << name << " at " << GetParam().name << " has lists that scroll under texts:\n"
+                               << screen_fit::joined(under);
   }
 };
 
