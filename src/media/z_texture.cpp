@@ -277,6 +277,16 @@ std::vector<Text_Line> layout_lines(const ALLEGRO_FONT* font, const ALLEGRO_USTR
   return ctx.lines;
 }
 
+// The width of the widest of the laid-out lines.
+int widest_line(const ALLEGRO_FONT* font, const ALLEGRO_USTR* text, const std::vector<Text_Line>& lines) {
+  int widest = 0;
+  for (const Text_Line& line : lines) {
+    ALLEGRO_USTR_INFO info;
+    widest = std::max(widest, al_get_ustr_width(font, al_ref_ustr(&info, text, line.offset, line.offset + line.size)));
+  }
+  return widest;
+}
+
 struct Ustr_Holder {
   ALLEGRO_USTR* u;
   explicit Ustr_Holder(const std::string& s) : u(al_ustr_new_from_buffer(s.data(), s.size())) {}
@@ -495,7 +505,7 @@ bool Z_Flat_Texture::create_multiline_text(const std::string& text, const Z_Font
   }
   reset_target_to_backbuffer();
   text_ = copy;
-  text_width_ = width;
+  text_width_ = widest_line(font, ucopy.u, lines);
   return true;
 }
 
@@ -503,7 +513,8 @@ bool Z_Flat_Texture::create_styled_text(const std::string& text, const Z_Font_St
   Z_ASSERT(!bitmap_);
   Z_ASSERT(style.font_);
   Ustr_Holder utext(text);
-  const size_t count = layout_lines(style.font_, utext.u, width).size();
+  const std::vector<Text_Line> lines = layout_lines(style.font_, utext.u, width);
+  const size_t count = lines.size();
   bitmap_ = create_bitmap_checked({width, al_get_font_line_height(style.font_) * static_cast<int>(count)});
   if (!bitmap_) {
     z_error() << "Cannot create texture for text [" << text << "]";
@@ -514,7 +525,8 @@ bool Z_Flat_Texture::create_styled_text(const std::string& text, const Z_Font_St
                          ALLEGRO_ALIGN_CENTRE, text.c_str());
   reset_target_to_backbuffer();
   text_ = text;
-  text_width_ = width;
+  text_width_ = widest_line(style.font_, utext.u, lines);
+  text_left_ = (width - text_width_) / 2;
   return true;
 }
 
@@ -542,7 +554,8 @@ bool Z_Flat_Texture::create_styled_text_justified(const std::string& text, const
   }
   reset_target_to_backbuffer();
   text_ = text;
-  text_width_ = width;
+  // The justified lines reach across the whole width.
+  text_width_ = lines.size() > 1 ? width : widest_line(style.font_, utext.u, lines);
   return true;
 }
 

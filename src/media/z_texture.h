@@ -63,10 +63,11 @@ class Z_Flat_Texture : public Z_Texture {
 
   Z_Point size() const;
 
-  // A texture of rendered text: the text drawn (markers taken out) and the pixels it spans across,
-  // and the whole text when what was drawn is a shortened form of it. Empty for a picture; the
-  // screen checks read them to find a text cut without its tooltip.
+  // A texture of rendered text: the text drawn (markers taken out), where its widest line starts
+  // and how far it reaches across, and the whole text when what was drawn is a shortened form of
+  // it. Empty for a picture; the screen checks read them to find a text cut without its tooltip.
   std::string text_;
+  int text_left_ = 0;
   int text_width_ = 0;
   std::string whole_text_;
 

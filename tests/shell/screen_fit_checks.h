@@ -132,7 +132,7 @@ inline bool backdrop_of(const Drawn_Piece& picture, const std::vector<const Z_Ui
 }
 
 // Every text that is shortened, or wider than the picture it stands on (the smallest backdrop
-// drawn before it that holds its whole height and its left edge), and whose tooltip, where the
+// drawn before it that holds its whole height and its middle), and whose tooltip, where the
 // pointer rests on its shown part, does not carry its whole text. The screen is the place of a
 // text that stands on no picture. With `within`, only the texts of that item and its children are
 // looked at (on the pictures of the whole scene).
@@ -145,13 +145,15 @@ inline std::vector<std::string> cut_texts(const Z_Scene& scene, Z_Point screen, 
   for (const Drawn_Piece& text : pieces) {
     const Z_Flat_Texture& t = *text.texture;
     if (t.text_.empty() || !text.checked) continue;
-    const Z_Bounds r{text.rect.left, text.rect.top, text.rect.left + t.text_width_, text.rect.bottom};
+    const int left = text.rect.left + t.text_left_;
+    const Z_Bounds r{left, text.rect.top, left + t.text_width_, text.rect.bottom};
     Z_Bounds place{0, 0, screen.x, screen.y};
     long best = -1;
     for (const Drawn_Piece& under : pieces) {
       if (under.order >= text.order || !under.texture->text_.empty() || !backdrop_of(under, text.chain)) continue;
       const Z_Bounds& u = under.rect;
-      if (u.left > r.left || u.right <= r.left || u.top > r.top || u.bottom < r.bottom) continue;
+      const int centre = (r.left + r.right) / 2;
+      if (u.left > centre || u.right <= centre || u.top > r.top || u.bottom < r.bottom) continue;
       const long area = static_cast<long>(u.width()) * u.height();
       if (best < 0 || area < best) {
         best = area;
