@@ -111,6 +111,10 @@ void add_marker_states(Z_Button& marker, bool trade) {
 }
 }  // namespace
 
+Z_Point Adviser_Map::map_point(Z_Point p) const {
+  return scaled(static_cast<float>(p.x) * map_factor_, static_cast<float>(p.y) * map_factor_);
+}
+
 Adviser_Map::Adviser_Map(int tab) : Adviser_Tab(tab) {
   const float s = scale();
   Tile_Scene* scene = tscene();
@@ -134,8 +138,14 @@ Adviser_Map::Adviser_Map(int tab) : Adviser_Tab(tab) {
     auto top = panel_picture(&A_Ui_Texture::adva_panel_top);
     auto middle = panel_picture(&A_Ui_Texture::adva_panel_middle);
     auto bottom = panel_picture(&A_Ui_Texture::adva_panel_bottom);
+    // A picture taller than the page's map is drawn reduced to its height, the cities with it.
+    const int picture_height = size_of(picture.get()).y;
+    if (picture_height > height) map_factor_ = static_cast<float>(height) / static_cast<float>(picture_height);
     texture->set_as_target();
-    if (picture && picture->bitmap_) al_draw_bitmap(picture->bitmap_, 0.0f, 0.0f, 0);
+    if (picture && picture->bitmap_ && map_factor_ < 1.0f)
+      picture->draw_scaled({0, 0}, map_factor_, map_factor_);
+    else if (picture && picture->bitmap_)
+      al_draw_bitmap(picture->bitmap_, 0.0f, 0.0f, 0);
     const int top_height = size_of(top.get()).y;
     const int stretched = static_cast<int>(static_cast<float>(heights_.list) * s);
     if (top && top->bitmap_) al_draw_bitmap(top->bitmap_, static_cast<float>(width - size_of(top.get()).x), 0.0f, 0);
@@ -163,7 +173,7 @@ Adviser_Map::Adviser_Map(int tab) : Adviser_Tab(tab) {
     const A_City* atom = index == 0 ? map_->home_ : cities[index - 1];
     const int i = static_cast<int>(index) - 1;
     if (!atom) continue;
-    const Z_Point m = scaled_point(atom->position_) + scaled(10.0f, 10.0f);
+    const Z_Point m = map_point(atom->position_) + scaled(10.0f, 10.0f);
     auto marker = std::make_unique<Z_Button>(m);
     marker->h_align_ = align_centre;
     marker->v_align_ = align_centre;

@@ -116,6 +116,11 @@ class Adviser_Map : public Adviser_Tab, public Z_Action_Listener {
   Z_Ui_Item* filter_panel_ = nullptr;
   Z_Ui_Scroll_Item* list_scroll_ = nullptr;
   Z_Flat_Texture* map_texture_ = nullptr;
+  // The map picture's reduction on a page lower than the picture (1 where the page holds it): the
+  // picture, the cities and the routes are drawn at this share of their interface size.
+  float map_factor_ = 1.0f;
+  // A point of the map picture on the page's map, relative to the map's corner.
+  Z_Point map_point(Z_Point p) const;
   int view_ = -1;
   int shown_city_ = -1;
   bool filter_export_ = false;

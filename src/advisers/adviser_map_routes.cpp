@@ -87,8 +87,6 @@ int32_t A_Ui_Texture::*texture_by_ratio(float ratio) {
 }
 
 namespace {
-Z_Point scaled_point(Z_Point p) { return scaled(static_cast<float>(p.x), static_cast<float>(p.y)); }
-
 // The piece picture's pivot: the integer halves of its size.
 Z_Point piece_pivot(const Z_Flat_Texture* piece) {
   const Z_Point size = size_of(piece);
@@ -103,9 +101,9 @@ void Adviser_Map::build_route(int idx) {
   const A_City* city = map_->cities_[static_cast<size_t>(idx)];
   if (!city || city->control_point_ == Z_Point{0, 0}) return;
   const Z_Point home = map_->home_ ? map_->home_->position_ : Z_Point{};
-  const Z_Point start = scaled_point(home) + scaled_point(city->home_bezier_offset_);
-  const Z_Point end = scaled_point(city->position_) + scaled_point(city->this_bezier_offset_);
-  const Z_Point control = scaled_point(city->control_point_);
+  const Z_Point start = map_point(home) + map_point(city->home_bezier_offset_);
+  const Z_Point end = map_point(city->position_) + map_point(city->this_bezier_offset_);
+  const Z_Point control = map_point(city->control_point_);
   pending_beziers_.back().pieces_ = route_pieces({end, start, control}, route_lengths_[static_cast<size_t>(idx)]);
 }
 
