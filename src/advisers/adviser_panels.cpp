@@ -34,13 +34,15 @@ std::unique_ptr<Z_Ui_Scaled_Item> background(Z_Point at, float width, float heig
 }
 
 // One look of an entry button: its picture with the title at its left, centred on its middle.
+// The entry's look: its background and its title, shortened from the whole title when too long.
 std::unique_ptr<Z_Ui_Item> entry_look(int32_t A_Ui_Texture::*member, const std::string& title,
-                                      const Z_Font_Style* style) {
+                                      const std::string& whole, const Z_Font_Style* style) {
   const Z_Flat_Texture* back = image(member);
   auto item = picture({0, 0}, back);
   auto label = std::make_unique<Z_Ui_Text_Item>(Z_Point{scaled(20.0f), size_of(back).y / 2 - 2}, style);
   label->v_align_ = align_centre;
   show_text(*label, title);
+  label->texture_.whole_text_ = whole;
   item->add_child(std::move(label));
   return item;
 }
@@ -78,18 +80,21 @@ void Adviser_Panels::build_list(const Z_Atom* atom) {
 
 std::unique_ptr<Z_Button> Adviser_Panels::add_entry_button(int i, int y_offset) {
   const float s = scale();
-  std::string title = entry_title(i);
+  const std::string whole = entry_title(i);
+  std::string title = whole;
   const Z_Font_Style* normal = entry_style(i, 0);
   if (normal && normal->font_ && static_cast<float>(al_get_text_width(normal->font_, title.c_str())) > 250.0f * s)
     title = ellipsize_text(title, *normal, static_cast<int>(250.0f * s));
 
   auto made = std::make_unique<Z_Button>(
       Z_Point{scaled(8.0f), static_cast<int>(44.0f * s * static_cast<float>(i) + 20.0f * s) + y_offset});
-  made->add_state_hover(1, entry_look(&A_Ui_Texture::advp_not_selected, title, normal),
-                        entry_look(&A_Ui_Texture::advp_not_selected, title, entry_style(i, 1)));
-  made->add_state_hover(0, entry_look(&A_Ui_Texture::advp_selected, title, entry_style(i, 2)),
-                        entry_look(&A_Ui_Texture::advp_selected, title, entry_style(i, 3)));
+  made->add_state_hover(1, entry_look(&A_Ui_Texture::advp_not_selected, title, whole, normal),
+                        entry_look(&A_Ui_Texture::advp_not_selected, title, whole, entry_style(i, 1)));
+  made->add_state_hover(0, entry_look(&A_Ui_Texture::advp_selected, title, whole, entry_style(i, 2)),
+                        entry_look(&A_Ui_Texture::advp_selected, title, whole, entry_style(i, 3)));
   made->set_state(1);
+  // A shortened title is read whole in the entry's tooltip.
+  if (title != whole) made->set_tooltip(whole);
   made->action_.value = i;
   made->click_listener_ = this;
   made->click_handler_ = action_handler<Adviser_Panels, &Adviser_Panels::on_entry_button>();

@@ -448,7 +448,7 @@ TEST_F(Advisers, odd_tags_and_missing_pictures_take_no_room) {
   EXPECT_EQ(tutorial_page()->shown_, a);
 }
 
-TEST_F(Advisers, long_titles_end_in_dots_in_every_look_and_one_character_never_does) {
+TEST_F(Advisers, long_titles_end_in_dots_in_every_look_and_are_read_whole_in_the_tooltip) {
   A_Tutorial* longer = page("base::t.a", 1, "none");
   longer->title_ = std::string(80, 'W');
   A_Tutorial* one = page("base::t.b", 1, "none");
@@ -466,7 +466,11 @@ TEST_F(Advisers, long_titles_end_in_dots_in_every_look_and_one_character_never_d
       EXPECT_EQ(shown.substr(shown.size() - 3), "...");
       EXPECT_LE(al_get_text_width(font_, shown.c_str()), 250 + al_get_text_width(font_, "..."));
     }
+  EXPECT_EQ(button->tooltip_type_, 1);
+  EXPECT_EQ(button->tooltip_text_, longer->title_);
+  // A title shown whole has no tooltip of its own.
   EXPECT_EQ(shown_title(built->menu_buttons_[1]), "W");
+  EXPECT_EQ(built->menu_buttons_[1]->tooltip_type_, 0);
 }
 
 TEST_F(Advisers, a_rebuilt_button_of_a_scrolled_list_comes_into_view) {
