@@ -105,6 +105,10 @@ TEST_P(Screens_Fit, every_front_end_screen_lies_inside_the_display) {
   briefing->on_difficulty(none);
   ASSERT_NE(briefing->easy_button_, nullptr);
   expect_fits(briefing, "difficulty choice");
+  // The first mission has both maps: the easy difficulty leads to the choice of the start.
+  briefing->show_start_choice(1);
+  ASSERT_NE(briefing->empty_button_, nullptr);
+  expect_fits(briefing, "start choice");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Screens_Fit,
