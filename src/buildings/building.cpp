@@ -95,10 +95,24 @@ void Building::update_overlay_sprite(Z_Scene_Item** slot, bool show, bool force)
   std::string name;
   if (data && data->ui_texture_atom_) masque = &data->table_record(data->ui_texture_atom_->alert_path);
   if (data && data->current_locale()) name = data->current_locale()->text(catalogue::LT_alert_path);
-  const Z_Point masque_size = masque ? masque->size : Z_Point{0, 0};
-  const int32_t sprite_width = form_.masque_ ? form_.masque_->size.x : 0;
-  Z_Point at{form_.position_.x + sprite_width / 2 - masque_size.x / 2, form_.position_.y - masque_size.y};
+  Z_Point at = sign_corner(masque ? masque->size : Z_Point{0, 0});
   attach_overlay(slot, at, 0, masque, name);
+}
+
+Z_Point Building::sign_corner(Z_Point signs) const {
+  int32_t left = 0, right = 0, top = 0;
+  bool first = true;
+  for (const Z_Point tile : footprint_tiles(size_, pos_)) {
+    const Z_Point corner = grid_to_scene(tile);
+    left = first ? corner.x : std::min(left, corner.x);
+    right = first ? corner.x + tile_width : std::max(right, corner.x + tile_width);
+    top = first ? corner.y : std::min(top, corner.y);
+    first = false;
+  }
+  if (first) left = right = top = 0;
+  // A picture that is not placed yet has no top to stand on.
+  if (form_.masque_) top = std::min(top, form_.position_.y);
+  return {(left + right) / 2 - signs.x / 2, top - signs.y};
 }
 
 void Building::save(Z_Stream&) {}

@@ -90,6 +90,10 @@ class Building {
                       const std::string& name);
   // Shows or hides the road alert above the sprite; unless forced, only a change of presence acts.
   void update_overlay_sprite(Z_Scene_Item** slot, bool show, bool force);
+  // The top-left corner of a row of signs of that size over the building: centred on the middle of
+  // its footprint, whatever the width of its picture, and standing on the higher of its picture's
+  // top and its footprint's top corner, so that the signs mark their own building and no neighbour.
+  Z_Point sign_corner(Z_Point signs) const;
 
   A_Build_All* get_atom() const { return atom_; }
 

@@ -109,6 +109,8 @@ void House::set_level() {
                     : nullptr;
   const int32_t masque = current_level_->masque(rotation_);
   if (masque >= 0) place_form(masque);
+  // A level of another height: the signs stand on the new picture's top.
+  update_status_icons(0, true);
   recompute_accepted_goods();
   capacity_ = 0;
   for (int32_t i = 0; i <= current_level_id_; ++i) capacity_ += levels[static_cast<size_t>(i)]->residents_;
@@ -365,8 +367,7 @@ void House::update_status_icons(int32_t bits, bool replace) {
     width += size_of(pollamen).x;
     height = std::max(height, size_of(pollamen).y);
   }
-  const int32_t sprite_width = form_.masque_ ? form_.masque_->size.x : 0;
-  Z_Point at{form_.position_.x + sprite_width / 2 - width / 2, form_.position_.y - height};
+  Z_Point at = sign_corner({width, height});
   if (want_road) attach_overlay(&path_alert_, at, 0, road.masque, road.text);
   if (want_pollamen) attach_overlay(&pollamen_alert_, at, 1, pollamen.masque, pollamen.text);
 }

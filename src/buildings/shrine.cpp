@@ -384,6 +384,7 @@ void Shrine::update() {
   if (masque != shown_masque_) {
     place_form(masque);
     shown_masque_ = masque;
+    update_status_icons(0, true);
   }
 }
 
@@ -486,8 +487,7 @@ void Shrine::update_status_icons(uint32_t flags, bool re_place) {
     tallest = std::max(tallest, masque->size.y);
     if (flags & (1u << row)) width += masque->size.x;
   }
-  const int32_t sprite_width = form_.masque_ ? form_.masque_->size.x : 0;
-  Z_Point at{form_.position_.x + sprite_width / 2 - width / 2, form_.position_.y - tallest};
+  Z_Point at = sign_corner({width, tallest});
   for (int32_t row = 0; row < alert_rows; ++row)
     if (flags & (1u << row)) attach_overlay(alert_slot_mutable(row), at, row, alert_masque(row), alert_text(row));
 }

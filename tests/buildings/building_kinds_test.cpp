@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "buildings/ambient_kind.h"
 #include "buildings/building_fixture.h"
 #include "defs/a_house_level.h"
@@ -149,18 +152,68 @@ TEST_F(Kinds, the_road_alert_is_laid_once_and_moved_only_when_forced) {
   ASSERT_NE(alert, nullptr);
   Z_Scene_Item* first = alert;
   const Z_Point laid = alert->position_;
-  hall->form_.position_ = hall->form_.position_ + Z_Point{30, 0};
+  // A picture reaching high above the footprint: the sign stands on its top once it is moved.
+  hall->form_.position_ = hall->form_.position_ - Z_Point{0, 200};
   hall->update_overlay_sprite(&alert, true, false);
   EXPECT_EQ(alert, first);
   EXPECT_EQ(alert->position_, laid);
   EXPECT_EQ(map_->scene_items().size(), items + 1);
   hall->update_overlay_sprite(&alert, true, true);
   EXPECT_EQ(alert, first);
-  EXPECT_EQ(alert->position_, (laid + Z_Point{30, 0}));
+  EXPECT_EQ(alert->position_.x, laid.x);
+  const Z_Bounds sign = alert->bounds();
+  EXPECT_EQ(alert->position_.y + (sign.empty() ? 0 : sign.height()), hall->form_.position_.y);
   EXPECT_EQ(alert->layer_, 10 * (centre_.y * map_->tile_x_ + centre_.x));
   hall->update_overlay_sprite(&alert, false, false);
   EXPECT_EQ(alert, nullptr);
   EXPECT_EQ(map_->scene_items().size(), items);
+}
+
+// The sign stands over its own building whatever its size and turn, and whatever the width of its
+// picture (here one tile wide for every size): centred on the footprint, above its top.
+TEST_F(Kinds, the_road_alert_stands_over_the_middle_of_its_footprint) {
+  struct Row {
+    const char* name;
+    Z_Point size;
+    int32_t rotation;
+  } rows[] = {
+      {"one tile", {1, 1}, 0}, {"two by two", {2, 2}, 0}, {"three by three", {3, 3}, 0},
+      {"three by two", {3, 2}, 0}, {"three by two, turned", {3, 2}, 1}, {"one by three", {1, 3}, 0},
+  };
+  std::vector<Z_Atom*> active{grid_, surface_, road_};
+  std::vector<A_Build_Passive*> kinds;
+  for (const Row& row : rows) {
+    kinds.push_back(kind<A_Build_Passive>("base::sized_" + std::to_string(kinds.size()), row.size));
+    active.push_back(kinds.back());
+  }
+  end_map();
+  activate(active);
+  new_map({12, 20});
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.name);
+    Building* b = put(kinds[i], centre_, row.rotation);
+    ASSERT_NE(b, nullptr);
+    int32_t left = 1 << 30, right = -(1 << 30), top = 1 << 30;
+    for (const Z_Point tile : footprint_tiles(b->size_, b->pos_)) {
+      const Z_Point corner = grid_to_scene(tile);
+      left = std::min(left, corner.x);
+      right = std::max(right, corner.x + tile_width);
+      top = std::min(top, corner.y);
+    }
+    Z_Scene_Item* alert = nullptr;
+    b->update_overlay_sprite(&alert, true, false);
+    ASSERT_NE(alert, nullptr);
+    const Z_Bounds sign = alert->bounds();
+    const Z_Point size = sign.empty() ? Z_Point{0, 0} : Z_Point{sign.width(), sign.height()};
+    EXPECT_EQ(alert->position_.x + size.x / 2, (left + right) / 2);
+    EXPECT_LE(alert->position_.y + size.y, top);
+    EXPECT_EQ(alert->position_.y + size.y, std::min(top, b->form_.position_.y)) << "on the higher top";
+    // A house's and a shrine's rows of signs are laid by the same corner.
+    EXPECT_EQ(b->sign_corner(size), alert->position_);
+    b->update_overlay_sprite(&alert, false, false);
+    map_->remove_building(b, false);
+  }
 }
 
 TEST_F(Kinds, a_store_shows_its_road_alert_as_roads_come_and_go) {

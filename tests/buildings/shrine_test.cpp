@@ -292,11 +292,17 @@ TEST_F(Shrines, shown_signs_lie_side_by_side_in_their_order) {
     EXPECT_EQ(shown[i - 1]->position_.y, shown[i]->position_.y);
     EXPECT_LT(shown[i - 1]->layer_, shown[i]->layer_);
   }
-  // The row is centred over the sprite, its top the height of the tallest sign above the sprite.
+  // The row is centred over the footprint, its top the height of the tallest sign above the
+  // building's top.
   const int32_t width = 20 + 26 + 32;
-  const int32_t sprite = s->form_.masque_ ? s->form_.masque_->size.x : 0;
-  EXPECT_EQ(shown[0]->position_.x, s->form_.position_.x + sprite / 2 - width / 2);
-  EXPECT_EQ(shown[0]->position_.y, s->form_.position_.y - 36);
+  int32_t left = 1 << 30, right = -(1 << 30), top = 1 << 30;
+  for (const Z_Point tile : footprint_tiles(s->size_, s->pos_)) {
+    left = std::min(left, grid_to_scene(tile).x);
+    right = std::max(right, grid_to_scene(tile).x + tile_width);
+    top = std::min(top, grid_to_scene(tile).y);
+  }
+  EXPECT_EQ(shown[0]->position_.x, (left + right) / 2 - width / 2);
+  EXPECT_EQ(shown[0]->position_.y, std::min(top, s->form_.position_.y) - 36);
   EXPECT_EQ(shown[1]->position_.x, shown[0]->position_.x + 20);
   EXPECT_EQ(shown[2]->position_.x, shown[1]->position_.x + 26);
   map_->remove_building(s, false);
