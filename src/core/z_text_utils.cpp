@@ -130,3 +130,30 @@ std::vector<std::string> split_to_width(const std::string& text, int width, cons
   if (!piece.empty()) pieces.push_back(std::move(piece));
   return pieces;
 }
+
+std::vector<std::string> fit_lines(const std::string& text, int width, int lines, const Text_Width& measure,
+                                   bool* cut) {
+  if (cut) *cut = false;
+  std::vector<std::string> out;
+  const std::vector<std::string> words = split_non_empty(text, ' ');
+  if (words.empty() || lines <= 0) return out;
+  size_t next = 0;
+  while (next < words.size() && static_cast<int>(out.size()) < lines - 1) {
+    std::string line = words[next++];
+    while (next < words.size() && measure(line + " " + words[next]) <= width) line += " " + words[next++];
+    out.push_back(line);
+  }
+  if (next < words.size()) {
+    // The last line takes the rest, shortened when it overflows.
+    std::string rest = words[next++];
+    while (next < words.size()) rest += " " + words[next++];
+    out.push_back(rest);
+  }
+  for (std::string& line : out) {
+    std::string shortened = ellipsize_text(line, width, measure);
+    if (shortened == line) continue;
+    line = std::move(shortened);
+    if (cut) *cut = true;
+  }
+  return out;
+}

@@ -40,6 +40,12 @@ std::string ellipsize_text(const std::string& text, int width, const Text_Width&
 // to break at; a UTF-8 character stays whole, and one wider than the width is a piece of its own.
 // An empty text gives no piece.
 std::vector<std::string> split_to_width(const std::string& text, int width, const Text_Width& measure);
+// The text broken at its spaces into at most `lines` lines no wider than `width` pixels, each as
+// long as fits; the last line takes the rest. A line still too wide (the rest, or a word wider than
+// the width) is cut with ellipsize_text, and `cut` (when given) tells whether anything was. An
+// empty text gives no line.
+std::vector<std::string> fit_lines(const std::string& text, int width, int lines, const Text_Width& measure,
+                                   bool* cut = nullptr);
 
 // The form of a UTF-8 path the file interfaces take. Linux takes the bytes as they are.
 inline const std::string& native_path(const std::string& utf8_path) { return utf8_path; }

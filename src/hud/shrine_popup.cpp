@@ -3,12 +3,14 @@
 #include "hud/shrine_popup.h"
 
 #include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "buildings/agro.h"
 #include "buildings/building.h"
@@ -25,6 +27,7 @@
 #include "catalogues/locale_fallback.h"
 #include "core/tiles_geometry_impl.h"
 #include "core/z_check.h"
+#include "core/z_text_utils.h"
 #include "data/z_atom_types.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
@@ -45,6 +48,8 @@ using Text = std::string A_Locale::*;
 
 // The legends of the route marks, shown over the route flag of a service and of a caravan card.
 constexpr int service_route_flag_tooltip = 8;
+// The distance between the two lines of a job's status, in card pixels.
+constexpr int status_line_step = 14;
 constexpr int caravan_route_flag_tooltip = 9;
 
 // What the kind picker and the card show of each job kind.
@@ -131,7 +136,8 @@ void Shrine_Popup_Slot::clear() {
   update_bounds();
   remove_all_children();
   update_bounds();
-  employees_text_ = status_text_ = nullptr;
+  employees_text_ = status_text_ = status_text_2_ = nullptr;
+  status_raised_ = false;
   progress_bar_ = progress_bar_2_ = nullptr;
   progress_back_2_ = goods_icon_ = goods_icon_2_ = clock_icon_ = nullptr;
   count_text_ = count_max_text_ = nullptr;
@@ -201,6 +207,8 @@ void Shrine_Popup_Slot::fill_hero() {
                    resident ? resident->display_name() : std::string()));
   auto status = label(sp(60, 122), &A_Font::card_activity, align_centre);
   status_text_ = add_child_as(std::move(status));
+  status_text_2_ = add_child_as(label(sp(60, 122 + status_line_step / 2), &A_Font::card_activity, align_centre));
+  status_raised_ = false;
   add_fire_button();
   auto overlay = std::make_unique<Z_Ui_Item>(sp(19, 70));
   overlay->layer_ = 1;
@@ -577,7 +585,7 @@ void Shrine_Popup_Slot::refresh_values() {
   if (employees_text_) employees_text_->set_int(staffed ? hero_workers(kind) : 0);
   if (status_text_) {
     const catalogue::Status_Label& line = status_line();
-    status_text_->set_text_compare(line.shortened, line.full);
+    show_status(line.full);
   }
   show_only(action_overlay_, !stopped && !working ? image(&A_Ui_Texture::card_overlay_action) : nullptr);
 
@@ -640,6 +648,28 @@ catalogue::Locale_Text Shrine_Popup_Slot::status_key() const {
   if (shrine_->stopped_) return catalogue::LT_hero_stopped;
   if (!hero_ || !hero_->working_) return catalogue::LT_hero_no_employees;
   return hero_->status_key();
+}
+
+void Shrine_Popup_Slot::show_status(const std::string& status) {
+  std::vector<std::string> lines{status};
+  bool cut = false;
+  if (const Z_Font_Style* font = style(&A_Font::card_activity); font && font->font_) {
+    const ALLEGRO_FONT* face = font->font_;
+    lines = fit_lines(
+        status, catalogue::status_label_width(scale()), 2,
+        [face](const std::string& t) { return al_get_text_width(face, t.c_str()); }, &cut);
+  }
+  const bool two = lines.size() > 1;
+  // The first line moves up by half a line while a second stands under it, so that the pair is
+  // centred where one line stands.
+  if (two != status_raised_) {
+    status_text_->move({0, (two ? -1 : 1) * scaled(static_cast<float>(status_line_step) / 2.0f)});
+    status_raised_ = two;
+  }
+  const std::string first = lines.empty() ? std::string() : lines[0];
+  const std::string second = two ? lines[1] : std::string();
+  status_text_->set_text_compare(first, cut ? status : first);
+  if (status_text_2_) status_text_2_->set_text_compare(second, cut ? status : second);
 }
 
 catalogue::Status_Label Shrine_Popup_Slot::status_line() const {
@@ -869,12 +899,15 @@ void Shrine_Popup::fill_storage() {
     if (const Z_Flat_Texture* link = image(&A_Ui_Texture::shr_chain_icon)) item->add_texture_ref(link, {0, 0});
     if (const Z_Flat_Texture* icon = goods ? content_image(goods->icon_) : nullptr)
       item->add_texture_ref(icon, sp(8, 4));
-    item->set_tooltip(text(&A_Locale::tooltip_shrine_storage) + " " + (goods ? goods->display_name() : std::string()));
+    const std::string tip = text(&A_Locale::tooltip_shrine_storage) + " " + (goods ? goods->display_name() : std::string());
+    item->set_tooltip(tip);
     row->add_child(std::move(item));
-    stock_labels_.push_back(
-        row->add_child_as(label({static_cast<int>(x + 20.0f * s), scaled(15.0f)}, &A_Font::shrine_stock, align_right)));
+    auto stock = label({static_cast<int>(x + 20.0f * s), scaled(15.0f)}, &A_Font::shrine_stock, align_right);
+    stock->set_tooltip(tip);
+    stock_labels_.push_back(row->add_child_as(std::move(stock)));
     stock_goods_.push_back(g);
     auto capacity = label({static_cast<int>(x + 22.0f * s), scaled(15.0f)}, &A_Font::shrine_max, align_left);
+    capacity->set_tooltip(tip);
     show_text(*capacity, slashed(entry(shrine_->storage_capacity_, g)));
     row->add_child(std::move(capacity));
   };

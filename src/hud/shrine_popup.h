@@ -53,6 +53,9 @@ class Shrine_Popup_Slot : public Z_Ui_Item, public Z_Action_Listener {
   catalogue::Locale_Text status_key() const;
   // A job short of workers names the residents it lacks and the houses they live in.
   catalogue::Status_Label status_line() const;
+  // Shows the status whole on one line or two of the card's width, centred on the status row;
+  // what two lines cannot hold is cut, and both lines then carry the whole text as their tooltip.
+  void show_status(const std::string& status);
 
   void on_hire_button(Z_Button_Action& action);
   // Fire on a card, cancel in a picker.
@@ -66,7 +69,11 @@ class Shrine_Popup_Slot : public Z_Ui_Item, public Z_Action_Listener {
   int32_t index_ = -1;
   // Items of the page, all owned by it; none where the page has no such item.
   Z_Ui_Text_Item* employees_text_ = nullptr;
+  // The status's first line, and its second when it takes two.
   Z_Ui_Text_Item* status_text_ = nullptr;
+  Z_Ui_Text_Item* status_text_2_ = nullptr;
+  // Whether the first line stands raised for a second one.
+  bool status_raised_ = false;
   Z_Ui_Scaled_Item* progress_bar_ = nullptr;
   Z_Ui_Scaled_Item* progress_bar_2_ = nullptr;
   Z_Ui_Item* progress_back_2_ = nullptr;

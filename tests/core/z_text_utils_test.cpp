@@ -84,3 +84,29 @@ TEST(Text_Utils, split_to_width) {
   };
   for (const Case& c : cases) EXPECT_EQ(split_to_width(c.text, c.width, measure), c.pieces) << c.text;
 }
+
+TEST(Text_Utils, fit_lines) {
+  // Ten pixels a byte.
+  const Text_Width measure = [](const std::string& text) { return static_cast<int>(text.size()) * 10; };
+  struct Case {
+    const char* name;
+    const char* text;
+    int width;
+    int lines;
+    Tokens fitted;
+    bool cut;
+  } cases[] = {
+      {"fits one line", "one two", 100, 2, {"one two"}, false},
+      {"breaks at a space", "waiting for the crop", 125, 2, {"waiting for", "the crop"}, false},
+      {"the rest on the last line, cut", "no route to the next stop", 125, 2, {"no route to", "the next ..."}, true},
+      {"one line only", "waiting for the crop", 125, 1, {"waiting f..."}, true},
+      {"a word wider than the width", "abcdefghijklmno ok", 105, 2, {"abcdefg...", "ok"}, true},
+      {"spaces run together", "  a   b  ", 100, 2, {"a b"}, false},
+      {"empty", "", 100, 2, {}, false},
+  };
+  for (const Case& c : cases) {
+    bool cut = !c.cut;
+    EXPECT_EQ(fit_lines(c.text, c.width, c.lines, measure, &cut), c.fitted) << c.name;
+    EXPECT_EQ(cut, c.cut) << c.name;
+  }
+}

@@ -1046,8 +1046,10 @@ TEST_F(Shrine_Routes, a_card_short_of_workers_names_its_residents_and_their_hous
   const std::string expected = "No Folk free: they live in " + hut_->display_name() + ", " + villa_->display_name();
   EXPECT_EQ(missing_residents_text(*digger_), expected);
   EXPECT_EQ(card.status_line().full, expected);
-  EXPECT_TRUE(card.status_text_->text_ == expected || card.status_text_->tooltip_text_ == expected)
-      << card.status_text_->text_;
+  // Whole on its lines, or cut with the whole text in the tooltip.
+  const std::string second = card.status_text_2_->text_;
+  const std::string shown = card.status_text_->text_ + (second.empty() ? "" : " " + second);
+  EXPECT_TRUE(shown == expected || card.status_text_->tooltip_text_ == expected) << shown;
   s->set_stopped(true);
   w->update();
   EXPECT_EQ(card.status_line().full, status_label(catalogue::LT_hero_stopped).full);
