@@ -64,6 +64,9 @@ void Tile_Scene::open_monument_popup(Monument* monument) {
   std::unique_ptr<Popup> window =
       monument_window_maker_ ? monument_window_maker_(monument, popup_pos_) : make_monument_window(monument, popup_pos_);
   if (window) popup_ = add_ui_item_as(std::move(window));
+  // A window taller than the room under the top bar opens with its lower sections folded.
+  if (auto* editing = dynamic_cast<Monument_Popup*>(popup_))
+    editing->fold_to(size_.y - std::min(screens_ ? screens_->top_bar_bottom() : 0, size_.y / 2));
   fit_popup();
   if (auto* editing = dynamic_cast<Monument_Popup*>(popup_)) {
     if (!monument->warehouse() && monument->heights_.size() <= 1) {

@@ -266,8 +266,11 @@ void House_Popup::rebuild(int32_t i) {
     auto icon = icon_item({static_cast<int>(62.0f * s) + x, 0}, nullptr);
     if (stock[k]) icon->set_tooltip(stock[k]->display_name());
     icons.push_back(row->add_child_as(std::move(icon)));
-    row->add_child(picture({static_cast<int>(88.0f * s) + x, scaled(7.0f)},
-                           image(reached ? &A_Ui_Texture::house_gradient_dark : &A_Ui_Texture::house_gradient_light)));
+    // The plate under the amount names it as the amount does, wherever the pointer rests on it.
+    auto plate = picture({static_cast<int>(88.0f * s) + x, scaled(7.0f)},
+                         image(reached ? &A_Ui_Texture::house_gradient_dark : &A_Ui_Texture::house_gradient_light));
+    plate->set_tooltip(with_goods(&A_Locale::house_tooltip_goods_amount, stock[k]));
+    row->add_child(std::move(plate));
     auto amount = label({static_cast<int>(128.0f * s) + x, scaled(15.0f)}, &A_Font::house_goods, align_right);
     amount->set_tooltip(with_goods(&A_Locale::house_tooltip_goods_amount, stock[k]));
     stocks.push_back(row->add_child_as(std::move(amount)));

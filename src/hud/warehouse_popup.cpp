@@ -164,8 +164,11 @@ void Warehouse_Popup::build_rows(int32_t column, int32_t columns, const std::vec
     empty->set_tooltip(text(&A_Locale::warehouse_tooltip_empty));
     row->add_child(std::move(empty));
     row->add_child(picture(place(116.0f, y, 77.0f), image(&A_Ui_Texture::ware_gradient)));
-    Number_Labels labels{g, row->add_child_as(label(place(110.0f, y, 85.0f), &A_Font::wapo_stock, align_right)),
-                         row->add_child_as(label(place(124.0f, y, 85.0f), &A_Font::wapo_max, align_left))};
+    auto stock = label(place(110.0f, y, 85.0f), &A_Font::wapo_stock, align_right);
+    auto most = label(place(124.0f, y, 85.0f), &A_Font::wapo_max, align_left);
+    stock->set_tooltip(text(&A_Locale::wapo_tooltip_stock_max));
+    most->set_tooltip(text(&A_Locale::wapo_tooltip_stock_max));
+    Number_Labels labels{g, row->add_child_as(std::move(stock)), row->add_child_as(std::move(most))};
     number_labels_.push_back(labels);
     Z_Ui_Item* row_item = item->add_child(std::move(row));
     row_items_.push_back({g, row_item, bar_item});

@@ -257,8 +257,13 @@ void Monument_Popup::build_top_panel() {
       const float y = r == 0 ? 62.0f : 98.0f;
       p.add_child(picture(scaled(162.0f, r == 0 ? 45.0f : 82.0f), image(&A_Ui_Texture::mn_goods_plate)));
       goods_icons_[r] = p.add_child(std::make_unique<Z_Ui_Item>(scaled(184.0f, r == 0 ? 62.0f : 100.0f)));
-      price_texts_[r] = p.add_child_as(label(scaled(220.0f, y), &A_Font::mn_price, align_right));
-      stock_texts_[r] = p.add_child_as(label(scaled(220.0f, y), &A_Font::mn_price, align_left));
+      // The price of the tool's piece and the site store's stock, named as the plan window's are.
+      auto price = label(scaled(220.0f, y), &A_Font::mn_price, align_right);
+      price->set_tooltip(text(&A_Locale::tooltip_tmpl_price_piece));
+      price_texts_[r] = p.add_child_as(std::move(price));
+      auto stock = label(scaled(220.0f, y), &A_Font::mn_price, align_left);
+      stock->set_tooltip(text(&A_Locale::tooltip_tmpl_price_piece));
+      stock_texts_[r] = p.add_child_as(std::move(stock));
     }
   } else {
     const Z_Point size = size_of(image(&A_Ui_Texture::mn_ware_button));
@@ -350,9 +355,13 @@ void Monument_Popup::build_info(Z_Ui_Item& body, int32_t) {
     auto name = text_at(20.0f, y, &A_Font::mn_text, align_left, rows[j].name);
     name->set_tooltip(rows[j].tooltip);
     body.add_child(std::move(name));
-    objective_values_.push_back(
-        body.add_child_as(label(scaled(220.0f, y), &A_Font::mn_objectives_number, align_right)));
-    body.add_child(text_at(220.0f, y, &A_Font::mn_text, align_left, "/" + std::to_string(rows[j].required)));
+    // The figures name their row as its name does.
+    auto value = label(scaled(220.0f, y), &A_Font::mn_objectives_number, align_right);
+    value->set_tooltip(rows[j].tooltip);
+    objective_values_.push_back(body.add_child_as(std::move(value)));
+    auto required = text_at(220.0f, y, &A_Font::mn_text, align_left, "/" + std::to_string(rows[j].required));
+    required->set_tooltip(rows[j].tooltip);
+    body.add_child(std::move(required));
   }
   const float f = 22.0f * static_cast<float>(category ? category->objective_piece_groups_.size() : 0);
   body.add_child(picture(scaled(14.0f, 116.0f + f), image(&A_Ui_Texture::mn_finish_background)));
@@ -541,6 +550,15 @@ void Monument_Popup::layout() {
   set_child_position(bottom_line_, {0, y});
   size_.y = y;
   update_bounds();
+}
+
+void Monument_Popup::fold_to(int32_t height) {
+  for (int s = section_count - 1; s > 0 && size_.y > height; --s) {
+    if (!sections_open_[s]) continue;
+    sections_open_[s] = false;
+    if (s == 1) close_color_panels();
+    layout();
+  }
 }
 
 void Monument_Popup::on_section_toggle(Z_Button_Action& action) {

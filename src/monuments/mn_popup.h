@@ -50,6 +50,9 @@ class Monument_Popup : public Popup {
   ~Monument_Popup() override;
 
   // ---- What the map asks of the window ----
+  // Folds the sections from the last one up, the first never, until the window is no taller
+  // than the height (scaled pixels) or none is left to fold.
+  void fold_to(int32_t height);
   void update() override;
   Monument* monument() const override { return monument_; }
   int32_t shown_level() const override { return level_; }

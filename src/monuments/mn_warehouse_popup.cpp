@@ -81,8 +81,11 @@ void Mn_Warehouse_Popup::build_column(int32_t column, int32_t columns, const std
     if (kind) icon->set_tooltip(kind->display_name());
     item->add_child(std::move(icon));
     item->add_child(picture(place(103.0f, y, 77.0f), image(&A_Ui_Texture::mnwa_gradient)));
-    Number_Row numbers{g, item->add_child_as(label(place(100.0f, y, 85.0f), &A_Font::wapo_stock, align_right)),
-                       item->add_child_as(label(place(111.0f, y, 85.0f), &A_Font::wapo_max, align_left))};
+    auto stock = label(place(100.0f, y, 85.0f), &A_Font::wapo_stock, align_right);
+    auto most = label(place(111.0f, y, 85.0f), &A_Font::wapo_max, align_left);
+    stock->set_tooltip(text(&A_Locale::wapo_tooltip_stock_max));
+    most->set_tooltip(text(&A_Locale::wapo_tooltip_stock_max));
+    Number_Row numbers{g, item->add_child_as(std::move(stock)), item->add_child_as(std::move(most))};
 
     const auto max_handler = action_handler<Mn_Warehouse_Popup, &Mn_Warehouse_Popup::on_max_button>();
     auto up = button(place(152.0f, y, 70.0f), &A_Ui_Texture::mnwa_button_max_up, &A_Ui_Texture::mnwa_button_max_up_h,

@@ -314,9 +314,10 @@ TEST_F(Monument_Window, new_parts_and_apply_take_the_windows_colours_also_after_
   stroke(at_ij(-2, -1));
   const size_t painted = coloured(2);
   ASSERT_GT(painted, 0u);
-  // The undo reads the monument back from its record, which holds no colours.
+  // The undo reads the monument back from its record, which holds no colours: the painted parts
+  // are gone. (The new monument may stand at the old one's address, so addresses tell nothing.)
   window->undo();
-  ASSERT_NE(window->monument(), monument);
+  ASSERT_NE(window->monument(), nullptr);
   EXPECT_EQ(coloured(2), 0u);
   EXPECT_EQ(window->monument()->colors_[0], 2) << "the new monument keeps the window's pair";
   stroke(at_ij(-2, -1));

@@ -1,0 +1,287 @@
+// A mission map of the base set, started by the application at 1280 x 720, 1920 x 1080 and
+// 2560 x 1440 with the large interface, and every kind of window opened on it: each visible item
+// of the bars, the minimap, the open build panel and each window lies inside the display, a
+// window's title and close button stay clear of the top bar, and a text shortened to its place
+// carries its whole text in a tooltip.
+#include <allegro5/allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "buildings/building.h"
+#include "buildings/mn_warehouse.h"
+#include "buildings/shrine.h"
+#include "core/z_var.h"
+#include "game/map_screens.h"
+#include "game/popup.h"
+#include "game/tile_scene.h"
+#include "hud/hud_bottom.h"
+#include "hud/hud_screens.h"
+#include "hud/hud_top.h"
+#include "hud/shrine_popup.h"
+#include "hud/z_item_event.h"
+#include "media/z_item_advanced.h"
+#include "media/z_item_button.h"
+#include "monuments/monument.h"
+#include "sets/game_data.h"
+#include "shell/z_whale.h"
+#include "shell/z_window.h"
+#include "whale_app_fixture.h"
+
+// Named, as the test folder is built as one unit with the other screen tests.
+namespace map_screens_fit {
+
+struct Screen_Size {
+  const char* name;
+  Z_Point size;
+};
+
+bool outside(const Z_Bounds& b, Z_Point screen, bool top_open = false) {
+  return !b.empty() && (b.left < 0 || (!top_open && b.top < 0) || b.right > screen.x || b.bottom > screen.y);
+}
+
+// Whether the text is a figure: digits with their signs, slashes and percent marks.
+bool figure(const std::string& text) {
+  bool digit = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9')
+      digit = true;
+    else if (c != '/' && c != '%' && c != '+' && c != '-' && c != ' ' && c != ',' && c != '.' && c != 'x')
+      return false;
+  }
+  return digit;
+}
+
+// What of the item's tree breaks the screen's rules: an item outside the display (a parent only
+// through its own children is named by them; a scrolled list by its band), a text shortened with
+// an ellipsis that carries no tooltip, and in a window a figure without a tooltip.
+// The top bar's drawers fold up above the screen's top edge, their pull tabs showing: in the bar
+// only the top edge is open.
+void collect_faults(const Z_Ui_Item& item, const std::string& path, Z_Point screen, std::vector<std::string>& out,
+                    bool window = false, bool top_open = false) {
+  window = window || dynamic_cast<const Popup*>(&item) != nullptr;
+  top_open = top_open || dynamic_cast<const HUD_Top*>(&item) != nullptr;
+  if (Tile_Scene::parked(&item)) return;
+  const Z_Bounds& b = item.bounds_;
+  const bool scroll = dynamic_cast<const Z_Ui_Scroll_Item*>(&item) != nullptr;
+  if (outside(b, screen, top_open)) {
+    bool child_outside = false;
+    for (const auto& child : item.children_) child_outside = child_outside || outside(child->bounds_, screen, top_open);
+    if (!child_outside || scroll) {
+      std::ostringstream line;
+      line << path << " outside: (" << b.left << ", " << b.top << ") - (" << b.right << ", " << b.bottom << ")";
+      out.push_back(line.str());
+    }
+  }
+  if (const auto* text = dynamic_cast<const Z_Ui_Text_Item*>(&item)) {
+    const std::string& t = text->text_;
+    const bool cut = t.size() >= 3 && t.compare(t.size() - 3, 3, "...") == 0;
+    const bool tipped = !item.tooltip_text_.empty() || item.tooltip_type_ != 0;
+    if (text->shown_ == 2 && cut && !tipped) out.push_back(path + " cut without a tooltip: \"" + t + "\"");
+    if (window && figure(t) && !tipped) out.push_back(path + " a figure without a tooltip: \"" + t + "\"");
+  }
+  if (scroll) return;
+  for (size_t i = 0; i < item.children_.size(); ++i)
+    collect_faults(*item.children_[i], path + "/" + std::to_string(i), screen, out, window, top_open);
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += "  " + line + "\n";
+  return out;
+}
+
+class Map_Screens_Fit : public Whale_App_Test, public ::testing::WithParamInterface<Screen_Size> {
+ protected:
+  std::string vars() const override {
+    const Screen_Size& s = GetParam();
+    return "v_windowed 1\nv_resolution " + std::to_string(s.size.x) + "x" + std::to_string(s.size.y) +
+           "\nv_vsync 0\nv_loading_wait 0\nv_ui_4k 1\n";
+  }
+  // The map's bars, minimap and windows are the interface library's.
+  void SetUp() override {
+    HUD_Screens::install();
+    Whale_App_Test::SetUp();
+  }
+  void TearDown() override {
+    Whale_App_Test::TearDown();
+    HUD_Screens::uninstall();
+    v_ui_scale.set("1");
+  }
+
+  // The mission on screen, its opening notices answered.
+  Tile_Scene* start(const std::string& mission) {
+    whale().queue_command("preview_map " + mission + " city");
+    whale().process_commands();
+    whale().switch_scene();
+    window().draw_frame();
+    whale().switch_scene();
+    Tile_Scene* map = tscene();
+    if (!map) return nullptr;
+    map->tick();
+    answer_notices(*map);
+    map->tick();
+    return map;
+  }
+  // The notices the game raised meanwhile, answered as the player would.
+  static void answer_notices(Tile_Scene& map) {
+    for (Z_Ui_Item_With_Update* item : std::vector<Z_Ui_Item_With_Update*>(map.floating_items_))
+      if (Z_Item_Event* notice = as_event(item)) notice->on_button(0);
+  }
+
+  // What of the map's screen breaks the rules, named with what is open.
+  std::vector<std::string> faults(Tile_Scene& map, const std::string& what) {
+    answer_notices(map);
+    window().draw_frame();
+    shoot(what);
+    std::vector<std::string> out;
+    const Z_Point screen = window().display_size();
+    for (size_t i = 0; i < map.ui_items().size(); ++i)
+      collect_faults(*map.ui_items()[i], what + " " + std::to_string(i), screen, out);
+    return out;
+  }
+
+  // A picture of the frame, where a run asks for them (VM_TEST_SHOTS names the folder).
+  void shoot(const std::string& what) {
+    const char* folder = std::getenv("VM_TEST_SHOTS");
+    if (!folder) return;
+    std::string name = std::string(folder) + "/" + GetParam().name + "_" + what + ".png";
+    for (char& c : name)
+      if (c == ' ' || c == ':') c = '_';
+    if (std::system(("import -window root '" + name + "'").c_str()) != 0) ADD_FAILURE() << "no picture " << name;
+  }
+
+  void click(Z_Point at) {
+    time_ += 1.0;
+    for (ALLEGRO_EVENT_TYPE type :
+         {ALLEGRO_EVENT_MOUSE_AXES, ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, ALLEGRO_EVENT_MOUSE_BUTTON_UP}) {
+      ALLEGRO_EVENT e{};
+      e.type = type;
+      e.mouse.x = at.x;
+      e.mouse.y = at.y;
+      e.mouse.button = 1;
+      e.mouse.timestamp = time_;
+      window().handle_event(e);
+      time_ += 0.05;
+    }
+  }
+  static Z_Point middle(const Z_Bounds& b) { return {(b.left + b.right) / 2, (b.top + b.bottom) / 2}; }
+
+  Building* build(Tile_Scene& map, const char* kind, Z_Point at) {
+    auto* atom = dynamic_cast<A_Build_All*>(whale().game_data_->atom_system_.find_atom(kind));
+    EXPECT_NE(atom, nullptr) << kind;
+    if (!atom) return nullptr;
+    EXPECT_NE(map.free2build(atom, at, 0), 0) << kind;
+    return map.build(atom, at, 0, -1);
+  }
+
+  double time_ = 100.0;
+};
+
+TEST_P(Map_Screens_Fit, the_map_screen_and_each_window_lie_inside_the_display) {
+  ASSERT_EQ(window().display_size(), GetParam().size);
+  EXPECT_GE(v_ui_scale.float_value(), 1.0f);
+  Tile_Scene* map = start("base::mission.vl.2");
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(faults(*map, "hud").empty()) << joined(faults(*map, "hud"));
+
+  ASSERT_NE(map->hud_bottom_, nullptr);
+  for (int icon = 0; icon < 6; ++icon) {
+    map->hud_bottom_->click_icon(icon);
+    const std::string what = "build panel " + std::to_string(icon);
+    const std::vector<std::string> out = faults(*map, what);
+    EXPECT_TRUE(out.empty()) << joined(out);
+    map->hud_bottom_->close_menus();
+  }
+
+  // One building of each kind with a window, along the road.
+  struct Placed {
+    const char* kind;
+    Z_Point at;
+  } placed[] = {
+      {"base::house.peasant", {4, 18}},        {"base::shrine.farm", {8, 18}},
+      {"base::warehouse.granary", {12, 18}},   {"base::warehouse.store", {15, 18}},
+      {"base::shrine.temple", {18, 23}},       {"base::market.bazaar", {21, 18}},
+      {"base::shrine.bakery", {4, 23}},        {"base::shrine.grainhouse", {8, 23}},
+      {"base::shrine.caravanserai", {12, 23}}, {"base::irrig.pump", {15, 23}},
+  };
+  map->game_.set_paused(false);
+  std::vector<Building*> buildings;
+  for (const Placed& p : placed) buildings.push_back(build(*map, p.kind, p.at));
+  for (int t = 0; t < 200; ++t) map->tick();
+  const int top = map->screens_ ? map->screens_->top_bar_bottom() : 0;
+  for (size_t i = 0; i < buildings.size(); ++i) {
+    Building* building = buildings[i];
+    if (!building) continue;
+    map->open_building_popup(building);
+    Popup* window = map->popup();
+    if (!window) continue;
+    const std::string what = placed[i].kind + 6;
+    std::vector<std::string> out = faults(*map, what);
+    if (window->close_button_ && window->close_button_->bounds_.top < top)
+      out.push_back(what + ": the close button lies under the top bar");
+    EXPECT_TRUE(out.empty()) << joined(out);
+    if (auto* shrine_window = dynamic_cast<Shrine_Popup*>(window)) {
+      // The usual statuses of a job read whole on the two lines of its card, without a tooltip.
+      for (Shrine_Popup_Slot* slot : shrine_window->slots_) {
+        if (!slot->status_text_ || !slot->status_text_2_) continue;
+        const std::string statuses[] = {"Waiting for the crop to ripen", "The stores within reach are full",
+                                        "No route to the city", "Nothing to distribute"};
+        for (const std::string& status : statuses) {
+          slot->show_status(status);
+          const std::string second = slot->status_text_2_->text_;
+          EXPECT_EQ(slot->status_text_->text_ + (second.empty() ? "" : " " + second), status) << what;
+          EXPECT_TRUE(slot->status_text_->tooltip_text_.empty()) << what << ": " << status;
+        }
+        slot->refresh_values();
+        break;
+      }
+      // A shrine's job with a route: its card in the editing of the route.
+      for (Shrine_Popup_Slot* slot : shrine_window->slots_) {
+        if (!slot->plus_button_) continue;
+        click(middle(slot->plus_button_->bounds_));
+        out = faults(*map, what + " route");
+        EXPECT_TRUE(out.empty()) << joined(out);
+        map->set_tool(0, nullptr);
+        break;
+      }
+    }
+    map->close_popup();
+  }
+}
+
+TEST_P(Map_Screens_Fit, the_monument_and_site_store_windows_lie_inside_the_display) {
+  Tile_Scene* map = start("base::mission.scenario.garden");
+  ASSERT_NE(map, nullptr);
+  ASSERT_FALSE(map->game_.monuments().empty());
+  for (const auto& [id, monument] : map->game_.monuments()) {
+    map->open_monument_popup(monument);
+    ASSERT_NE(map->popup(), nullptr);
+    const std::vector<std::string> out = faults(*map, "monument " + std::to_string(id));
+    EXPECT_TRUE(out.empty()) << joined(out);
+    map->close_popup();
+    map->set_tool(0, nullptr);
+  }
+  for (const auto& [id, store] : map->game_.mn_warehouses_) {
+    map->open_building_popup(store);
+    if (!map->popup()) continue;
+    const std::vector<std::string> out = faults(*map, "site store " + std::to_string(id));
+    EXPECT_TRUE(out.empty()) << joined(out);
+    map->close_popup();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Map_Screens_Fit,
+                         ::testing::Values(Screen_Size{"1280x720", {1280, 720}}, Screen_Size{"1920x1080", {1920, 1080}},
+                                           Screen_Size{"2560x1440", {2560, 1440}}),
+                         [](const ::testing::TestParamInfo<Screen_Size>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (c == 'x') c = '_';
+                           return name;
+                         });
+
+}  // namespace map_screens_fit
