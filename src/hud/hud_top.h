@@ -120,9 +120,11 @@ class HUD_Top : public Z_Ui_Item, public Z_Action_Listener {
   Z_Point picker_size_;
   Z_Button* population_button_ = nullptr;
 
- private:
-  // Whether the point lies on a piece of the bar that keeps clicks from the map.
+  // Whether the point lies on a piece of the bar that keeps clicks from the map: the bar's bounds
+  // reach past its pieces, down to its pickers' place.
   bool covers(Z_Point p) const;
+
+ private:
   // The per-tick numbers of the header, the shown picker and the population bar.
   void update_goods_counts();
   void update_population_bar();

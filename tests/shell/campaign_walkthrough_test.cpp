@@ -1,6 +1,7 @@
 // Every mission of the base set played as a player would, headless and at top speed: the player's
-// actions are data, one row each, replayed through the checks and the placing and removing the
-// build tool uses; each mission must be won within its years, and none is won by waiting alone.
+// actions are data, one row each, played by the player's hand (the pointer and the buttons through
+// the application's window, over the map with its bars, windows and guide); each mission must be
+// won within its years, and none is won by waiting alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,27 +11,107 @@
 #include "defs/a_description.h"
 #include "defs/a_mission.h"
 #include "defs/z_map_paths.h"
+#include "hud/hud_screens.h"
 
 namespace {
 
-class Campaign_Walkthrough : public Walkthrough_Player {};
-
-// From each start, with the guide running and its rules on: the guide's pages are done as a player
-// does them, the plan's buildings wait until the guide allows them, and the guide ends by itself
-// when the objectives are met.
-TEST_F(Campaign_Walkthrough, every_mission_is_won_from_each_start_through_its_guide_within_its_years) {
-  for (const Walkthrough& w : walkthroughs()) {
-    SCOPED_TRACE(std::string(w.mission) + (w.city ? " from its city" : " from the empty land"));
-    Tile_Scene* scene = start(w.mission, w.city);
-    if (!scene) continue;
-    ASSERT_NE(scene->mission_, nullptr);
-    ASSERT_NE(scene->mission_->description_, nullptr);
-    const Z_Point period = scene->mission_->description_->period_;
-    EXPECT_LE(w.years, period.y - period.x) << "the plan takes longer than the mission's years";
-    const int32_t ticks = play(*scene, w.plan, w.years, true);
-    EXPECT_GE(ticks, 0) << "not won in " << w.years << " years: " << state(*scene);
-    EXPECT_EQ(scene->guide_manager_.atom(), nullptr) << "the guide still runs at page " << scene->guide_manager_.step_;
+// The maps show their bars, windows and adviser, as the application's maps do, on a full-HD
+// screen: without a display the window knows no size of its own, and a map made for it would have
+// none, its bars and guide laid out around the screen's top left corner and every tile under them.
+class Campaign_Walkthrough : public Walkthrough_Player {
+ protected:
+  void SetUp() override {
+    HUD_Screens::install();
+    Tile_Scene::factory_ = [](Z_Point, A_Mission* mission, bool editor, float difficulty) {
+      return std::make_unique<Tile_Scene>(Z_Point{1920, 1080}, mission, editor, difficulty);
+    };
+    Walkthrough_Player::SetUp();
+    by_hand_ = true;
   }
+  void TearDown() override {
+    Walkthrough_Player::TearDown();
+    Tile_Scene::factory_ = nullptr;
+    HUD_Screens::uninstall();
+  }
+};
+
+// Every mission of the content with goals, from each start the mission screen offers (each map
+// file it finds), with the guide running and its rules on: the guide's pages are done as a player
+// does them, the plan's rows wait until the guide allows them, and the guide ends by itself when
+// the objectives are met.
+TEST_F(Campaign_Walkthrough, every_mission_is_won_by_the_players_hand_from_each_start_through_its_guide) {
+  const std::vector<Walkthrough> all = walkthroughs();
+  for (const Waiting& m : missions_with_goals(whale_->game_data_->atom_system_)) {
+    auto* kind = dynamic_cast<A_Mission*>(whale_->game_data_->atom_system_.find_atom(m.mission));
+    ASSERT_NE(kind, nullptr) << m.mission;
+    for (const bool city : {true, false}) {
+      SCOPED_TRACE(m.mission + (city ? " from its city" : " from the empty land"));
+      const std::string file = mission_file_name(*kind, city);
+      if (file.empty() || !whale_->local_device_->file_exists(file)) continue;
+      const auto w = std::find_if(all.begin(), all.end(),
+                                  [&](const Walkthrough& one) { return one.city == city && one.mission == m.mission; });
+      if (w == all.end()) {
+        ADD_FAILURE() << "no walkthrough";
+        continue;
+      }
+      Tile_Scene* scene = start(w->mission, w->city);
+      if (!scene) continue;
+      ASSERT_NE(scene->mission_, nullptr);
+      ASSERT_NE(scene->mission_->description_, nullptr);
+      const Z_Point period = scene->mission_->description_->period_;
+      EXPECT_LE(w->years, period.y - period.x) << "the plan takes longer than the mission's years";
+      const int32_t ticks = play(*scene, w->plan, w->years, true);
+      EXPECT_GE(ticks, 0) << "not won in " << w->years << " years: " << state(*scene);
+      EXPECT_EQ(scene->guide_manager_.atom(), nullptr)
+          << "the guide still runs at page " << scene->guide_manager_.step_;
+    }
+  }
+  // The second mission's city map holds fields beyond its farm's window, which no player lays: the
+  // empty land's walkthrough lays them as the map does, and the count says how many are left so.
+  EXPECT_EQ(beyond_reach_.size(), 24u) << ::testing::PrintToString(beyond_reach_);
+}
+
+// Without a display the window knows no size, and a map made for it has none: every tile is drawn
+// at the screen's top left corner, under the top bar and the guide's box laid out there, and no
+// click reaches a tile. The map is also made below the screen that was up while it loaded, which
+// takes the window's events until the map comes up. Made for a screen and come up, the map builds
+// where the player clicks a tile, but not where the guide's box lies over the tile in the middle
+// of the screen: the click is the box's.
+TEST_F(Campaign_Walkthrough, a_click_on_a_tile_builds_there_but_not_under_the_guides_box) {
+  Tile_Scene* scene = start("base::mission.vl.1");
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->size(), (Z_Point{1920, 1080}));
+  EXPECT_EQ(whale_->window_->get_scene(), scene);
+  Guide_Manager& guide = scene->guide_manager_;
+  for (int32_t t = 0; t < ticks_per_year && guide.atom() && guide.step_count() == -1; ++t) {
+    follow_guide(*scene);
+    scene->tick();
+  }
+  const int32_t k = guide.step_count();
+  ASSERT_NE(k, -1) << "the guide asks for no building";
+  auto* kind = atom(guide.atom()->guide_buildings_[static_cast<size_t>(k)]->building_);
+  ASSERT_NE(kind, nullptr);
+  const Z_Point place = guide.positions_[static_cast<size_t>(k)].front();
+  ASSERT_TRUE(choose_from_bar(*scene, kind));
+  ASSERT_NE(scene->guide_item_, nullptr);
+
+  // The tile in view on the open map, then the box dragged over it, then back.
+  const Z_Point open = in_view(*scene, place);
+  EXPECT_FALSE(covered(*scene, open));
+  Guide_Item& box = *scene->guide_item_;
+  const Z_Point box_middle{(box.bounds_.left + box.bounds_.right) / 2, (box.bounds_.top + box.bounds_.bottom) / 2};
+  box.move(open - box_middle);
+  EXPECT_TRUE(box.contains(open.x, open.y));
+  click(open, 1);
+  const Tile* tile = scene->tile_at(place);
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->building_, nullptr) << "built under the guide's box";
+
+  box.move(box_middle - open);
+  EXPECT_FALSE(covered(*scene, open));
+  click(open, 1);
+  ASSERT_NE(tile->building_, nullptr);
+  EXPECT_EQ(tile->building_->atom_, kind);
 }
 
 // Every mission of the content with goals has its walkthroughs: one for every start the mission

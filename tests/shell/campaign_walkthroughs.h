@@ -1,8 +1,12 @@
 // The campaign walkthroughs: each mission of the base set played as a player would, the player's
-// actions as data, one row each, and the fixture that replays them headless through the checks and
-// the placing and removing the build tool uses. The walkthrough tests and the save lockstep share them.
+// actions as data, one row each, and the fixture that plays them headless: by the player's hand
+// (the pointer and the buttons through the application's window, the build bar, the building
+// windows' buttons and the keys), or, for the save lockstep that repeats each row on a clone no
+// hand reaches, through the checks and the placing the build tool uses. The walkthrough tests and
+// the save lockstep share them.
 #pragma once
 
+#include <allegro5/allegro.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "base_set_fixture.h"
@@ -17,14 +22,17 @@
 #include "buildings/building.h"
 #include "buildings/shrine.h"
 #include "buildings/warehouse.h"
+#include "core/tiles_geometry_impl.h"
 #include "core/z_signals.h"
 #include "defs/a_build_all.h"
 #include "defs/a_guide.h"
 #include "defs/a_hero_all.h"
+#include "defs/a_house_level.h"
 #include "defs/a_mission.h"
 #include "game/guide_manager.h"
 #include "game/tile.h"
 #include "game/transport_event.h"
+#include "hud/hud_bottom.h"
 #include "hud/hud_top.h"
 #include "hud/shrine_popup.h"
 
@@ -319,7 +327,16 @@ class Walkthrough_Player : public Base_Set_Test {
     EXPECT_FALSE(has_error(logged)) << ::testing::PrintToString(logged);
     Tile_Scene* scene = map();
     EXPECT_NE(scene, nullptr) << mission;
-    if (scene) scene->game_.set_paused(false);
+    if (!scene) return nullptr;
+    scene->game_.set_paused(false);
+    // The map is made below the screen that was up while it loaded; as at the loading screen's
+    // end, the window hands the map the pointer and the buttons.
+    Z_Window& window = *whale_->window_;
+    if (by_hand_ && window.get_scene() != scene && window.get_bottom_scene() == scene) {
+      whale_->return_to_bottom_ = true;
+      whale_->switch_scene();
+      EXPECT_EQ(window.get_scene(), scene) << "the map does not come up in the window";
+    }
     return scene;
   }
   // Does what the row says as the build tool and the warehouse window would; a refusal fails.
@@ -427,6 +444,383 @@ class Walkthrough_Player : public Base_Set_Test {
       }
     }
   }
+  // ---- The player's hand ----
+  // What the player does for the row, by the hand: the build bar's card and clicks on the map for a
+  // building, the bar's demolish icon for a removal, and the building's window opened by a click on
+  // it for a field, a hire or a route. A step the hand cannot make fails.
+  void act(Tile_Scene& scene, const Action& a) {
+    const Z_Point pos{a.x, a.y};
+    const std::string where = std::string(a.kind) + " at " + std::to_string(a.x) + " " + std::to_string(a.y);
+    switch (a.act) {
+      case Act::build: {
+        auto* kind = atom(a.kind);
+        if (!kind) return;
+        // The guide's pages may have placed it already.
+        if (const Tile* tile = scene.tile_at(pos);
+            tile && tile->building_ && tile->building_->atom_ == kind && tile->building_->pos_ == pos)
+          return;
+        if (!build_by_hand(scene, kind, pos, a.rotation)) ADD_FAILURE() << "refused: " << where;
+        return;
+      }
+      case Act::remove: {
+        const Tile* tile = scene.tile_at(pos);
+        if (!tile || !tile->building_) {
+          ADD_FAILURE() << "nothing to remove: " << where;
+          return;
+        }
+        close_everything(scene);
+        press_signal(scene, Signal::menu_remove);
+        if (scene.tool_.type_ != 2) {
+          ADD_FAILURE() << "the remove key gives no demolish tool: " << where;
+          return;
+        }
+        click_tile(scene, pos);
+        drop_tool(scene);
+        const Tile* after = scene.tile_at(pos);
+        if (after && after->building_) ADD_FAILURE() << "not removed: " << where;
+        return;
+      }
+      case Act::quota:
+        // No walkthrough sets a quota; the warehouse window's buttons would.
+        ADD_FAILURE() << "no hand for a quota: " << where;
+        return;
+      case Act::field: {
+        auto* kind = atom(a.kind);
+        Shrine_Popup* window = open_shrine_window(scene, a.to);
+        if (!window || !kind) {
+          ADD_FAILURE() << "no shrine window for " << where;
+          return;
+        }
+        // The window's field button opens its picker; the picked kind becomes the map's tool.
+        press_button(scene, window->agro_button_);
+        Z_Button* pick = window->agro_picker_ ? button_for(*window->agro_picker_, kind) : nullptr;
+        if (!pick) {
+          ADD_FAILURE() << "the shrine's field picker offers no " << where;
+          scene.close_popup();
+          return;
+        }
+        press_button(scene, pick);
+        if (scene.tool_.atom_ != kind) ADD_FAILURE() << "the picker did not give the tool: " << where;
+        rotate_tool_to(scene, a.rotation);
+        // The window lays fields only near its shrine. A city map may hold fields farther away,
+        // which no player can lay: rebuilt on the empty land, such a field is laid and given to its
+        // shrine as the map's reader does, and counted apart.
+        if (scene.free2build(kind, pos, a.rotation) == 0) {
+          drop_tool(scene);
+          scene.close_popup();
+          if (scene.free2build(kind, pos, a.rotation) == 0) {
+            ADD_FAILURE() << "refused even without the window: " << where;
+            return;
+          }
+          Building* laid = scene.build(kind, pos, a.rotation, -1);
+          if (Shrine* shrine = window_shrine(scene, a.to); laid && shrine)
+            shrine->attach_agro(static_cast<Agro*>(laid));
+          beyond_reach_.push_back(where);
+          return;
+        }
+        const Z_Point at = pos;
+        click_tile(scene, at);
+        const Tile* tile = scene.tile_at(at);
+        if (!tile || !tile->building_ || tile->building_->atom_ != kind) ADD_FAILURE() << "refused: " << where;
+        drop_tool(scene);
+        scene.close_popup();
+        return;
+      }
+      case Act::leave_guide:
+        // The walkthroughs played by the hand follow their guide to its end.
+        ADD_FAILURE() << "the hand does not leave the guide";
+        return;
+      case Act::hire:
+      case Act::route: {
+        Shrine_Popup* window = open_shrine_window(scene, pos);
+        const auto slot = static_cast<size_t>(a.rotation);
+        if (!window || a.rotation < 0 || slot >= window->slots_.size()) {
+          ADD_FAILURE() << "no shrine window or slot: " << where;
+          if (window) scene.close_popup();
+          return;
+        }
+        Shrine* shrine = window->shrine_;
+        if (a.act == Act::hire) {
+          auto* job = atom<A_Hero_All>(a.kind);
+          if (!job || shrine->hero(a.rotation)) {
+            ADD_FAILURE() << "slot taken: " << where;
+            scene.close_popup();
+            return;
+          }
+          // The empty card opens the kind picker, a kind its goods picker (one goods hires at once).
+          press_button(scene, first_button(*window->slots_[slot]));
+          press_button(scene, button_with_id(*window->slots_[slot], job->atom_type()));
+          if (!shrine->hero(a.rotation)) press_button(scene, button_for(*window->slots_[slot], job));
+          const Hero* hired = shrine->hero(a.rotation);
+          if (!hired || hired->get_atom() != job) ADD_FAILURE() << "not hired: " << where;
+          scene.close_popup();
+          return;
+        }
+        if (!shrine->hero(a.rotation) || !window->slots_[slot]->plus_button_) {
+          ADD_FAILURE() << "no route to edit: " << where;
+          scene.close_popup();
+          return;
+        }
+        // The slot's plus button, then the road tile on the map; a right click ends the edit.
+        const size_t before = shrine->hero(a.rotation)->checkpoints_.size();
+        press_button(scene, window->slots_[slot]->plus_button_);
+        if (scene.tool_.type_ != 4) ADD_FAILURE() << "the plus button gives no route tool: " << where;
+        click_tile(scene, a.to);
+        if (shrine->hero(a.rotation)->checkpoints_.size() <= before) ADD_FAILURE() << "no checkpoint: " << where;
+        drop_tool(scene);
+        scene.close_popup();
+        return;
+      }
+    }
+  }
+
+  static Shrine* window_shrine(Tile_Scene& scene, Z_Point pos) {
+    Tile* tile = scene.tile_at(pos);
+    return tile ? dynamic_cast<Shrine*>(tile->building_) : nullptr;
+  }
+  // Picks the kind from the build bar as the player does, turns it to the rotation and clicks the
+  // tile on the map; whether the building stands there afterwards.
+  bool build_by_hand(Tile_Scene& scene, A_Build_All* kind, Z_Point pos, int32_t rotation) {
+    if (scene.tool_.type_ != 1 || scene.tool_.atom_ != kind) {
+      close_everything(scene);
+      if (!choose_from_bar(scene, kind)) {
+        ADD_FAILURE() << "the build bar offers no " << kind->name();
+        return false;
+      }
+    }
+    rotate_tool_to(scene, rotation);
+    click_tile(scene, pos);
+    const Tile* tile = scene.tile_at(pos);
+    return tile && tile->building_ && tile->building_->pos_ == pos &&
+           (tile->building_->atom_ == kind || is_variant_of(tile->building_->atom_, kind));
+  }
+  // A road laid over a channel becomes their crossing.
+  static bool is_variant_of(const A_Build_All* built, const A_Build_All* kind) {
+    return built && kind && type_of(built) == AT_build_irrig_bridge && type_of(kind) == AT_build_path;
+  }
+  static int32_t type_of(const A_Build_All* kind) { return kind->atom_type(); }
+  // The bar's menu icons one after another until one's panel shows the kind's card, and the card.
+  bool choose_from_bar(Tile_Scene& scene, A_Build_All* kind) {
+    HUD_Bottom* bar = scene.hud_bottom_;
+    if (!bar) return false;
+    for (size_t i = 0; i < bar->icons_.size(); ++i) {
+      if (bar->icons_[i]->kind_ != HUD_Bottom_Icon::kind_menu) continue;
+      press_button(scene, bar->icons_[i]);
+      for (size_t e = 1; e < bar->entries_.size(); e += 2) {
+        auto* card = dynamic_cast<Z_Button*>(bar->entries_[e]);
+        if (!card || card->action_.data != static_cast<Z_Atom*>(kind)) continue;
+        // A card past the panel's edge comes into view by the panel's arrows.
+        for (int k = 0; k < 64 && bar->right_arrow_ && !visible(scene, *card); ++k)
+          press_button(scene, bar->right_arrow_);
+        press_button(scene, card);
+        bar->close_menus();
+        return scene.tool_.type_ == 1 && scene.tool_.atom_ == kind;
+      }
+      bar->close_menus();
+    }
+    return false;
+  }
+  // Middle clicks on the map turn the tool until it stands at the rotation.
+  void rotate_tool_to(Tile_Scene& scene, int32_t rotation) {
+    for (int k = 0; k < 4 && scene.tool_.rotation_ != rotation; ++k) {
+      const Z_Point at = open_map_point(scene);
+      click(at, 3);
+    }
+    if (scene.tool_.rotation_ != rotation) ADD_FAILURE() << "the tool does not turn to " << rotation;
+  }
+  // The map's tool back to none with the escape key (which first closes a context menu or the adviser).
+  void drop_tool(Tile_Scene& scene) {
+    for (int k = 0; k < 4 && scene.tool_.type_ != 0; ++k) press_signal(scene, Signal::esc);
+  }
+  // What covers the map is put away: the adviser and a context menu by the escape key, an open
+  // window by its close button, the tool of a former step.
+  void close_everything(Tile_Scene& scene) {
+    for (int k = 0; k < 4 && (scene.screens_->adviser_open() || scene.screens_->context_menu_open()); ++k)
+      press_signal(scene, Signal::esc);
+    if (scene.popup_) scene.close_popup();
+    drop_tool(scene);
+  }
+  // Clicks the building at the tile with no tool; its window, when it is a shrine's.
+  Shrine_Popup* open_shrine_window(Tile_Scene& scene, Z_Point pos) {
+    close_everything(scene);
+    click_tile(scene, pos);
+    return dynamic_cast<Shrine_Popup*>(scene.popup_);
+  }
+
+  // A left click (a middle one with 3) in the middle of the tile, the view scrolled first so that
+  // the tile shows where no interface item lies over it.
+  void click_tile(Tile_Scene& scene, Z_Point tile, int button = 1) {
+    const Z_Point at = in_view(scene, tile);
+    if (at.x < 0) return;
+    click(at, button);
+  }
+  // The screen point in the middle of the tile once the player has the tile in view on the open
+  // map: where it stands, else with the view moved (as a click on the minimap moves it) to put the
+  // tile at one of a few places of the screen in turn. {-1, -1} and a failure when none is open.
+  Z_Point in_view(Tile_Scene& scene, Z_Point tile) {
+    const Z_Point middle = grid_to_scene(tile) + Z_Point{52, 26};
+    const Z_Point size = scene.size();
+    // The middle of the tile, else a point of its diamond nearer another side (a tile at the map's
+    // edge shows only its inner half).
+    auto open_point = [&](Z_Point& s) {
+      for (const Z_Point d : {Z_Point{0, 0}, Z_Point{26, 0}, Z_Point{-26, 0}, Z_Point{0, 13}, Z_Point{0, -13}}) {
+        const Z_Point p = scene.scene_to_screen(middle + d);
+        if (p.x >= 2 && p.y >= 2 && p.x < size.x - 2 && p.y < size.y - 2 && !covered(scene, p) &&
+            pick_tile(scene.screen_to_scene(p)) == tile) {
+          s = p;
+          return true;
+        }
+      }
+      s = scene.scene_to_screen(middle);
+      return false;
+    };
+    Z_Point s;
+    if (open_point(s)) return s;
+    for (const Z_Point eighths :
+         {Z_Point{2, 2}, Z_Point{6, 2}, Z_Point{2, 6}, Z_Point{6, 6}, Z_Point{4, 2}, Z_Point{4, 6}, Z_Point{1, 4},
+          Z_Point{7, 4}, Z_Point{1, 1}, Z_Point{7, 7}, Z_Point{7, 1}, Z_Point{1, 7}}) {
+      const Z_Point target{size.x * eighths.x / 8, size.y * eighths.y / 8};
+      const Z_Point shift{static_cast<int32_t>(static_cast<float>(size.x / 2 - target.x) * scene.zoom_),
+                          static_cast<int32_t>(static_cast<float>(size.y / 2 - target.y) * scene.zoom_)};
+      scene.center_on(middle + shift);
+      if (open_point(s)) return s;
+    }
+    std::string over;
+    for (const auto& item : scene.ui_items())
+      if (item->contains(s.x, s.y))
+        over += std::string(" ") + typeid(*item).name() + " " + std::to_string(item->bounds_.left) + "," +
+                std::to_string(item->bounds_.top) + "," + std::to_string(item->bounds_.right) + "," +
+                std::to_string(item->bounds_.bottom);
+    ADD_FAILURE() << "the tile " << tile.x << " " << tile.y << " shows nowhere on the open map; last at " << s.x << " "
+                  << s.y << " under" << over;
+    return {-1, -1};
+  }
+  // Whether an interface item of the map lies over the screen point and keeps a click there from
+  // the map: the top bar where one of its pieces lies, any other item within its bounds.
+  static bool covered(const Tile_Scene& scene, Z_Point p) {
+    for (const auto& item : scene.ui_items()) {
+      if (!item->contains(p.x, p.y)) continue;
+      if (item.get() != scene.hud_top_) return true;
+      if (scene.hud_top_->covers(p)) return true;
+      std::vector<Z_Button*> all;
+      buttons_of(*item, all);
+      for (const Z_Button* b : all)
+        if (b->contains(p.x, p.y)) return true;
+    }
+    return false;
+  }
+  // A screen point of the open map, for the middle clicks that turn the tool.
+  Z_Point open_map_point(Tile_Scene& scene) {
+    const Z_Point size = scene.size();
+    for (int32_t y = 1; y < 8; ++y)
+      for (int32_t x = 1; x < 8; ++x) {
+        const Z_Point p{size.x * x / 8, size.y * y / 8};
+        if (!covered(scene, p) && scene.tile_at(pick_tile(scene.screen_to_scene(p)))) return p;
+      }
+    ADD_FAILURE() << "no open map on the screen";
+    return {size.x / 2, size.y / 2};
+  }
+  // Whether the item's middle lies on the screen.
+  static bool visible(const Tile_Scene& scene, const Z_Ui_Item& item) {
+    const Z_Point m{(item.bounds_.left + item.bounds_.right) / 2, (item.bounds_.top + item.bounds_.bottom) / 2};
+    return !item.bounds_.empty() && m.x >= 0 && m.y >= 0 && m.x < scene.size().x && m.y < scene.size().y;
+  }
+  // A left click on the button's middle, through the window as the event loop hands it on; a
+  // button that is not on the screen, or lies under another item, fails.
+  void press_button(Tile_Scene& scene, Z_Button* button) {
+    if (!button) {
+      ADD_FAILURE() << "no such button";
+      return;
+    }
+    const Z_Bounds& b = button->bounds_;
+    const Z_Point m{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+    if (!visible(scene, *button)) {
+      ADD_FAILURE() << "the button is not on the screen";
+      return;
+    }
+    click(m, 1);
+  }
+  // The buttons among an item's children, depth first in the order they were added.
+  static void buttons_of(Z_Ui_Item& item, std::vector<Z_Button*>& out) {
+    for (auto& child : item.children_) {
+      if (auto* b = dynamic_cast<Z_Button*>(child.get())) out.push_back(b);
+      buttons_of(*child, out);
+    }
+  }
+  static Z_Button* first_button(Z_Ui_Item& item) {
+    std::vector<Z_Button*> all;
+    buttons_of(item, all);
+    return all.empty() ? nullptr : all.front();
+  }
+  static Z_Button* button_with_id(Z_Ui_Item& item, int32_t id) {
+    std::vector<Z_Button*> all;
+    buttons_of(item, all);
+    for (Z_Button* b : all)
+      if (b->action_.id == id) return b;
+    return nullptr;
+  }
+  static Z_Button* button_for(Z_Ui_Item& item, const Z_Atom* record) {
+    std::vector<Z_Button*> all;
+    buttons_of(item, all);
+    for (Z_Button* b : all)
+      if (b->action_.data == record) return b;
+    return nullptr;
+  }
+
+  // The pointer moved to the point, a press, the window's held report and the release, all handed
+  // to the application's window as its event loop hands them on (button 1 left, 2 right, 3 middle).
+  void click(Z_Point at, int button) {
+    move_pointer(at);
+    mouse_event(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, at, button);
+    ALLEGRO_EVENT timer{};
+    timer.type = ALLEGRO_EVENT_TIMER;
+    whale_->window_->handle_event(timer);
+    mouse_event(ALLEGRO_EVENT_MOUSE_BUTTON_UP, at, button);
+  }
+  void move_pointer(Z_Point at) {
+    if (at == pointer_) return;
+    ALLEGRO_EVENT event{};
+    event.type = ALLEGRO_EVENT_MOUSE_AXES;
+    event.mouse.x = at.x;
+    event.mouse.y = at.y;
+    event.mouse.dx = at.x - pointer_.x;
+    event.mouse.dy = at.y - pointer_.y;
+    pointer_ = at;
+    whale_->window_->handle_event(event);
+  }
+  void mouse_event(int type, Z_Point at, int button) {
+    ALLEGRO_EVENT event{};
+    event.type = static_cast<ALLEGRO_EVENT_TYPE>(type);
+    event.mouse.x = at.x;
+    event.mouse.y = at.y;
+    event.mouse.button = static_cast<unsigned>(button);
+    // Presses a second apart: two clicks on one point are never a double click.
+    clock_ += 1.0;
+    event.mouse.timestamp = clock_;
+    whale_->window_->handle_event(event);
+  }
+  // The wheel turned by the notches with the pointer at the point.
+  void turn_wheel(Z_Point at, int notches) {
+    move_pointer(at);
+    ALLEGRO_EVENT event{};
+    event.type = ALLEGRO_EVENT_MOUSE_AXES;
+    event.mouse.x = at.x;
+    event.mouse.y = at.y;
+    event.mouse.dz = notches;
+    whale_->window_->handle_event(event);
+  }
+  // A bound key's signal as the map hears it when the key comes up.
+  static void press_signal(Tile_Scene& scene, Signal s) {
+    int id = static_cast<int>(s);
+    scene.on_signal_up(id);
+  }
+  Z_Point pointer_{0, 0};
+  double clock_ = 0.0;
+  // The rows are played by the hand rather than through the build tool's checks.
+  bool by_hand_ = false;
+  // The fields of a city map rebuilt on the empty land that lie beyond their shrine's window.
+  std::vector<std::string> beyond_reach_;
+
   // What a player does for the guide's current page, through the signals, the wheel, the clicks
   // and the placing the player's own keys and mouse send: it never presses the exit button. One
   // call a tick; a page that waits on the city (the objectives) asks for nothing.
@@ -444,9 +838,8 @@ class Walkthrough_Player : public Base_Set_Test {
       // At the map's edge the view goes back the other way.
       if (scene.offset_ == before) scroll_right_ = !scroll_right_;
     } else if (guide.is_step("zoom_mouse")) {
-      Z_Mouse_Record wheel{960, 540, zoom_in_ ? 1 : -1, 0};
       const float before = scene.zoom_;
-      scene.on_mouse_wheel(wheel);
+      turn_wheel(open_map_point(scene), zoom_in_ ? 1 : -1);
       if (scene.zoom_ == before) zoom_in_ = !zoom_in_;
     } else if (guide.is_step("pause")) {
       send_up(Signal::pause);
@@ -474,8 +867,7 @@ class Walkthrough_Player : public Base_Set_Test {
     } else if (guide.is_step("open_house")) {
       for (const auto& [id, building] : scene.game_.buildings_)
         if (building && building->get_atom()->atom_type() == AT_build_house) {
-          scene.open_building_popup(building);
-          scene.close_popup();
+          open_window_by_hand(scene, building);
           break;
         }
     } else if (guide.is_step("farm_window") || guide.is_step("granary_window") || guide.is_step("bakery_window")) {
@@ -489,8 +881,7 @@ class Walkthrough_Player : public Base_Set_Test {
         if (store) clicked.push_back(store);
       for (Building* building : clicked) {
         if (guide.step_ != page || !guide.atom()) break;
-        scene.open_building_popup(building);
-        scene.close_popup();
+        open_window_by_hand(scene, building);
       }
     } else if (const std::string placed = placing_page(guide); !placed.empty()) {
       // The page asks for a building of a kind: one on the first free place of the map's
@@ -500,22 +891,27 @@ class Walkthrough_Player : public Base_Set_Test {
       for (int32_t y = 2; y < scene.tile_y_ / 4; ++y)
         for (int32_t x = scene.tile_x_ - 3; x >= scene.tile_x_ / 2; --x)
           if (guide.atom() && placing_page(guide) == placed && scene.free2build(kind, {x, y}, 0) != 0) {
-            scene.build(kind, {x, y}, 0, -1);
+            if (!build_by_hand(scene, kind, {x, y}, 0)) ADD_FAILURE() << "refused: " << placed;
             return;
           }
     } else if (const int32_t k = guide.step_count(); k != -1) {
       const A_Guide_Building* wanted = guide.atom()->guide_buildings_[static_cast<size_t>(k)];
       const std::vector<Z_Point> places = guide.positions_[static_cast<size_t>(k)];
-      for (Z_Point p : places) {
-        auto* kind = atom(wanted->building_);
-        if (!kind || scene.free2build(kind, p, 0) == 0) {
+      auto* kind = atom(wanted->building_);
+      for (Z_Point p : places)
+        if (!kind || !build_by_hand(scene, kind, p, 0)) {
           ADD_FAILURE() << "the guide's place " << p.x << " " << p.y << " is refused";
           guide.exit();
           return;
         }
-        scene.build(kind, p, 0, -1);
-      }
     }
+  }
+  // Clicks the building with no tool, which opens its window, and closes the window again.
+  void open_window_by_hand(Tile_Scene& scene, Building* building) {
+    close_everything(scene);
+    click_tile(scene, building->pos_);
+    if (!scene.popup_) ADD_FAILURE() << "a click opens no window of " << building->get_atom()->name();
+    scene.close_popup();
   }
   // The kind a "place <kind>" page asks for, "" on any other page.
   static std::string placing_page(const Guide_Manager& guide) {
@@ -536,7 +932,12 @@ class Walkthrough_Player : public Base_Set_Test {
       if (guided && scene.guide_manager_.limits_placing())
         shift = t + 1;
       else
-        while (next < plan.size() && plan[next].tick + shift <= t) apply(scene, plan[next++]);
+        while (next < plan.size() && plan[next].tick + shift <= t) {
+          if (by_hand_)
+            act(scene, plan[next++]);
+          else
+            apply(scene, plan[next++]);
+        }
       if (scene.game_.victory_reached()) return t;
       scene.tick();
       if (scene.game_.paused_) scene.game_.set_paused(false);
@@ -547,7 +948,16 @@ class Walkthrough_Player : public Base_Set_Test {
   bool zoom_in_ = true;
   bool speed_faster_ = true;
   std::string state(const Tile_Scene& scene) const {
+    std::string held;
+    if (scene.mission_)
+      for (const A_Goods* goods : scene.mission_->target_goods_atoms_)
+        if (goods && static_cast<size_t>(goods->id()) < scene.game_.warehouses_goods_.size())
+          held += ", " + goods->name() + " held " +
+                  std::to_string(scene.game_.warehouses_goods_[static_cast<size_t>(goods->id())]);
+    if (scene.mission_)
+      for (const auto* level : scene.mission_->target_level_atoms_)
+        if (level) held += ", houses at " + level->name() + " " + std::to_string(scene.game_.houses_at_level(level));
     return "population " + std::to_string(scene.game_.total_population_) + ", money " +
-           std::to_string(scene.game_.money_);
+           std::to_string(scene.game_.money_) + held;
   }
 };
