@@ -27,6 +27,7 @@
 #include "defs/a_hero_all.h"
 #include "defs/a_mission.h"
 #include "game/map_hooks.h"
+#include "game/map_screens.h"
 #include "game/record_io.h"
 #include "game/tile_scene.h"
 #include "core/tiles_geometry_impl.h"
@@ -195,8 +196,9 @@ void Guide_Manager::next_step(bool sound) {
   }
   step_ += 1;
   counter_ = 0;
-  if (Tile_Scene* map = tscene(); map && map->guide_item_) map->refresh_guide_item();
+  // The marks first: the window is placed clear of them.
   refresh_markers();
+  if (Tile_Scene* map = tscene(); map && map->guide_item_) map->refresh_guide_item();
   log_page();
   if (sound && data() && data()->audio_atom_)
     play_ui_sample(data()->audio_sample(data()->audio_atom_->guide_next_phase_));
@@ -659,9 +661,101 @@ constexpr int32_t right_button = 229;
 
 Guide_Item::Guide_Item(Z_Point screen) : Z_Ui_Item({0, 0}), screen_(screen) { layer_ = guide_layer; }
 
-Z_Point Guide_Item::home(Z_Point size) const {
-  // In the middle of the screen, where the player's eyes are when a page asks something.
-  return {std::max(0, (screen_.x - size.x) / 2), std::max(0, (screen_.y - size.y) / 2)};
+Z_Point Guide_Item::home(Z_Point size) const { return guide_window_place(place_input(size), position_, false); }
+
+Guide_Place_Input Guide_Item::place_input(Z_Point size) const {
+  const float s = static_cast<float>(v_ui_scale.float_value());
+  Guide_Place_Input in;
+  in.screen = screen_;
+  in.size = size;
+  in.margin = static_cast<int>(8.0f * s);
+  const Tile_Scene* map = tscene();
+  if (!map) return in;
+  const Z_Bounds screen{0, 0, screen_.x, screen_.y};
+  const long long screen_area = static_cast<long long>(screen_.x) * screen_.y;
+  if (map->popup_) in.windows.push_back(map->popup_->bounds_);
+  if (map->screens_) in.windows.push_back(map->screens_->adviser_bounds());
+  // A marked place as the camera shows it: the tile's diamond and a building's height above it.
+  for (const Z_Scene_Item* marker : map->guide_manager_.markers_) {
+    if (!marker) continue;
+    const Z_Point p = marker->position_;
+    const Z_Point a = map->scene_to_screen({p.x - 52, p.y - 78});
+    const Z_Point b = map->scene_to_screen({p.x + 52, p.y + 26});
+    const Z_Bounds box{a.x, a.y, b.x, b.y};
+    if (shared_area(box, screen) > 0) in.marks.push_back(box);
+  }
+  // The bars and panels, piece by piece: a bar's bounds span the empty screen between its parts. A
+  // messages' line comes and goes, and a piece as large as half the screen is a backdrop that no
+  // place escapes.
+  auto add_panel = [&](const Z_Bounds& b) {
+    const long long shown = shared_area(b, screen);
+    if (shown > 0 && shown * 2 < screen_area) in.panels.push_back(b);
+  };
+  auto add_pieces = [&](auto& self, const Z_Ui_Item& item, int depth) -> void {
+    if (item.children_.empty() || depth == 0) {
+      add_panel(item.bounds_);
+      return;
+    }
+    for (const Z_Ui_Item::Draw_Entry& entry : item.draw_list_) {
+      const Z_Point at = item.position_ + item.align_offset_ + entry.offset;
+      const Z_Point size = texture_size(item.texture_of(entry));
+      add_panel({at.x, at.y, at.x + size.x, at.y + size.y});
+    }
+    for (const auto& child : item.children_)
+      if (child) self(self, *child, depth - 1);
+  };
+  for (const auto& item : map->ui_items()) {
+    const Z_Ui_Item* raw = item.get();
+    if (!raw || raw == this || raw == map->popup_) continue;
+    if (std::any_of(map->messages_.begin(), map->messages_.end(), [&](const auto& m) { return m.first == raw; }))
+      continue;
+    add_pieces(add_pieces, *raw, 4);
+  }
+  return in;
+}
+
+Guide_Item::Place_Key Guide_Item::place_key() const {
+  Place_Key key;
+  const Tile_Scene* map = tscene();
+  if (!map) return key;
+  key.step = map->guide_manager_.step_;
+  key.marks = map->guide_manager_.markers_.size();
+  key.offset = map->offset_;
+  key.zoom = map->zoom_;
+  key.popup = map->popup_;
+  if (map->popup_) key.popup_bounds = map->popup_->bounds_;
+  if (map->screens_) key.adviser_bounds = map->screens_->adviser_bounds();
+  return key;
+}
+
+void Guide_Item::stand_at(Z_Point at, Z_Point size) {
+  const bool moved_now = !(at == position_) || !built_;
+  if (!(at == position_)) move(at - position_);
+  position_ = at;
+  bounds_ = {at.x, at.y, at.x + size.x, at.y + size.y};
+  if (!moved_now) return;
+  // Tests and players' reports find the window by this line.
+  z_message() << ("Guide window at " + std::to_string(at.x) + "," + std::to_string(at.y) + " to " +
+                  std::to_string(at.x + size.x) + "," + std::to_string(at.y + size.y));
+}
+
+void Guide_Item::follow() {
+  if (!built_ || bounds_.empty() || !(drag_start_ == Z_Point{-1, -1})) return;
+  const Place_Key key = place_key();
+  if (key == key_) return;
+  const bool new_marks = key.step != key_.step || key.marks != key_.marks;
+  key_ = key;
+  const Z_Point size{bounds_.right - bounds_.left, bounds_.bottom - bounds_.top};
+  const Guide_Place_Input in = place_input(size);
+  if (player_placed_) {
+    // The player's place holds while it covers no window.
+    const Z_Bounds here{position_.x, position_.y, position_.x + size.x, position_.y + size.y};
+    bool covers = false;
+    for (const Z_Bounds& w : in.windows) covers = covers || shared_area(here, w) > 0;
+    if (!covers) return;
+    player_placed_ = false;
+  }
+  stand_at(guide_window_place(in, position_, !new_marks), size);
 }
 
 namespace {
@@ -735,18 +829,22 @@ void Guide_Item::build() {
     y += px(10);
   }
   const int32_t height = page ? y + px(8) : px(55);
-  Z_Point at = position_;
-  if (!built_) {
-    at = home({px(window_width), height});
-  } else if (at.y < 0) {
-    at.y = 60;
+  const Z_Point size{px(window_width), height};
+  // A new page is placed afresh; the same page, grown or shrunk, stays where it is while that hides
+  // nothing more, and always inside the screen.
+  const bool new_page = !built_ || placed_step_ != guide.step_;
+  if (new_page) player_placed_ = false;
+  placed_step_ = guide.step_;
+  key_ = place_key();
+  Z_Point at;
+  if (player_placed_) {
+    at = {std::clamp(position_.x, 0, std::max(0, screen_.x - size.x)),
+          std::clamp(position_.y, 0, std::max(0, screen_.y - size.y))};
+  } else {
+    at = guide_window_place(place_input(size), position_, !new_page);
   }
-  // A later page may be taller than the one the window was placed for: it moves up where its
-  // bottom would pass the screen's, so that its buttons stay in view.
-  if (built_ && at.y + height > screen_.y) at.y = std::max(0, screen_.y - height);
+  stand_at(at, size);
   built_ = true;
-  position_ = at;
-  bounds_ = {at.x, at.y, at.x + px(window_width), at.y + height};
 }
 
 void Guide_Item::draw() {
@@ -784,8 +882,10 @@ bool Guide_Item::mouse_down(Z_Mouse_Record& rec) {
 bool Guide_Item::mouse_up(Z_Mouse_Record& rec) {
   Guide_Manager& guide = tscene()->guide_manager_;
   if (!(drag_start_ == Z_Point{-1, -1})) {
-    if (!(position_ == drag_start_) && guide.is_step("move_guide")) guide.next_step(true);
+    const bool dragged = !(position_ == drag_start_);
     drag_start_ = {-1, -1};
+    if (dragged) player_placed_ = true;
+    if (dragged && guide.is_step("move_guide")) guide.next_step(true);
   }
   if (rec.third != right_button) {
     const Z_Point local{rec.x - bounds_.left, rec.y - bounds_.top};
@@ -801,7 +901,8 @@ bool Guide_Item::mouse_up(Z_Mouse_Record& rec) {
   if (guide.is_step("close_guide")) {
     guide.next_step(true);
     const Z_Point size{bounds_.right - bounds_.left, bounds_.bottom - bounds_.top};
-    move(home(size) - position_);
+    player_placed_ = false;
+    stand_at(home(size), size);
   }
   return true;
 }

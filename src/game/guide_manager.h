@@ -14,6 +14,7 @@
 #include "media/z_item.h"
 #include "media/z_item_scene.h"
 #include "core/z_point.h"
+#include "game/guide_place.h"
 
 class A_Build_All;
 class Building;
@@ -160,14 +161,21 @@ class Guide_Manager {
 };
 
 // The guide's balloon window: the current page's elements from the top down, with the page's
-// button. A flat panel until its pictures and styled texts are drawn.
+// button. A flat panel until its pictures and styled texts are drawn. It stands where it hides the
+// least of what its page points at (guide_window_place), and steps aside when the view moves or a
+// window opens under it; a place the player dragged it to holds until the next page, or until a
+// building or adviser window opens under it.
 class Guide_Item : public Z_Ui_Item {
  public:
   explicit Guide_Item(Z_Point screen);
   // Lays out the current page: every element's height, then the page's button (none for a page
-  // without one); at its home place on the first build, kept below the top of the screen after
-  // that.
+  // without one), and places the window for the page.
   void build();
+  // Places the window anew when what it must leave in view changed since it was last placed: the
+  // page's marks, the view, the building window, the adviser. Once per frame.
+  void follow();
+  // What the placing rule reads now, for a window of the size.
+  Guide_Place_Input place_input(Z_Point size) const;
   void draw() override;
   bool mouse_down(Z_Mouse_Record& rec) override;
   bool mouse_up(Z_Mouse_Record& rec) override;
@@ -190,4 +198,24 @@ class Guide_Item : public Z_Ui_Item {
   int32_t button_ = 0;
   Z_Bounds button_bounds_;
   bool built_ = false;
+  // Whether the player dragged the window where it stands, and the page it was placed for.
+  bool player_placed_ = false;
+  int32_t placed_step_ = -1;
+
+ private:
+  // What the window was last placed for; a change places it anew.
+  struct Place_Key {
+    int32_t step = -1;
+    size_t marks = 0;
+    Z_Point offset;
+    float zoom = 0.0f;
+    const void* popup = nullptr;
+    Z_Bounds popup_bounds;
+    Z_Bounds adviser_bounds;
+    bool operator==(const Place_Key&) const = default;
+  };
+  Place_Key place_key() const;
+  // Moves the window to the place, with the log line that tells where it stands.
+  void stand_at(Z_Point at, Z_Point size);
+  Place_Key key_;
 };

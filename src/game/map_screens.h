@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/z_point.h"
+#include "media/z_item.h"
 
 class A_Event;
 class A_Tutorial;
@@ -103,6 +104,8 @@ class Map_Screens {
   virtual void close_adviser() {}
   virtual void toggle_adviser_tab(int tab) { (void)tab; }
   virtual bool adviser_open() const { return false; }
+  // Where the open adviser stands on the screen; empty while it is closed.
+  virtual Z_Bounds adviser_bounds() const { return {}; }
   // A timed message line, entered in the map's messages.
   virtual void show_message(const std::string& text) { (void)text; }
   // A short note at a screen point, entered in the map's messages.

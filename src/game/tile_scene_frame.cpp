@@ -61,6 +61,7 @@ void Tile_Scene::update() {
     }
 
     screens_->frame();
+    if (guide_item_) guide_item_->follow();
   }
 
   // Messages keep the wall clock: a menu or a panel over the map does not hold them.

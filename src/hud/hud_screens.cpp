@@ -294,6 +294,8 @@ void HUD_Screens::toggle_adviser_tab(int tab) {
 
 bool HUD_Screens::adviser_open() const { return map_.adviser_ && !Tile_Scene::parked(map_.adviser_); }
 
+Z_Bounds HUD_Screens::adviser_bounds() const { return adviser_open() ? map_.adviser_->bounds_ : Z_Bounds{}; }
+
 void HUD_Screens::show_message(const std::string& text) {
   Ui_Message* line = map_.add_ui_item_as(std::make_unique<Ui_Message>(map_.size(), text));
   map_.messages_.emplace_back(line, line->expire_time_);

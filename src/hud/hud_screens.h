@@ -49,6 +49,7 @@ class HUD_Screens : public Map_Screens {
   void close_adviser() override;
   void toggle_adviser_tab(int tab) override;
   bool adviser_open() const override;
+  Z_Bounds adviser_bounds() const override;
   void show_message(const std::string& text) override;
   void show_note(Z_Point at, const std::string& text) override;
   void legend(bool shown) override;

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "guide_window.h"
 #include "map_run.h"
 #include "screen_driver.h"
 
@@ -160,13 +161,12 @@ TEST(Shrine_Window, the_mills_route_shows_and_takes_a_checkpoint_from_the_plus_a
 }
 
 namespace {
-// The guide's balloon stands in the middle of the screen, x 760 to 1160; its continue button is
-// the one plain brown box drawn inside it.
-constexpr Box guide_area{760, 200, 1160, 880};
+// The guide's continue button is the one plain brown box drawn inside its balloon, which stands
+// where the game's log says.
 constexpr Rgb guide_button{120, 90, 50};
 
-// The adviser's tab n (1 to 6) shows its selected picture, probed left of the guide's balloon: the
-// tabs stand 74 apart from x 504, y 220 to 279 (the fourth reaches into the balloon's columns).
+// The adviser's tab n (1 to 6) shows its selected picture: the tabs stand 74 apart from x 504,
+// y 220 to 279, and the guide's balloon steps aside from the open adviser.
 bool tab_selected(Map_Run& game, int tab, bool yes = true) {
   const int x = 504 + 74 * (tab - 1) + 20;
   const Rgb selected = picture_fill("adv_tab_" + std::to_string(tab) + "_s");
@@ -188,6 +188,8 @@ bool start_past_the_guide(Map_Run& game) {
   }
   if (!game.key("F3")) return false;
   EXPECT_TRUE(tab_selected(game, 3, false)) << "the adviser parked: " << game.screen_.keep();
+  const Box guide_area = vm_e2e::guide_window(game.run_);
+  EXPECT_FALSE(guide_area.empty()) << "the log tells where the guide's balloon stands";
   Box button;
   const bool shown = game.wait(15.0, [&](const Picture& p) {
     button = p.ink_box(guide_area, guide_button, 2);
@@ -200,7 +202,7 @@ bool start_past_the_guide(Map_Run& game) {
               game.wait(10.0, [&](const Picture& p) { return p.ink_box(guide_area, guide_button, 2).empty(); }))
       << "the guide closes its last page: " << game.screen_.keep();
   if (!game.key("space")) return false;
-  // The pause banner's left end, above the balloon.
+  // The pause banner's left end.
   return game.wait(10.0, [](const Picture& p) { return shows(p, 852, 200, picture_fill("hudp_background")); });
 }
 }  // namespace

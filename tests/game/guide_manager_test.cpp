@@ -394,6 +394,45 @@ TEST_F(Guide_Map, the_window_stands_inside_the_screen) {
   EXPECT_LE(item.bounds_.bottom, screen.y);
 }
 
+// The guide's window stands clear of the places its page marks, and steps aside when the view
+// brings them under it; a page without marks keeps it at the screen's right edge, off the middle
+// of the map where the player builds.
+TEST_F(Guide_Map, the_window_stands_clear_of_the_marked_places_as_the_view_moves) {
+  A_Guide* g = guide({"checkpoints", "continue"});
+  g->tiles_ = {at_ij(1, 1), at_ij(2, 2)};
+  Guide_Manager& m = follow(g);
+  ASSERT_EQ(m.markers_.size(), 2u);
+  map_->create_guide_item();
+  map_->refresh_guide_item();
+  Guide_Item& item = *map_->guide_item_;
+  auto covers_a_mark = [&] {
+    for (const Z_Scene_Item* marker : m.markers_)
+      if (item.bounds_.contains(map_->scene_to_screen(marker->position_))) return true;
+    return false;
+  };
+  const Z_Point screen = map_->size();
+  EXPECT_FALSE(covers_a_mark());
+  EXPECT_GE(item.bounds_.left, 0);
+  EXPECT_LE(item.bounds_.right, screen.x);
+  // The view moved so that the first mark shows in the middle of the window.
+  const Z_Point mark = map_->scene_to_screen(m.markers_[0]->position_);
+  const Z_Point middle{(item.bounds_.left + item.bounds_.right) / 2, (item.bounds_.top + item.bounds_.bottom) / 2};
+  ASSERT_EQ(map_->zoom_, 1.0f);
+  map_->offset_ = map_->offset_ + (mark - middle);
+  ASSERT_TRUE(covers_a_mark());
+  item.follow();
+  EXPECT_FALSE(covers_a_mark());
+  EXPECT_GE(item.bounds_.left, 0);
+  EXPECT_LE(item.bounds_.right, screen.x);
+  EXPECT_GE(item.bounds_.top, 0);
+  EXPECT_LE(item.bounds_.bottom, screen.y);
+
+  m.next_step(false);
+  EXPECT_TRUE(m.markers_.empty());
+  EXPECT_GT(item.bounds_.left, screen.x / 2) << "a page without marks: the right edge";
+  m.exit();
+}
+
 // The last page of a mission's guide waits for the mission's objectives: met, the guide ends by
 // itself and the victory is no longer held back. Stepping on from any last page ends the guide as
 // its exit button does, so that no empty window stays on the screen.
