@@ -177,7 +177,7 @@ TEST_F(Campaign_Road, a_finished_campaign_offers_its_epilogue_and_the_credits) {
   Game_Home home(settings(true));
   const std::string folder = home.config() + "save/progress/";
   fs::create_directories(folder);
-  const std::string last = "base::mission.vl.6";
+  const std::string last = "base::mission.vl.3";
   vm_test::write_file(folder + "missions.zpf", le_int(1) + le_int(static_cast<int32_t>(last.size())) + last);
   start(home);
   wait_for_menu();

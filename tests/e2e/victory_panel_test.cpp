@@ -1,4 +1,4 @@
-// The campaign's last mission won by mouse with the real binary at 1920 x 1080: the view scrolled
+// The campaign's second mission won by mouse with the real binary at 1920 x 1080: the view scrolled
 // to the map's right end by the screen edge, the hamlet's huts placed from the build bar's houses
 // panel, then played until the victory panel shows; its next, continue and main-menu buttons.
 #include <gtest/gtest.h>
@@ -148,16 +148,17 @@ void play_to_victory(Map_Run& game) {
 }
 }  // namespace
 
-TEST(Victory_Panel, the_last_mission_won_by_hand_leads_to_the_epilogue_and_is_noted) {
+// The campaign's second mission: its next button opens the briefing of the third, the bread town.
+TEST(Victory_Panel, a_mission_won_by_hand_leads_to_the_next_one_and_is_noted) {
   Map_Run game(mission, "6");
   play_to_victory(game);
   if (HasFatalFailure()) return game.stop();
   ASSERT_TRUE(game.screen_.click(next_button.x, next_button.y));
   ASSERT_TRUE(game.screen_.park());
-  const Rgb epilogue = vm_e2e::content_picture_fill("base", "gfx/world/map_vl.end.png");
+  const Rgb next_map = vm_e2e::content_picture_fill("base", "gfx/world/map_vl.2.png");
   const Rgb lions_diamond = vm_e2e::interface_picture("ms_lions").at(lions_in_picture.x, lions_in_picture.y);
   EXPECT_TRUE(game.screen_.poll(60.0, [&](const Picture& s) {
-    return shows(s, lions.x, lions.y, lions_diamond) && shows(s, in_frame.x, in_frame.y, epilogue);
+    return shows(s, lions.x, lions.y, lions_diamond) && shows(s, in_frame.x, in_frame.y, next_map);
   })) << game.screen_.keep();
   const std::string progress = game.home_.config() + "save/progress/missions.zpf";
   game.stop();

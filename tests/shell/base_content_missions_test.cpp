@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "defs/a_build_all.h"
+#include "defs/a_campaign.h"
+#include "defs/a_city.h"
+#include "defs/a_demand.h"
 #include "defs/a_description.h"
 #include "defs/a_event.h"
 #include "defs/a_goods_all.h"
@@ -111,6 +117,85 @@ TEST_F(Base_Content_Missions, the_scenarios_follow_their_years_and_each_campaign
   }
   EXPECT_GT(last_year, 0);
   EXPECT_EQ(openings.size(), 4u);
+}
+
+// Every demand of a mission or scenario can be met from each of its starts (both allow the same
+// buildings): its goods are made by a building the mission allows (a worker's product, a field's
+// crop or a pasture's yield), or sold by a city whose trade needs no prestige, through a warehouse
+// or harbour the mission allows. Its notice names the amount and the goods and says that failing
+// loses the mission, which its own notice then tells.
+TEST_F(Base_Content_Missions, every_demand_can_be_met_and_tells_what_it_asks) {
+  load();
+  std::vector<const A_City*> cities;
+  for (const auto& record : reg().atoms_)
+    if (record->atom_inherits(AT_city)) cities.push_back(static_cast<const A_City*>(record.get()));
+  ASSERT_FALSE(cities.empty());
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  int demands = 0;
+  for (const auto& record : reg().atoms_) {
+    if (!record->atom_inherits(AT_mission)) continue;
+    const auto* mission = static_cast<const A_Mission*>(record.get());
+    std::set<std::string> allowed;
+    for (const A_Build_All* b : mission->allowed_buildings_)
+      if (b) allowed.insert(b->name());
+    for (const A_Demand* demand : mission->demands_) {
+      ASSERT_NE(demand, nullptr);
+      SCOPED_TRACE(mission->name() + ": " + demand->name());
+      ++demands;
+      const A_Goods* goods = demand->demand_goods_;
+      ASSERT_NE(goods, nullptr);
+      std::vector<std::string> makers;
+      for (const A_Build_All* b : mission->allowed_buildings_) {
+        if (!b) continue;
+        if (!b->atom_inherits(AT_build_shrine)) continue;
+        std::vector<A_Goods*> made;
+        static_cast<const A_Build_Shrine*>(b)->production_goods(made);
+        if (std::find(made.begin(), made.end(), goods) != made.end()) makers.push_back(b->name());
+      }
+      const bool trades = allowed.count("base::warehouse.store") > 0 || allowed.count("base::port.harbour") > 0;
+      std::vector<std::string> sellers;
+      for (const A_City* city : cities)
+        if (trades && city->min_prestige_ <= 0 &&
+            std::find(city->export_goods_.begin(), city->export_goods_.end(), goods) != city->export_goods_.end())
+          sellers.push_back(city->name());
+      EXPECT_FALSE(makers.empty() && sellers.empty())
+          << goods->name() << " is neither made by an allowed building nor sold by an open city";
+      ASSERT_NE(demand->event_, nullptr);
+      const std::string notice = lower(demand->event_->text_);
+      EXPECT_NE(notice.find(std::to_string(demand->demand_amount_) + " " + lower(goods->display_name())),
+                std::string::npos)
+          << "the notice names the amount and the goods: " << demand->event_->text_;
+      EXPECT_NE(notice.find("mission"), std::string::npos) << "the notice says what failing costs";
+      EXPECT_NE(demand->event_failed_, nullptr);
+    }
+  }
+  EXPECT_GT(demands, 0);
+}
+
+// The campaign climbs: each mission allows at least the buildings of the one before it, and the
+// years of the missions follow their order in the list.
+TEST_F(Base_Content_Missions, the_campaign_climbs_from_mission_to_mission) {
+  load();
+  auto* campaign = find<A_Campaign>("base::campaign.vl");
+  ASSERT_NE(campaign, nullptr);
+  ASSERT_EQ(campaign->missions_.size(), 4u);
+  for (size_t i = 1; i < campaign->missions_.size(); ++i) {
+    const A_Mission* before = campaign->missions_[i - 1];
+    const A_Mission* mission = campaign->missions_[i];
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(mission, nullptr);
+    SCOPED_TRACE(mission->name());
+    for (const A_Build_All* b : before->allowed_buildings_)
+      EXPECT_NE(std::find(mission->allowed_buildings_.begin(), mission->allowed_buildings_.end(), b),
+                mission->allowed_buildings_.end())
+          << (b ? b->name() : std::string("?")) << " allowed before it, not in it";
+    ASSERT_NE(before->description_, nullptr);
+    ASSERT_NE(mission->description_, nullptr);
+    EXPECT_EQ(before->description_->period_.y, mission->description_->period_.x);
+  }
 }
 
 }  // namespace

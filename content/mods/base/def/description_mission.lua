@@ -12,10 +12,12 @@ local function description(short, from, to)
   }
 end
 
+-- The campaign's missions, in its list's order vl.1, vl.6, vl.2, vl.3: each begins in the year the
+-- one before ends.
 description("vl.1", 812, 815)
-description("vl.2", 815, 820)
-description("vl.3", 820, 828)
-description("vl.6", 828, 830)
+description("vl.2", 817, 822)
+description("vl.3", 822, 830)
+description("vl.6", 815, 817)
 description("scenario.depot", 830, 832)
 description("scenario.caravan", 832, 834)
 description("scenario.irrigation", 834, 836)

@@ -57,7 +57,8 @@ mission("vl.3", {
   allowed_templates = { "mnt.garden" }, requests = { "request.harbour_bread" }, demands = { "demand.hilltop_stone" },
   target_population = 80,
 })
--- A short one: houses on a road from the edge, and enough people to fill them.
+-- The campaign's second mission, without a guide: houses on a road from the edge, and enough people
+-- to fill them, with the first mission's buildings.
 mission("vl.6", { allowed_buildings = first, target_population = 48, intro_event = "ev.intro.vl.6" })
 -- The scenarios follow in the order of their years (their descriptions' periods): the scenario
 -- list shows them in this order.
