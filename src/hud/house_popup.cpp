@@ -72,12 +72,16 @@ float storage_of(const House& house, const A_Goods_All* goods) {
 
 std::string limit_text(float limit) { return limit < 0.0f ? std::string("-  ") : decimal(limit); }
 
+// The text with its first mark standing for the value.
+std::string replace_first(std::string out, const std::string& mark, const std::string& value) {
+  const size_t at = out.find(mark);
+  if (at != std::string::npos) out.replace(at, mark.size(), value);
+  return out;
+}
+
 // The text of a language entry with its "$GOODS$" standing for a goods' name.
 std::string with_goods(std::string A_Locale::*member, const A_Goods_All* goods) {
-  std::string out = text(member);
-  const size_t at = out.find("$GOODS$");
-  if (at != std::string::npos) out.replace(at, 7, goods ? goods->display_name() : std::string());
-  return out;
+  return replace_first(text(member), "$GOODS$", goods ? goods->display_name() : std::string());
 }
 
 // A goods column's head names what its rows hold: the goods each level lists in that column.
@@ -94,12 +98,30 @@ std::string column_tooltip(const std::vector<A_House_Level*>& levels, size_t col
 }
 }  // namespace
 
+std::string house_status(const House& house) {
+  if (house.occupants_ < house.capacity_)
+    return replace_first(text(&A_Locale::house_status_room), "$COUNT$",
+                         std::to_string(house.capacity_ - house.occupants_));
+  const A_House_Level* next = house.next_level_;
+  if (!next) return text(&A_Locale::house_status_top);
+  std::string needs;
+  auto add = [&needs](const std::string& what) { needs += (needs.empty() ? "" : ", ") + what; };
+  for (const A_Goods_All* goods : next->stock_)
+    if (!(storage_of(house, goods) > 0.0f)) add(goods ? goods->display_name() : std::string("?"));
+  if (next->min_amenity_ >= 0.0f && next->min_amenity_ > house.amenity_) add(text(&A_Locale::house_need_amenity));
+  if (next->max_pollution_ >= 0.0f && house.pollution_ > next->max_pollution_)
+    add(text(&A_Locale::house_need_less_pollution));
+  if (needs.empty()) return text(&A_Locale::house_status_rising);
+  return replace_first(text(&A_Locale::house_status_needs), "$NEEDS$", needs);
+}
+
 House_Popup::House_Popup(House* house) : Popup({0, 0}), house_(house) {
   const float s = scale();
   const A_Build_House* kind = house_->house_atom();
   const std::vector<A_House_Level*>& levels = kind->levels_;
   const int32_t rows = std::max(static_cast<int32_t>(levels.size()), min_rows);
-  size_ = {scaled(630.0f), scaled(static_cast<float>(39 * rows + 143))};
+  // The level rows, and a line below them for the house's status.
+  size_ = {scaled(630.0f), scaled(static_cast<float>(39 * rows + 173))};
 
   size_t widest = 0;
   for (const A_House_Level* level : levels) widest = std::max(widest, stock_of(level).size());
@@ -200,6 +222,9 @@ House_Popup::House_Popup(House* house) : Popup({0, 0}), house_(house) {
   occupants_text_->set_tooltip(text(&A_Locale::house_tooltip_occupants_count));
   capacity_text_->set_tooltip(text(&A_Locale::house_tooltip_occupants_count));
   next_capacity_text_->set_tooltip(text(&A_Locale::house_tooltip_next_count));
+  status_text_ = content->add_child_as(
+      label(scaled(20.0f, static_cast<float>(39 * rows + 143)), &A_Font::house_goods, align_left));
+  status_text_->set_tooltip(text(&A_Locale::house_tooltip_status));
   add_child(std::move(content));
 
   rebuild_for_atom();
@@ -307,6 +332,7 @@ void House_Popup::update() {
             house.next_level_ ? std::to_string(house.next_capacity_) : text(&A_Locale::house_max_level_reached));
   show_text(*pollution_text_, decimal(house.pollution_));
   show_text(*amenity_text_, decimal(house.amenity_));
+  show_text(*status_text_, house_status(house));
 
   const int32_t current = house.current_level_id_;
   const std::vector<A_House_Level*>& levels = house_->house_atom()->levels_;

@@ -1,9 +1,11 @@
 // The house window: the level ladder of the house kind, one row per level with its check mark,
 // stocked goods and limits, and above it the current level's shield, the residents against the
-// room of this level and the next, the house's pollution and amenity, and the downgrade bar.
+// room of this level and the next, the house's pollution and amenity, and the downgrade bar; at
+// its foot, why the house holds no more people than it does (house_status).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,11 @@ class House;
 class Z_Ui_Icon_Item;
 class Z_Ui_Masque_Item;
 class Z_Ui_Scaled_Item;
+
+// Why the house holds no more people: room left (newcomers are on their way along the roads), full
+// while the next level waits for goods, services, amenity or less pollution (named), full and about
+// to rise, or full at its highest level.
+std::string house_status(const House& house);
 
 class House_Popup : public Popup {
  public:
@@ -37,6 +44,8 @@ class House_Popup : public Popup {
   Z_Ui_Text_Item* next_capacity_text_ = nullptr;
   Z_Ui_Text_Item* pollution_text_ = nullptr;
   Z_Ui_Text_Item* amenity_text_ = nullptr;
+  // The line at the window's foot that says why the house holds no more people.
+  Z_Ui_Text_Item* status_text_ = nullptr;
   std::vector<Z_Ui_Item*> rows_;
   std::vector<std::vector<Z_Ui_Icon_Item*>> goods_icons_;
   std::vector<std::vector<Z_Ui_Text_Item*>> stock_texts_;

@@ -63,7 +63,7 @@ TEST_F(Locale_Record, generated_english_file_has_every_text_and_nothing_unknown)
     EXPECT_NE(text, std::string("@") + locale_text_keys[i]);
     if (!text.empty()) ++texts;
   }
-  EXPECT_EQ(texts, 489);
+  EXPECT_EQ(texts, 496);
   EXPECT_TRUE(english->dynamic.empty());
   // The guides' and tutorial pages' texts.
   EXPECT_FALSE(english->dynamic_texts_.empty());
@@ -93,7 +93,7 @@ TEST_F(Locale_Record, second_language_falls_back_to_the_default_and_then_to_the_
   EXPECT_EQ(fallback->diag_yes, "Yes");
 
   // Every key the French file lacks is noted once; the default language notes nothing.
-  EXPECT_EQ(host_.missing_.size(), 489u - 7u);
+  EXPECT_EQ(host_.missing_.size(), 496u - 7u);
   EXPECT_EQ(host_.missing_.count("hero_no_employees"), 1u);
   EXPECT_EQ(host_.missing_.count("month_2"), 1u);
   EXPECT_EQ(host_.missing_.count("hero_stopped"), 0u);
@@ -151,7 +151,7 @@ TEST_F(Locale_Record, empty_locale_shows_every_key) {
   EXPECT_EQ(empty->hero_no_employees, "@hero_no_employees");
   EXPECT_EQ(empty->menu_loading_press_any_key, "@menu_loading_press_any_key");
   EXPECT_TRUE(empty->font_def_override.empty());
-  EXPECT_EQ(host_.missing_.size(), 489u);
+  EXPECT_EQ(host_.missing_.size(), 496u);
   // Formatting still works on the placeholders.
   EXPECT_EQ(empty->format_int(1000), "1@format_thousand_separator000");
 }

@@ -68,9 +68,9 @@ TEST_F(Houses, the_window_size_and_goods_columns_follow_the_house_kind) {
   A_Goods_All* wheat = wheat_;
   A_Goods_All* bread = bread_;
   const Row rows[] = {
-      {"three levels up to three goods", {{wheat}, {wheat, bread}, {wheat, bread, music_}}, {630, 338}, 0, 85, 3},
-      {"seven levels of one goods", {{wheat}, {}, {wheat}, {}, {}, {}, {wheat}}, {630, 416}, 75, 0, 1},
-      {"three levels stocking nothing", {{}, {}, {}}, {630, 338}, 25, 105, 2},
+      {"three levels up to three goods", {{wheat}, {wheat, bread}, {wheat, bread, music_}}, {630, 368}, 0, 85, 3},
+      {"seven levels of one goods", {{wheat}, {}, {wheat}, {}, {}, {}, {wheat}}, {630, 446}, 75, 0, 1},
+      {"three levels stocking nothing", {{}, {}, {}}, {630, 368}, 25, 105, 2},
   };
   const std::vector<A_House_Level*> kept = hut_->levels_;
   for (const Row& row : rows) {
@@ -135,6 +135,56 @@ TEST_F(Houses, the_rows_show_stock_limits_and_the_top_level) {
   raise(h, 2);
   window->update();
   EXPECT_EQ(window->next_capacity_text_->text_, "Top level");
+}
+
+// The line at the window's foot says why the house holds no more people: the room it has left,
+// what its next level still waits for, that it is about to rise, or that it stands at the top.
+TEST_F(Houses, the_status_line_says_why_the_house_holds_no_more_people) {
+  city();
+  A_Locale& t = *content_.texts_;
+  t.house_status_room = "Room for $COUNT$";
+  t.house_status_needs = "Needs: $NEEDS$";
+  t.house_status_rising = "Rising";
+  t.house_status_top = "Top";
+  t.house_need_amenity = "amenity";
+  t.house_need_less_pollution = "less pollution";
+  bread_->name_key_ = "Bread";
+  House* h = house(at(0, -1));
+  levels_[1]->min_amenity_ = 3.0f;
+  levels_[1]->max_pollution_ = 1.0f;
+  House_Popup* window = open(h);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->status_text_, nullptr);
+  ASSERT_GT(h->capacity_, 2);
+  const std::string bread = bread_->display_name();
+  struct Case {
+    const char* name;
+    int32_t empty_places;
+    float bread, amenity, pollution;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"room left", 2, 0.0f, 0.0f, 0.0f, "Room for 2"},
+      {"full, the next level short of bread and amenity", 0, 0.0f, 1.0f, 0.0f, "Needs: " + bread + ", amenity"},
+      {"full, too much pollution for the next level", 0, 100.0f, 3.0f, 2.0f, "Needs: less pollution"},
+      {"full, with all the next level asks", 0, 100.0f, 3.0f, 1.0f, "Rising"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h->occupants_ = h->capacity_ - c.empty_places;
+    stock(h, wheat_) = 100.0f;
+    stock(h, bread_) = c.bread;
+    h->amenity_ = c.amenity;
+    h->pollution_ = c.pollution;
+    window->update();
+    EXPECT_EQ(window->status_text_->text_, c.status);
+    EXPECT_EQ(house_status(*h), c.status);
+  }
+  h->pollution_ = 0.0f;
+  raise(h, 2);
+  h->occupants_ = h->capacity_;
+  window->update();
+  EXPECT_EQ(window->status_text_->text_, "Top");
 }
 
 TEST_F(Houses, an_update_with_unchanged_values_renders_no_text) {
@@ -341,7 +391,8 @@ TEST_F(Houses, every_figure_and_column_head_names_what_it_counts) {
       {&A_Locale::house_tooltip_amenity_now, "Amenity now"},
       {&A_Locale::house_tooltip_pollution_limit, "Most pollution"},
       {&A_Locale::house_tooltip_amenity_need, "Least amenity"},
-      {&A_Locale::house_tooltip_goods_amount, "$GOODS$ kept"}};
+      {&A_Locale::house_tooltip_goods_amount, "$GOODS$ kept"},
+      {&A_Locale::house_tooltip_status, "Why no more"}};
   for (const auto& [member, words] : named) texts.*member = words;
   wheat_->name_key_ = "Wheat";
   bread_->name_key_ = "Bread";
