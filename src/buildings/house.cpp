@@ -81,6 +81,26 @@ void add_max_consumption(int32_t goods, int32_t amount) {
     if (input != -1) g.add_stats_max_consumption(input, static_cast<float>(amount));
   }
 }
+
+// A rise counts the stock of the level that becomes the next one, a fall takes back the stock of
+// the level that stops being the next one: whole lists, so a goods two levels list counts twice.
+void add_level_stock(const A_House_Level* level, int32_t amount) {
+  if (!level) return;
+  for (const A_Goods_All* goods : level->stock_)
+    if (goods) add_max_consumption(goods->id(), amount);
+}
+
+// Marks the goods ids a house on that level takes in: those of every level up to it and of the
+// next one.
+void mark_accepted(const std::vector<A_House_Level*>& levels, int32_t level_id, std::vector<uint8_t>& marks) {
+  std::fill(marks.begin(), marks.end(), 0);
+  auto mark = [&marks](const A_House_Level* level) {
+    for (const A_Goods_All* g : level->stock_)
+      if (g && g->id() >= 0 && static_cast<size_t>(g->id()) < marks.size()) marks[static_cast<size_t>(g->id())] = 1;
+  };
+  for (int32_t i = 0; i <= level_id + 1 && static_cast<size_t>(i) < levels.size(); ++i)
+    mark(levels[static_cast<size_t>(i)]);
+}
 }  // namespace
 
 House::House(int32_t id, A_Build_All* atom, Z_Point position, int32_t rotation)
@@ -118,16 +138,7 @@ void House::set_level() {
 }
 
 void House::recompute_accepted_goods() {
-  std::fill(accepted_goods_.begin(), accepted_goods_.end(), 0);
-  const std::vector<A_House_Level*>& levels = house_atom()->levels_;
-  auto mark = [this](const A_House_Level* level) {
-    for (const A_Goods_All* g : level->stock_)
-      if (g && g->id() >= 0 && static_cast<size_t>(g->id()) < accepted_goods_.size())
-        accepted_goods_[static_cast<size_t>(g->id())] = 1;
-  };
-  for (int32_t i = 0; i <= current_level_id_ && static_cast<size_t>(i) < levels.size(); ++i)
-    mark(levels[static_cast<size_t>(i)]);
-  if (next_level_) mark(next_level_);
+  mark_accepted(house_atom()->levels_, current_level_id_, accepted_goods_);
   accepted_goods_only_.clear();
   accepted_mask_ = 0;
   for (size_t g = 0; g < accepted_goods_.size(); ++g) {
@@ -135,6 +146,16 @@ void House::recompute_accepted_goods() {
     accepted_goods_only_.push_back(static_cast<int32_t>(g));
     if (g < 64) accepted_mask_ |= uint64_t{1} << g;
   }
+}
+
+void House::add_consumption_share() {
+  const std::vector<A_House_Level*>& levels = house_atom()->levels_;
+  std::vector<uint8_t> first(accepted_goods_.size(), 0);
+  mark_accepted(levels, 0, first);
+  for (size_t goods = 0; goods < first.size(); ++goods)
+    if (first[goods]) add_max_consumption(static_cast<int32_t>(goods), consumption_);
+  for (int32_t k = 2; k <= current_level_id_ + 1 && static_cast<size_t>(k) < levels.size(); ++k)
+    add_level_stock(levels[static_cast<size_t>(k)], consumption_);
 }
 
 void House::visit() {
@@ -232,17 +253,13 @@ void House::level_up() {
                     ? levels[static_cast<size_t>(current_level_id_) + 1]
                     : nullptr;
   set_level();
-  if (next_level_)
-    for (const A_Goods_All* goods : next_level_->stock_)
-      if (goods) add_max_consumption(goods->id(), consumption_);
+  add_level_stock(next_level_, consumption_);
   after_level_change(*this);
 }
 
 void House::level_down() {
   if (current_level_id_ <= 0) return;
-  if (next_level_)
-    for (const A_Goods_All* goods : next_level_->stock_)
-      if (goods) add_max_consumption(goods->id(), -consumption_);
+  add_level_stock(next_level_, -consumption_);
   current_level_id_ -= 1;
   set_level();
   if (occupants_ > capacity_) {
@@ -424,8 +441,7 @@ Popup* House::create_popup() {
 
 void House::on_add() {
   Tile_Scene& map = *tscene();
-  if (!map.is_loading())
-    for (const int32_t goods : accepted_goods_only_) add_max_consumption(goods, consumption_);
+  if (!map.is_loading()) add_consumption_share();
   pollution_ = 0.0f;
   amenity_ = 2147483648.0f;
   for (Z_Point pos : footprint_tiles(size_, pos_))

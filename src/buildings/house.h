@@ -41,6 +41,10 @@ class House : public Building {
   // The level from current_level_id_: form, accepted goods and capacities follow.
   void set_level();
   void recompute_accepted_goods();
+  // Adds what the house holds in the consumption figures, as play counted it: the goods it took in
+  // on its first level when it was placed, then the stock of each level that became the next one
+  // as it rose. Taking the house away takes back only the goods it takes in now, once each.
+  void add_consumption_share();
   // One visit of the house cycle: consumption, evolution, and perhaps an immigrant.
   void visit();
   // True when the level changed or a fall was attempted.

@@ -295,10 +295,22 @@ void Shrine::set_stopped(bool value) {
       mark_working(job);
     }
   }
+  add_jobs_capacity(!value);
+  update_status_flags(SAK_stopped);
+  if (!value) {
+    Game& game = tscene()->game_;
+    for (Building* partner : reachable_partners()) {
+      game.goods_event(2, this, partner);
+      game.goods_event(3, this, partner);
+    }
+  }
+}
+
+void Shrine::add_jobs_capacity(bool added) {
   // The statistics of the farmers and shepherds depend on how many of them stand in the slots, so
-  // the slots are emptied and refilled one by one around each change.
+  // the slots are emptied or refilled one by one.
   std::vector<Hero*> jobs = heroes_;
-  if (value) {
+  if (!added) {
     for (size_t i = 0; i < jobs.size(); ++i) {
       if (!jobs[i]) continue;
       heroes_[i] = nullptr;
@@ -313,14 +325,6 @@ void Shrine::set_stopped(bool value) {
     }
   }
   heroes_ = jobs;
-  update_status_flags(SAK_stopped);
-  if (!value) {
-    Game& game = tscene()->game_;
-    for (Building* partner : reachable_partners()) {
-      game.goods_event(2, this, partner);
-      game.goods_event(3, this, partner);
-    }
-  }
 }
 
 void Shrine::update_max_stats(const A_Hero_All* kind, bool added) {

@@ -132,6 +132,9 @@ class Shrine : public Building {
   void update_status_icons(uint32_t flags, bool re_place);
   // Adds (or takes back) a job kind's share of the game's capacity statistics.
   void update_max_stats(const A_Hero_All* kind, bool added);
+  // Adds (or takes back) the share of every job in the slots, as a restart (or a stop) does: the
+  // jobs of a running shrine hold exactly this much of the capacity figures.
+  void add_jobs_capacity(bool added);
   // Which goods the shrine makes, consumes and only stores, from its jobs, fields and pastures.
   void update_goods_roles();
   // A transport notice about the storage building of that transport id (Transport_Event_Type).

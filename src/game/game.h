@@ -210,6 +210,18 @@ class Game {
   // The capacity figures count twice the rate, so that half units show.
   void add_stats_max_production(int32_t goods, float x);
   void add_stats_max_consumption(int32_t goods, float x);
+  // The capacity figures the map's houses and running shrines hold, counted by the rules that
+  // count them in play; the game's own figures are left as they are.
+  struct Capacity_Figures {
+    std::vector<int32_t> production;
+    std::vector<int32_t> consumption;
+  };
+  Capacity_Figures capacity_from_buildings();
+  // Why a read map's capacity figures cannot be right, as the field a refusal names; empty when
+  // they can. Production is exactly what the jobs hold; consumption is at least what the houses
+  // and jobs hold (a house taken away may leave some behind). A figure below that would fall below
+  // zero when a building goes.
+  std::string capacity_record_fault();
   // The average yearly export income over the completed years kept.
   int32_t average_revenue() const;
 

@@ -195,14 +195,7 @@ void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resiz
   for (Building* agro : orphans) remove_building(agro, false);
   // Carried-over houses were placed while the map was loading: their share of the consumption
   // figures is counted here once.
-  for (const auto& [id, house] : game_.houses_)
-    for (const int32_t goods : house->accepted_goods_only_) {
-      game_.add_stats_max_consumption(goods, static_cast<float>(house->consumption_));
-      if (goods >= 0 && static_cast<size_t>(goods) < game_.service_inputs_.size() &&
-          game_.service_inputs_[static_cast<size_t>(goods)] != -1)
-        game_.add_stats_max_consumption(game_.service_inputs_[static_cast<size_t>(goods)],
-                                        static_cast<float>(house->consumption_));
-    }
+  for (const auto& [id, house] : game_.houses_) house->add_consumption_share();
   // The carried-over shrines take their initial jobs, in employment order.
   for (Shrine* shrine : std::vector<Shrine*>(game_.sorted_shrines_)) shrine->create_heroes();
   header_goods_.clear();

@@ -344,6 +344,10 @@ bool Tile_Scene::load(Z_Stream& stream) {
     return refuse_field("Mn_Warehouse::load", fault.c_str());
   if (game_.house_iterator_offset_ > static_cast<int32_t>(game_.houses_.size()))
     return refuse_field(reader, "house_iterator_offset_");
+  // The capacity figures are counted on as buildings come and go: they must hold what the
+  // buildings read hold, or taking one away would drive a figure below zero.
+  if (const std::string fault = game_.capacity_record_fault(); !fault.empty())
+    return refuse_field("Game::load", fault.c_str());
   load_epilogue();
   if (!guide_manager_.load(stream)) return false;
   if (stream.failed()) return refuse_field(reader, "guide");
