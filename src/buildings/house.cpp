@@ -37,14 +37,19 @@ struct Alert_Look {
   std::string text;
 };
 
-Alert_Look alert_look(bool road) {
+enum class Alert { road, pollamen, no_way };
+
+// The no-way sign is the road sign with its own text: both say the house lacks its way in.
+Alert_Look alert_look(Alert alert) {
   Alert_Look look;
   const Game_Data* data = Game_Data::instance_;
   if (data && data->ui_texture_atom_)
-    look.masque =
-        &data->table_record(road ? data->ui_texture_atom_->alert_path : data->ui_texture_atom_->alert_pollamen);
+    look.masque = &data->table_record(alert == Alert::pollamen ? data->ui_texture_atom_->alert_pollamen
+                                                               : data->ui_texture_atom_->alert_path);
   if (data && data->current_locale())
-    look.text = data->current_locale()->text(road ? catalogue::LT_alert_path : catalogue::LT_alert_pollamen);
+    look.text = data->current_locale()->text(alert == Alert::road       ? catalogue::LT_alert_path
+                                             : alert == Alert::pollamen ? catalogue::LT_alert_pollamen
+                                                                        : catalogue::LT_alert_no_way);
   return look;
 }
 
@@ -181,14 +186,23 @@ void House::visit() {
       g.house_last_nomads_ = g.running_frame_counter_;
       g.no_path_noticed_ = 0;
       no_way_noticed_ = false;
-    } else if (sent == 1 && !g.no_path_noticed_ && !path_alert_ && !no_way_noticed_) {
-      // Once a house: the city's flag falls whenever another house is reached, and a notice for
-      // the same lost house after every new hut would only pause the game again.
-      Tile_Scene& map = *tscene();
-      if (map.mission_ && map.mission_->no_path_residents_event_)
-        map.add_floating_item(map.mission_->no_path_residents_event_, 3, nullptr);
-      g.no_path_noticed_ = 1;
-      no_way_noticed_ = true;
+      mark_cut_off(false);
+    } else if (sent == 1 && !path_alert_) {
+      // A house on a road the newcomers cannot reach from any ground end: its sign stays until
+      // one reaches it.
+      mark_cut_off(true);
+      if (!g.no_path_noticed_ && !no_way_noticed_) {
+        // Once a house: the city's flag falls whenever another house is reached, and a notice for
+        // the same lost house after every new hut would only pause the game again. The notice
+        // keeps a pointer to the house's tile, which the game outlives.
+        Tile_Scene& map = *tscene();
+        if (map.mission_ && map.mission_->no_path_residents_event_) {
+          g.no_path_notice_pos_ = pos_;
+          map.add_floating_item(map.mission_->no_path_residents_event_, 3, &g.no_path_notice_pos_);
+        }
+        g.no_path_noticed_ = 1;
+        no_way_noticed_ = true;
+      }
     }
   }
 }
@@ -367,16 +381,23 @@ float House::downgrade_progress() const {
 void House::update_status_icons(int32_t bits, bool replace) {
   const bool want_road = replace ? path_alert_ != nullptr : (bits & 1) != 0;
   const bool want_pollamen = replace ? pollamen_alert_ != nullptr : (bits & 2) != 0;
-  if (!replace && want_road == (path_alert_ != nullptr) && want_pollamen == (pollamen_alert_ != nullptr)) return;
+  // Whether newcomers reach a house is asked only of one with road access: a house that loses its
+  // access shows the road sign, and one that gains it is asked again on its next visit.
+  if (!replace && want_road) cut_off_ = false;
+  const bool want_way = replace ? way_alert_ != nullptr : cut_off_ && !want_road;
+  if (!replace && want_road == (path_alert_ != nullptr) && want_pollamen == (pollamen_alert_ != nullptr) &&
+      want_way == (way_alert_ != nullptr))
+    return;
   if (!want_road) delete_alert(&path_alert_);
+  if (!want_way) delete_alert(&way_alert_);
   if (!want_pollamen) delete_alert(&pollamen_alert_);
-  if (!want_road && !want_pollamen) return;
+  if (!want_road && !want_way && !want_pollamen) return;
 
-  const Alert_Look road = alert_look(true);
-  const Alert_Look pollamen = alert_look(false);
+  const Alert_Look road = alert_look(want_road ? Alert::road : Alert::no_way);
+  const Alert_Look pollamen = alert_look(Alert::pollamen);
   const auto size_of = [](const Alert_Look& look) { return look.masque ? look.masque->size : Z_Point{0, 0}; };
   int32_t width = 0, height = 0;
-  if (want_road) {
+  if (want_road || want_way) {
     width += size_of(road).x;
     height = std::max(height, size_of(road).y);
   }
@@ -386,7 +407,14 @@ void House::update_status_icons(int32_t bits, bool replace) {
   }
   Z_Point at = sign_corner({width, height});
   if (want_road) attach_overlay(&path_alert_, at, 0, road.masque, road.text);
+  if (want_way) attach_overlay(&way_alert_, at, 2, road.masque, road.text);
   if (want_pollamen) attach_overlay(&pollamen_alert_, at, 1, pollamen.masque, pollamen.text);
+}
+
+void House::mark_cut_off(bool cut_off) {
+  if (cut_off_ == cut_off) return;
+  cut_off_ = cut_off;
+  if (!game().clearing_) update_status_icons((path_alert_ ? 1 : 0) | (pollamen_alert_ ? 2 : 0), false);
 }
 
 int32_t House::info_mark(int32_t goods) const {
@@ -464,6 +492,7 @@ void House::on_remove() {
   if (!g.clearing_)
     for (const int32_t goods : accepted_goods_only_) add_max_consumption(goods, -consumption_);
   delete_alert(&path_alert_);
+  delete_alert(&way_alert_);
   delete_alert(&pollamen_alert_);
 }
 

@@ -21,9 +21,13 @@ class House : public Building {
   // Whether the current level's limits fail for the house's pollution and amenity; a negative
   // limit is no limit.
   bool pollamen_failed() const;
-  // Bit 0 wants the road alert, bit 1 the pollution and amenity alert; with replace set each alert
-  // stays as shown and both are laid out again. Nothing happens when the wishes match what is shown.
+  // Bit 0 wants the road alert, bit 1 the pollution and amenity alert; the no-way alert follows
+  // cut_off_ where the road alert is not wanted. With replace set each alert stays as shown and all
+  // are laid out again. Nothing happens when the wishes match what is shown.
   void update_status_icons(int32_t bits, bool replace);
+  // Whether newcomers found no way from the map's ground ends to the house, which has road
+  // access: the no-way sign shows while they find none.
+  void mark_cut_off(bool cut_off);
 
   void save(Z_Stream& stream) override;
   void load(Z_Stream& stream, std::vector<Load_Ref>& refs) override;
@@ -96,6 +100,10 @@ class House : public Building {
   // The alerts' scene items, owned by the map; null while hidden.
   Z_Scene_Item* path_alert_ = nullptr;
   Z_Scene_Item* pollamen_alert_ = nullptr;
+  Z_Scene_Item* way_alert_ = nullptr;
+  // The last call for newcomers found no way to the house though it has road access (its road is
+  // not joined to the map's edge). Not saved: a read map asks again at the house's next call.
+  bool cut_off_ = false;
   // The no-way notice has told the player of this house: it is not told again until newcomers
   // reach the house. Not saved: after a load a still lost house is told of once more.
   bool no_way_noticed_ = false;

@@ -370,6 +370,8 @@ class Game {
   int32_t no_path_noticed_ = 0;
   // Where the last residents left from, for the leaving notice; the notice outlives the house.
   Z_Point leaving_notice_pos_{-1, -1};
+  // The tile of the house the no-way notice tells of.
+  Z_Point no_path_notice_pos_{-1, -1};
   int32_t money_event_index_ = 0;
 
   Definition_Table<A_Build_House, Level_Average> level_averages_;

@@ -137,9 +137,10 @@ std::string Z_Item_Event::fill_text(const std::string& text, int type, const voi
 
 Z_Item_Event::Z_Item_Event(Z_Point screen_size, A_Event* event, int type, const void* data)
     : Z_Ui_Item_With_Update({0, 0}), event_(event), type_(type), data_(data) {
-  if (type == leaving_residents || type == request || type == request_failed || type == prestige_reached)
+  if (type == leaving_residents || type == no_path_residents || type == request || type == request_failed ||
+      type == prestige_reached)
     Z_ASSERT_AS(data, "data");
-  if (type == leaving_residents && data) tile_ = *static_cast<const Z_Point*>(data);
+  if ((type == leaving_residents || type == no_path_residents) && data) tile_ = *static_cast<const Z_Point*>(data);
   if ((type == request_failed || type == prestige_reached) && data) city_ = static_cast<const City*>(data)->id_;
   if (type == request && data) {
     const auto* notice = static_cast<const Request_Notice*>(data);
@@ -328,6 +329,7 @@ void Z_Item_Event::on_button(Z_Button_Action& action) {
   };
   switch (type_) {
     case leaving_residents:
+    case no_path_residents:
       if (value == 1) map->center_on(grid_to_scene(tile_));
       break;
     case money:

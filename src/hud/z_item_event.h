@@ -33,8 +33,8 @@ class Z_Item_Event : public Z_Ui_Item_With_Update, public Z_Action_Listener {
   static constexpr int key_active = 3;
   static constexpr int key_inactive = 4;
 
-  // Kind 1 takes the house's anchor tile (a Z_Point), kinds 7 and 10 the city (a City), kind 6
-  // the request's Request_Notice; those kinds without data are a failed check.
+  // Kinds 1 and 3 take the house's anchor tile (a Z_Point), kinds 7 and 10 the city (a City), kind
+  // 6 the request's Request_Notice; those kinds without data are a failed check.
   Z_Item_Event(Z_Point screen_size, A_Event* event, int type, const void* data);
 
   // The panel's top on a screen of that size: lower on taller screens.
@@ -66,7 +66,7 @@ class Z_Item_Event : public Z_Ui_Item_With_Update, public Z_Action_Listener {
   // elsewhere is simply not found.
   int request_city_ = -1;
   int request_id_ = -1;
-  // The tile of kind 1.
+  // The tile of kinds 1 and 3, which their second button centres the view on.
   Z_Point tile_{-1, -1};
 
   // The text as shown, the title item (none for an empty title) and the buttons in label order.

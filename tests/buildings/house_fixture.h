@@ -21,18 +21,21 @@
 #include "core/tiles_geometry_impl.h"
 #include "game/map_screens.h"
 
-// The screens of these maps only note the kinds of the notices the map opens; the map pauses for
-// each as it does with the real ones.
+// The screens of these maps only note the kinds of the notices the map opens, and the tile a
+// house's notice (kinds 1 and 3) carries; the map pauses for each as it does with the real ones.
 class Noted_Notices : public Map_Screens {
  public:
-  Noted_Notices(Tile_Scene& map, std::vector<int32_t>& open) : Map_Screens(map), open_(open) {}
-  Z_Item_Event* add_notice(A_Event*, int type, const void*) override {
+  Noted_Notices(Tile_Scene& map, std::vector<int32_t>& open, std::map<int32_t, std::vector<Z_Point>>& tiles)
+      : Map_Screens(map), open_(open), tiles_(tiles) {}
+  Z_Item_Event* add_notice(A_Event*, int type, const void* data) override {
     open_.push_back(type);
+    if ((type == 1 || type == 3) && data) tiles_[type].push_back(*static_cast<const Z_Point*>(data));
     return nullptr;
   }
 
  private:
   std::vector<int32_t>& open_;
+  std::map<int32_t, std::vector<Z_Point>>& tiles_;
 };
 
 class House_Test : public Building_Test {
@@ -40,7 +43,9 @@ class House_Test : public Building_Test {
   void SetUp() override {
     Building_Test::SetUp();
     kept_maker_ = Map_Screens::maker_;
-    Map_Screens::maker_ = [this](Tile_Scene& map) { return std::make_unique<Noted_Notices>(map, open_); };
+    Map_Screens::maker_ = [this](Tile_Scene& map) {
+      return std::make_unique<Noted_Notices>(map, open_, notice_tiles_);
+    };
     road_ = kind<A_Build_Path>("base::road");
     bread_ = add<A_Goods>("base::bread");
     music_ = add<A_Service>("base::music");
@@ -168,6 +173,8 @@ class House_Test : public Building_Test {
   // The kinds of the notices open now, and how many of each kind were closed.
   std::vector<int32_t> open_;
   std::map<int32_t, int32_t> closed_;
+  // The tiles the notices of each kind carried, in the order they were shown.
+  std::map<int32_t, std::vector<Z_Point>> notice_tiles_;
   // The screens' maker installed before, given back at the end.
   Map_Screens::Maker kept_maker_;
 };

@@ -1,10 +1,13 @@
 // Immigrants: when a house calls one, from which ground end, how many move in, turning back from a
-// full house, the city's one immigrant per 30 ticks, and the notices of the first, the returning
-// and the lost residents.
+// full house, the city's one immigrant per 30 ticks, the notices of the first, the returning and
+// the lost residents, and the sign over a house they cannot reach.
 #include <gtest/gtest.h>
 
 #include "buildings/house_fixture.h"
+#include "catalogues/a_locale.h"
+#include "catalogues/a_ui_texture.h"
 #include "data/z_stream_memory.h"
+#include "media/z_item_scene.h"
 
 namespace {
 class Immigrants : public House_Test {};
@@ -166,6 +169,55 @@ TEST_F(Immigrants, a_house_without_a_way_shows_the_no_path_notice_once) {
     far->visit();
   }
   EXPECT_EQ(notices(3), before);
+}
+
+// A road of its own, not joined to the one from the map's edge: the house on it has road access,
+// so it shows the road sign's picture with the no-way text, and the notice carries its tile.
+TEST_F(Immigrants, a_house_on_a_road_island_shows_the_no_way_sign_and_its_notice_names_its_tile) {
+  Game_Data& data = *game_data_;
+  A_Ui_Texture* images = add<A_Ui_Texture>("test_images");
+  for (int A_Ui_Texture::*sign : {&A_Ui_Texture::alert_path, &A_Ui_Texture::alert_pollamen}) {
+    images->*sign = static_cast<int>(data.ui_masques_.size());
+    Ui_Masque masque;
+    masque.size = {20, 30};
+    data.ui_masques_.push_back(masque);
+  }
+  A_Locale* locale = add<A_Locale>("test_locale");
+  locale->text(catalogue::LT_alert_path) = "no road";
+  locale->text(catalogue::LT_alert_no_way) = "no way in";
+  data.ui_texture_atom_ = images;
+  data.locale_ = locale;
+
+  city();
+  road(4);
+  House* joined = house(at(2, -1));
+  for (int32_t i = 8; i < 11; ++i) map_->build(road_, at(i, 0), 0, -1);
+  House* lost = house(at(9, -1));
+  ASSERT_EQ(lost->path_alert_, nullptr);
+  for (int32_t i = 0; i < 600 && !lost->way_alert_; ++i) tick();
+  ASSERT_NE(lost->way_alert_, nullptr);
+  const auto* sign = static_cast<const Z_Masque_Scene_Item*>(lost->way_alert_);
+  EXPECT_EQ(sign->masque_, &data.table_record(images->alert_path));
+  EXPECT_EQ(sign->tooltip_text_, "no way in");
+  EXPECT_EQ(lost->path_alert_, nullptr);
+  EXPECT_EQ(notices(3), 1);
+  EXPECT_EQ(notice_tiles_[3], std::vector<Z_Point>{lost->pos_});
+  // The house joined to the edge got its newcomers, and neither sign nor notice.
+  tick(240);
+  EXPECT_GT(joined->occupants_ + static_cast<int32_t>(joined->nomads_.size()), 0);
+  EXPECT_EQ(joined->way_alert_, nullptr);
+  EXPECT_EQ(joined->path_alert_, nullptr);
+  EXPECT_EQ(notices(3), 1);
+
+  // Joined to the edge's road, the island's house gets newcomers and loses its sign.
+  for (int32_t i = 4; i < 8; ++i) map_->build(road_, at(i, 0), 0, -1);
+  for (int32_t i = 0; i < 600 && lost->way_alert_; ++i) tick();
+  EXPECT_EQ(lost->way_alert_, nullptr);
+  EXPECT_GT(lost->occupants_ + static_cast<int32_t>(lost->nomads_.size()), 0);
+  EXPECT_EQ(notices(3), 1);
+  end_map();
+  data.ui_texture_atom_ = nullptr;
+  data.locale_ = nullptr;
 }
 
 TEST_F(Immigrants, the_first_and_the_returning_residents_are_announced_once_each) {

@@ -63,7 +63,7 @@ TEST_F(Locale_Record, generated_english_file_has_every_text_and_nothing_unknown)
     EXPECT_NE(text, std::string("@") + locale_text_keys[i]);
     if (!text.empty()) ++texts;
   }
-  EXPECT_EQ(texts, 496);
+  EXPECT_EQ(texts, 497);
   EXPECT_TRUE(english->dynamic.empty());
   // The guides' and tutorial pages' texts.
   EXPECT_FALSE(english->dynamic_texts_.empty());

@@ -150,24 +150,27 @@ TEST_F(Event_Panel, the_adviser_buttons_open_the_trade_maps_views) {
   EXPECT_EQ(page()->view_, Adviser_Map::view_city);
 }
 
-TEST_F(Event_Panel, leaving_residents_move_the_view_only_with_the_second_button) {
+TEST_F(Event_Panel, a_houses_notice_moves_the_view_to_it_only_with_the_second_button) {
   mission_map();
-  const Z_Point tile{9, 9};
-  map_->center_on(grid_to_scene(tile));
-  const Z_Point there = map_->offset_;
-  map_->center_on(grid_to_scene({0, 0}));
-  const Z_Point start = map_->offset_;
-  ASSERT_NE(start, there);
-  open(Z_Item_Event::leaving_residents, &tile)->on_button(0);
-  EXPECT_EQ(map_->offset_, start);
-  open(Z_Item_Event::leaving_residents, &tile)->on_button(1);
-  EXPECT_EQ(map_->offset_, there);
+  for (const int type : {Z_Item_Event::leaving_residents, Z_Item_Event::no_path_residents}) {
+    SCOPED_TRACE(type);
+    const Z_Point tile{9, 9};
+    map_->center_on(grid_to_scene(tile));
+    const Z_Point there = map_->offset_;
+    map_->center_on(grid_to_scene({0, 0}));
+    const Z_Point start = map_->offset_;
+    ASSERT_NE(start, there);
+    open(type, &tile)->on_button(0);
+    EXPECT_EQ(map_->offset_, start);
+    open(type, &tile)->on_button(1);
+    EXPECT_EQ(map_->offset_, there);
+  }
 }
 
 TEST_F(Event_Panel, kinds_that_need_data_fail_without_it) {
   mission_map();
-  for (const int type : {Z_Item_Event::leaving_residents, Z_Item_Event::request, Z_Item_Event::request_failed,
-                         Z_Item_Event::prestige_reached}) {
+  for (const int type : {Z_Item_Event::leaving_residents, Z_Item_Event::no_path_residents, Z_Item_Event::request,
+                         Z_Item_Event::request_failed, Z_Item_Event::prestige_reached}) {
     EXPECT_EQ(failed_check_code([&] { Z_Item_Event panel({1920, 1080}, news_, type, nullptr); }), "data") << type;
   }
   Z_Item_Event plain({1920, 1080}, news_, Z_Item_Event::first_residents, nullptr);

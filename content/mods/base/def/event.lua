@@ -14,7 +14,8 @@ end
 event("first", "people")
 event("leaving", "people")
 event("returning", "people")
-event("no_path", "road")
+-- The second button shows the house the newcomers cannot reach.
+event("no_path", "road", { buttons = { "@ev.ok", "@ev.show_house" } })
 -- Each mission opens with a notice of its own: the valley's first mission with the new valley,
 -- the others with what waits in them; the scenarios share one.
 event("intro", "valley")
