@@ -53,7 +53,7 @@ int ui_texture_kind_count(Ui_Texture_Kind kind) {
 }
 
 // The tables are fixed: a row added or lost in a .def file must fail the build, not a load.
-static_assert(locale_text_count == 498);
+static_assert(locale_text_count == 499);
 static_assert(font_style_count == 137);
 static_assert(ui_texture_count == 969);
 static_assert(audio_row_count == 22);

@@ -8,7 +8,7 @@
 
 namespace catalogue {
 
-// Text members of a language record: member 0 names a replacement text-style file, the other 497
+// Text members of a language record: member 0 names a replacement text-style file, the other 498
 // are interface texts.
 enum Locale_Text : int {
 #define VM_LOCALE_TEXT(key) LT_##key,

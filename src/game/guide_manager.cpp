@@ -778,6 +778,12 @@ std::vector<std::string> wrapped(const std::string& text, const Z_Font_Style* st
   return out;
 }
 
+// A page that only asks the player to look at an adviser page waits on its key or button, and
+// the player who knows the page already passes it with Skip rather than keep it on the screen.
+bool only_looks(const std::string& trigger) {
+  return trigger == "open_map" || trigger == "open_city" || trigger == "open_stats";
+}
+
 int32_t line_height(const Z_Font_Style* style) {
   return style && style->font_ ? al_get_font_line_height(style->font_) : 20;
 }
@@ -808,13 +814,14 @@ void Guide_Item::build() {
         }
         const int32_t height = static_cast<int32_t>(rows.size()) * line_height(style);
         y += height + (task ? px(16) : px(10));
-      } else if (element == "co" && (value == "continue" || value == "skip" || value == "exit")) {
+      } else if (element == "co" && (value == "continue" || value == "skip" || value == "exit" ||
+                                     (button_ == 0 && only_looks(value)))) {
         button_ = value == "exit" ? 2 : 1;
         button_bounds_ = {px(100), y + px(14), px(300), y + px(54)};
         const std::string* label = nullptr;
         if (d && d->locale_)
           label = value == "exit" ? &d->locale_->guide_exit
-                                  : (value == "skip" ? &d->locale_->guide_skip : &d->locale_->guide_continue);
+                                  : (value == "continue" ? &d->locale_->guide_continue : &d->locale_->guide_skip);
         if (label) lines_.push_back({*label, task_style, {px(200), y + px(24)}, true});
         y += px(82);
       }
@@ -845,6 +852,15 @@ void Guide_Item::build() {
   }
   stand_at(at, size);
   built_ = true;
+  // The exit button is drawn by the window; a bare item over it carries what the button does.
+  if (exit_tip_) remove_child(exit_tip_);
+  exit_tip_ = nullptr;
+  if (button_ == 2) {
+    auto tip = std::make_unique<Z_Ui_Item>(Z_Point{0, 0});
+    tip->bounds_ = button_bounds_;
+    tip->set_tooltip(d && d->locale_ ? d->locale_->tooltip_guide_exit : std::string());
+    exit_tip_ = add_child(std::move(tip));
+  }
 }
 
 void Guide_Item::draw() {

@@ -197,6 +197,8 @@ class Guide_Item : public Z_Ui_Item {
   // The page's button: 0 none, 1 continue, 2 exit; where it lies, relative to the window.
   int32_t button_ = 0;
   Z_Bounds button_bounds_;
+  // The bare item over the exit button that carries its tooltip; none on other pages.
+  Z_Ui_Item* exit_tip_ = nullptr;
   bool built_ = false;
   // Whether the player dragged the window where it stands, and the page it was placed for.
   bool player_placed_ = false;

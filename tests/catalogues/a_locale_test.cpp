@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "catalogue_test_support.h"
 #include "catalogues/a_font.h"
@@ -63,7 +65,7 @@ TEST_F(Locale_Record, generated_english_file_has_every_text_and_nothing_unknown)
     EXPECT_NE(text, std::string("@") + locale_text_keys[i]);
     if (!text.empty()) ++texts;
   }
-  EXPECT_EQ(texts, 497);
+  EXPECT_EQ(texts, 498);
   EXPECT_TRUE(english->dynamic.empty());
   // The guides' and tutorial pages' texts.
   EXPECT_FALSE(english->dynamic_texts_.empty());
@@ -75,6 +77,34 @@ TEST_F(Locale_Record, generated_english_file_has_every_text_and_nothing_unknown)
   EXPECT_FALSE(has_warning_containing(log_, "Unknwon member"));
   EXPECT_EQ(english->month_name(0), english->month_1);
   EXPECT_EQ(english->month_name(11), english->month_12);
+}
+
+// Texts that tell a player the rule behind what they see: the road a building needs, how a
+// shrine's jobs are filled and what leaving the guide does.
+TEST_F(Locale_Record, english_texts_say_the_rule_behind_the_marks_and_buttons) {
+  A_Locale* english = load(english_file);
+  ASSERT_NE(english, nullptr);
+  const auto dynamic = [english](const std::string& key) {
+    const auto it = english->dynamic_texts_.find(key);
+    return it == english->dynamic_texts_.end() ? std::string() : it->second;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> says;
+    std::vector<std::string> never;
+  };
+  const Case cases[] = {
+      {"road mark", english->alert_path, {"side", "corner"}, {}},
+      {"shrine page", dynamic("tutorial.shrines.text"), {"plus", "window"}, {"Every shrine hires"}},
+      {"leave the guide", english->tooltip_guide_exit, {"guide"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(c.text.empty());
+    for (const std::string& word : c.says) EXPECT_NE(c.text.find(word), std::string::npos) << c.text;
+    for (const std::string& words : c.never) EXPECT_EQ(c.text.find(words), std::string::npos) << c.text;
+  }
 }
 
 TEST_F(Locale_Record, second_language_falls_back_to_the_default_and_then_to_the_key) {
@@ -93,7 +123,7 @@ TEST_F(Locale_Record, second_language_falls_back_to_the_default_and_then_to_the_
   EXPECT_EQ(fallback->diag_yes, "Yes");
 
   // Every key the French file lacks is noted once; the default language notes nothing.
-  EXPECT_EQ(host_.missing_.size(), 496u - 7u);
+  EXPECT_EQ(host_.missing_.size(), 498u - 7u);
   EXPECT_EQ(host_.missing_.count("hero_no_employees"), 1u);
   EXPECT_EQ(host_.missing_.count("month_2"), 1u);
   EXPECT_EQ(host_.missing_.count("hero_stopped"), 0u);
@@ -151,7 +181,7 @@ TEST_F(Locale_Record, empty_locale_shows_every_key) {
   EXPECT_EQ(empty->hero_no_employees, "@hero_no_employees");
   EXPECT_EQ(empty->menu_loading_press_any_key, "@menu_loading_press_any_key");
   EXPECT_TRUE(empty->font_def_override.empty());
-  EXPECT_EQ(host_.missing_.size(), 496u);
+  EXPECT_EQ(host_.missing_.size(), 498u);
   // Formatting still works on the placeholders.
   EXPECT_EQ(empty->format_int(1000), "1@format_thousand_separator000");
 }

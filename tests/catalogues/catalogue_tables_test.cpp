@@ -18,8 +18,8 @@ void expect_unique(const Keys& keys, const char* what) {
 }
 
 TEST(Catalogue_Tables, locale_texts) {
-  EXPECT_EQ(locale_text_count, 498);
-  EXPECT_EQ(locale_interface_text_count, 497);
+  EXPECT_EQ(locale_text_count, 499);
+  EXPECT_EQ(locale_interface_text_count, 498);
   expect_unique(locale_text_keys, "locale");
   EXPECT_STREQ(locale_text_keys[0], "font_def_override");
   EXPECT_STREQ(locale_text_keys[1], "hero_no_employees");

@@ -433,6 +433,58 @@ TEST_F(Guide_Map, the_window_stands_clear_of_the_marked_places_as_the_view_moves
   m.exit();
 }
 
+// A page that only asks to open an adviser page can be passed with a click on its Skip button;
+// a page that asks for something else keeps waiting on it, with no button.
+TEST_F(Guide_Map, pages_that_only_ask_to_open_a_page_can_be_skipped_with_a_click) {
+  struct Row {
+    const char* trigger;
+    int32_t button;
+  };
+  for (const Row& row : {Row{"open_map", 1}, Row{"open_city", 1}, Row{"open_stats", 1}, Row{"pause", 0}}) {
+    SCOPED_TRACE(row.trigger);
+    Guide_Manager& m = follow(guide({row.trigger, "continue"}));
+    if (!map_->guide_item_) map_->create_guide_item();
+    map_->refresh_guide_item();
+    Guide_Item& item = *map_->guide_item_;
+    EXPECT_EQ(item.button_, row.button);
+    if (row.button == 0) {
+      m.exit();
+      continue;
+    }
+    const Z_Point middle{item.bounds_.left + (item.button_bounds_.left + item.button_bounds_.right) / 2,
+                         item.bounds_.top + (item.button_bounds_.top + item.button_bounds_.bottom) / 2};
+    Z_Mouse_Record left{middle.x, middle.y, 228, 0};
+    item.mouse_down(left);
+    EXPECT_TRUE(item.mouse_up(left));
+    EXPECT_EQ(m.step_, 1);
+    m.exit();
+  }
+}
+
+// The exit button says what leaving the guide does; a page with another button has no such tip,
+// and the tip follows the window when it is dragged.
+TEST_F(Guide_Map, the_exit_button_has_a_tooltip_that_follows_the_window) {
+  auto tip_at_button = [](Guide_Item& item) {
+    const Z_Point middle{item.bounds_.left + (item.button_bounds_.left + item.button_bounds_.right) / 2,
+                         item.bounds_.top + (item.button_bounds_.top + item.button_bounds_.bottom) / 2};
+    const Z_Ui_Item* found = Z_Ui_Item::find_tooltip_item_at(&item, middle);
+    return found != nullptr && found != &item;
+  };
+  follow(guide({"continue", "exit"}));
+  map_->create_guide_item();
+  map_->refresh_guide_item();
+  ASSERT_EQ(map_->guide_item_->button_, 1);
+  EXPECT_FALSE(tip_at_button(*map_->guide_item_));
+  map_->guide_item_->on_continue();
+  map_->refresh_guide_item();
+  Guide_Item& item = *map_->guide_item_;
+  ASSERT_EQ(item.button_, 2);
+  EXPECT_TRUE(tip_at_button(item));
+  item.move({-40, 25});
+  EXPECT_TRUE(tip_at_button(item));
+  map_->guide_manager_.exit();
+}
+
 // The last page of a mission's guide waits for the mission's objectives: met, the guide ends by
 // itself and the victory is no longer held back. Stepping on from any last page ends the guide as
 // its exit button does, so that no empty window stays on the screen.
