@@ -36,7 +36,7 @@ std::unique_ptr<HUD_Objectives> make_hud_objectives(Z_Point screen_size) {
 }
 
 HUD_Objectives::HUD_Objectives(Z_Point screen_size)
-    : Z_Ui_Item({screen_size.x - scaled(326.0f), scaled(40.0f)}) {
+    : Z_Ui_Item({screen_size.x - scaled(326.0f), scaled(panel_top)}) {
   const float s = v_ui_scale.float_value();
   // The rows stand 10 pixels left of the frame; every row's value ends at x 350 - 90.
   auto rows = std::make_unique<Z_Ui_Item>(Z_Point{scaled(-10.0f), 0});

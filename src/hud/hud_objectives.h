@@ -14,6 +14,9 @@ class HUD_Objectives : public Z_Ui_Item, public Z_Action_Listener {
   // a mission without targets, gives the frame and the title alone.
   explicit HUD_Objectives(Z_Point screen_size);
   ~HUD_Objectives() override;
+  // The panel's top at scale 1: below the top bar's strip and its lower edge (36 + 12), so that
+  // the title plate stands clear of the bar.
+  static constexpr float panel_top = 48.0f;
 
   // Brings every counter up to the game: colour 2 once its value reaches the target, else 1; a
   // counter whose value and colour are unchanged is not drawn again.

@@ -11,8 +11,7 @@
 #include "sets/game_data.h"
 
 HUD_Pause::HUD_Pause(Z_Point screen_size)
-    : Z_Ui_Item(
-          {screen_size.x / 2, static_cast<int>((screen_size.y < 1050 ? 170.0f : 200.0f) * v_ui_scale.float_value())}) {
+    : Z_Ui_Item({screen_size.x / 2, screen_size.y - static_cast<int>(centre_above_bottom * v_ui_scale.float_value())}) {
   layer_ = layer;
   h_align_ = align_centre;
   v_align_ = align_centre;

@@ -1,5 +1,6 @@
-// The pause mark: a plate with the pause text centred near the top of the screen while the game
-// stands. The map makes and removes it.
+// The pause mark: a plate with the pause text centred low on the screen while the game stands,
+// where no window keeps its title: windows hang from the top bar or open around the clicked
+// building with their titles on top. The map makes and removes it.
 #pragma once
 
 #include "media/z_item.h"
@@ -7,6 +8,9 @@
 class HUD_Pause : public Z_Ui_Item {
  public:
   static constexpr int layer = 107;
-  // Centred on (w / 2, 170·s) of a screen below 1050 pixels high, (w / 2, 200·s) from 1050 on.
+  // How far above the screen's bottom its centre stands, at scale 1: its plate (60 high) clears
+  // the build bar with its row of cards open (158 high).
+  static constexpr float centre_above_bottom = 200.0f;
+  // Centred on (w / 2, h - 200·s).
   explicit HUD_Pause(Z_Point screen_size);
 };

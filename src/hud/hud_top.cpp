@@ -217,11 +217,13 @@ HUD_Top::HUD_Top(Z_Point screen_size) : Z_Ui_Item({0, 0}) {
     amenity_button_ = add_child_as(std::move(amenity));
   }
 
-  // i: the month.
-  month_text_ = add_child_as(label({cx, scaled(54.0f)}, &A_Font::hud_top_month, align_centre, align_centre));
+  // i: the month, in the middle of the strip: the strip hides the planet's upper part, so the
+  // name never meets the planet's rim that shows below the strip.
+  month_text_ = add_child_as(label({cx, scaled(19.0f)}, &A_Font::hud_top_month, align_centre, align_centre));
 
-  // j-o: the corner with the menu, pause and speed buttons and the speed.
-  left_corner_ = add_child(picture_item({0, 0}, &A_Ui_Texture::hudt_left_corner));
+  // j-o: the corner with the menu, pause and speed buttons and the speed; the corner's plate
+  // stands under the strip's edge, behind the menu button.
+  left_corner_ = add_child(picture_item({0, scaled(36.0f)}, &A_Ui_Texture::hudt_left_corner));
   {
     const Image menu_looks[3] = {&A_Ui_Texture::hudt_esc_button, &A_Ui_Texture::hudt_esc_button_h,
                                  &A_Ui_Texture::hudt_esc_button_p};

@@ -16,6 +16,13 @@ class HUD_Top : public Z_Ui_Item, public Z_Action_Listener {
  public:
   static constexpr int layer = 103;
   static constexpr int adviser_tabs = 6;
+  // The population bar at scale 1: its left end from the screen's centre, and per resident (90
+  // apart in the narrow form) the icon's left edge and the right end of the rate written after
+  // it ("100%" is about 46 wide), clear of the next resident's icon.
+  static constexpr float population_bar_left = 62.0f;
+  static constexpr float population_pitch = 90.0f;
+  static constexpr float population_icon_left = 6.0f;
+  static constexpr float population_rate_right = 90.0f;
 
   // Builds the bar for the running map on a screen of the size. Without the interface records
   // (a headless test, the map baker) it builds its buttons and labels without pictures or texts.

@@ -303,11 +303,12 @@ void HUD_Top::build_population_bar() {
   }
   population_texts_.clear();
   const bool wide = v_population_bar.int_value_ != 0;
-  const int sw = wide ? scaled(146.0f) : scaled(90.0f);
+  const int sw = wide ? scaled(146.0f) : scaled(population_pitch);
   const Game_Data* data = Game_Data::instance_;
   const int residents = data ? static_cast<int>(data->all_residents_.size()) : 0;
 
-  auto bar = picture_item({at_scale(static_cast<float>(screen_size_.x / 2), 48.0f), scaled(32.0f)},
+  // Right of the planet's rim (120 wide about the centre).
+  auto bar = picture_item({at_scale(static_cast<float>(screen_size_.x / 2), population_bar_left), scaled(32.0f)},
                           image(&A_Ui_Texture::hudt_population_left));
   const Z_Flat_Texture* middle = image(&A_Ui_Texture::hudt_population_middle);
   const int middle_width = texture_size(middle).x;
@@ -319,15 +320,17 @@ void HUD_Top::build_population_bar() {
     const float x = static_cast<float>(i * sw);
     const A_Resident* kind = data->all_residents_[static_cast<size_t>(i)];
     auto icon =
-        picture_item({static_cast<int>(x + 38.0f * s), scaled(7.0f)}, kind ? content_image(kind->icon_) : nullptr);
+        picture_item({static_cast<int>(x + population_icon_left * s), scaled(7.0f)}, kind ? content_image(kind->icon_) : nullptr);
     if (kind) icon->set_tooltip(kind->name_key_);
     bar->add_child(std::move(icon));
-    auto rate = count_label({static_cast<int>(x + 102.0f * s), scaled(20.0f)}, &A_Font::hud_top_data, align_right);
+    auto rate = count_label({static_cast<int>(x + population_rate_right * s), scaled(20.0f)}, &A_Font::hud_top_data,
+                            align_right);
     rate->set_tooltip(popup_parts::text(&A_Locale::tooltip_hud_unemployement_rate));
     population_texts_.push_back(bar->add_child_as(std::move(rate)));
     if (!wide) continue;
     auto number =
-        count_label({static_cast<int>(x + 102.0f * s + 2.0f * s), scaled(20.0f)}, &A_Font::hud_top_data, align_left);
+        count_label({static_cast<int>(x + (population_rate_right + 2.0f) * s), scaled(20.0f)}, &A_Font::hud_top_data,
+                    align_left);
     number->set_tooltip(popup_parts::text(&A_Locale::tooltip_hud_unemployement_number));
     population_texts_.push_back(bar->add_child_as(std::move(number)));
   }

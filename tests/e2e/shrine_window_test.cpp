@@ -202,8 +202,8 @@ bool start_past_the_guide(Map_Run& game) {
               game.wait(10.0, [&](const Picture& p) { return p.ink_box(guide_area, guide_button, 2).empty(); }))
       << "the guide closes its last page: " << game.screen_.keep();
   if (!game.key("space")) return false;
-  // The pause banner's left end.
-  return game.wait(10.0, [](const Picture& p) { return shows(p, 852, 200, picture_fill("hudp_background")); });
+  // The pause banner's left end, low in the middle of the screen.
+  return game.wait(10.0, [](const Picture& p) { return shows(p, 852, 880, picture_fill("hudp_background")); });
 }
 }  // namespace
 

@@ -24,9 +24,9 @@ using vm_e2e::shows;
 using vm_e2e::shows_fill;
 
 // A point of the objectives panel's top piece clear of its title and rows: the piece stands at
-// (1594, 66) and is 300 x 16; the title plate starts at x 1654 and the row labels at x 1614.
+// (1594, 74) and is 300 x 16; the title plate starts at x 1654 and the row labels at x 1614.
 constexpr int panel_x = 1601;
-constexpr int panel_y = 75;
+constexpr int panel_y = 83;
 
 // Whether the words of the panel's rows end on its pieces: right of their last pixel of ink the
 // top or the middle piece goes on, not the map. The mission has a single row, whose target is the
@@ -35,7 +35,7 @@ bool rows_end_on_their_pieces(const Picture& s) {
   const Rgb ink = vm_e2e::style_source("menu_ms_objectives").colours.at(0);
   const Rgb top = picture_fill("hudt_obj_top");
   const Rgb middle = picture_fill("hudt_obj_middle");
-  const vm_e2e::Box words = s.solid_ink_box({1594, 66, 1919, 110}, ink, 8);
+  const vm_e2e::Box words = s.solid_ink_box({1594, 74, 1919, 118}, ink, 8);
   if (words.empty() || words.right + 4 >= s.width) return false;
   for (int y = words.top; y <= words.bottom; ++y) {
     const Rgb beyond = s.at(words.right + 4, y);
@@ -87,7 +87,7 @@ TEST_F(Top_Bar_Run, the_pieces_stand_where_they_belong_and_the_buttons_show_thei
   const Rgb obj_top = picture_fill("hudt_obj_top");
   // The loading screen may stay some seconds after the loading line on a busy machine.
   EXPECT_TRUE(screen_.poll(60.0, [&](const Picture& s) {
-    return shows(s, 30, 20, corner) && shows(s, 984, 91, centre_right) && shows(s, panel_x, panel_y, obj_top);
+    return shows(s, 56, 92, corner) && shows(s, 984, 91, centre_right) && shows(s, panel_x, panel_y, obj_top);
   })) << "corner, centre piece and objectives panel " << screen_.keep();
   EXPECT_TRUE(until(rows_end_on_their_pieces))
       << "the population's value and target past the panel's pieces " << screen_.keep();
@@ -98,12 +98,12 @@ TEST_F(Top_Bar_Run, the_pieces_stand_where_they_belong_and_the_buttons_show_thei
   ASSERT_TRUE(until([&](const Picture& s) {
     return shows(s, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour);
   })) << "the opening notice";
-  EXPECT_FALSE(shows(screen_.screenshot(), 960, 200, mark));
+  EXPECT_FALSE(shows(screen_.screenshot(), 960, 880, mark));
   ASSERT_TRUE(key("q"));
   ASSERT_TRUE(key("q"));
-  EXPECT_TRUE(until([&](const Picture& s) { return shows(s, 960, 200, mark); })) << "the pause mark";
+  EXPECT_TRUE(until([&](const Picture& s) { return shows(s, 960, 880, mark); })) << "the pause mark";
   ASSERT_TRUE(click(73, 60));
-  EXPECT_TRUE(until([&](const Picture& s) { return !shows(s, 960, 200, mark); })) << "the pause button resumes";
+  EXPECT_TRUE(until([&](const Picture& s) { return !shows(s, 960, 880, mark); })) << "the pause button resumes";
 
   // The overlays: one at a time.
   ASSERT_TRUE(click(723, 49));

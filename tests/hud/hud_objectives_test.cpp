@@ -167,7 +167,7 @@ TEST_F(Objectives_Panel, a_mission_without_targets_gives_the_frame_and_title_alo
   EXPECT_TRUE(panel().goods_texts_.empty());
   EXPECT_TRUE(panel().level_texts_.empty());
   EXPECT_TRUE(panel().monument_texts_.empty());
-  EXPECT_EQ(panel().position_, (Z_Point{1920 - 326, 40}));
+  EXPECT_EQ(panel().position_, (Z_Point{1920 - 326, 48}));
   EXPECT_EQ(panel().layer_, -1);
 }
 
@@ -215,7 +215,7 @@ TEST_F(Objectives_Panel, at_scale_2_the_panel_its_rows_and_their_column_are_scal
     ~Scale_2() { v_ui_scale.set("1"); }
   } scale;
   play();
-  const Z_Point panel_at{1920 - 2 * 326, 2 * 40};
+  const Z_Point panel_at{1920 - 2 * 326, 2 * 48};
   EXPECT_EQ(panel().position_, panel_at);
   ASSERT_NE(panel().money_text_, nullptr);
   // The value ends where the target begins: at 350 - 90 in the rows, which stand 10 left.

@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "advisers/adviser.h"
 #include "catalogues/a_locale.h"
 #include "core/geometry_test_util.h"
 #include "core/z_check.h"
 #include "core/z_signals.h"
+#include "support/content_sources.h"
 #include "support/test_home.h"
 #include "core/z_var.h"
 #include "defs/a_description.h"
@@ -276,18 +278,62 @@ TEST_F(Top_Bar, asking_for_a_missing_objectives_panel_is_a_failed_check) {
   top().objectives_ = panel;
 }
 
-TEST_F(Top_Bar, the_pause_mark_stands_lower_on_a_tall_screen) {
+// The pause mark stands low in the middle, above the build bar's open row of cards and below
+// every window's title: the top bar's, the guide's and the adviser's windows hang above it.
+TEST_F(Top_Bar, the_pause_mark_stands_above_the_build_bar_clear_of_the_window_titles) {
   struct Row {
-    int height;
+    Z_Point screen;
     float scale;
     int y;
   };
   const std::string scale = v_ui_scale.value_;
-  for (const Row& row : {Row{1049, 1.0f, 170}, Row{1050, 1.0f, 200}, Row{1049, 1.5f, 255}, Row{1050, 1.5f, 300}}) {
+  for (const Row& row : {Row{{1280, 720}, 1.0f, 520}, Row{{1920, 1080}, 1.0f, 880}, Row{{1920, 1049}, 1.5f, 749},
+                         Row{{2560, 1440}, 2.0f, 1040}}) {
     v_ui_scale.set(std::to_string(row.scale));
-    HUD_Pause mark({1920, row.height});
-    EXPECT_EQ(mark.position_, (Z_Point{960, row.y})) << row.height << " at " << row.scale;
+    HUD_Pause mark(row.screen);
+    EXPECT_EQ(mark.position_, (Z_Point{row.screen.x / 2, row.y})) << row.screen.y << " at " << row.scale;
     EXPECT_EQ(mark.layer_, 107);
+    // Its plate (60·s high) between the top half and the cards' row (158·s above the bottom).
+    const int half_plate = static_cast<int>(30.0f * row.scale);
+    EXPECT_GT(row.y - half_plate, row.screen.y / 2);
+    EXPECT_LE(row.y + half_plate, row.screen.y - static_cast<int>(158.0f * row.scale));
+  }
+  v_ui_scale.set(scale);
+}
+
+// The bar's pieces leave each other room at every screen and scale: the month stands in the
+// strip, which hides the planet above the bar's edge, so it never meets the planet's rim; the
+// population bar starts right of the rim; a rate of "100%" ends clear of its resident's icon; the
+// corner's plate stands under the strip's edge behind the menu button, not alone above it; and the
+// objectives panel hangs below the strip's lower edge. Sizes at scale 1 from the content: the
+// planet 120 across, the strip 37 high with a 12-pixel edge from 36, resident icons 32 wide,
+// "100%" about 46 wide in the bar's 15-pixel bold face.
+TEST_F(Top_Bar, the_pieces_of_the_bar_leave_each_other_room) {
+  const std::vector<std::string> planet = vm_test::source_fields("ui/textures.txt", "hudt_planet", ' ');
+  ASSERT_EQ(planet.size(), 3u);
+  const float planet_radius = std::stof(planet[1]) / 2.0f;
+  const std::vector<std::string> month = vm_test::source_fields("ui/fonts.txt", "hud_top_month", ' ');
+  ASSERT_GE(month.size(), 3u);
+  const float month_size = std::stof(month[2]);
+  struct Row {
+    Z_Point screen;
+    float scale;
+  };
+  const std::string scale = v_ui_scale.value_;
+  for (const Row& row : {Row{{1280, 720}, 1.0f}, Row{{1920, 1080}, 1.0f}, Row{{2560, 1440}, 2.0f}}) {
+    SCOPED_TRACE(std::to_string(row.screen.x) + " at " + std::to_string(row.scale));
+    v_ui_scale.set(std::to_string(row.scale));
+    const float s = row.scale;
+    HUD_Top bar(row.screen);
+    const Z_Point rim_centre = bar.planet_->position_;
+    EXPECT_LE(static_cast<float>(bar.month_text_->position_.y) + month_size * s / 2.0f, 37.0f * s) << "in the strip";
+    EXPECT_GE(static_cast<float>(bar.population_bar_->position_.x),
+              static_cast<float>(rim_centre.x) + planet_radius * s);
+    EXPECT_GE((HUD_Top::population_rate_right - HUD_Top::population_icon_left - 32.0f) * s, 46.0f * s);
+    EXPECT_LE(HUD_Top::population_rate_right + 4.0f, HUD_Top::population_pitch + HUD_Top::population_icon_left)
+        << "the next resident's icon";
+    EXPECT_GE(bar.left_corner_->position_.y, static_cast<int>(36.0f * s));
+    EXPECT_GE(bar.objectives_->position_.y, static_cast<int>(48.0f * s));
   }
   v_ui_scale.set(scale);
 }
