@@ -89,8 +89,9 @@ class Map_Screens {
   virtual void update_pause_overlay() {}
   // A notice covers the pause: the mark goes.
   virtual void hide_pause_mark() {}
-  // Moves the screens' items by the offset (into or out of view).
-  virtual void slide(Z_Point offset) { (void)offset; }
+  // Moves the screens' items by the offset (into or out of view); the top bar stays where it is
+  // unless with_top_bar.
+  virtual void slide(Z_Point offset, bool with_top_bar) { (void)offset, (void)with_top_bar; }
   // The first screen row below the bar at the screen's top while it is in view; 0 without one.
   virtual int top_bar_bottom() const { return 0; }
   virtual void victory(bool shown) { (void)shown; }

@@ -212,8 +212,9 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   void toggle_esc_menu();
   // The pause mark stands exactly while the game is paused.
   void update_pause_overlay();
-  // Moves the interface into (true) or out of (false) view; always called in pairs.
-  void slide_hud(bool show);
+  // Moves the interface into (true) or out of (false) view; always called in pairs, with the same
+  // with_top_bar (false leaves the top bar in view).
+  void slide_hud(bool show, bool with_top_bar = true);
   void toggle_victory();
   // Closes an open notice (or the monument-removal dialog), keeping the others' order.
   void remove_floating_item(Z_Ui_Item* item);

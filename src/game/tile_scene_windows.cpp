@@ -161,9 +161,9 @@ void Tile_Scene::toggle_esc_menu() {
 
 void Tile_Scene::update_pause_overlay() { screens_->update_pause_overlay(); }
 
-void Tile_Scene::slide_hud(bool show) {
+void Tile_Scene::slide_hud(bool show, bool with_top_bar) {
   const Z_Point delta = show ? hud_slide_offset : Z_Point{0, -hud_slide_offset.y};
-  screens_->slide(delta);
+  screens_->slide(delta, with_top_bar);
   if (popup_) popup_->move(delta);
   if (guide_item_) guide_item_->move(delta);
 }
@@ -173,14 +173,16 @@ void Tile_Scene::toggle_victory() {
     victory_shown_ = true;
     screens_->victory(true);
     game_.set_paused(true);
-    slide_hud(false);
+    // The top bar stays under the panel's blocker: it keeps the map's upper edge covered and the
+    // map in place, and shows the city as it was won.
+    slide_hud(false, false);
     play(&A_Audio::victory_);
     return;
   }
   victory_shown_ = false;
   screens_->victory(false);
   game_.set_paused(false);
-  slide_hud(true);
+  slide_hud(true, false);
   tick_counter_ = -1;
 }
 

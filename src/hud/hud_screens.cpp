@@ -203,11 +203,11 @@ void HUD_Screens::hide_pause_mark() {
   map_.hud_pause_ = nullptr;
 }
 
-void HUD_Screens::slide(Z_Point offset) {
+void HUD_Screens::slide(Z_Point offset, bool with_top_bar) {
   auto slide = [offset](Z_Ui_Item* item) {
     if (item) item->move(offset);
   };
-  slide(map_.hud_top_);
+  if (with_top_bar) slide(map_.hud_top_);
   slide(map_.minimap_);
   slide(map_.hud_bottom_);
   for (Z_Ui_Item* row : map_.tutorial_rows_) slide(row);

@@ -38,7 +38,7 @@ class HUD_Screens : public Map_Screens {
   void esc_menu(bool open) override;
   void update_pause_overlay() override;
   void hide_pause_mark() override;
-  void slide(Z_Point offset) override;
+  void slide(Z_Point offset, bool with_top_bar) override;
   int top_bar_bottom() const override;
   void victory(bool shown) override;
   Z_Item_Event* add_notice(A_Event* event, int type, const void* data) override;

@@ -54,6 +54,7 @@ void add_picture(Z_Ui_Item& frame, Z_Point at, const std::string& path) {
 }  // namespace
 
 Victory::Victory(Z_Point screen_size, A_Mission* mission) : Z_Ui_Item({0, 0}), mission_(mission) {
+  layer_ = layer;
   const float s = v_ui_scale.float_value();
   const Game_Data* data = Game_Data::instance_;
   const A_Ui_Texture* images = data ? data->ui_texture_atom_ : nullptr;
@@ -83,10 +84,8 @@ Victory::Victory(Z_Point screen_size, A_Mission* mission) : Z_Ui_Item({0, 0}), m
   if (description && !description->victory_.empty())
     add_picture(*frame, {scaled(3.0f), scaled(4.0f)}, description->victory_);
   const int middle = scaled(frame_width * 0.5f);
-  if (images) {
-    frame->add_child(centred_image({middle, scaled(10.0f)}, lookup_flat_texture(images->vic_banner)));
-    frame->add_child(centred_image({middle, scaled(250.0f)}, lookup_flat_texture(images->vic_decor)));
-  }
+  // The plate under the picture holds the subtitle; nothing else stands between them.
+  if (images) frame->add_child(centred_image({middle, scaled(10.0f)}, lookup_flat_texture(images->vic_banner)));
   // A font record whose fonts were never loaded (a map without a display) gives no texts either.
   if (styles && texts && styles->vic_text.font_) {
     frame->add_child(centred_text({middle, scaled(9.0f)}, texts->vic_title, styles->vic_text));

@@ -11,6 +11,8 @@ class Z_Button;
 
 class Victory : public Z_Ui_Item, public Z_Action_Listener {
  public:
+  // Over the top bar, which stays in view under the panel's blocker, and over the notices.
+  static constexpr int layer = 110;
   // Covers the whole screen of that size; the buttons depend on whether the mission belongs to a
   // campaign. A mission may be absent (a map of no mission): it counts as outside any campaign.
   Victory(Z_Point screen_size, A_Mission* mission);

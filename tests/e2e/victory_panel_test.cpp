@@ -51,12 +51,13 @@ constexpr At strip{1500, screen_h - 120};
 
 // The victory panel's three buttons in a campaign (continue, next, main menu), centred at y 687
 // (their labels cover the middle, so the points stand above them), a point of the
-// victory picture clear of its banner and plate, and the top bar's left corner picture.
+// victory picture clear of its banner and plate, and the top bar's left corner picture, which
+// stays in view under the panel.
 constexpr At continue_button{800, 672};
 constexpr At next_button{957, 672};
 constexpr At menu_button{1114, 672};
 constexpr At in_picture{800, 520};
-constexpr At top_corner{56, 8};
+constexpr At top_corner{56, 92};
 
 constexpr At beside_menu{500, 600};
 
@@ -65,7 +66,7 @@ bool victory_shows(const Picture& s) {
   const Rgb picture = vm_e2e::content_picture_fill("base", "gfx/world/victory.png");
   return shows(s, continue_button.x, continue_button.y, button) && shows(s, menu_button.x, menu_button.y, button) &&
          shows(s, next_button.x, next_button.y, button) && shows(s, in_picture.x, in_picture.y, picture) &&
-         !shows(s, top_corner.x, top_corner.y, picture_fill("hudt_left_corner"));
+         shows(s, top_corner.x, top_corner.y, picture_fill("hudt_left_corner"));
 }
 
 // From the start of the map to the victory panel, as a player would: the opening words closed,

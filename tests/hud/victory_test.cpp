@@ -19,6 +19,7 @@
 #include "defs/a_goods_all.h"
 #include "defs/a_guide.h"
 #include "defs/a_tutorial.h"
+#include "hud/hud_bottom.h"
 #include "hud/hud_top.h"
 #include "hud/victory.h"
 #include "hud/window_content_fixture.h"
@@ -54,7 +55,8 @@ TEST_F(Mission_Victory, money_wins_at_the_first_tick_that_has_it_unless_a_guide_
   EXPECT_TRUE(victory_shown());
   EXPECT_TRUE(map.game_.victory_noted_);
   EXPECT_TRUE(map.game_.paused_);
-  EXPECT_TRUE(Tile_Scene::parked(map.hud_top_)) << "the rest of the interface slides away";
+  EXPECT_FALSE(Tile_Scene::parked(map.hud_top_)) << "the top bar stays over the map's upper edge";
+  EXPECT_TRUE(Tile_Scene::parked(map.hud_bottom_)) << "the rest of the interface slides away";
 }
 
 TEST_F(Mission_Victory, a_mission_without_objectives_or_in_the_editor_is_never_won) {
@@ -216,6 +218,24 @@ TEST_F(Victory_Buttons, continue_lets_the_game_run_with_the_interface_back_and_t
   EXPECT_FALSE(won.game_.paused_);
   EXPECT_FALSE(Tile_Scene::parked(won.hud_top_));
   EXPECT_EQ(won.tick_counter_, -1);
+}
+
+// Under the panel the top bar stays where it stands, over the map's upper edge, while the other
+// pieces of the interface go out of view; continue brings those back and leaves the bar in place.
+TEST_F(Victory_Buttons, the_top_bar_stays_in_view_under_the_panel) {
+  mission_->target_money_ = 10;
+  Tile_Scene& won = play();
+  const Z_Point bar = won.hud_top_->position_;
+  const Z_Point bottom = won.hud_bottom_->position_;
+  won.game_.money_ = 10;
+  won.tick();
+  ASSERT_FALSE(Tile_Scene::parked(won.victory_));
+  EXPECT_EQ(won.hud_top_->position_, bar);
+  EXPECT_GT(won.victory_->layer_, won.hud_top_->layer_) << "the panel's blocker keeps the bar's clicks";
+  EXPECT_NE(won.hud_bottom_->position_, bottom) << "the build bar goes";
+  press(*won.victory_, 0);
+  EXPECT_EQ(won.hud_top_->position_, bar);
+  EXPECT_EQ(won.hud_bottom_->position_, bottom);
 }
 
 // ---- Tutorials ----

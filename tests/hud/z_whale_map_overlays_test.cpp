@@ -192,7 +192,8 @@ TEST_F(Map_Panels, the_victory_panel_takes_clicks_only_on_its_buttons) {
   window().draw_frame();
   ASSERT_FALSE(Tile_Scene::parked(map->victory_));
   ASSERT_EQ(map->victory_->buttons_.size(), 3u) << "a campaign mission";
-  // The banner, the ornament, the title and the subtitle stand centred on the frame's middle.
+  // The banner, the title and the subtitle stand centred on the frame's middle; no ornament
+  // stands between the picture and the subtitle's plate.
   const Z_Ui_Item& frame = *map->victory_->frame_;
   const int frame_middle = frame.position_.x + 494 / 2;
   int centred = 0;
@@ -201,7 +202,7 @@ TEST_F(Map_Panels, the_victory_panel_takes_clicks_only_on_its_buttons) {
       ++centred;
       EXPECT_NEAR((child->bounds_.left + child->bounds_.right) / 2, frame_middle, 1);
     }
-  EXPECT_EQ(centred, 4);
+  EXPECT_EQ(centred, 3);
   click({20, 20});
   click(middle(map->victory_->frame_->bounds_));
   EXPECT_FALSE(Tile_Scene::parked(map->victory_));
