@@ -3,8 +3,10 @@
 // carrier hired in its window and its fields laid from the window's picker; a granary and a bakery
 // beside it, the bakery's carrier hired; a market whose bread seller gets a route from the plus
 // button and a click on a road tile; flower beds, a town house and a temple with its priest on a
-// route; the speed keys and the goods statistics. Every step is done by clicks and keys; the run
-// follows the game's log: its guide pages and placements.
+// route; the speed keys and the goods statistics; the mill, a point of its seller's route put on
+// the road and taken back with the minus button, and more huts at the top speed. Every step is
+// done by clicks and keys; the run follows the game's log (its guide pages and placements) and,
+// for the route's point, the screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -41,7 +43,9 @@ constexpr At rest{960, 60};
 constexpr At tile(int x, int y) { return {104 * x + 52 * (y % 2), 26 * y + 22}; }
 // A point of a building's picture above its anchor tile, where a click opens its window: a building
 // two tiles wide rises from its anchor tile, one three wide stands mostly above it.
-constexpr At above(At anchor, int side = 2) { return {tile(anchor.x, anchor.y).x, tile(anchor.x, anchor.y).y - 20 - 40 * (side - 2)}; }
+constexpr At above(At anchor, int side = 2) {
+  return {tile(anchor.x, anchor.y).x, tile(anchor.x, anchor.y).y - 20 - 40 * (side - 2)};
+}
 
 // The build bar's icons, 80 pixels apart in a row centred on the screen: demolish, then the
 // mission's five menus. A menu's cards stand 124 pixels apart, centred over its icon.
@@ -70,6 +74,7 @@ constexpr At hire(int page) { return on_page(page, 120, 2); }
 constexpr At kind_entry(int page, int k) { return on_page(page, 64, 40 + 46 * k); }
 constexpr At goods_entry(int page, int k) { return on_page(page, 20 + 41 * k, 44); }
 constexpr At plus(int page) { return on_page(page, 16, 214); }
+constexpr At minus(int page) { return on_page(page, 91, 213); }
 // The window's field button at the left of its bottom bar, and the entry of the picker it opens.
 constexpr At agro_button{198, 480};
 constexpr At agro_entry{190, 452};
@@ -86,6 +91,8 @@ constexpr At mill{13, 18};
 constexpr At first_hut{1, 18};
 constexpr At townhouse{5, 24};
 constexpr At huts[] = {{3, 18}, {5, 18}, {7, 18}, {1, 24}, {3, 24}};
+// A road tile clear of the windows and the guide's balloon, where a point is put and taken back.
+constexpr At trial_road{5, 20};
 // A road tile at the west end, which the services' routes run to.
 constexpr At west_road{1, 20};
 
@@ -202,6 +209,34 @@ class Second_Mission_By_Hand : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(close_window());
   }
 
+  // The plus button and a click on the road tile put a point there, whose mark shows on the tile;
+  // the minus button takes it back, and the mark goes. Escape then ends the picking.
+  void point_taken_back(int page, At road) {
+    const At p = tile(road.x, road.y);
+    const auto colour = [&](const Picture& s) { return s.majority_around(p.x, p.y); };
+    ASSERT_TRUE(click(plus(page)));
+    // The tile's look while picking, once two screenshots in a row agree on it.
+    vm_e2e::Rgb picking{-100, -100, -100};
+    ASSERT_TRUE(screen_.poll(step_deadline, [&](const Picture& s) {
+      const vm_e2e::Rgb now = colour(s);
+      const bool same = vm_e2e::near(now, picking, 2);
+      picking = now;
+      return same;
+    }));
+    ASSERT_TRUE(click(p));
+    vm_e2e::Rgb mark{};
+    ASSERT_TRUE(screen_.poll(step_deadline,
+                             [&](const Picture& s) {
+                               mark = colour(s);
+                               return !vm_e2e::near(mark, picking, 6);
+                             }))
+        << "the point's mark on the road: " << screen_.keep();
+    ASSERT_TRUE(click(minus(page)));
+    ASSERT_TRUE(screen_.poll(step_deadline, [&](const Picture& s) { return !vm_e2e::near(colour(s), mark, 6); }))
+        << "the mark taken back: " << screen_.keep();
+    ASSERT_TRUE(key("Escape"));
+  }
+
   Own_X_Server server_{{}, "1920x1080x24"};
   Screen_Driver screen_{server_.display()};
   Game_Home home_{{"v_windowed 1", "v_resolution 1920x1080", "v_audio_master 0", "v_skip_intro 1", "v_loading_wait 0"}};
@@ -287,13 +322,14 @@ TEST_F(Second_Mission_By_Hand, the_guide_is_walked_through_on_the_empty_land) {
   ASSERT_GE(await("Guide page 10 of 10: objectives"), 0) << screen_.keep();
   ASSERT_TRUE(key("F3"));
 
-  // The mill, its carrier hired and its grain seller sent down the road; the huts on both sides.
+  // The mill, its carrier hired; a point of its grain seller's route put on the road and taken
+  // back, then the seller sent down the road; the huts on both sides.
   ASSERT_NO_FATAL_FAILURE(choose(food_menu, mill_card));
   ASSERT_NO_FATAL_FAILURE(place(mill, "base::shrine.mill"));
   ASSERT_NO_FATAL_FAILURE(open(mill));
   ASSERT_NO_FATAL_FAILURE(hire_job(1, 1));
+  ASSERT_NO_FATAL_FAILURE(point_taken_back(0, trial_road));
   ASSERT_NO_FATAL_FAILURE(route_to(0, west_road));
-  ASSERT_NO_FATAL_FAILURE(close_window());
   ASSERT_NO_FATAL_FAILURE(choose(houses_menu, peasant_card));
   for (const At at : huts) ASSERT_NO_FATAL_FAILURE(place(at, hut, at.x == huts[4].x && at.y == huts[4].y));
 
