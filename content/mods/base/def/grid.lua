@@ -9,8 +9,7 @@ atom "grid.water" {
   name = "@grid.water", supported_subsoils = "WB", is_water = true,
 }
 -- Bare rock: water neither reaches it nor passes over it, so channels and springs stop at its edge.
--- A spring: land whose corner holds water of its own, which seeps over the land around it.
-atom "grid.spring" {
-  name = "@grid.spring", supported_subsoils = "G", water_power = 3, surface_representant = "grid.land",
-}
+-- A spring: land whose corner holds water of its own, which seeps over the land around it. It has
+-- ground of its own, so that a player sees where it rises.
+atom "grid.spring" { name = "@grid.spring", supported_subsoils = "G", water_power = 3 }
 atom "grid.rock" { name = "@grid.rock", supported_subsoils = "R", water_repellent = true }

@@ -11,8 +11,11 @@ atom "surface.land" {
 atom "surface.sand" { grid = "grid.sand", masque = { { "gfx/terrain/sand.png" } } }
 atom "surface.water" { grid = "grid.water", masque = { { "gfx/terrain/water.png" } } }
 atom "surface.rock" { grid = "grid.rock", masque = { { "gfx/terrain/rock.png" } } }
+atom "surface.spring" { grid = "grid.spring", masque = { { "gfx/terrain/spring.png" } } }
 
-for _, pair in ipairs({ { "land", "sand" }, { "sand", "water" }, { "land", "water" }, { "land", "rock" } }) do
+for _, pair in ipairs({
+  { "land", "sand" }, { "sand", "water" }, { "land", "water" }, { "land", "rock" }, { "land", "spring" },
+}) do
   for t = 1, 14 do
     atom("surface." .. pair[1] .. "_" .. pair[2] .. "_" .. t) {
       grid = "grid." .. pair[1], transition_grid = "grid." .. pair[2], transition_type = t,
