@@ -168,10 +168,11 @@ TEST(Build_Bar, the_editor_sets_a_navy_end_and_shows_a_card_per_ground) {
   // The ground icon: one card per grid and nature grid, each grid's card in its surface's colour.
   game.screen_.click(m + 80 + 66, screen_h - 20);
   game.screen_.park();
-  // The grids land, sand, water, spring (no plain surface, no picture) and rock, then the forest.
+  // The grids land, sand, water, spring and rock, then the forest.
   const std::vector<std::pair<int, std::string>> grounds = {{0, "gfx/terrain/land.png"},
                                                             {1, "gfx/terrain/sand.png"},
                                                             {2, "gfx/terrain/water.png"},
+                                                            {3, "gfx/terrain/spring.png"},
                                                             {4, "gfx/terrain/rock.png"}};
   EXPECT_TRUE(game.wait(wait_time, [&](const Picture& shot) {
     first = shot.ink_box({0, card_top + 2, screen_w - 1, card_top + 8}, card, 2);
