@@ -850,9 +850,8 @@ void Guide_Item::build() {
   } else {
     at = guide_window_place(place_input(size), position_, !new_page);
   }
-  stand_at(at, size);
-  built_ = true;
-  // The exit button is drawn by the window; a bare item over it carries what the button does.
+  // The exit button is drawn by the window; a bare item over it carries what the button does. It is
+  // added before the window stands at its place, which moves it along and sets the window's bounds.
   if (exit_tip_) remove_child(exit_tip_);
   exit_tip_ = nullptr;
   if (button_ == 2) {
@@ -861,6 +860,8 @@ void Guide_Item::build() {
     tip->set_tooltip(d && d->locale_ ? d->locale_->tooltip_guide_exit : std::string());
     exit_tip_ = add_child(std::move(tip));
   }
+  stand_at(at, size);
+  built_ = true;
 }
 
 void Guide_Item::draw() {

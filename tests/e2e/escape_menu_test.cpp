@@ -109,9 +109,9 @@ TEST(Escape_Menu_Run, a_goods_chosen_in_the_picker_stands_in_the_header_after_a_
 TEST(Escape_Menu_Run, the_population_bar_form_is_kept_in_the_settings) {
   Map_Run game(mission);
   ASSERT_TRUE(game.at_play()) << game.run_.errors() << game.screen_.keep();
-  ASSERT_TRUE(game.screen_.click(1218, 44) && game.rest());
+  ASSERT_TRUE(game.screen_.click(1231, 44) && game.rest());
   EXPECT_TRUE(game.screen_.poll(10.0, [](const Picture& s) {
-    return shows(s, 1008 + 2 * 146 + 20 + 10, 44, picture_fill("hudt_population_button_up"));
+    return shows(s, 1022 + 2 * 146 + 20 + 10, 44, picture_fill("hudt_population_button_up"));
   })) << game.screen_.keep();
   game.stop();
   const std::string vars = vm_test::read_file(game.home_.config() + "vars.ini");

@@ -29,8 +29,8 @@ inline bool esc_menu_shows(const Picture& shot) {
   return shows(shot, esc_panel_x, esc_panel_y, picture_fill("popup_background_e"));
 }
 // The top bar's left corner, which shows while the bar is at play and no screen covers it.
-constexpr int bar_corner_x = 30;
-constexpr int bar_corner_y = 20;
+constexpr int bar_corner_x = 56;
+constexpr int bar_corner_y = 92;
 inline bool bar_shows(const Picture& shot) {
   return shows(shot, bar_corner_x, bar_corner_y, picture_fill("hudt_left_corner"));
 }
