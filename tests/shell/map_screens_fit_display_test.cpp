@@ -29,6 +29,7 @@
 #include "sets/game_data.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
+#include "screen_fit_checks.h"
 #include "whale_app_fixture.h"
 
 // Named, as the test folder is built as one unit with the other screen tests.
@@ -88,11 +89,7 @@ void collect_faults(const Z_Ui_Item& item, const std::string& path, Z_Point scre
     collect_faults(*item.children_[i], path + "/" + std::to_string(i), screen, out, window, top_open);
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += "  " + line + "\n";
-  return out;
-}
+using screen_fit::joined;
 
 class Map_Screens_Fit : public Whale_App_Test, public ::testing::WithParamInterface<Screen_Size> {
  protected:
@@ -141,6 +138,7 @@ class Map_Screens_Fit : public Whale_App_Test, public ::testing::WithParamInterf
     const Z_Point screen = window().display_size();
     for (size_t i = 0; i < map.ui_items().size(); ++i)
       collect_faults(*map.ui_items()[i], what + " " + std::to_string(i), screen, out);
+    for (const std::string& cut : screen_fit::cut_texts(map, screen)) out.push_back(what + " cut: " + cut);
     return out;
   }
 
