@@ -339,6 +339,11 @@ class Walkthrough_Player : public Base_Set_Test {
     }
     return scene;
   }
+  // The guide's pages may have placed the row's building already.
+  static bool already_placed(const Tile_Scene& scene, const Z_Atom* kind, Z_Point pos) {
+    const Tile* tile = scene.tile_at(pos);
+    return tile && tile->building_ && tile->building_->atom_ == kind && tile->building_->pos_ == pos;
+  }
   // Does what the row says as the build tool and the warehouse window would; a refusal fails.
   void apply(Tile_Scene& scene, const Action& a) {
     const Z_Point pos{a.x, a.y};
@@ -347,10 +352,7 @@ class Walkthrough_Player : public Base_Set_Test {
       case Act::build: {
         auto* kind = atom(a.kind);
         if (!kind) return;
-        // The guide's pages may have placed it already.
-        if (const Tile* tile = scene.tile_at(pos);
-            tile && tile->building_ && tile->building_->atom_ == kind && tile->building_->pos_ == pos)
-          return;
+        if (already_placed(scene, kind, pos)) return;
         if (scene.free2build(kind, pos, a.rotation) == 0) {
           ADD_FAILURE() << "refused: " << where;
           return;
@@ -455,10 +457,7 @@ class Walkthrough_Player : public Base_Set_Test {
       case Act::build: {
         auto* kind = atom(a.kind);
         if (!kind) return;
-        // The guide's pages may have placed it already.
-        if (const Tile* tile = scene.tile_at(pos);
-            tile && tile->building_ && tile->building_->atom_ == kind && tile->building_->pos_ == pos)
-          return;
+        if (already_placed(scene, kind, pos)) return;
         if (!build_by_hand(scene, kind, pos, a.rotation)) ADD_FAILURE() << "refused: " << where;
         return;
       }
