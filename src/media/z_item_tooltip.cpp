@@ -147,6 +147,24 @@ void tooltip_add_text(Z_Tooltip_Item& tooltip, const std::string& text, const Z_
   tooltip.add_child(std::move(item));
 }
 
+namespace {
+// A tooltip that would pass the screen's right or bottom edge goes to the other side of the
+// pointer, so that it neither leaves the screen nor lies under the pointer; one wider or taller
+// than that room is pushed in from the screen's edge.
+void keep_on_screen(Z_Tooltip_Item& t, Z_Point p, float s) {
+  const Z_Scene* scene = ui_top_scene();
+  if (!scene || t.bounds_.empty()) return;
+  const Z_Point screen = scene->size();
+  const int gap = static_cast<int>(10.0f * s);
+  Z_Point shift{0, 0};
+  if (t.bounds_.right > screen.x) shift.x = p.x - gap - t.bounds_.right;
+  if (t.bounds_.bottom > screen.y) shift.y = p.y - gap - t.bounds_.bottom;
+  if (t.bounds_.left + shift.x < 0) shift.x = -t.bounds_.left;
+  if (t.bounds_.top + shift.y < 0) shift.y = -t.bounds_.top;
+  if (shift.x != 0 || shift.y != 0) t.move(shift);
+}
+}  // namespace
+
 std::unique_ptr<Z_Tooltip_Item> build_item_tooltip(Z_Ui_Item& item, Z_Point p) {
   const int type = item.tooltip_type_;
   const std::string& argument = item.tooltip_text_;
@@ -250,5 +268,6 @@ std::unique_ptr<Z_Tooltip_Item> build_item_tooltip(Z_Ui_Item& item, Z_Point p) {
   } else {
     t.move({static_cast<int>(10.0f * s), static_cast<int>(10.0f * s)});
   }
+  keep_on_screen(t, p, s);
   return tooltip;
 }

@@ -214,6 +214,27 @@ TEST_F(Tooltips, placement_follows_the_type) {
   EXPECT_THROW(item->create_tooltip({0, 0}), std::runtime_error);
 }
 
+// Near the screen's right or bottom edge a tooltip goes to the other side of the pointer, whole
+// on the screen (the test scene is 800 x 600).
+TEST_F(Tooltips, a_tooltip_by_the_screens_edge_turns_to_the_other_side_of_the_pointer) {
+  struct Row {
+    Z_Point pointer;
+    bool flips_x, flips_y;
+  } rows[] = {{{790, 300}, true, false}, {{400, 595}, false, true}, {{795, 598}, true, true}, {{100, 100}, false, false}};
+  Z_Ui_Item* item = tipped({0, 0}, 800, 600, "A tooltip long enough to pass the edge");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.pointer.x) + "," + ::testing::PrintToString(row.pointer.y));
+    auto tip = item->create_tooltip(row.pointer);
+    ASSERT_FALSE(tip->bounds_.empty());
+    EXPECT_GE(tip->bounds_.left, 0);
+    EXPECT_GE(tip->bounds_.top, 0);
+    EXPECT_LE(tip->bounds_.right, 800);
+    EXPECT_LE(tip->bounds_.bottom, 600);
+    EXPECT_EQ(tip->bounds_.right <= row.pointer.x, row.flips_x);
+    EXPECT_EQ(tip->bounds_.bottom <= row.pointer.y, row.flips_y);
+  }
+}
+
 TEST_F(Tooltips, plain_text_stays_on_one_line_below_the_panel_width) {
   Z_Ui_Item* item = tipped({0, 0}, 10, 10, "Short");
   auto short_tip = item->create_tooltip({0, 0});
