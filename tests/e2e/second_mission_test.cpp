@@ -5,8 +5,8 @@
 // button and a click on a road tile; flower beds, a town house and a temple with its priest on a
 // route; the speed keys and the goods statistics; the mill, a point of its seller's route put on
 // the road and taken back with the minus button, and more huts at the top speed. Every step is
-// done by clicks and keys; the run follows the game's log (its guide pages and placements) and,
-// for the route's point, the screen.
+// done by clicks and keys; the run follows the game's log (its guide pages, placements and where
+// the guide's window stands) and, for the route's point, the screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "game_run.h"
+#include "guide_window.h"
 #include "screen_driver.h"
 #include "support/test_home.h"
 
 // A namespace of its own: the runs compile in batches, where other files' names meet these.
 namespace second_mission_run {
+using vm_e2e::Box;
 using vm_e2e::Game_Home;
 using vm_e2e::Game_Run;
 using vm_e2e::Own_X_Server;
@@ -81,17 +83,18 @@ constexpr At agro_entry{190, 452};
 
 // The town: the main road runs from the west edge along rows 19 and 20. North of it the huts,
 // the temple, the mill and the farm with its fields; south of it the huts, the town houses, the
-// market, the bakery and the granary.
-constexpr At farm{17, 18};
-constexpr At granary{17, 24};
-constexpr At bakery{15, 24};
-constexpr At market{13, 24};
+// market, the bakery and the granary. The guide's window keeps to the right side of the screen
+// over rows 8 to 24 or so: what is clicked there stands west of its left edge, or below it.
+constexpr At farm{13, 18};
+constexpr At granary{16, 24};
+constexpr At bakery{14, 24};
+constexpr At market{12, 24};
 constexpr At temple{7, 24};
-constexpr At mill{13, 18};
+constexpr At mill{10, 18};
 constexpr At first_hut{1, 18};
 constexpr At townhouse{5, 24};
 constexpr At huts[] = {{3, 18}, {5, 18}, {7, 18}, {1, 24}, {3, 24}};
-// A road tile clear of the windows and the guide's balloon, where a point is put and taken back.
+// A road tile clear of the building windows, where a point is put and taken back.
 constexpr At trial_road{5, 20};
 // A road tile at the west end, which the services' routes run to.
 constexpr At west_road{1, 20};
@@ -161,12 +164,14 @@ class Second_Mission_By_Hand : public ::testing::Test {
   void place(At at, const std::string& kind, bool drop_tool = true) {
     const std::string built = "Built " + kind + " at " + std::to_string(at.x) + " " + std::to_string(at.y);
     const At p = tile(at.x, at.y);
+    ASSERT_NO_FATAL_FAILURE(guide_off({p}));
     ASSERT_TRUE(act_until([&] { return screen_.click(p.x, p.y); }, built)) << built << " " << screen_.keep();
     if (drop_tool) ASSERT_TRUE(key("Escape"));
   }
   // A drag on the map from the first tile to the second: the game lays what its tool plans between.
   void drag(At from, At to, const std::string& kind) {
     const At a = tile(from.x, from.y), b = tile(to.x, to.y);
+    ASSERT_NO_FATAL_FAILURE(guide_off({a, b}));
     ASSERT_TRUE(act_until([&] { return screen_.drag(a.x, a.y, b.x, b.y); }, "Built " + kind))
         << kind << " " << screen_.keep();
     ASSERT_TRUE(key("Escape"));
@@ -177,11 +182,25 @@ class Second_Mission_By_Hand : public ::testing::Test {
     // A click on the building whose window is open closes it: the window goes first.
     ASSERT_NO_FATAL_FAILURE(close_window());
     const At p = above(building, side);
+    ASSERT_NO_FATAL_FAILURE(guide_off({p}));
     if (page.empty()) {
       ASSERT_TRUE(click(p));
       return;
     }
     ASSERT_TRUE(act_until([&] { return screen_.click(p.x, p.y); }, page)) << page << " " << screen_.keep();
+  }
+  // The guide's window chooses its place per page, and it takes a release over it (a building's
+  // window does not open there, a drag does not end there): each point the run clicks or drags to
+  // on the map lies clear of the place the log tells for it.
+  void guide_off(const std::vector<At>& points) {
+    const Box box = vm_e2e::guide_window(run_);
+    ASSERT_FALSE(box.empty()) << "the log tells where the guide's window stands";
+    constexpr int reach = 4;
+    for (const At p : points)
+      ASSERT_FALSE(p.x >= box.left - reach && p.x <= box.right + reach && p.y >= box.top - reach &&
+                   p.y <= box.bottom + reach)
+          << p.x << "," << p.y << " lies under the guide's window at " << vm_e2e::describe(box) << ": "
+          << screen_.keep();
   }
   // A building's window shows its title bar at the top left of the map.
   static bool window_shown(const Picture& shot) { return shows(shot, 200, 162, vm_e2e::Rgb{66, 60, 28}); }
@@ -202,8 +221,9 @@ class Second_Mission_By_Hand : public ::testing::Test {
   // The job's route: the plus button, then a click on the road tile; Escape ends the picking, and
   // again closes the window.
   void route_to(int page, At road) {
-    ASSERT_TRUE(click(plus(page)));
     const At p = tile(road.x, road.y);
+    ASSERT_NO_FATAL_FAILURE(guide_off({p}));
+    ASSERT_TRUE(click(plus(page)));
     ASSERT_TRUE(click(p));
     ASSERT_TRUE(key("Escape"));
     ASSERT_NO_FATAL_FAILURE(close_window());
@@ -214,6 +234,7 @@ class Second_Mission_By_Hand : public ::testing::Test {
   void point_taken_back(int page, At road) {
     const At p = tile(road.x, road.y);
     const auto colour = [&](const Picture& s) { return s.majority_around(p.x, p.y); };
+    ASSERT_NO_FATAL_FAILURE(guide_off({p}));
     ASSERT_TRUE(click(plus(page)));
     // The tile's look while picking, once two screenshots in a row agree on it.
     vm_e2e::Rgb picking{-100, -100, -100};
@@ -266,7 +287,7 @@ TEST_F(Second_Mission_By_Hand, the_guide_is_walked_through_on_the_empty_land) {
   ASSERT_NO_FATAL_FAILURE(hire_job(1, 1));
   ASSERT_TRUE(click(agro_button));
   ASSERT_TRUE(click(agro_entry));
-  ASSERT_NO_FATAL_FAILURE(drag({10, 9}, {16, 14}, "base::field.wheat"));
+  ASSERT_NO_FATAL_FAILURE(drag({10, 9}, {13, 14}, "base::field.wheat"));
   ASSERT_NO_FATAL_FAILURE(open(farm, "Guide page 3 of 10: granary_window", 3));
   ASSERT_NO_FATAL_FAILURE(close_window());
 
