@@ -659,7 +659,11 @@ constexpr int32_t guide_layer = 108;
 constexpr int32_t right_button = 229;
 }  // namespace
 
-Guide_Item::Guide_Item(Z_Point screen) : Z_Ui_Item({0, 0}), screen_(screen) { layer_ = guide_layer; }
+// The player moves the window by its face; what is pressed on it never reaches the map below.
+Guide_Item::Guide_Item(Z_Point screen) : Z_Ui_Item({0, 0}), screen_(screen) {
+  layer_ = guide_layer;
+  draggable_ = true;
+}
 
 Z_Point Guide_Item::home(Z_Point size) const { return guide_window_place(place_input(size), position_, false); }
 
@@ -894,6 +898,16 @@ bool Guide_Item::mouse_down(Z_Mouse_Record& rec) {
   drag_start_ = position_;
   Z_Ui_Item::mouse_down(rec);
   return true;
+}
+
+bool Guide_Item::mouse_held(Z_Mouse_Record&) { return true; }
+
+// Dragged, the window stays whole on the screen.
+void Guide_Item::drag(Z_Mouse_Record& rec) {
+  const Z_Point size{bounds_.right - bounds_.left, bounds_.bottom - bounds_.top};
+  const Z_Point to{std::clamp(position_.x + rec.third, 0, std::max(0, screen_.x - size.x)),
+                   std::clamp(position_.y + rec.fourth, 0, std::max(0, screen_.y - size.y))};
+  if (!(to == position_)) move(to - position_);
 }
 
 bool Guide_Item::mouse_up(Z_Mouse_Record& rec) {

@@ -179,6 +179,8 @@ class Guide_Item : public Z_Ui_Item {
   void draw() override;
   bool mouse_down(Z_Mouse_Record& rec) override;
   bool mouse_up(Z_Mouse_Record& rec) override;
+  bool mouse_held(Z_Mouse_Record& rec) override;
+  void drag(Z_Mouse_Record& rec) override;
   void on_continue();
   void on_exit();
   // Where a window of the size stands when it opens and when it is sent back.

@@ -349,6 +349,34 @@ TEST_F(Guide_Map, dragging_the_window_and_a_right_click_on_it_advance_their_page
   EXPECT_EQ(item.position_.x, centred.x);
 }
 
+// Through the map's own dispatch: a press on the window's face and its held reports stay with the
+// window (a build tool under it gets nothing), the pointer drags it, never off the screen, and the
+// place it was dragged to holds when the page is built again.
+TEST_F(Guide_Map, the_pointer_drags_the_window_and_what_is_pressed_on_it_stays_there) {
+  follow(guide({"continue", "continue"}));
+  map_->create_guide_item();
+  map_->refresh_guide_item();
+  Guide_Item& item = *map_->guide_item_;
+  const Z_Point start = item.position_;
+  const Z_Point p{item.bounds_.left + 6, item.bounds_.top + 6};
+  Z_Mouse_Record down{p.x, p.y, 228, 0};
+  ASSERT_TRUE(map_->Z_Scene::on_mouse_down(down));
+  Z_Mouse_Record held{p.x, p.y, 228, 0};
+  EXPECT_TRUE(map_->Z_Scene::on_mouse_held(held));
+  Z_Mouse_Record step{p.x - 40, p.y + 25, -40, 25};
+  map_->Z_Scene::on_mouse_move(step);
+  EXPECT_EQ(item.position_, (Z_Point{start.x - 40, start.y + 25}));
+  Z_Mouse_Record far{p.x - 40 - 5000, p.y + 25, -5000, 0};
+  map_->Z_Scene::on_mouse_move(far);
+  EXPECT_EQ(item.bounds_.left, 0);
+  Z_Mouse_Record up{far.x, far.y, 228, 0};
+  map_->Z_Scene::on_mouse_up(up);
+  const Z_Point dropped = item.position_;
+  map_->refresh_guide_item();
+  EXPECT_EQ(map_->guide_item_->position_, dropped);
+  map_->guide_manager_.exit();
+}
+
 // Objectives met while the guide still shows an earlier page: the victory waits for the guide's end,
 // and the window says so, once they are met and for as long as they stay met.
 TEST_F(Guide_Map, objectives_met_before_the_last_page_are_told_in_the_window) {
