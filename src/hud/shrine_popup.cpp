@@ -51,6 +51,12 @@ constexpr int service_route_flag_tooltip = 8;
 // The distance between the two lines of a job's status, in card pixels.
 constexpr int status_line_step = 14;
 constexpr int caravan_route_flag_tooltip = 9;
+// A card's progress bars start right of the goods icon at the card's left edge and take this part
+// of their picture's length, so that they end inside the card.
+constexpr float progress_x = 42.0f;
+constexpr float progress_length = 0.72f;
+// The field or pasture count stands right of the flag and its ground mark.
+constexpr float agro_count_x = 94.0f;
 
 // What the kind picker and the card show of each job kind.
 struct Kind_Look {
@@ -222,9 +228,14 @@ void Shrine_Popup_Slot::fill_hero() {
     item->layer_ = layer;
     return add_child(std::move(item));
   };
+  // A progress bar right of the goods icon at the card's left edge, shortened to the card's width.
   const auto progress = [&](float y, Text tip) {
-    add_child(tipped(picture(sp(13, y), image(&A_Ui_Texture::card_progress_back)), tip ? text(tip) : std::string()));
-    auto bar = std::make_unique<Z_Ui_Scaled_Item>(sp(13, y));
+    auto back = std::make_unique<Z_Ui_Scaled_Item>(sp(progress_x, y));
+    back->scale_x_ = progress_length;
+    back->scale_y_ = 1.0f;
+    if (const Z_Flat_Texture* b = image(&A_Ui_Texture::card_progress_back)) back->add_texture_ref(b, {0, 0});
+    add_child(tipped(std::move(back), tip ? text(tip) : std::string()));
+    auto bar = std::make_unique<Z_Ui_Scaled_Item>(sp(progress_x, y));
     if (const Z_Flat_Texture* fore = image(&A_Ui_Texture::card_progress_fore)) bar->add_texture_ref(fore, {0, 0});
     return add_child_as(std::move(bar));
   };
@@ -297,9 +308,8 @@ void Shrine_Popup_Slot::fill_hero() {
       progress_bar_ = progress(142, &A_Locale::tooltip_farmer_progress);
       progress_bar_->set_tooltip(text(&A_Locale::tooltip_farmer_progress));
       goods_icon_ = holder(6, 134, 0);
-      const float s = scale();
-      auto clock = std::make_unique<Z_Ui_Item>(
-          Z_Point{static_cast<int>(6.0f * s + 55.0f), static_cast<int>(134.0f * s + 15.0f)});
+      // The clock stands where the crop's icon stands while there is none.
+      auto clock = std::make_unique<Z_Ui_Item>(sp(22, 150));
       clock->h_align_ = align_centre;
       clock->v_align_ = align_centre;
       clock->set_tooltip(text(&A_Locale::tooltip_farmer_clock));
@@ -308,7 +318,8 @@ void Shrine_Popup_Slot::fill_hero() {
       flag_button_->click_handler_ = action_handler<Shrine_Popup, &Shrine_Popup::on_area_flag>();
       flag_button_->set_tooltip(text(&A_Locale::tooltip_farmer_range));
       body_image(39, 217, image(&A_Ui_Texture::card_flag_ground));
-      counts(23, 214, &A_Font::card_agro_count_current, &A_Font::card_agro_count_max, &A_Locale::tooltip_farmer_count);
+      counts(agro_count_x, 214, &A_Font::card_agro_count_current, &A_Font::card_agro_count_max,
+             &A_Locale::tooltip_farmer_count);
       break;
     }
     case AT_hero_shepherd:
@@ -323,7 +334,7 @@ void Shrine_Popup_Slot::fill_hero() {
       flag_button_->click_handler_ = action_handler<Shrine_Popup, &Shrine_Popup::on_area_flag>();
       flag_button_->set_tooltip(text(&A_Locale::tooltip_shepherd_range));
       body_image(39, 217, image(&A_Ui_Texture::card_flag_ground));
-      counts(23, 214, &A_Font::card_agro_count_current, &A_Font::card_agro_count_max,
+      counts(agro_count_x, 214, &A_Font::card_agro_count_current, &A_Font::card_agro_count_max,
              &A_Locale::tooltip_shepherd_count);
       break;
     case AT_hero_caravan: {
@@ -338,7 +349,7 @@ void Shrine_Popup_Slot::fill_hero() {
       plus_button_->set_tooltip(text(&A_Locale::tooltip_caravan_plus));
       add_minus_button(sp(81, 204));
       minus_button_->set_tooltip(text(&A_Locale::tooltip_caravan_minus));
-      counts(54, 164, &A_Font::card_goods_count_current, &A_Font::card_goods_count_max,
+      counts(54, 170, &A_Font::card_goods_count_current, &A_Font::card_goods_count_max,
              &A_Locale::tooltip_caravan_in_hand);
       changed_mark_ = holder(46, 210, 1);
       missing_mark_ = holder(60, 210, 1);
@@ -567,7 +578,7 @@ const Z_Flat_Texture* shadow_icon(int32_t g) {
 
 void set_fraction(Z_Ui_Scaled_Item* bar, float fraction) {
   if (!bar) return;
-  bar->scale_x_ = std::clamp(fraction, 0.0f, 1.0f);
+  bar->scale_x_ = std::clamp(fraction, 0.0f, 1.0f) * progress_length;
   bar->scale_y_ = 1.0f;
 }
 }  // namespace
@@ -771,28 +782,51 @@ void Shrine_Popup_Slot::on_goods_chosen(Z_Button_Action& action) {
 
 // ---- The window ----
 
+namespace {
+// The lower section's rows, in window units below its top divider: the stock figures, then the
+// chain with the storage cells, the shield and the field button threaded on it.
+constexpr float figure_row = 14.0f;
+constexpr float chain_row = 42.0f;
+// The room a storage cell takes on the chain and the space kept between two things on it.
+constexpr float cell_step = 46.0f;
+constexpr float chain_margin = 4.0f;
+// The width of the lower section's row for the storage goods of a kind: the margins, the field
+// button, a cell per goods (with its range toggle beside it on a kind with fields) and the shield.
+int storage_row_width(const A_Build_Shrine* kind) {
+  const bool agros = kind && !kind->agros_.empty();
+  const auto goods = static_cast<float>(kind ? kind->storage_goods_.size() : 0);
+  const float toggle = agros ? 28.0f : 0.0f;
+  return scaled(32.0f + (agros ? 48.0f : 0.0f) + goods * (cell_step + toggle) + 32.0f + 2.0f * chain_margin + 32.0f);
+}
+}  // namespace
+
 Shrine_Popup::Shrine_Popup(Shrine* shrine) : Popup({0, 0}), shrine_(shrine) {
   Z_ASSERT(shrine_);
   const float s = scale();
   const auto slots = static_cast<int32_t>(shrine_->heroes_.size());
-  size_ = {static_cast<int>(static_cast<float>(132 * slots + 42) * s), static_cast<int>(370.0f * s)};
+  const A_Build_Shrine* kind = shrine_->shrine_atom();
+  const int pages_w = static_cast<int>(static_cast<float>(132 * slots + 42) * s);
+  // A window of few pages widens to hold its storage row; the pages then stand in its middle.
+  size_ = {std::max(pages_w, storage_row_width(kind)), static_cast<int>(370.0f * s)};
   const int w = size_.x;
+  const int pages_x = (w - pages_w) / 2;
   add_background(scaled(2.0f), scaled(76.0f));
   add_title(shrine_->get_atom()->display_name());
 
   for (int32_t i = 0; i < slots; ++i) {
-    const Z_Point at{static_cast<int>((120.0f * s + 12.0f * s) * static_cast<float>(i) + 27.0f * s), scaled(45.0f)};
+    const Z_Point at{pages_x + static_cast<int>((120.0f * s + 12.0f * s) * static_cast<float>(i) + 27.0f * s),
+                     scaled(45.0f)};
     auto page = std::make_unique<Shrine_Popup_Slot>(at, this, shrine_, i);
     page->refill();
     slots_.push_back(add_child_as(std::move(page)));
   }
-  hatch_left_ = add_child(std::make_unique<Z_Ui_Item>(sp(11, 40)));
-  hatch_right_ = add_child(std::make_unique<Z_Ui_Item>(Z_Point{at(w, -21.0f), scaled(40.0f)}));
+  hatch_left_ = add_child(std::make_unique<Z_Ui_Item>(Z_Point{pages_x + scaled(11.0f), scaled(40.0f)}));
+  hatch_right_ = add_child(std::make_unique<Z_Ui_Item>(Z_Point{at(w - pages_x, -21.0f), scaled(40.0f)}));
 
-  const A_Build_Shrine* kind = shrine_->shrine_atom();
   const bool agros = kind && !kind->agros_.empty();
   auto bar = std::make_unique<Z_Ui_Item>(Z_Point{0, scaled(290.0f)});
-  // The ornament row.
+  // The backdrop: the middle piece repeated between the two ends and the last stretch filled by a
+  // narrowed copy, so that the section is closed over the whole width whatever the width.
   const Z_Flat_Texture* ornament_left = image(&A_Ui_Texture::shr_ornt_left);
   const Z_Flat_Texture* ornament_middle = image(&A_Ui_Texture::shr_ornt_middle);
   const Z_Flat_Texture* ornament_right = image(&A_Ui_Texture::shr_ornt_right);
@@ -801,8 +835,16 @@ Shrine_Popup::Shrine_Popup(Shrine* shrine) : Popup({0, 0}), shrine_(shrine) {
   const int o_right = size_of(ornament_right).x;
   const int ornament_y = scaled(4.0f);
   if (ornament_middle && o_middle > 0) {
-    const auto count = static_cast<int>(std::floor(static_cast<float>(w - o_left) / static_cast<float>(o_middle)));
-    for (int k = 0; k < count; ++k) bar->add_texture_ref(ornament_middle, {o_left + k * o_middle, ornament_y});
+    const int to = w - o_right;
+    int x = o_left;
+    for (; x + o_middle <= to; x += o_middle) bar->add_texture_ref(ornament_middle, {x, ornament_y});
+    if (x < to) {
+      auto rest = std::make_unique<Z_Ui_Scaled_Item>(Z_Point{x, ornament_y});
+      rest->scale_x_ = static_cast<float>(to - x) / static_cast<float>(o_middle);
+      rest->scale_y_ = 1.0f;
+      rest->add_texture_ref(ornament_middle, {0, 0});
+      bar->add_child(std::move(rest));
+    }
   }
   if (ornament_left) bar->add_texture_ref(ornament_left, {0, ornament_y});
   if (ornament_right) bar->add_texture_ref(ornament_right, {w - o_right, ornament_y});
@@ -811,46 +853,19 @@ Shrine_Popup::Shrine_Popup(Shrine* shrine) : Popup({0, 0}), shrine_(shrine) {
   const int ribbon_right = at(w, 5.0f);
   bar->add_separator_alt(scaled(-1.0f), ribbon_left, ribbon_right);
   bar->add_separator_alt(scaled(74.0f), ribbon_left, ribbon_right);
-  // The chain, broken around the shield.
-  const int c = agros ? scaled(170.0f) : w / 2;
-  const Z_Flat_Texture* chain_left = image(&A_Ui_Texture::shr_chain_left);
-  const Z_Flat_Texture* chain_middle = image(&A_Ui_Texture::shr_chain_middle);
-  const Z_Flat_Texture* chain_right = image(&A_Ui_Texture::shr_chain_right);
-  const int c_left = size_of(chain_left).x;
-  const int c_middle = size_of(chain_middle).x;
-  const int c_right = size_of(chain_right).x;
-  const int chain_y = scaled(30.0f);
-  const float gap = 42.0f * s;
-  if (chain_left) {
-    bar->add_texture_ref(chain_left, {0, chain_y});
-    bar->add_texture_ref(chain_left, {at(c, 42.0f), chain_y});
-  }
-  if (chain_right) {
-    bar->add_texture_ref(chain_right,
-                         {static_cast<int>(static_cast<float>(c) - gap - static_cast<float>(c_right)), chain_y});
-    bar->add_texture_ref(chain_right, {w - c_right, chain_y});
-  }
-  const auto chain_run = [&](int x, float length) {
-    auto run = std::make_unique<Z_Ui_Scaled_Item>(Z_Point{x, chain_y});
-    run->scale_x_ = c_middle > 0 ? length / static_cast<float>(c_middle) : 1.0f;
-    run->scale_y_ = 1.0f;
-    if (chain_middle) run->add_texture_ref(chain_middle, {0, 0});
-    bar->add_child(std::move(run));
-  };
-  chain_run(c_left, static_cast<float>(c) - gap - static_cast<float>(c_left) - static_cast<float>(c_right));
-  chain_run(at(c + c_left, 42.0f),
-            static_cast<float>(w - c) - gap - static_cast<float>(c_left) - static_cast<float>(c_right));
   if (agros) {
     auto agro =
-        button(sp(28, 20), &A_Ui_Texture::shr_agro_build, &A_Ui_Texture::shr_agro_build_h,
+        button(sp(28, chain_row - 20.0f), &A_Ui_Texture::shr_agro_build, &A_Ui_Texture::shr_agro_build_h,
                &A_Ui_Texture::shr_agro_build_p, this, action_handler<Shrine_Popup, &Shrine_Popup::on_agro_picker>());
     agro->set_tooltip(text(&A_Locale::tooltip_shrine_build_agro));
     agro_button_ = bar->add_child_as(std::move(agro));
   }
-  // The shield: key 1 while the shrine runs, key 0 while it is stopped.
+  // The shield: key 1 while the shrine runs, key 0 while it is stopped. The storage row puts it
+  // on the chain.
   const Z_Flat_Texture* shield = kind ? content_image(kind->shield_) : nullptr;
-  const int shield_w = size_of(shield).x;
-  auto stop = std::make_unique<Z_Button>(Z_Point{c - shield_w / 2, scaled(-1.0f)});
+  const Z_Point shield_size = size_of(shield);
+  const int shield_w = shield_size.x;
+  auto stop = std::make_unique<Z_Button>(Z_Point{0, scaled(chain_row) - shield_size.y / 2});
   const auto look = [&](bool pressed, Image overlay_member) {
     const Z_Flat_Texture* overlay = overlay_member ? image(overlay_member) : nullptr;
     const Z_Point overlay_at{(shield_w - size_of(overlay).x) / 2, scaled(2.0f)};
@@ -880,8 +895,7 @@ void Shrine_Popup::fill_storage() {
     remove_child(storage_panel_);
     storage_panel_ = nullptr;
   }
-  const float s = scale();
-  const auto slots = static_cast<int32_t>(shrine_->heroes_.size());
+  const int w = size_.x;
   auto row = std::make_unique<Z_Ui_Item>(Z_Point{0, scaled(290.0f)});
   std::vector<int32_t> produced;
   std::vector<int32_t> consumed;
@@ -892,48 +906,123 @@ void Shrine_Popup::fill_storage() {
   stock_labels_.clear();
   stock_goods_.clear();
   range_buttons_.clear();
+  const A_Build_Shrine* kind = shrine_->shrine_atom();
+  const bool agros = kind && !kind->agros_.empty();
+  const int chain_y = scaled(chain_row);
+  const int margin = scaled(chain_margin);
+  // The spans of the chain that its cells, toggles, shield and field button take, left to right.
+  std::vector<std::pair<int, int>> taken;
+  const auto take = [&](int left, int width) { taken.emplace_back(left, left + width); };
+  const int agro_w = size_of(image(&A_Ui_Texture::shr_agro_build)).x;
+  if (agro_button_) take(agro_button_->position_.x - position_.x, agro_w);
 
-  const auto cell = [&](int32_t g, float x) {
+  // A cell: the chain link and the goods icon over it, centred on the chain, its stock and
+  // capacity above it.
+  const auto cell = [&](int32_t g, int x) {
     const A_Goods_All* goods = goods_at(g);
-    auto item = std::make_unique<Z_Ui_Item>(Z_Point{static_cast<int>(x), scaled(23.0f)});
-    if (const Z_Flat_Texture* link = image(&A_Ui_Texture::shr_chain_icon)) item->add_texture_ref(link, {0, 0});
-    if (const Z_Flat_Texture* icon = goods ? content_image(goods->icon_) : nullptr)
-      item->add_texture_ref(icon, sp(8, 4));
+    const Z_Flat_Texture* icon = goods ? content_image(goods->icon_) : nullptr;
+    const Z_Flat_Texture* link = image(&A_Ui_Texture::shr_chain_icon);
+    const Z_Point icon_size = size_of(icon);
+    const Z_Point link_size = size_of(link);
+    const int cell_w = std::max(icon_size.x, link_size.x);
+    auto item = std::make_unique<Z_Ui_Item>(Z_Point{x, chain_y});
+    if (link) item->add_texture_ref(link, {(cell_w - link_size.x) / 2, -link_size.y / 2});
+    if (icon) item->add_texture_ref(icon, {(cell_w - icon_size.x) / 2, -icon_size.y / 2});
     const std::string tip = text(&A_Locale::tooltip_shrine_storage) + " " + (goods ? goods->display_name() : std::string());
     item->set_tooltip(tip);
     row->add_child(std::move(item));
-    auto stock = label({static_cast<int>(x + 20.0f * s), scaled(15.0f)}, &A_Font::shrine_stock, align_right);
+    take(x, cell_w);
+    const int centre = x + cell_w / 2;
+    auto stock = label({centre - scaled(1.0f), scaled(figure_row)}, &A_Font::shrine_stock, align_right);
     stock->set_tooltip(tip);
     stock_labels_.push_back(row->add_child_as(std::move(stock)));
     stock_goods_.push_back(g);
-    auto capacity = label({static_cast<int>(x + 22.0f * s), scaled(15.0f)}, &A_Font::shrine_max, align_left);
+    auto capacity = label({centre + scaled(1.0f), scaled(figure_row)}, &A_Font::shrine_max, align_left);
     capacity->set_tooltip(tip);
     show_text(*capacity, slashed(entry(shrine_->storage_capacity_, g)));
     row->add_child(std::move(capacity));
+    return cell_w;
   };
-  for (size_t k = 0; k < consumed.size(); ++k) cell(consumed[k], 46.0f * s * static_cast<float>(k) + 32.0f * s);
-  const auto produced_x = [&](size_t k) {
-    return static_cast<float>(132 * slots + 2) * s - 46.0f * s * static_cast<float>(k + 1);
-  };
-  for (size_t k = 0; k < produced.size(); ++k) cell(produced[k], produced_x(k));
-
-  const A_Build_Shrine* kind = shrine_->shrine_atom();
-  if (kind && !kind->agros_.empty()) {
-    for (size_t k = 0; k < produced.size(); ++k) {
-      const auto x = static_cast<int>(produced_x(k));
-      auto toggle = std::make_unique<Z_Button>(Z_Point{at(x, 4.0f), static_cast<int>(23.0f * s + 30.0f * s)});
-      add_states(*toggle, 1, &A_Ui_Texture::agro_range_up, &A_Ui_Texture::agro_range_up_h,
-                 &A_Ui_Texture::agro_range_up_p);
-      add_states(*toggle, 0, &A_Ui_Texture::agro_range_down, &A_Ui_Texture::agro_range_down_h,
-                 &A_Ui_Texture::agro_range_down_p);
-      toggle->action_.id = produced[k];
-      toggle->action_.value = static_cast<int>(k);
-      toggle->set_tooltip(text(&A_Locale::tooltip_shrine_storage_range));
-      toggle->click_listener_ = this;
-      toggle->click_handler_ = action_handler<Shrine_Popup, &Shrine_Popup::on_range_button>();
-      range_buttons_.push_back(row->add_child_as(std::move(toggle)));
-    }
+  // Consumed goods from the left, after the field button.
+  const int step = scaled(cell_step);
+  int left = agro_button_ ? agro_button_->position_.x - position_.x + agro_w + scaled(8.0f) : scaled(32.0f);
+  for (int32_t g : consumed) {
+    const int cell_w = cell(g, left);
+    left += std::max(step, cell_w + margin);
   }
+  // Produced goods from the right, each with its range toggle on its left on a kind with fields.
+  const Z_Flat_Texture* toggle_image = image(&A_Ui_Texture::agro_range_up);
+  const Z_Point toggle_size = size_of(toggle_image);
+  int right = w - scaled(40.0f);
+  for (size_t k = 0; k < produced.size(); ++k) {
+    const int x = right - step;
+    cell(produced[k], x);
+    right = x - margin;
+    if (!agros) continue;
+    const int toggle_x = x - scaled(chain_margin) - toggle_size.x;
+    auto toggle = std::make_unique<Z_Button>(Z_Point{toggle_x, chain_y - toggle_size.y / 2});
+    add_states(*toggle, 1, &A_Ui_Texture::agro_range_up, &A_Ui_Texture::agro_range_up_h,
+               &A_Ui_Texture::agro_range_up_p);
+    add_states(*toggle, 0, &A_Ui_Texture::agro_range_down, &A_Ui_Texture::agro_range_down_h,
+               &A_Ui_Texture::agro_range_down_p);
+    toggle->action_.id = produced[k];
+    toggle->action_.value = static_cast<int>(k);
+    toggle->set_tooltip(text(&A_Locale::tooltip_shrine_storage_range));
+    toggle->click_listener_ = this;
+    toggle->click_handler_ = action_handler<Shrine_Popup, &Shrine_Popup::on_range_button>();
+    range_buttons_.push_back(row->add_child_as(std::move(toggle)));
+    take(toggle_x, toggle_size.x);
+    right = toggle_x - margin;
+  }
+  // The shield in the middle of the window (further left on a kind with fields), kept clear of
+  // the cells on either side.
+  // The shield's room is what its states show: a kind without a shield picture still shows the
+  // stop mark there while the shrine is stopped.
+  const Z_Point shield_size =
+      stop_button_ ? Z_Point{stop_button_->bounds_.width() + 1, stop_button_->bounds_.height() + 1} : Z_Point{0, 0};
+  int c = agros ? scaled(170.0f) : w / 2;
+  c = std::min(c, right - shield_size.x / 2);
+  c = std::max(c, left + shield_size.x / 2);
+  if (stop_button_ && bottom_bar_) {
+    // The button's pictures may stand off its origin (the stop mark alone is centred on it).
+    const Z_Point off{stop_button_->bounds_.left - stop_button_->position_.x,
+                      stop_button_->bounds_.top - stop_button_->position_.y};
+    bottom_bar_->set_child_position(stop_button_, Z_Point{c - shield_size.x / 2, chain_y - shield_size.y / 2} - off);
+    take(c - shield_size.x / 2, shield_size.x);
+  }
+
+  // The chain, broken around everything threaded on it.
+  std::sort(taken.begin(), taken.end());
+  const Z_Flat_Texture* chain_left = image(&A_Ui_Texture::shr_chain_left);
+  const Z_Flat_Texture* chain_middle = image(&A_Ui_Texture::shr_chain_middle);
+  const Z_Flat_Texture* chain_right = image(&A_Ui_Texture::shr_chain_right);
+  const int c_left = size_of(chain_left).x;
+  const int c_middle = size_of(chain_middle).x;
+  const int c_right = size_of(chain_right).x;
+  const int run_y = chain_y - size_of(chain_middle).y / 2;
+  auto chain = std::make_unique<Z_Ui_Item>(Z_Point{0, 0});
+  const auto chain_run = [&](int from, int to) {
+    if (to - from < margin) return;
+    const bool ends = to - from >= c_left + c_right;
+    if (ends && chain_left) chain->add_texture_ref(chain_left, {from, run_y});
+    if (ends && chain_right) chain->add_texture_ref(chain_right, {to - c_right, run_y});
+    const int a = ends ? from + c_left : from;
+    const int b = ends ? to - c_right : to;
+    if (b <= a || !chain_middle || c_middle <= 0) return;
+    auto run = std::make_unique<Z_Ui_Scaled_Item>(Z_Point{a, run_y});
+    run->scale_x_ = static_cast<float>(b - a) / static_cast<float>(c_middle);
+    run->scale_y_ = 1.0f;
+    run->add_texture_ref(chain_middle, {0, 0});
+    chain->add_child(std::move(run));
+  };
+  int from = 0;
+  for (const auto& [l, r] : taken) {
+    chain_run(from, l - margin);
+    from = std::max(from, r + margin);
+  }
+  chain_run(from, w);
+  chain->layer_ = -1;
+  row->add_child(std::move(chain));
   storage_panel_ = add_child(std::move(row));
 }
 

@@ -85,16 +85,17 @@ TEST(Shrine_Window, the_market_hires_a_milk_seller_and_the_quarry_a_mason_and_st
   ASSERT_TRUE(game.screen_.click(page_x(0, 64), page_y(40)));
   EXPECT_TRUE(card_shows(game, page_x(0, card_x), page_y(card_y))) << game.screen_.keep();
 
-  // The shield, centred on the bar of two slots (306 / 2), stops the quarry: the active look, and
-  // the left hatch at the next frame; a second click restarts it and the hatch goes.
-  const int shield_x = window_x + 153, shield_y = window_y + 290 + 15;
+  // The shield, 32 square, centred on the bar of two slots (306 / 2) and on its chain 42 below the
+  // bar's top, stops the quarry: the active look, and the left hatch at the next frame; a second
+  // click restarts it and the hatch goes.
+  const int shield_x = window_x + 153, shield_y = window_y + 290 + 42;
   const int hatch_x = window_x + 11 + 5, hatch_y = window_y + 160;
   // The hatch is see-through: the window's colour at the point, under the hatch's fill and opacity.
   ASSERT_TRUE(game.screen_.park());
   const Rgb hatch = vm_e2e::veiled(game.screen_.screenshot().majority_around(hatch_x, hatch_y), "shr_hatch_left");
   EXPECT_TRUE(appears(game, hatch_x, hatch_y, hatch, false)) << game.screen_.keep();
   ASSERT_TRUE(game.screen_.click(shield_x, shield_y));
-  EXPECT_TRUE(appears(game, shield_x, window_y + 290 + 2 + 12, picture_fill("shr_shield_active")))
+  EXPECT_TRUE(appears(game, shield_x, window_y + 290 + 26 + 2 + 12, picture_fill("shr_shield_active")))
       << game.screen_.keep();
   EXPECT_TRUE(appears(game, hatch_x, hatch_y, hatch)) << game.screen_.keep();
   ASSERT_TRUE(game.screen_.click(shield_x, shield_y));
@@ -225,9 +226,9 @@ TEST(Shrine_Window, the_farms_picker_builds_a_wheat_field_on_its_ring) {
   ASSERT_TRUE(before.valid());
   const Rgb grass = before.majority_around(tile_x, tile_y);
 
-  // The agro button, 40 square at (28, 20) of the bottom bar, opens the picker over the bar; its
+  // The agro button, 40 square at (28, 22) of the bottom bar, opens the picker over the bar; its
   // one entry is the wheat field's build icon, a disc of about 18 pixels.
-  ASSERT_TRUE(game.screen_.click(window_x + 28 + 20, window_y + 290 + 20 + 20));
+  ASSERT_TRUE(game.screen_.click(window_x + 28 + 20, window_y + 290 + 22 + 20));
   const Box picker_area{window_x - 10, window_y + 200, window_x + 450, window_y + 340};
   const Rgb entry_icon = vm_e2e::content_picture_fill("base", "gfx/ui/build_field.png");
   Box entry;

@@ -178,11 +178,12 @@ TEST_F(Shrine_Window, the_window_pages_hatch_shield_and_agro_parts_lie_where_the
     EXPECT_EQ(rel(*w->stop_button_, *w).x + shield_w / 2, row.shield_centre);
     if (row.agros) {
       ASSERT_NE(w->agro_button_, nullptr);
-      EXPECT_EQ(rel(*w->agro_button_, *w), Z_Point(28, 310));
-      // Each toggle 4 right of its cell and 30 below it.
+      EXPECT_EQ(rel(*w->agro_button_, *w), Z_Point(28, 312));
+      // Each toggle 4 left of its cell, both centred on the chain 42 below the section's top.
       ASSERT_EQ(w->range_buttons_.size(), 1u);
       const Z_Point toggle = rel(*w->range_buttons_[0], *w);
-      EXPECT_EQ(toggle, Z_Point(132 * 3 + 2 - 46 + 4, 290 + 23 + 30));
+      const Z_Point toggle_size = popup_parts::size_of(img(&A_Ui_Texture::agro_range_up));
+      EXPECT_EQ(toggle, Z_Point(132 * 3 + 2 - 46 - 4 - toggle_size.x, 290 + 42 - toggle_size.y / 2));
     } else {
       EXPECT_EQ(w->agro_button_, nullptr);
       EXPECT_TRUE(w->range_buttons_.empty());
@@ -192,20 +193,23 @@ TEST_F(Shrine_Window, the_window_pages_hatch_shield_and_agro_parts_lie_where_the
   }
 }
 
-TEST_F(Shrine_Window, a_one_slot_window_lets_the_two_sides_of_the_storage_row_overlap) {
+TEST_F(Shrine_Window, a_one_slot_window_widens_so_that_the_two_sides_of_the_storage_row_stay_apart) {
   all_->max_heroes_ = 1;
   Shrine* s = all_kinds();
   install(s, 0, baker_);
   Shrine_Popup* w = open(s);
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->size_.x, 174);
-  // Wheat and flour from the left at 32 and 78, bread from the right at 134 - 46 = 88.
+  // One page is 174 wide; the row of three cells and the shield needs more.
+  EXPECT_GT(w->size_.x, 174);
+  // Wheat and flour from the left, bread from the right, a cell's step or more apart; the one
+  // page in the middle.
   ASSERT_EQ(w->stock_goods_, (std::vector<int32_t>{0, 1, 2}));
-  const int x_flour = rel(*w->stock_labels_[1], *w).x - 20;
-  const int x_bread = rel(*w->stock_labels_[2], *w).x - 20;
-  EXPECT_EQ(x_flour, 78);
-  EXPECT_EQ(x_bread, 88);
-  EXPECT_LT(x_bread, x_flour + 46);
+  const int x_wheat = rel(*w->stock_labels_[0], *w).x;
+  const int x_flour = rel(*w->stock_labels_[1], *w).x;
+  const int x_bread = rel(*w->stock_labels_[2], *w).x;
+  EXPECT_EQ(x_flour - x_wheat, 46);
+  EXPECT_GE(x_bread - x_flour, 46);
+  EXPECT_EQ(rel(*w->slots_[0], *w).x, 27 + (w->size_.x - 174) / 2);
 }
 
 // ---- The storage row ----
@@ -512,14 +516,15 @@ TEST_F(Shrine_Window, firing_the_job_whose_checkpoints_are_edited_puts_the_tool_
   EXPECT_TRUE(draws(*w->slots_[1], img(&A_Ui_Texture::card_empty)));
 }
 
-TEST_F(Shrine_Window, at_one_and_a_half_the_farmers_clock_holder_is_centred_on_64_216) {
+TEST_F(Shrine_Window, at_one_and_a_half_the_farmers_clock_holder_is_centred_where_the_crop_icon_stands) {
   v_ui_scale.set("1.5");
   Shrine* s = all_kinds();
   install(s, 0, farmer_);
   Shrine_Popup* w = open(s);
   Shrine_Popup_Slot* page = w->slots_[0];
   ASSERT_NE(page->clock_icon_, nullptr);
-  EXPECT_EQ(rel(*page->clock_icon_, *page), Z_Point(64, 216));
+  // The crop's icon stands at (6, 134) and is 32 square at scale 1.
+  EXPECT_EQ(rel(*page->clock_icon_, *page), Z_Point(33, 225));
   EXPECT_EQ(page->clock_icon_->h_align_, align_centre);
   EXPECT_EQ(page->clock_icon_->v_align_, align_centre);
   EXPECT_NE(page->count_text_, nullptr);
@@ -982,7 +987,8 @@ TEST_F(Shrine_Routes, the_cards_follow_the_shrine_and_their_jobs_each_tick) {
   // A unit done and waiting for room: a full bar.
   static_cast<Hero_Production*>(digger)->progress_ = 1.5f;
   w->update();
-  EXPECT_EQ(card.progress_bar_->scale_x_, 1.0f);
+  // The bar's full length is 0.72 of its picture's.
+  EXPECT_FLOAT_EQ(card.progress_bar_->scale_x_, 0.72f);
   // Nothing changed: no text renders again.
   const int employees = card.employees_text_->renders();
   const int status = card.status_text_->renders();
@@ -1130,7 +1136,7 @@ TEST_F(Shrine_Routes, the_cards_show_the_goods_their_jobs_handle_now_and_their_p
     w->update();
     EXPECT_EQ(draws(*farmer_card.goods_icon_, wheat_icon), stage.crop);
     EXPECT_EQ(draws(*farmer_card.clock_icon_, img(&A_Ui_Texture::card_farmer_clock)), !stage.crop);
-    EXPECT_EQ(farmer_card.progress_bar_->scale_x_, stage.bar);
+    EXPECT_FLOAT_EQ(farmer_card.progress_bar_->scale_x_, stage.bar * 0.72f);
   }
   farmer->field_ = own_field;
 
@@ -1141,10 +1147,10 @@ TEST_F(Shrine_Routes, the_cards_show_the_goods_their_jobs_handle_now_and_their_p
   shepherd->production_[1].progress_ = 2.0f;
   w->update();
   EXPECT_TRUE(draws(*shepherd_card.goods_icon_, wheat_icon));
-  EXPECT_EQ(shepherd_card.progress_bar_->scale_x_, 0.5f);
+  EXPECT_FLOAT_EQ(shepherd_card.progress_bar_->scale_x_, 0.5f * 0.72f);
   EXPECT_TRUE(draws(*shepherd_card.goods_icon_2_, flour_icon));
   EXPECT_TRUE(draws(*shepherd_card.progress_back_2_, img(&A_Ui_Texture::card_progress_back)));
-  EXPECT_EQ(shepherd_card.progress_bar_2_->scale_x_, 1.0f);
+  EXPECT_FLOAT_EQ(shepherd_card.progress_bar_2_->scale_x_, 0.72f);
   shepherd->production_[1].goods_ = -1;
   w->update();
   EXPECT_TRUE(shepherd_card.goods_icon_2_->draw_list_.empty());

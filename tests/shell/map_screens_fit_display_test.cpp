@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "buildings/building.h"
+#include "buildings/hero.h"
 #include "buildings/mn_warehouse.h"
 #include "buildings/shrine.h"
+#include "catalogues/a_ui_texture.h"
 #include "core/z_var.h"
+#include "defs/a_hero_all.h"
 #include "game/map_screens.h"
 #include "game/popup.h"
 #include "game/tile_scene.h"
@@ -26,10 +29,10 @@
 #include "media/z_item_advanced.h"
 #include "media/z_item_button.h"
 #include "monuments/monument.h"
+#include "screen_fit_checks.h"
 #include "sets/game_data.h"
 #include "shell/z_whale.h"
 #include "shell/z_window.h"
-#include "screen_fit_checks.h"
 #include "whale_app_fixture.h"
 
 // Named, as the test folder is built as one unit with the other screen tests.
@@ -87,6 +90,173 @@ void collect_faults(const Z_Ui_Item& item, const std::string& path, Z_Point scre
   if (scroll) return;
   for (size_t i = 0; i < item.children_.size(); ++i)
     collect_faults(*item.children_[i], path + "/" + std::to_string(i), screen, out, window, top_open);
+}
+
+bool overlap(const Z_Bounds& a, const Z_Bounds& b) {
+  return !a.empty() && !b.empty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string shown(const Z_Bounds& b) {
+  std::ostringstream line;
+  line << "(" << b.left << ", " << b.top << ") - (" << b.right << ", " << b.bottom << ")";
+  return line.str();
+}
+
+bool draws_texture(const Z_Ui_Item& item) {
+  for (const auto& e : item.draw_list_)
+    if (item.texture_of(e)) return true;
+  for (const auto& c : item.children_)
+    if (draws_texture(*c)) return true;
+  return false;
+}
+
+// The screen rectangles of an item's own pictures of the given kinds, its children's included
+// (a stretched picture by the child's bounds).
+void pictures_of(const Z_Ui_Item& item, const std::vector<const Z_Flat_Texture*>& kinds, std::vector<Z_Bounds>& out) {
+  const auto wanted = [&](const Z_Flat_Texture* t) {
+    return t && std::find(kinds.begin(), kinds.end(), t) != kinds.end();
+  };
+  if (dynamic_cast<const Z_Ui_Scaled_Item*>(&item)) {
+    for (const auto& e : item.draw_list_)
+      if (wanted(item.texture_of(e))) {
+        out.push_back(item.bounds_);
+        break;
+      }
+  } else {
+    for (const auto& e : item.draw_list_) {
+      const Z_Flat_Texture* t = item.texture_of(e);
+      if (!wanted(t)) continue;
+      const Z_Point size = texture_size(t);
+      const Z_Point p = item.position_ + item.align_offset_ + e.offset;
+      out.push_back({p.x, p.y, p.x + size.x - 1, p.y + size.y - 1});
+    }
+  }
+  for (const auto& c : item.children_) pictures_of(*c, kinds, out);
+}
+
+// What of a building window's layout hides something: the lower section's backdrop open over a
+// column of its width; an icon of the lower section over another, over a figure, over the chain
+// bar or over a divider; an icon of a job card over a figure or a bar of that card.
+std::vector<std::string> shrine_window_faults(const Shrine_Popup& window, const std::string& what) {
+  using popup_parts::image;
+  std::vector<std::string> out;
+  if (!window.bottom_bar_ || !window.storage_panel_) return {what + ": no lower section"};
+  const Z_Ui_Item& bar = *window.bottom_bar_;
+  const int left = window.position_.x;
+  const int right = left + window.size_.x;
+  std::vector<Z_Bounds> backdrop;
+  pictures_of(bar,
+              {image(&A_Ui_Texture::shr_ornt_left), image(&A_Ui_Texture::shr_ornt_middle),
+               image(&A_Ui_Texture::shr_ornt_right)},
+              backdrop);
+  for (int x = left; x < right; ++x) {
+    bool covered = false;
+    for (const Z_Bounds& b : backdrop) covered = covered || (b.left <= x && x <= b.right);
+    if (!covered) {
+      out.push_back(what + ": the lower section is open at x " + std::to_string(x));
+      break;
+    }
+  }
+
+  // The lower section's icons: the shield, the field button, the cells and the toggles.
+  std::vector<const Z_Ui_Item*> icons;
+  std::vector<const Z_Ui_Item*> figures;
+  for (const auto& c : bar.children_)
+    if (dynamic_cast<const Z_Button*>(c.get())) icons.push_back(c.get());
+  std::vector<Z_Bounds> bars;
+  pictures_of(bar,
+              {ui_assets.popup_ribbon_bottom_left, ui_assets.popup_ribbon_bottom_right, ui_assets.popup_ribbon_bottom},
+              bars);
+  const std::vector<const Z_Flat_Texture*> chain{image(&A_Ui_Texture::shr_chain_left),
+                                                 image(&A_Ui_Texture::shr_chain_middle),
+                                                 image(&A_Ui_Texture::shr_chain_right)};
+  pictures_of(bar, chain, bars);
+  for (const auto& c : window.storage_panel_->children_) {
+    if (dynamic_cast<const Z_Ui_Text_Item*>(c.get()))
+      figures.push_back(c.get());
+    else if (c->layer_ >= 0 && draws_texture(*c))
+      icons.push_back(c.get());
+    else
+      pictures_of(*c, chain, bars);
+  }
+  const auto check = [&](const std::vector<const Z_Ui_Item*>& some, const std::vector<Z_Bounds>& under,
+                         const std::string& where) {
+    for (size_t i = 0; i < some.size(); ++i) {
+      for (const Z_Bounds& b : under)
+        if (overlap(some[i]->bounds_, b))
+          out.push_back(what + where + ": icon " + shown(some[i]->bounds_) + " over a bar " + shown(b));
+      for (const Z_Ui_Item* f : figures)
+        if (overlap(some[i]->bounds_, f->bounds_))
+          out.push_back(what + where + ": icon " + shown(some[i]->bounds_) + " over a figure " + shown(f->bounds_));
+      for (size_t j = i + 1; j < some.size(); ++j)
+        if (overlap(some[i]->bounds_, some[j]->bounds_))
+          out.push_back(what + where + ": icon " + shown(some[i]->bounds_) + " over icon " + shown(some[j]->bounds_));
+    }
+  };
+  check(icons, bars, " lower section");
+
+  // The job cards: the figures and the progress bars against every icon of the card.
+  for (const Shrine_Popup_Slot* slot : window.slots_) {
+    std::vector<Z_Bounds> card_icons;
+    figures.clear();
+    bars.clear();
+    for (const auto& c : slot->children_) {
+      const Z_Ui_Item* item = c.get();
+      if (const auto* t = dynamic_cast<const Z_Ui_Text_Item*>(item)) {
+        if (figure(t->text_)) figures.push_back(item);
+        continue;
+      }
+      if (item == slot->background_ || item == slot->action_overlay_ || item == slot->hatch_overlay_ ||
+          item == slot->progress_back_2_ || !draws_texture(*item) || c == slot->children_.front())
+        continue;
+      if (item == slot->progress_bar_ || item == slot->progress_bar_2_) {
+        bars.push_back(item->bounds_);
+        continue;
+      }
+      bool back = false;
+      for (const auto& e : item->draw_list_)
+        back = back || item->texture_of(e) == image(&A_Ui_Texture::card_progress_back);
+      if (back) {
+        bars.push_back(item->bounds_);
+        continue;
+      }
+      // The card's body: the portrait, the stripes and arrows the card is drawn on, and the marks
+      // of its goods and flags, which count as icons.
+      if (slot->hatch_overlay_ && item->has_child(slot->hatch_overlay_)) {
+        const std::vector<const Z_Flat_Texture*> grounds{
+            image(&A_Ui_Texture::card_stripe), image(&A_Ui_Texture::card_stripe_short),
+            image(&A_Ui_Texture::card_emp_back), image(&A_Ui_Texture::card_cons_arrow),
+            image(&A_Ui_Texture::card_cons_arrow_short)};
+        std::vector<const Z_Flat_Texture*> marks;
+        for (size_t e = 1; e < item->draw_list_.size(); ++e) {
+          const Z_Flat_Texture* t = item->texture_of(item->draw_list_[e]);
+          if (t && std::find(grounds.begin(), grounds.end(), t) == grounds.end()) marks.push_back(t);
+        }
+        for (const auto& e : item->draw_list_) {
+          if (&e == &item->draw_list_.front()) continue;
+          const Z_Flat_Texture* t = item->texture_of(e);
+          if (!t || std::find(marks.begin(), marks.end(), t) == marks.end()) continue;
+          const Z_Point size = texture_size(t);
+          const Z_Point p = item->position_ + item->align_offset_ + e.offset;
+          card_icons.push_back({p.x, p.y, p.x + size.x - 1, p.y + size.y - 1});
+        }
+        continue;
+      }
+      card_icons.push_back(item->bounds_);
+    }
+    // Only the icons against the bars and figures: a card's own pictures may stand on each other.
+    for (const Z_Bounds& icon : card_icons) {
+      for (const Z_Bounds& b : bars)
+        if (overlap(icon, b))
+          out.push_back(what + " card " + std::to_string(slot->index_) + ": icon " + shown(icon) + " over a bar " +
+                        shown(b));
+      for (const Z_Ui_Item* f : figures)
+        if (overlap(icon, f->bounds_))
+          out.push_back(what + " card " + std::to_string(slot->index_) + ": icon " + shown(icon) + " over a figure \"" +
+                        static_cast<const Z_Ui_Text_Item*>(f)->text_ + "\" " + shown(f->bounds_));
+    }
+  }
+  return out;
 }
 
 using screen_fit::joined;
@@ -223,6 +393,8 @@ TEST_P(Map_Screens_Fit, the_map_screen_and_each_window_lie_inside_the_display) {
       out.push_back(what + ": the close button lies under the top bar");
     EXPECT_TRUE(out.empty()) << joined(out);
     if (auto* shrine_window = dynamic_cast<Shrine_Popup*>(window)) {
+      out = shrine_window_faults(*shrine_window, what);
+      EXPECT_TRUE(out.empty()) << joined(out);
       // The usual statuses of a job read whole on the two lines of its card, without a tooltip.
       for (Shrine_Popup_Slot* slot : shrine_window->slots_) {
         if (!slot->status_text_ || !slot->status_text_2_) continue;
@@ -245,6 +417,29 @@ TEST_P(Map_Screens_Fit, the_map_screen_and_each_window_lie_inside_the_display) {
         EXPECT_TRUE(out.empty()) << joined(out);
         map->set_tool(0, nullptr);
         break;
+      }
+      // Every empty slot given a job of the first kind it allows, with its first goods.
+      for (Shrine_Popup_Slot* slot : shrine_window->slots_) {
+        if (slot->hero_) continue;
+        A_Hero_All* kind = nullptr;
+        for (A_Hero_All* allowed : slot->shrine_->shrine_atom()->allowed_heroes_)
+          if (allowed && !kind) kind = allowed;
+        if (!kind) continue;
+        int32_t goods = -1;
+        if (const auto* caravan = dynamic_cast<const A_Hero_Caravan*>(kind); caravan && !caravan->goods_.empty())
+          goods = caravan->goods_[0]->id();
+        slot->hire_hero(kind, goods);
+        slot->refill();
+      }
+      shrine_window->update();
+      out = faults(*map, what + " hired");
+      const std::vector<std::string> hired = shrine_window_faults(*shrine_window, what + " hired");
+      out.insert(out.end(), hired.begin(), hired.end());
+      EXPECT_TRUE(out.empty()) << joined(out);
+      for (Shrine_Popup_Slot* slot : shrine_window->slots_) {
+        if (!slot->hero_) continue;
+        slot->remove_hero();
+        slot->refill();
       }
     }
     map->close_popup();
