@@ -150,6 +150,7 @@ void Shrine_Popup_Slot::clear() {
   flag_button_ = plus_button_ = minus_button_ = nullptr;
   missing_mark_ = changed_mark_ = action_overlay_ = hatch_overlay_ = nullptr;
   background_ = nullptr;
+  if (popup_) popup_->raise_slot(this, false);
 }
 
 void Shrine_Popup_Slot::refill() {
@@ -452,6 +453,7 @@ void Shrine_Popup_Slot::build_goods_picker(int32_t kind) {
     panel->add_child(std::move(entry_button));
   }
   add_child(std::move(panel));
+  popup_->raise_slot(this, true);
 }
 
 void Shrine_Popup_Slot::hire_hero(A_Hero_All* kind, int32_t goods) {
@@ -1044,6 +1046,21 @@ void Shrine_Popup::update() {
   }
   hatch_left_->update_bounds();
   hatch_right_->update_bounds();
+}
+
+void Shrine_Popup::raise_slot(Shrine_Popup_Slot* slot, bool raised) {
+  const int layer = raised ? 6 : 5;
+  if (!slot || slot->layer_ == layer) return;
+  // Taken out and put back in its layer's place, the other pages keeping their order.
+  for (auto it = children_.begin(); it != children_.end(); ++it) {
+    if (it->get() != slot) continue;
+    std::unique_ptr<Z_Ui_Item> owned = std::move(*it);
+    children_.erase(it);
+    owned->layer_ = layer;
+    insert_by_layer(children_, std::move(owned));
+    return;
+  }
+  slot->layer_ = layer;
 }
 
 void Shrine_Popup::release_range_buttons() {

@@ -149,6 +149,9 @@ class Shrine_Popup : public Popup {
   void show_agro_ranges(int32_t goods);
   // The slot whose plus button is pressed, or none.
   Shrine_Popup_Slot* edited_slot() const;
+  // A page showing the goods picker, which reaches over its neighbours, stands above the other
+  // pages until it shows something else.
+  void raise_slot(Shrine_Popup_Slot* slot, bool raised);
 
   // The window's buttons; the pages' flag, plus and minus buttons come here with the slot index.
   void on_area_flag(Z_Button_Action& action);

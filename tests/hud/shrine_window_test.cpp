@@ -394,11 +394,20 @@ TEST_F(Shrine_Window, the_goods_picker_lays_its_entries_in_rows_of_three_and_eac
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(rel(*entries[i], panel), Z_Point(24 + 41 * static_cast<int>(i), 29));
   ASSERT_EQ(panel.draw_list_.size(), 2u) << "top and bottom, no middle";
   EXPECT_EQ(panel.draw_list_[1].offset, Z_Point(0, 70));
+  // The panel reaches over the next page: its page stands above the others while it shows.
+  const auto order = [&](const Z_Ui_Item* item) {
+    for (size_t i = 0; i < w->children_.size(); ++i)
+      if (w->children_[i].get() == item) return static_cast<int>(i);
+    return -1;
+  };
+  EXPECT_GT(order(page), order(w->slots_[1]));
+  EXPECT_GT(order(page), order(w->slots_[2]));
   // The third entry is wheat again: it stores wheat's first position.
   EXPECT_EQ(entries[2]->action_.id, wheat_->id());
   click(entries[2]);
   ASSERT_NE(s->hero(0), nullptr);
   EXPECT_EQ(static_cast<Hero_Caravan*>(s->hero(0))->goods_atom_, 0);
+  EXPECT_EQ(page->layer_, 5) << "the card back among the pages";
 
   // Four choices: two rows, one middle image, the fourth entry at the start of the second.
   caravan_->goods_ = {wheat_, flour_, bread_, flour_};
@@ -406,6 +415,7 @@ TEST_F(Shrine_Window, the_goods_picker_lays_its_entries_in_rows_of_three_and_eac
   click(buttons(*second)[0]);
   click(with_id(*second, AT_hero_caravan));
   Z_Ui_Item& panel2 = *second->children_.back();
+  EXPECT_GT(order(second), order(page));
   entries = buttons(panel2);
   ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(rel(*entries[3], panel2), Z_Point(24, 41 + 29));
