@@ -980,15 +980,19 @@ void Shrine_Popup::fill_storage() {
   // the cells on either side.
   // The shield's room is what its states show: a kind without a shield picture still shows the
   // stop mark there while the shrine is stopped.
-  const Z_Point shield_size =
-      stop_button_ ? Z_Point{stop_button_->bounds_.width() + 1, stop_button_->bounds_.height() + 1} : Z_Point{0, 0};
+  // A button with no picture in any state (empty bounds) takes no room.
+  const bool shield_shown = stop_button_ && !stop_button_->bounds_.empty();
+  const Z_Point shield_size = shield_shown
+                                  ? Z_Point{stop_button_->bounds_.width() + 1, stop_button_->bounds_.height() + 1}
+                                  : Z_Point{0, 0};
   int c = agros ? scaled(170.0f) : w / 2;
   c = std::min(c, right - shield_size.x / 2);
   c = std::max(c, left + shield_size.x / 2);
   if (stop_button_ && bottom_bar_) {
     // The button's pictures may stand off its origin (the stop mark alone is centred on it).
-    const Z_Point off{stop_button_->bounds_.left - stop_button_->position_.x,
-                      stop_button_->bounds_.top - stop_button_->position_.y};
+    const Z_Point off = shield_shown ? Z_Point{stop_button_->bounds_.left - stop_button_->position_.x,
+                                               stop_button_->bounds_.top - stop_button_->position_.y}
+                                     : Z_Point{0, 0};
     bottom_bar_->set_child_position(stop_button_, Z_Point{c - shield_size.x / 2, chain_y - shield_size.y / 2} - off);
     take(c - shield_size.x / 2, shield_size.x);
   }

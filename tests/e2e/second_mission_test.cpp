@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game_run.h"
+#include "guided_steps.h"
 #include "guide_window.h"
 #include "screen_driver.h"
 #include "support/test_home.h"
@@ -117,27 +118,12 @@ class Second_Mission_By_Hand : public ::testing::Test {
   bool click(At at) { return screen_.click(at.x, at.y) && to_rest(); }
   bool key(const std::string& name) { return screen_.key(rest.x, rest.y, name); }
 
-  // Answers the event panel over the map, if one shows, with its first button: the panel stops
-  // the game until then.
-  void answer_panels() {
-    const Picture shot = screen_.screenshot();
-    if (shot.valid() && shows(shot, vm_e2e::notice_x, vm_e2e::notice_y, vm_e2e::notice_colour) &&
-        vm_e2e::click_notice_button(screen_, shot))
-      to_rest();
-  }
+  // Answers the event panel over the map, if one shows, with its first button.
+  void answer_panels() { vm_e2e::answer_panels(screen_, [this] { return to_rest(); }); }
   // Waits for a log line beginning with the text after the last one waited for, answering event
   // panels meanwhile; its index, or -1 when none came within the seconds.
   int await(const std::string& prefix, double seconds = step_deadline) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline && run_.running()) {
-      const int found = run_.wait_for_line_starting(prefix, from_, 0.5);
-      if (found >= 0) {
-        from_ = static_cast<size_t>(found) + 1;
-        return found;
-      }
-      answer_panels();
-    }
-    return -1;
+    return vm_e2e::await_line(run_, screen_, from_, prefix, seconds, [this] { return to_rest(); });
   }
   // Does the action until the game logs the line: an event panel that opened just before takes
   // the pointer's press, so the action is done again once the panel is answered.
