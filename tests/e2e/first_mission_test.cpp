@@ -79,16 +79,7 @@ constexpr At objectives_tab{22, 100 + 44 * 4 + 22};
 class First_Mission_By_Hand : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start"; }
-  void TearDown() override {
-    // The game's last lines tell where a failed run stood.
-    if (HasFailure()) {
-      const std::vector<std::string>& all = run_.lines();
-      for (size_t i = all.size() > 40 ? all.size() - 40 : 0; i < all.size(); ++i) std::cout << all[i] << '\n';
-    }
-    run_.send_signal(SIGTERM);
-    EXPECT_EQ(run_.finish(), 0) << run_.errors();
-    EXPECT_EQ(run_.errors().find("Assertion triggered"), std::string::npos) << run_.errors();
-  }
+  void TearDown() override { vm_e2e::end_run(run_, HasFailure()); }
 
   bool click(At at) { return screen_.click(at.x, at.y) && to_rest(); }
   bool to_rest() { return screen_.move(rest.x, rest.y); }

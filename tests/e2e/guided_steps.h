@@ -3,9 +3,14 @@
 // on (the panel stops the game until then).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <csignal>
 #include <functional>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "game_run.h"
 #include "screen_driver.h"
@@ -32,6 +37,18 @@ inline int await_line(Game_Run& run, Screen_Driver& screen, size_t& from, const 
     answer_panels(screen, rest);
   }
   return -1;
+}
+
+// Ends the game with a quit signal: it must leave cleanly and with no failed check. After a failed
+// test its last lines tell where the run stood.
+inline void end_run(Game_Run& run, bool failed) {
+  if (failed) {
+    const std::vector<std::string>& all = run.lines();
+    for (size_t i = all.size() > 40 ? all.size() - 40 : 0; i < all.size(); ++i) std::cout << all[i] << '\n';
+  }
+  run.send_signal(SIGTERM);
+  EXPECT_EQ(run.finish(), 0) << run.errors();
+  EXPECT_EQ(run.errors().find("Assertion triggered"), std::string::npos) << run.errors();
 }
 
 }  // namespace vm_e2e
