@@ -5,31 +5,16 @@
 
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "media/z_item_advanced.h"
 #include "media/z_scene.h"
 #include "media/z_texture.h"
 #include "media/z_ui_window.h"
+#include "media/ui_window_double.h"
 #include "screen_fit_checks.h"
 
 namespace {
-
-// The window the items tell when they die: it holds the test's one scene.
-class Scene_Holder : public Z_Ui_Window {
- public:
-  Z_Scene* get_scene() const override { return scene_; }
-  Z_Scene* get_bottom_scene() const override { return nullptr; }
-  Z_Point mouse_position() const override { return {}; }
-  const std::unordered_set<int>& held_codes() const override { return held_; }
-  ALLEGRO_DISPLAY* display() const override { return nullptr; }
-  void grab_mouse() override {}
-  void release_mouse() override {}
-
-  Z_Scene* scene_ = nullptr;
-  std::unordered_set<int> held_;
-};
 
 class Screen_Checks : public ::testing::Test {
  protected:
@@ -46,14 +31,13 @@ class Screen_Checks : public ::testing::Test {
   // A scene emptied as a window empties it before it goes.
   void drop_scene() {
     if (!scene_) return;
-    scene_->reset();
-    scene_.reset();
-    window_.scene_ = nullptr;
+    window_.destroy_scene();
+    scene_ = nullptr;
   }
   void fresh_scene() {
     drop_scene();
-    scene_ = std::make_unique<Z_Scene>(screen_);
-    window_.scene_ = scene_.get();
+    window_.set_scene(std::make_unique<Z_Scene>(screen_));
+    scene_ = window_.get_scene();
   }
 
   // A picture of the size, or a text as the text renderer leaves it: `shown` drawn `width` wide,
@@ -72,8 +56,8 @@ class Screen_Checks : public ::testing::Test {
   }
 
   Z_Point screen_{800, 600};
-  Scene_Holder window_;
-  std::unique_ptr<Z_Scene> scene_;
+  vm_test::Test_Ui_Window window_;
+  Z_Scene* scene_ = nullptr;  // the window's
 };
 
 TEST_F(Screen_Checks, items_outside_the_screen_are_named_by_their_place_in_the_tree) {
