@@ -10,6 +10,7 @@
 
 #include "defs/a_guide.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -20,6 +21,7 @@
 #include "data/z_def_files.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
+#include "defs/a_grid.h"
 #include "defs/a_mission.h"
 #include "defs/a_mn.h"
 #include "defs/a_mn_template.h"
@@ -124,6 +126,51 @@ TEST_F(Base_Content, every_build_card_kind_has_its_name_text) {
   EXPECT_GT(cards, 0);
   EXPECT_EQ(reg().find_atom("base::mn.garden")->display_name(), "Walled garden");
   EXPECT_EQ(reg().find_atom("base::mnt.garden")->display_name(), "Garden plan");
+}
+
+// Each ground between two kinds shows a kind at the corners the surface gives it: its own kind at
+// the corners its transition type names, the other kind at the rest. A tile of a shore shows water
+// on its side toward the water.
+TEST_F(Base_Content, every_ground_between_two_kinds_shows_each_at_its_own_corners) {
+  load();
+  std::map<const A_Grid*, ALLEGRO_BITMAP*> plain;
+  std::vector<std::pair<A_Surface*, ALLEGRO_BITMAP*>> mixed;
+  for (const auto& atom : reg().atoms_) {
+    if (atom->atom_type() != AT_surface || atom->name().rfind("base::surface.", 0) != 0) continue;
+    auto* surface = atom_cast<A_Surface>(atom.get());
+    ALLEGRO_BITMAP* picture = al_load_bitmap(first_picture(surface->masque_).c_str());
+    ASSERT_NE(picture, nullptr) << first_picture(surface->masque_);
+    if (surface->transition_grid_)
+      mixed.emplace_back(surface, picture);
+    else if (surface->grid_ && !plain.count(surface->grid_))
+      plain[surface->grid_] = picture;
+    else
+      al_destroy_bitmap(picture);
+  }
+  ASSERT_GE(mixed.size(), 14u);
+  const auto distance = [](ALLEGRO_COLOR a, ALLEGRO_COLOR b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  };
+  for (const auto& [surface, picture] : mixed) {
+    SCOPED_TRACE(surface->name());
+    ALLEGRO_BITMAP* own = plain[surface->grid_];
+    ALLEGRO_BITMAP* other = plain[surface->transition_grid_];
+    ASSERT_TRUE(own && other);
+    const float w = float(al_get_bitmap_width(picture)), h = float(al_get_bitmap_height(picture));
+    // Corners 1 top, 2 right, 4 bottom, 8 left; a point most of the way from the middle to each.
+    const float cx[4] = {w / 2, w, w / 2, 0}, cy[4] = {0, h / 2, h, h / 2};
+    for (int c = 0; c < 4; ++c) {
+      const int x = int(w / 2 + 0.7f * (cx[c] - w / 2)), y = int(h / 2 + 0.7f * (cy[c] - h / 2));
+      const ALLEGRO_COLOR shown = al_get_pixel(picture, x, y);
+      const bool owns = (surface->transition_type_ >> c) & 1;
+      const float to_own = distance(shown, al_get_pixel(own, x, y));
+      const float to_other = distance(shown, al_get_pixel(other, x, y));
+      EXPECT_LT(owns ? to_own : to_other, owns ? to_other : to_own)
+          << "corner " << c << " shows " << (owns ? surface->transition_grid_ : surface->grid_)->name();
+    }
+  }
+  for (const auto& [surface, picture] : mixed) al_destroy_bitmap(picture);
+  for (const auto& [grid, picture] : plain) al_destroy_bitmap(picture);
 }
 
 TEST_F(Base_Content, variant_sets_replace_the_pictures_they_are_chosen_for) {

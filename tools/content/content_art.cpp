@@ -57,8 +57,9 @@ int nearest_corner(float x, float y, float w, float h) {
   return best;
 }
 
-// A terrain tile: land with tufts, sand with dots, water with waves; transitions take the second
-// colour at the corners named by the bits of `corners` (1 top, 2 right, 4 bottom, 8 left).
+// A terrain tile: land with tufts, sand with dots, water with waves. A transition between two
+// grounds takes the first colour, its surface's own ground, at the corners named by the bits of
+// `corners` (1 top, 2 right, 4 bottom, 8 left), and the second at the others.
 void terrain_tile(Canvas& c, const std::string& kind, Rgba a, Rgba b, int corners, bool grid) {
   const float w = float(c.width()), h = float(c.height());
   for (int y = 0; y < c.height(); ++y)
@@ -66,9 +67,9 @@ void terrain_tile(Canvas& c, const std::string& kind, Rgba a, Rgba b, int corner
       const float px = x + 0.5f, py = y + 0.5f;
       const float d = std::fabs(px - w / 2) / (w / 2) + std::fabs(py - h / 2) / (h / 2);
       if (d > 1.0f) continue;
-      const bool other = (corners >> nearest_corner(px, py, w, h)) & 1;
-      Rgba col = other ? b : a;
-      if (kind == "water" || (kind == "trans" && other && b.b > b.r + 40)) {
+      const bool own = kind != "trans" || ((corners >> nearest_corner(px, py, w, h)) & 1);
+      Rgba col = own ? a : b;
+      if (kind == "water" || (kind == "trans" && col.b > col.r + 40)) {
         if ((y + int(3 * std::sin(x * 0.25f))) % 8 == 0) col = mix(col, Rgba{230, 240, 255, 255}, 0.6f);
       } else if ((x * 7 + y * 13) % 23 == 0) {
         col = darker(col, 0.75f);

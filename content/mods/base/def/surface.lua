@@ -3,7 +3,8 @@
 -- and text properties as "@key", with the texts in locale/<language>.lua.
 
 -- A plain surface per grid, then for each pair of grids that meet the 14 transitions: the bits of
--- the transition type name the corners (1 top, 2 right, 4 bottom, 8 left) taken by the second grid.
+-- the transition type name the corners (1 top, 2 right, 4 bottom, 8 left) taken by the first grid,
+-- the surface's own; the second grid takes the others.
 atom "surface.land" {
   grid = "grid.land", masque = { { "gfx/terrain/land.png" } },
   grass = { "grass.meadow" }, grass_ending = { "grass.meadow" },
