@@ -244,6 +244,11 @@ class Game {
   void schedule_request();
   void update_requests();
   void update_demands();
+  // Tells the player of the demands and requests whose time runs out: at the start of a demand's
+  // last year, and three months before the end of the last year of a demand or a request. Shows
+  // nothing on a map without screens and changes nothing in the game.
+  void warn_due_dates(int32_t months_left);
+  static constexpr int32_t due_warning_months = 3;
   // Answers a started demand with goods from the warehouses.
   void fulfil_demand(int32_t index);
 

@@ -4,15 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "core/z_check.h"
+#include "core/z_console.h"
 #include "defs/a_city.h"
 #include "defs/a_demand.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_mission.h"
 #include "defs/a_request.h"
 #include "game/game.h"
+#include "game/map_start.h"
 #include "game/tile_scene.h"
-#include "core/z_check.h"
-#include "core/z_console.h"
+#include "sets/game_data.h"
 
 namespace {
 constexpr uint32_t ticks_per_year = 3600;
@@ -103,6 +105,51 @@ void Game::update_demands() {
   // A failed demand stays listed; its notice ends the mission.
   for (const auto& [index, entry] : demands_)
     if (entry.end_year_ == year_ - 1 && entry.atom_.atom_) show_notice(entry.atom_.atom_->event_failed_, 9, nullptr);
+}
+
+namespace {
+// The text with the first "$NAME$" mark given its value.
+std::string fill_mark(std::string text, const std::string& mark, const std::string& value) {
+  const size_t at = text.find(mark);
+  if (at != std::string::npos) text.replace(at, mark.size(), value);
+  return text;
+}
+
+std::string goods_name(int32_t goods_id) {
+  const Game_Data* data = Game_Data::instance_;
+  return data && goods_id >= 0 && static_cast<size_t>(goods_id) < data->all_goods_.size()
+             ? data->all_goods_[static_cast<size_t>(goods_id)]->display_name()
+             : std::string();
+}
+}  // namespace
+
+void Game::warn_due_dates(int32_t months_left) {
+  Map_Screens* screens = screens_of(*this);
+  if (!screens) return;
+  // One line at a time stands on the screen: the first demand, else the first request, due at
+  // the end of this year. A demand lost costs the mission, a request only the city's mood.
+  for (const auto& [index, entry] : demands_) {
+    if (entry.end_year_ != year_ || !entry.atom_.atom_) continue;
+    const std::string key = months_left >= 12 ? "notice.demand_last_year" : "notice.demand_months_left";
+    std::string text = fill_mark(dynamic_interface_text(key), "$AMOUNT$", std::to_string(entry.atom_.value()));
+    text =
+        fill_mark(fill_mark(text, "$GOODS$", goods_name(entry.atom_.index())), "$MONTHS$", std::to_string(months_left));
+    screens->show_warning(text);
+    return;
+  }
+  if (months_left >= 12) return;
+  for (const City& city : cities_) {
+    for (const auto& [id, request] : city.requests_map_) {
+      if (request.end_year_ != year_) continue;
+      std::string text =
+          fill_mark(dynamic_interface_text("notice.request_months_left"), "$MONTHS$", std::to_string(months_left));
+      text = fill_mark(text, "$CITY$", city.atom_ ? city.atom_->name_key_ : std::string());
+      text = fill_mark(fill_mark(text, "$AMOUNT$", std::to_string(request.amount_)), "$GOODS$",
+                       goods_name(request.goods_));
+      screens->show_warning(text);
+      return;
+    }
+  }
 }
 
 void Game::fulfil_demand(int32_t index) {

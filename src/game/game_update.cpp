@@ -186,6 +186,7 @@ void Game::new_month(int32_t ended, int32_t begun) {
   for (auto& [id, shrine] : shrines_)
     for (Hero* job : shrine->heroes_)
       if (job && job->get_atom()->atom_type() == AT_hero_farmer) static_cast<Hero_Farmer*>(job)->active_ = true;
+  if (!editor_map() && begun == 12 - due_warning_months) warn_due_dates(due_warning_months);
 }
 
 void Game::new_year() {
@@ -206,6 +207,7 @@ void Game::new_year() {
   if (!editor_map()) {
     schedule_request();
     update_demands();
+    warn_due_dates(12);
   }
 
   // The income of the last four years is kept.

@@ -109,6 +109,8 @@ class Map_Screens {
   virtual Z_Bounds adviser_bounds() const { return {}; }
   // A timed message line, entered in the map's messages.
   virtual void show_message(const std::string& text) { (void)text; }
+  // A timed message line that stays longer, for a date that runs out.
+  virtual void show_warning(const std::string& text) { (void)text; }
   // A short note at a screen point, entered in the map's messages.
   virtual void show_note(Z_Point at, const std::string& text) { (void)at, (void)text; }
   // The legend of the goods information layer stands while a goods layer is shown.

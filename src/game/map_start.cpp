@@ -8,3 +8,8 @@ std::string interface_text(std::string A_Locale::*text, const char* key) {
   const A_Locale* locale = Game_Data::instance_ ? Game_Data::instance_->locale_ : nullptr;
   return locale ? locale->*text : std::string("@") + key;
 }
+
+std::string dynamic_interface_text(const std::string& key) {
+  const A_Locale* locale = Game_Data::instance_ ? Game_Data::instance_->locale_ : nullptr;
+  return locale ? locale->dynamic_text(key) : key;
+}

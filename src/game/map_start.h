@@ -33,3 +33,6 @@ using Resize_Parents = std::vector<std::pair<Z_Grid_Point, Z_Grid_Point>>;
 // The player's language's text for a message on the map; "@" and the key while no language is
 // loaded, as a language shows a text it lacks.
 std::string interface_text(std::string A_Locale::*text, const char* key);
+// The player's language's text of a key of the language's table by key (the dynamic texts); the
+// key itself while no language is loaded.
+std::string dynamic_interface_text(const std::string& key);

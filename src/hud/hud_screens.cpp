@@ -301,6 +301,12 @@ void HUD_Screens::show_message(const std::string& text) {
   map_.messages_.emplace_back(line, line->expire_time_);
 }
 
+void HUD_Screens::show_warning(const std::string& text) {
+  Ui_Message* line = map_.add_ui_item_as(std::make_unique<Ui_Message>(map_.size(), text));
+  line->expire_time_ += Ui_Message::warning_lifetime - Ui_Message::line_lifetime;
+  map_.messages_.emplace_back(line, line->expire_time_);
+}
+
 void HUD_Screens::show_note(Z_Point at, const std::string& text) {
   Ui_Message* note = map_.add_ui_item_as(Ui_Message::Ui_Message_at(at, text, 1));
   map_.messages_.emplace_back(note, note->expire_time_);

@@ -51,6 +51,7 @@ class HUD_Screens : public Map_Screens {
   bool adviser_open() const override;
   Z_Bounds adviser_bounds() const override;
   void show_message(const std::string& text) override;
+  void show_warning(const std::string& text) override;
   void show_note(Z_Point at, const std::string& text) override;
   void legend(bool shown) override;
   void open_context_menu(Z_Point position) override;

@@ -17,6 +17,8 @@ class Ui_Message : public Z_Ui_Item, public Message_Timer {
  public:
   static constexpr int line_layer = 111;
   static constexpr double line_lifetime = 2.5;
+  // A line that warns of a date running out stays long enough to be read at any speed.
+  static constexpr double warning_lifetime = 10.0;
   static constexpr double note_lifetime = 1.0;
 
   // A line on a screen of the size: centred at its middle, 150 pixels (scaled) from the top.

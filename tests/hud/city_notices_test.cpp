@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "buildings/warehouse.h"
+#include "catalogues/a_locale.h"
 #include "defs/a_build_all.h"
 #include "defs/a_city.h"
 #include "defs/a_demand.h"
@@ -19,9 +20,11 @@
 #include "defs/a_prestige.h"
 #include "defs/a_request.h"
 #include "defs/a_resident.h"
-#include "game/game.h"
-#include "hud/z_item_event.h"
 #include "game/city_trade_fixture.h"
+#include "game/game.h"
+#include "hud/ui_message.h"
+#include "hud/z_item_event.h"
+#include "media/z_scene.h"
 
 namespace {
 
@@ -184,6 +187,43 @@ TEST_F(City_Trade, a_demand_comes_after_its_delay_stays_its_duration_and_then_fa
   game.fulfil_demand(0);
   EXPECT_TRUE(game.demands_.empty());
   EXPECT_EQ(s.stock_[0], 4);
+}
+
+TEST_F(City_Trade, a_demand_and_a_request_running_out_are_told_ahead_at_their_last_year_and_months) {
+  Game& game = mission_map();
+  A_Locale texts(&game_data_->atom_system_, "english", AT_locale);
+  texts.dynamic_texts_ = {{"notice.demand_last_year", "Last year: $AMOUNT$ $GOODS$"},
+                          {"notice.demand_months_left", "$MONTHS$ months: $AMOUNT$ $GOODS$"},
+                          {"notice.request_months_left", "$MONTHS$ months: $CITY$ $AMOUNT$ $GOODS$"}};
+  game_data_->locale_ = &texts;
+  mission_->demands_ = {need_};
+  game.start_year_ = 0;
+  game.city(0).requests_map_[0] = {ask_, 1, 5, 5};
+  // The lines shown, per year and month (12: the year change), in order.
+  std::vector<std::string> shown;
+  auto read_new = [&](size_t from) {
+    for (size_t i = from; i < map_->messages_.size(); ++i)
+      shown.push_back(static_cast<Ui_Message*>(map_->messages_[i].first)->text_);
+  };
+  for (int32_t year = 1; year <= 5; ++year) {
+    size_t before = map_->messages_.size();
+    game.year_ = year;
+    game.new_year();
+    read_new(before);
+    for (int32_t month = 1; month < 12; ++month) {
+      before = map_->messages_.size();
+      game.new_month(month - 1, month);
+      read_new(before);
+    }
+  }
+  game_data_->locale_ = nullptr;
+  // The demand runs from year 2 to 4; the request ends with year 5, after the demand failed.
+  EXPECT_EQ(shown, (std::vector<std::string>{"Last year: 6 wheat_name", "3 months: 6 wheat_name",
+                                             "3 months: harbour_name 5 fish_name"}));
+  // A warning stays on the screen longer than a plain line.
+  ASSERT_FALSE(map_->messages_.empty());
+  const auto* last = static_cast<Ui_Message*>(map_->messages_.back().first);
+  EXPECT_GT(last->expire_time_ - ui_now(), Ui_Message::line_lifetime);
 }
 
 TEST_F(City_Trade, a_demand_without_delay_never_starts) {

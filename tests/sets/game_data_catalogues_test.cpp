@@ -29,13 +29,14 @@ namespace {
 
 // The keys of the installation's dynamic texts (guides and tutorial pages): a language that lacks
 // them has them listed as missing once the guides and pages look them up.
-// The guides' and tutorial pages' keys that their records name: every key of the English dynamic
-// texts but the one the guide's window reads itself, which no record names.
+// The guides' and tutorial pages' keys that their records name: every "guide." and "tutorial." key
+// of the English dynamic texts but the one the guide's window reads itself, which no record names.
+// The other keys (the map's warnings) are looked up only when shown.
 std::set<std::string> dynamic_keys() {
   std::set<std::string> keys;
   std::ifstream in(std::string(VM_SOURCE_DIR) + "/content/locale/english_dynamic.txt");
   for (std::string line; std::getline(in, line);)
-    if (!line.empty() && line[0] != '#') keys.insert(line.substr(0, line.find('\t')));
+    if (line.rfind("guide.", 0) == 0 || line.rfind("tutorial.", 0) == 0) keys.insert(line.substr(0, line.find('\t')));
   keys.erase("guide.objectives_met");
   return keys;
 }
