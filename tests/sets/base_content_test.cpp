@@ -8,20 +8,20 @@
 #include <allegro5/allegro_ttf.h>
 #include <gtest/gtest.h>
 
-#include "defs/a_guide.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
-
 #include <vector>
-#include "sets/game_data.h"
-#include "sets/mod_manager.h"
+
+#include "core/z_var.h"
 #include "data/z_def_files.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_grid.h"
+#include "defs/a_guide.h"
+#include "defs/a_hero_all.h"
 #include "defs/a_mission.h"
 #include "defs/a_mn.h"
 #include "defs/a_mn_template.h"
@@ -29,7 +29,8 @@
 #include "defs/a_tutorial.h"
 #include "defs/a_walker.h"
 #include "mod_test_support.h"
-#include "core/z_var.h"
+#include "sets/game_data.h"
+#include "sets/mod_manager.h"
 #include "support/gl_driver.h"
 
 namespace {
@@ -100,6 +101,33 @@ TEST_F(Base_Content, every_definition_file_holds_records_and_every_guide_and_tut
        {"base::goods.wheat", "base::goods.bread", "base::goods.milk", "base::hero.service.bread",
         "base::hero.service.milk", "base::mn.garden", "base::mission.vl.1", "base::mission.vl.2", "base::mission.vl.3"})
     EXPECT_NE(reg().find_atom(name), nullptr) << name;
+}
+
+// The bread guide's page of the mill tells where the mill's wheat comes from and who is served
+// first when the mill and the bakeries wait for it, and the records make it true: the mill starts
+// without a carrier, may hire one, and works ahead of the bakeries.
+TEST_F(Base_Content, the_bread_guide_tells_who_is_served_wheat_first_as_the_mill_and_bakery_records_do) {
+  load();
+  const auto* guide = find<A_Guide>("::guide.mission.vl.2");
+  ASSERT_NE(guide, nullptr);
+  std::string mill_page;
+  for (const auto& page : guide->steps_)
+    if (!page.empty() && page.back().second == "place base::decor.flowers")
+      for (const auto& [element, text] : page)
+        if (element == "tx") mill_page += text + "\n";
+  EXPECT_TRUE(contains(mill_page, "own carrier")) << mill_page;
+  EXPECT_TRUE(contains(mill_page, "the mill's is served first")) << mill_page;
+  EXPECT_TRUE(contains(mill_page, "A mill without a carrier gets no wheat")) << mill_page;
+
+  const auto* mill = find<A_Build_Shrine>("base::shrine.mill");
+  const auto* bakery = find<A_Build_Shrine>("base::shrine.bakery");
+  const auto* carrier = find<A_Hero_All>("base::hero.transport.carrier");
+  ASSERT_TRUE(mill && bakery && carrier);
+  EXPECT_LT(mill->employment_index_, bakery->employment_index_);
+  EXPECT_NE(std::find(mill->allowed_heroes_.begin(), mill->allowed_heroes_.end(), carrier),
+            mill->allowed_heroes_.end());
+  EXPECT_EQ(std::find(mill->initial_heroes_.begin(), mill->initial_heroes_.end(), carrier),
+            mill->initial_heroes_.end());
 }
 
 // Every kind a build menu offers (buildings, monuments and monument plans) shows its name on its
