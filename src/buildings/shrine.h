@@ -145,8 +145,11 @@ class Shrine : public Building {
   // The most useful single-unit transport for a transport job, with both ends reserved.
   Transport_Task find_transport_task();
   // Why a transport job of this shrine finds nothing to carry, as its status says it: no store
-  // within reach that takes or holds the goods, every such store full, or nothing to carry.
+  // within reach that takes or holds the goods, every such store full, what it fetches held only
+  // by stores beyond its reach, or nothing to carry.
   catalogue::Locale_Text transport_wait_reason();
+  // Whether a store that is not among the partners within reach holds the goods for a carrier.
+  bool held_beyond_reach(int32_t goods, const std::vector<Building*>& partners) const;
   // The watered fields (pastures) the job is credited with: the jobs of its kind take blocks of
   // AGRO_COUNT in slot order.
   int32_t farmer_field_count(const Hero* farmer) const;

@@ -262,19 +262,42 @@ bool keeps_goods(Building& partner, int32_t g) {
 }
 }  // namespace
 
+// Whether a store beyond the shrine's reach (a warehouse, or a shrine that gives it out) holds
+// the goods for a carrier to take.
+bool Shrine::held_beyond_reach(int32_t g, const std::vector<Building*>& partners) const {
+  const Game& game = tscene()->game_;
+  const auto in_reach = [&partners](const Building* b) {
+    return std::find(partners.begin(), partners.end(), b) != partners.end();
+  };
+  for (const auto& [id, store] : game.warehouses_)
+    if (!in_reach(store) && store->can_take(g)) return true;
+  for (const auto& [id, shrine] : game.shrines_)
+    if (shrine != this && !in_reach(shrine) && shrine->can_take(g)) return true;
+  return false;
+}
+
 // The same partners and tests as the task search, read without changing its lists: goods ready to
-// go out wait on a store that keeps them; goods the shrine wants wait on a store that could hold them.
+// go out, or made here, wait on a store that keeps them; goods the shrine wants wait on a store
+// that could hold them, or lie in stores beyond its reach while those within reach have none.
 catalogue::Locale_Text Shrine::transport_wait_reason() {
   const std::vector<Building*> partners = reachable_partners();
   bool waits_for_room = false;
   bool waits_for_store = false;
+  bool lies_beyond_reach = false;
   for (const int32_t g : export_goods_) {
-    if (!can_take(g)) continue;
     bool kept = false;
     bool room = false;
     for (Building* partner : partners) {
       kept = kept || keeps_goods(*partner, g);
       room = room || partner->can_store(g);
+    }
+    // What the shrine makes needs a store within reach before any is made: a farm waiting for
+    // its harvest with no granary in reach says so.
+    const bool made_here =
+        static_cast<size_t>(g) < production_goods_.size() && production_goods_[static_cast<size_t>(g)];
+    if (!can_take(g)) {
+      if (made_here && !kept) waits_for_store = true;
+      continue;
     }
     if (room) continue;
     if (kept)
@@ -285,11 +308,19 @@ catalogue::Locale_Text Shrine::transport_wait_reason() {
   for (const int32_t g : import_goods_) {
     if (!can_store(g)) continue;
     bool kept = false;
-    for (Building* partner : partners) kept = kept || keeps_goods(*partner, g) || partner->can_take(g);
-    if (!kept) waits_for_store = true;
+    bool held = false;
+    for (Building* partner : partners) {
+      kept = kept || keeps_goods(*partner, g) || partner->can_take(g);
+      held = held || partner->can_take(g);
+    }
+    if (!kept)
+      waits_for_store = true;
+    else if (!held && held_beyond_reach(g, partners))
+      lies_beyond_reach = true;
   }
   if (waits_for_room) return catalogue::LT_transport_stores_full;
   if (waits_for_store) return catalogue::LT_transport_no_store;
+  if (lies_beyond_reach) return catalogue::LT_transport_beyond_reach;
   return catalogue::LT_transport_nothing_to_do;
 }
 

@@ -19,6 +19,7 @@ const std::array<Locale_Text, status_label_count> status_label_sources = {
     LT_shepherd_working,        LT_shepherd_full_storage, LT_service_distributing,
     LT_service_resting,         LT_service_no_resources,  LT_service_no_route,
     LT_transport_no_store,      LT_transport_stores_full, LT_farmer_no_water,
+    LT_transport_beyond_reach,
 };
 
 const std::array<Font_Style_Row, font_style_count> font_style_rows = {{
@@ -53,7 +54,7 @@ int ui_texture_kind_count(Ui_Texture_Kind kind) {
 }
 
 // The tables are fixed: a row added or lost in a .def file must fail the build, not a load.
-static_assert(locale_text_count == 499);
+static_assert(locale_text_count == 500);
 static_assert(font_style_count == 137);
 static_assert(ui_texture_count == 969);
 static_assert(audio_row_count == 22);

@@ -8,7 +8,7 @@
 
 namespace catalogue {
 
-// Text members of a language record: member 0 names a replacement text-style file, the other 498
+// Text members of a language record: member 0 names a replacement text-style file, the other 499
 // are interface texts.
 enum Locale_Text : int {
 #define VM_LOCALE_TEXT(key) LT_##key,
@@ -18,12 +18,12 @@ enum Locale_Text : int {
 };
 inline constexpr int locale_text_count = LT_count;
 inline constexpr int locale_interface_text_count = LT_count - 1;
-inline constexpr int status_label_count = 27;
+inline constexpr int status_label_count = 28;
 
 extern const std::array<const char*, locale_text_count> locale_text_keys;
 
-// The interface texts the 27 hero-status label pairs are made from, in pair order: the first 24
-// texts, then the three later statuses of a waiting carrier and farmer. The farmer's first three
+// The interface texts the 28 hero-status label pairs are made from, in pair order: the first 24
+// texts, then the four later statuses of a waiting carrier and farmer. The farmer's first three
 // pairs run waiting, sowing, harvesting although its members run sowing, harvesting, waiting.
 extern const std::array<Locale_Text, status_label_count> status_label_sources;
 

@@ -16,7 +16,7 @@ namespace catalogue {
 // Called with each key that a language other than the default one lacks.
 using Missing_Text_Sink = std::function<void(const std::string& key)>;
 
-// The 499 text members of one record, by Locale_Text index.
+// The 500 text members of one record, by Locale_Text index.
 using Locale_Text_Refs = std::array<std::string*, locale_text_count>;
 using Locale_Text_Views = std::array<const std::string*, locale_text_count>;
 

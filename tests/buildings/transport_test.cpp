@@ -396,8 +396,9 @@ TEST_F(Transport, a_stopped_shrine_only_exports) {
   EXPECT_EQ(task.target_, w);
 }
 
-// A porter with nothing under way says why, as the task search would find it: goods ready with no
-// store within reach that keeps them, every such store full, or truly nothing to carry.
+// A porter with nothing under way says why, as the task search would find it: goods ready, or
+// made here, with no store within reach that keeps them, every such store full, what it fetches
+// lying only in stores beyond its reach, or truly nothing to carry.
 TEST_F(Transport, a_waiting_porter_says_why_it_carries_nothing) {
   const struct {
     const char* name;
@@ -405,13 +406,17 @@ TEST_F(Transport, a_waiting_porter_says_why_it_carries_nothing) {
     int32_t flour_in_stock;
     int32_t wheat_in_store;
     bool flour_refused;
+    int32_t wheat_beyond_reach;  // in a second store out of reach
     catalogue::Locale_Text status;
   } rows[] = {
-      {"no store at all", {-100, -100}, 2, 0, false, catalogue::LT_transport_no_store},
-      {"the store beyond reach", at(9, -3), 2, 0, false, catalogue::LT_transport_no_store},
-      {"the store within reach refuses flour", at(3, 0), 2, 0, true, catalogue::LT_transport_no_store},
-      {"the store within reach is full", at(3, 0), 2, 32, false, catalogue::LT_transport_stores_full},
-      {"nothing made, the store has room", at(3, 0), 0, 0, false, catalogue::LT_transport_nothing_to_do},
+      {"no store at all", {-100, -100}, 2, 0, false, 0, catalogue::LT_transport_no_store},
+      {"the store beyond reach", at(9, -3), 2, 0, false, 0, catalogue::LT_transport_no_store},
+      {"the store within reach refuses flour", at(3, 0), 2, 0, true, 0, catalogue::LT_transport_no_store},
+      {"nothing made yet, the store within reach refuses flour", at(3, 0), 0, 0, true, 0,
+       catalogue::LT_transport_no_store},
+      {"the store within reach is full", at(3, 0), 2, 32, false, 0, catalogue::LT_transport_stores_full},
+      {"nothing made, the store has room", at(3, 0), 0, 0, false, 0, catalogue::LT_transport_nothing_to_do},
+      {"the wheat lies only beyond reach", at(3, 0), 0, 0, false, 4, catalogue::LT_transport_beyond_reach},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -425,6 +430,7 @@ TEST_F(Transport, a_waiting_porter_says_why_it_carries_nothing) {
       fill(*w, wheat, row.wheat_in_store);
       if (row.flour_refused) w->local_[flour] = 3;
     }
+    if (row.wheat_beyond_reach > 0) fill(*warehouse(at(9, -3)), wheat, row.wheat_beyond_reach);
     s->storage_[flour] = row.flour_in_stock;
     ASSERT_EQ(porter(s)->transport_man_, nullptr);
     ASSERT_LE(porter(s)->rest_timer_, 0);

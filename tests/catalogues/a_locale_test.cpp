@@ -65,7 +65,7 @@ TEST_F(Locale_Record, generated_english_file_has_every_text_and_nothing_unknown)
     EXPECT_NE(text, std::string("@") + locale_text_keys[i]);
     if (!text.empty()) ++texts;
   }
-  EXPECT_EQ(texts, 498);
+  EXPECT_EQ(texts, 499);
   EXPECT_TRUE(english->dynamic.empty());
   // The guides' and tutorial pages' texts.
   EXPECT_FALSE(english->dynamic_texts_.empty());
@@ -123,7 +123,7 @@ TEST_F(Locale_Record, second_language_falls_back_to_the_default_and_then_to_the_
   EXPECT_EQ(fallback->diag_yes, "Yes");
 
   // Every key the French file lacks is noted once; the default language notes nothing.
-  EXPECT_EQ(host_.missing_.size(), 498u - 7u);
+  EXPECT_EQ(host_.missing_.size(), 499u - 7u);
   EXPECT_EQ(host_.missing_.count("hero_no_employees"), 1u);
   EXPECT_EQ(host_.missing_.count("month_2"), 1u);
   EXPECT_EQ(host_.missing_.count("hero_stopped"), 0u);
@@ -181,7 +181,7 @@ TEST_F(Locale_Record, empty_locale_shows_every_key) {
   EXPECT_EQ(empty->hero_no_employees, "@hero_no_employees");
   EXPECT_EQ(empty->menu_loading_press_any_key, "@menu_loading_press_any_key");
   EXPECT_TRUE(empty->font_def_override.empty());
-  EXPECT_EQ(host_.missing_.size(), 498u);
+  EXPECT_EQ(host_.missing_.size(), 499u);
   // Formatting still works on the placeholders.
   EXPECT_EQ(empty->format_int(1000), "1@format_thousand_separator000");
 }

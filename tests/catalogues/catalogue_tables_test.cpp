@@ -18,8 +18,8 @@ void expect_unique(const Keys& keys, const char* what) {
 }
 
 TEST(Catalogue_Tables, locale_texts) {
-  EXPECT_EQ(locale_text_count, 499);
-  EXPECT_EQ(locale_interface_text_count, 498);
+  EXPECT_EQ(locale_text_count, 500);
+  EXPECT_EQ(locale_interface_text_count, 499);
   expect_unique(locale_text_keys, "locale");
   EXPECT_STREQ(locale_text_keys[0], "font_def_override");
   EXPECT_STREQ(locale_text_keys[1], "hero_no_employees");
@@ -34,7 +34,7 @@ TEST(Catalogue_Tables, locale_texts) {
   EXPECT_STREQ(locale_text_keys[468], "transport_no_store");
   EXPECT_STREQ(locale_text_keys[473], "wapo_tooltip_max_down");
   // The status labels are the first 24 texts, with the farmer's three in another order, then the
-  // three statuses of a waiting carrier and farmer.
+  // four statuses of a waiting carrier and farmer.
   std::set<int> sources(status_label_sources.begin(), status_label_sources.begin() + 24);
   EXPECT_EQ(sources.size(), 24u);
   EXPECT_EQ(*sources.begin(), 1);
@@ -42,6 +42,7 @@ TEST(Catalogue_Tables, locale_texts) {
   EXPECT_EQ(status_label_sources[24], LT_transport_no_store);
   EXPECT_EQ(status_label_sources[25], LT_transport_stores_full);
   EXPECT_EQ(status_label_sources[26], LT_farmer_no_water);
+  EXPECT_EQ(status_label_sources[27], LT_transport_beyond_reach);
   EXPECT_EQ(status_label_sources[10], LT_farmer_waiting);
   EXPECT_EQ(status_label_sources[11], LT_farmer_sowning);
   EXPECT_EQ(status_label_sources[12], LT_farmer_harvesting);

@@ -137,8 +137,8 @@ void check_english_texts(const std::string& out) {
     keys.insert(key);
     if (file.type(key) == LUA_TSTRING) ++texts;
   }
-  EXPECT_EQ(texts, 498);
-  EXPECT_EQ(keys.size(), 499u);  // the texts and "dynamic"
+  EXPECT_EQ(texts, 499);
+  EXPECT_EQ(keys.size(), 500u);  // the texts and "dynamic"
   EXPECT_EQ(file.type("dynamic"), LUA_TTABLE);
   // One pair per line of the dynamic texts' source.
   std::ifstream dynamic(std::string(VM_SOURCE_DIR) + "/content/locale/english_dynamic.txt");
@@ -327,7 +327,7 @@ void check_set_pictures(const std::string& out) {
   }
 }
 
-// One run of the tool, checked part by part: 498 texts, 137 styles, 969 pictures, 22 sounds.
+// One run of the tool, checked part by part: 499 texts, 137 styles, 969 pictures, 22 sounds.
 TEST(Content_Tool, writes_every_catalogue_entry) {
   std::string out = vm_test::make_temp_dir("content");
   ASSERT_EQ(run_tool(VM_SOURCE_DIR, out), 0);

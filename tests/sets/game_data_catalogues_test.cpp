@@ -198,7 +198,7 @@ TEST_F(Catalogue_Start_Up, a_second_language_falls_back_to_english) {
   EXPECT_EQ(french.hero_stopped, "Arrêté");
   EXPECT_EQ(french.hero_no_employees, english.hero_no_employees);
   EXPECT_EQ(french.format_int(12345), "12 345");
-  EXPECT_EQ(content().missing_locale_keys_.size(), 498u - 7u + dynamic_keys().size());
+  EXPECT_EQ(content().missing_locale_keys_.size(), 499u - 7u + dynamic_keys().size());
   EXPECT_EQ(content().locale_dynamic_text("guide.welcome"), "Bienvenue");
   // Labels belong to the current language only.
   EXPECT_EQ(french.status_labels_[1].full, "Arrêté");
@@ -254,7 +254,7 @@ TEST_F(Catalogue_Start_Up, language_choice_without_the_chosen_file_or_without_an
   EXPECT_EQ(content().locale_->name(), "_empty_locale");
   EXPECT_EQ(content().default_locale_, nullptr);
   EXPECT_EQ(content().locale_->diag_yes, "@diag_yes");
-  EXPECT_EQ(content().missing_locale_keys_.size(), 498u + dynamic_keys().size());
+  EXPECT_EQ(content().missing_locale_keys_.size(), 499u + dynamic_keys().size());
   EXPECT_NE(content().font_atom_, nullptr);
 }
 
