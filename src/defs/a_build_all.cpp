@@ -5,6 +5,8 @@
 // files.
 #include "defs/a_build_all.h"
 
+#include <algorithm>
+
 #include "data/record_host.h"
 #include "data/z_atom_system.h"
 #include "defs/a_goods_all.h"
@@ -203,6 +205,13 @@ bool A_Build_Irrig_Pump::load(Z_Lua& lua) {
 bool A_Build_Irrig_Pump::post_link() {
   if (!A_Build_All::post_link()) return false;
   return check_one_tile();
+}
+
+int32_t A_Build_Irrig_Pump::channel_reach(const A_Build_Irrig& channel) const {
+  const int32_t cost = channel.water_consumption_;
+  if (cost <= 0) return 0;
+  const int64_t reach = (static_cast<int64_t>(water_production_) + cost - 1) / cost;
+  return static_cast<int32_t>(std::max<int64_t>(1, reach));
 }
 
 A_Build_Decor::A_Build_Decor(Z_Atom_System* system, const std::string& name, int32_t type)

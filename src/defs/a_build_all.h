@@ -184,6 +184,10 @@ class A_Build_Irrig_Pump : public A_Build_All {
   ~A_Build_Irrig_Pump() override;
   bool load(Z_Lua& lua) override;
   bool post_link() override;
+  // How many pieces of the channel kind one pump of this kind makes flowing along a channel of its
+  // own: the piece whose cost uses up the last water still flows. 0 when the pieces cost nothing
+  // and the water has no end.
+  int32_t channel_reach(const A_Build_Irrig& channel) const;
 
   int32_t water_production_ = 0;
 };

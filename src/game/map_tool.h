@@ -62,6 +62,9 @@ struct Map_Tool {
   Z_Ui_Item* count_label_ = nullptr;
   // The count label's text while it is shown.
   std::string count_text_;
+  // The hint panel under the hovered tile (none without lines) and the lines it shows.
+  Z_Ui_Item* hint_ = nullptr;
+  std::vector<std::string> hint_lines_;
   // The template tool's plan, read for the tool's rotation; handed to the monument it places.
   std::unique_ptr<Mn_Template> tmpl_;
   Monument_Tool_View monument_;

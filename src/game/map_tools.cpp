@@ -88,6 +88,7 @@ bool Tile_Scene::set_tool(int32_t type, Z_Atom* atom) {
   }
 
   remove_count_label();
+  remove_placing_hint();
   // Nothing may still show the old images when they go.
   if (tool_.overlay_) tool_.overlay_->clear_textures();
   for (Z_Scene_Item* item : tool_.items_) delete_scene_item(item);

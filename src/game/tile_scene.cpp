@@ -117,6 +117,7 @@ void Tile_Scene::start_common() {
   overlay->visible_ = true;
   tool_.overlay_ = add_scene_item(std::move(overlay));
   tool_.count_label_ = nullptr;
+  tool_.hint_ = nullptr;
 }
 
 void Tile_Scene::init_empty(Z_Point size, const Resize_Grids& grids, const Resize_Builds& builds,
@@ -316,6 +317,8 @@ void Tile_Scene::reset() {
   play_begun_ = false;
   tool_.overlay_ = nullptr;
   tool_.count_label_ = nullptr;
+  tool_.hint_ = nullptr;
+  tool_.hint_lines_.clear();
   tool_.items_.clear();
   tool_.range_items_.clear();
   // The preview images go with the map, while the display they were made for still exists.

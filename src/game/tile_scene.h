@@ -78,6 +78,21 @@ struct Border_Strip {
   int32_t x0 = 0;
   int32_t x1 = 0;
 };
+// Why a placement is refused, in the order the rules ask: money below zero, the guide's marked
+// places, the reach of the open farm's or monument's window, the map's edge, what already stands
+// there, and the ground under a corner.
+enum class Placement_Refusal { none, money, guide, shrine_reach, site_store, outside, taken, ground };
+
+// A placement's answer: 0 refused (with its reason), 1 allowed on free ground, 2 allowed by
+// replacing what stands at the anchor.
+struct Placement_Verdict {
+  int32_t allowed = 0;
+  Placement_Refusal refusal = Placement_Refusal::none;
+};
+
+// How far from its farm's footprint a field or pasture may lie while the farm's window is open.
+inline constexpr int32_t agro_reach = 3;
+
 // The tile a pump at its anchor and rotation pours into: rotation 0 faces direction 4, 1 direction
 // 6, 2 direction 0 and 3 direction 2.
 Z_Point pump_outflow_tile(Z_Point anchor, int32_t rotation);
@@ -165,8 +180,12 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   // ---- Placing and removing buildings ----
   // The rules that do not look at the ground: money, guide, the reach of an open window.
   bool can_place(A_Build_All* atom, Z_Point pos, int32_t rotation) const;
+  // The same rules with the one that refused, none when they allow.
+  Placement_Refusal place_refusal(A_Build_All* atom, Z_Point pos, int32_t rotation) const;
   // 0 refused, 1 allowed on free ground, 2 allowed by replacing what stands at the anchor.
   int32_t free2build(A_Build_All* atom, Z_Point pos, int32_t rotation) const;
+  // The same answer with the reason of a refusal.
+  Placement_Verdict judge_placement(A_Build_All* atom, Z_Point pos, int32_t rotation) const;
   // The channel bridge that a path laid over a channel, or a channel over a path, becomes.
   A_Build_Irrig_Bridge* crossing_variant(A_Build_All* atom, Z_Point pos) const;
   // What a path laid over another path or a channel bridge really places; null for none.
@@ -397,6 +416,12 @@ class Tile_Scene : public Z_Scene, public Ambient_Terrain {
   // edited job's route through its checkpoints and the tile.
   void preview_checkpoint(Z_Point pos);
   void remove_count_label();
+  // The build tool's hint for its kind at the tile: the reason a single placement is refused, what
+  // the kind does that its preview only marks, and the legend of the range frames it shows.
+  std::vector<std::string> placing_hint_lines(A_Build_All* atom, Z_Point pos, int32_t rotation, bool single) const;
+  // Shows the lines in a panel under the tile (none for no lines), in place of the one before.
+  void show_placing_hint(const std::vector<std::string>& lines, Z_Point tile);
+  void remove_placing_hint();
 
   // ---- Drag planning ----
   bool plan_line(Z_Point c);

@@ -100,53 +100,63 @@ std::vector<Border_Strip> building_border_positions(Z_Point anchor, Z_Point size
 }
 
 bool Tile_Scene::can_place(A_Build_All* atom, Z_Point pos, int32_t rotation) const {
-  if (!is_loading() && game_.money_ < 0) return false;
+  return place_refusal(atom, pos, rotation) == Placement_Refusal::none;
+}
+
+Placement_Refusal Tile_Scene::place_refusal(A_Build_All* atom, Z_Point pos, int32_t rotation) const {
+  if (!is_loading() && game_.money_ < 0) return Placement_Refusal::money;
   // While the guide's building pages run, only the page's building goes, and only where it says.
-  if (guide_manager_.limits_placing() && !guide_manager_.allows_placing(atom, pos)) return false;
+  if (guide_manager_.limits_placing() && !guide_manager_.allows_placing(atom, pos)) return Placement_Refusal::guide;
   if (atom->atom_inherits(AT_build_agro) && popup_) {
     Building* source = popup_->source();
     Z_ASSERT_AS(source && source->get_atom()->atom_inherits(AT_build_shrine),
                 "popup_->source()->get_atom()->atom_inherits(AT_build_shrine)");
-    if (!overlap(grown_footprint(source->pos_, source->size_, 3),
+    if (!overlap(grown_footprint(source->pos_, source->size_, agro_reach),
                  grown_footprint(pos, rotated_size(atom, rotation), 0)))
-      return false;
+      return Placement_Refusal::shrine_reach;
   }
   if (atom->atom_inherits(AT_build_mn_warehouse) && popup_) {
     const Monument* monument = popup_->monument() ? popup_->monument() : popup_->monument_tmpl();
     Z_ASSERT_AS(monument, "popup_->monument() || popup_->monument_tmpl()");
     // One store per monument: a drag over several allowed tiles places the first only.
-    if (monument->warehouse()) return false;
+    if (monument->warehouse()) return Placement_Refusal::site_store;
     Z_Point area = monument->atom_ && monument->atom_->category_ ? monument->atom_->category_->max_size_ : Z_Point{};
     if (monument->rotation_ % 2 != 0) area = {area.y, area.x};
     if (!overlap(grown_footprint(monument->pos_, area, 1), grown_footprint(pos, rotated_size(atom, rotation), 0)))
-      return false;
+      return Placement_Refusal::site_store;
   }
-  return true;
+  return Placement_Refusal::none;
 }
 
 int32_t Tile_Scene::free2build(A_Build_All* atom, Z_Point pos, int32_t rotation) const {
-  if (!atom || !can_place(atom, pos, rotation)) return 0;
-  if (crossing_variant(atom, pos) || replacement_variant(atom, pos)) return 2;
+  return judge_placement(atom, pos, rotation).allowed;
+}
+
+Placement_Verdict Tile_Scene::judge_placement(A_Build_All* atom, Z_Point pos, int32_t rotation) const {
+  if (!atom) return {0, Placement_Refusal::outside};
+  if (const Placement_Refusal refusal = place_refusal(atom, pos, rotation); refusal != Placement_Refusal::none)
+    return {0, refusal};
+  if (crossing_variant(atom, pos) || replacement_variant(atom, pos)) return {2, Placement_Refusal::none};
   const Tile* anchor = tile_at(pos);
   if (atom->atom_inherits(AT_build_decor) && anchor && anchor->building_ &&
       anchor->building_->atom_->atom_inherits(AT_build_decor) && anchor->building_->atom_ != atom)
-    return 2;
+    return {2, Placement_Refusal::none};
 
   const Z_Point size = rotated_size(atom, rotation);
   for (Z_Point p : footprint_tiles(size, pos)) {
     const Tile* tile = tile_at(p);
-    if (!tile) return 0;
-    if (tile->building_ && !tile->building_->is_build_free()) return 0;
-    if (tile->monument_) return 0;
+    if (!tile) return {0, Placement_Refusal::outside};
+    if (tile->building_ && !tile->building_->is_build_free()) return {0, Placement_Refusal::taken};
+    if (tile->monument_) return {0, Placement_Refusal::taken};
   }
   for (int32_t i = 0; i <= size.x; ++i)
     for (int32_t j = 0; j <= size.y; ++j) {
       const Z_Point g = tile_grid_corner(tile_walk(tile_walk(pos, 6, i), 0, j), 2);
-      if (g.x < 0 || g.y < 0 || g.x >= grid_x_ || g.y >= grid_y_) return 0;
+      if (g.x < 0 || g.y < 0 || g.x >= grid_x_ || g.y >= grid_y_) return {0, Placement_Refusal::outside};
       const A_Grid* kind = grid_at(g).atom_;
-      if (!kind || !atom->subsoil_allows({i, j}, rotation, *kind)) return 0;
+      if (!kind || !atom->subsoil_allows({i, j}, rotation, *kind)) return {0, Placement_Refusal::ground};
     }
-  return 1;
+  return {1, Placement_Refusal::none};
 }
 
 A_Build_Irrig_Bridge* Tile_Scene::crossing_variant(A_Build_All* atom, Z_Point pos) const {

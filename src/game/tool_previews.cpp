@@ -572,6 +572,9 @@ void Tile_Scene::preview_build(Z_Point pos) {
     if (agro && existing > 0) text += " (" + std::to_string(count + existing) + ")";
     show_count_label(text, label_at);
   }
+  // A drag has many answers, so only a single placement tells why it is refused.
+  show_placing_hint(placing_hint_lines(atom, planned_.empty() ? pos : label_at, tool_.rotation_, planned_.empty()),
+                    label_at);
 }
 
 void Tile_Scene::preview_checkpoint(Z_Point pos) {

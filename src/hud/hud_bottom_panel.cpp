@@ -18,6 +18,7 @@
 #include "defs/a_mn_template.h"
 #include "defs/a_spread.h"
 #include "defs/a_surface.h"
+#include "game/placing_hint.h"
 #include "game/tile_scene.h"
 #include "hud/hud_bottom.h"
 #include "hud/hud_bottom_parts.h"
@@ -352,6 +353,14 @@ void HUD_Bottom::add_building_card(A_Build_All* building, Z_Ui_Item* container) 
   if (building->atom_inherits(AT_build_shrine)) {
     card->tooltip_type_ = 7;
     card->tooltip_text_ = building->name_;
+  } else if (building->atom_type() == AT_build_irrig_pump) {
+    // Where a pump stands, where it pours and how far: its preview marks the side, the words say it.
+    std::string text = placing_text("placing.pump_card");
+    for (const std::string& line : pump_lines(*static_cast<const A_Build_Irrig_Pump*>(building))) text += " " + line;
+    // The tooltip draws in one colour: the hint's colour marks go.
+    std::erase(text, '^');
+    card->tooltip_type_ = 2;
+    card->tooltip_text_ = text;
   }
 }
 

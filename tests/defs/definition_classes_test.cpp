@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "data/z_def_files.h"
 #include "defs/a_build_all.h"
@@ -123,4 +124,25 @@ TEST(Definition_Classes, built_in_terrain_and_table_ids_start_unset) {
 
   A_Mn mn(&reg, "x::mn", AT_mn);
   EXPECT_TRUE(mn.monument_dependencies_.empty());
+}
+
+// A pump's reach along a channel: its water over a piece's cost, the piece that uses up the last
+// water still flowing; a channel that costs nothing has no end.
+TEST(Definition_Classes, a_pumps_reach_counts_the_pieces_its_water_pays_for) {
+  Log_Capture log;
+  Registry reg;
+  A_Build_Irrig_Pump pump(&reg, "x::pump", AT_build_irrig_pump);
+  A_Build_Irrig channel(&reg, "x::channel", AT_build_irrig);
+  struct Case {
+    int32_t production;
+    int32_t consumption;
+    int32_t reach;
+  };
+  const Case cases[] = {{8, 1, 8}, {10, 3, 4}, {9, 3, 3}, {0, 1, 1}, {5, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.production) + " over " + std::to_string(c.consumption));
+    pump.water_production_ = c.production;
+    channel.water_consumption_ = c.consumption;
+    EXPECT_EQ(pump.channel_reach(channel), c.reach);
+  }
 }

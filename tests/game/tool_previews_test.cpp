@@ -20,6 +20,7 @@
 #include "core/z_var.h"
 #include "defs/a_build_all.h"
 #include "game/map_input_fixture.h"
+#include "game/placing_hint.h"
 #include "tool_previews_fixture.h"
 #include "core/tiles_geometry_impl.h"
 #include "media/z_item_scene.h"
@@ -68,6 +69,64 @@ TEST_F(Tool_Previews, a_pump_marks_the_tile_it_pours_into_in_each_rotation) {
   }
   map.set_tool(1, post_);
   EXPECT_EQ(map.tool_.previews_[11], nullptr);
+}
+
+// Each refused placement names the rule that refused it, in the order the rules ask; an allowed
+// one names none.
+TEST_F(Tool_Previews, a_refused_placement_names_the_rule_that_refused_it) {
+  Tile_Scene& map = new_map({16, 16});
+  ASSERT_NE(map.build(hall_, {8, 12}, 0, -1), nullptr);
+  struct Case {
+    const char* name;
+    A_Build_All* atom;
+    Z_Point pos;
+    int32_t allowed;
+    Placement_Refusal refusal;
+  };
+  const Case cases[] = {
+      {"free ground", bench_, {3, 4}, 1, Placement_Refusal::none},
+      {"over the hall", bench_, {8, 12}, 0, Placement_Refusal::taken},
+      {"past the map's edge", hall_, {0, 0}, 0, Placement_Refusal::outside},
+      {"ground without rock", post_, {3, 4}, 0, Placement_Refusal::ground},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Placement_Verdict verdict = map.judge_placement(c.atom, c.pos, 0);
+    EXPECT_EQ(verdict.allowed, c.allowed);
+    EXPECT_EQ(verdict.refusal, c.refusal);
+    EXPECT_EQ(verdict.allowed, map.free2build(c.atom, c.pos, 0));
+  }
+  // Money below zero refuses everything once the map is in play.
+  map.game_.money_ = -1;
+  map.play_begun_ = true;
+  EXPECT_EQ(map.judge_placement(bench_, {3, 4}, 0).refusal, Placement_Refusal::money);
+}
+
+// A pump held where it cannot stand says why and where it may, and wherever it is held it says
+// where it pours, how it turns and how many channel tiles it fills.
+TEST_F(Tool_Previews, a_held_pump_says_why_it_is_refused_where_it_pours_and_how_far) {
+  A_Build_Irrig* ditch = kind<A_Build_Irrig>("base::ditch");
+  ditch->water_consumption_ = 2;
+  pump_->water_production_ = 5;
+  activate({grid_, other_grid_, surface_, pump_, ditch});
+  Tile_Scene& map = new_map({12, 12});
+  const Z_Point bank{5, 6};
+  map.grid_at(tile_grid_corner(bank, 0)).atom_ = other_grid_;
+  map.set_tool(1, pump_);
+  map.preview_tool(bank);
+  EXPECT_EQ(map.tool_.hint_lines_,
+            (std::vector<std::string>{"placing.refused.ground_pump", "placing.pump", "placing.pump_reach"}));
+  map.preview_tool({3, 3});
+  EXPECT_EQ(map.tool_.hint_lines_, (std::vector<std::string>{"placing.pump", "placing.pump_reach"}));
+  EXPECT_EQ(pump_reach(*pump_), 3);
+  // Another kind refused on the same ground says only that the ground cannot carry it.
+  map.set_tool(1, bench_);
+  EXPECT_TRUE(map.tool_.hint_lines_.empty());
+  map.preview_tool(bank);
+  EXPECT_EQ(map.tool_.hint_lines_, std::vector<std::string>{"placing.refused.ground"});
+  map.set_tool(0, nullptr);
+  EXPECT_TRUE(map.tool_.hint_lines_.empty());
+  EXPECT_EQ(map.tool_.hint_, nullptr);
 }
 
 TEST_F(Tool_Previews, a_drag_counts_its_valid_placements_on_the_label) {
@@ -318,6 +377,35 @@ TEST_F(Range_Previews, the_build_tool_outlines_follow_the_mouse_and_hide_with_th
   EXPECT_TRUE(map.tool_.range_items_.empty());
   map.set_tool(0, nullptr);
   EXPECT_TRUE(map.tool_.range_items_.empty());
+}
+
+// While the range frames show, the hint names what their colours mean; with the ranges off, or for
+// a kind without frames, it says nothing of them.
+TEST_F(Range_Previews, the_hint_tells_what_the_range_frames_of_the_preview_mean) {
+  Tile_Scene& map = new_map({30, 30});
+  const Z_Point pos{12, 20};
+  struct Case {
+    const char* name;
+    A_Build_All* atom;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a farm", farm_, {"placing.range.carriers", "placing.range.fields"}},
+      {"a shrine", shrine_, {"placing.range.carriers"}},
+      {"a store", store_, {"placing.range.carriers"}},
+      {"a road", road_, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    map.set_tool(1, c.atom);
+    map.preview_tool(pos);
+    EXPECT_EQ(map.tool_.hint_lines_, c.lines);
+  }
+  v_show_ranges.set("0");
+  map.set_tool(1, farm_);
+  map.preview_tool(pos);
+  EXPECT_TRUE(map.tool_.hint_lines_.empty());
+  v_show_ranges.set("1");
 }
 
 TEST_F(Range_Previews, the_port_outline_runs_round_the_footprint_grown_by_the_warehouse_range) {

@@ -663,3 +663,20 @@ TEST_F(Bar_Without_Records, keeps_its_icons_panels_and_tools_without_pictures_or
   EXPECT_EQ(map_->tool_.atom_, road_);
   EXPECT_EQ(bar.selection_container_, nullptr);
 }
+
+// The pump's card says where a pump stands, where it pours and how far, as the map's hint does
+// while it is placed; the card of a plain kind has no tooltip of its own.
+TEST_F(HUD_Bottom_Test, the_pumps_card_says_where_it_stands_pours_and_how_far) {
+  A_Build_Irrig_Pump* pump = card_kind<A_Build_Irrig_Pump>("base::pump", b_);
+  A_Build_Path* lane = card_kind<A_Build_Path>("base::lane", b_);
+  HUD_Bottom& bar = make_bar(1920, 1.0f, false);
+  bar.click_icon(1);
+  std::vector<Z_Button*> row = cards(bar);
+  ASSERT_EQ(row.size(), 2u);
+  ASSERT_EQ(row[0]->action_.data, pump);
+  EXPECT_EQ(row[0]->tooltip_type_, 2);
+  // Without a language the texts are their keys; without a channel kind no reach is named.
+  EXPECT_EQ(row[0]->tooltip_text_, "placing.pump_card placing.pump");
+  EXPECT_EQ(row[1]->action_.data, lane);
+  EXPECT_EQ(row[1]->tooltip_type_, 0);
+}

@@ -31,7 +31,8 @@ namespace {
 // them has them listed as missing once the guides and pages look them up.
 // The guides' and tutorial pages' keys that their records name: every "guide." and "tutorial." key
 // of the English dynamic texts but the one the guide's window reads itself, which no record names.
-// The other keys (the map's warnings) are looked up only when shown.
+// The other keys (the map's warnings, the build tool's "placing." lines) are looked up only when
+// shown.
 std::set<std::string> dynamic_keys() {
   std::set<std::string> keys;
   std::ifstream in(std::string(VM_SOURCE_DIR) + "/content/locale/english_dynamic.txt");

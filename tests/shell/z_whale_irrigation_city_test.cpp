@@ -11,6 +11,7 @@
 #include "sets/game_data.h"
 #include "data/z_atom_system.h"
 #include "defs/a_build_all.h"
+#include "game/placing_hint.h"
 #include "game/tile.h"
 #include "core/tiles_geometry_impl.h"
 #include "support/test_home.h"
@@ -83,4 +84,29 @@ TEST_F(Irrigation_City, a_clone_takes_the_water_pollution_and_amenity_and_keeps_
   ASSERT_EQ(clone.grid_.size(), map.grid_.size());
   for (size_t i = 0; i < map.grid_.size(); ++i) EXPECT_EQ(clone.grid_[i].current_water_, map.grid_[i].current_water_);
   expect_clone_in_step(map, 3600);
+}
+
+// The base set's pump fills as many channel tiles as its texts say: a channel longer than that
+// flows up to the figure and no further, and the guide's water page names the same figure.
+TEST_F(Irrigation_City, a_pump_fills_as_many_channel_tiles_as_its_texts_say) {
+  step({"preview_map base::mission.vl.3 city"});
+  Tile_Scene* scene = map();
+  ASSERT_NE(scene, nullptr);
+  scene->game_.set_paused(false);
+  scene->game_.money_ = 100000;
+  auto* pump = atom<A_Build_Irrig_Pump>("base::irrig.pump");
+  ASSERT_NE(pump, nullptr);
+  const int32_t reach = pump_reach(*pump);
+  ASSERT_GT(reach, 0);
+  ASSERT_NE(scene->build(pump, pump_, 0, -1), nullptr);
+  A_Build_All* channel = atom("base::irrig.channel");
+  for (int32_t k = 1; k <= reach + 2; ++k)
+    ASSERT_NE(scene->build(channel, tile_walk(pump_, 4, k), 0, -1), nullptr) << k;
+  play(*scene, 3);
+  for (int32_t k = 1; k <= reach + 2; ++k) EXPECT_EQ(flowing(*scene, tile_walk(pump_, 4, k)), k <= reach) << k;
+
+  const std::string guide = whale_->game_data_->locale_dynamic_text("guide.vl2.water");
+  EXPECT_NE(guide.find("fills " + std::to_string(reach) + " channel tiles"), std::string::npos) << guide;
+  EXPECT_NE(placing_text("placing.pump_reach", reach).find("fills " + std::to_string(reach) + " channel tiles"),
+            std::string::npos);
 }
