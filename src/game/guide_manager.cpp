@@ -711,6 +711,9 @@ Guide_Place_Input Guide_Item::place_input(Z_Point size) const {
   for (const auto& item : map->ui_items()) {
     const Z_Ui_Item* raw = item.get();
     if (!raw || raw == this || raw == map->popup_) continue;
+    // The build tool's hint follows the pointer and changes with every tile: the window never
+    // flees it.
+    if (raw == map->tool_.hint_) continue;
     if (std::any_of(map->messages_.begin(), map->messages_.end(), [&](const auto& m) { return m.first == raw; }))
       continue;
     add_pieces(add_pieces, *raw, 4);

@@ -548,3 +548,23 @@ TEST_F(Guide_Map, the_objectives_page_ends_the_guide_and_no_page_is_left_empty) 
   map_->game_.total_population_ = 0;
   map_->mission_ = mission_;
 }
+
+// The guide's window steps aside for the bars and panels, but not for the build tool's hint, which
+// follows the pointer from tile to tile.
+TEST_F(Guide_Map, the_window_does_not_flee_the_build_tools_hint) {
+  follow(guide({"continue"}));
+  map_->create_guide_item();
+  ASSERT_NE(map_->guide_item_, nullptr);
+  const size_t before = map_->guide_item_->place_input({400, 300}).panels.size();
+  auto panel = [&] {
+    auto item = std::make_unique<Z_Ui_Item>(Z_Point{300, 300});
+    Z_Ui_Item* added = map_->add_ui_item(std::move(item));
+    added->bounds_ = {300, 300, 600, 360};
+    return added;
+  };
+  map_->tool_.hint_ = panel();
+  EXPECT_EQ(map_->guide_item_->place_input({400, 300}).panels.size(), before);
+  // Any other panel of that size counts.
+  panel();
+  EXPECT_EQ(map_->guide_item_->place_input({400, 300}).panels.size(), before + 1);
+}
