@@ -66,9 +66,6 @@ TEST_F(Campaign_Walkthrough, every_mission_is_won_by_the_players_hand_from_each_
           << "the guide still runs at page " << scene->guide_manager_.step_;
     }
   }
-  // The second mission's city map holds fields beyond its farm's window, which no player lays: the
-  // empty land's walkthrough lays them as the map does, and the count says how many are left so.
-  EXPECT_EQ(beyond_reach_.size(), 24u) << ::testing::PrintToString(beyond_reach_);
 }
 
 // Without a display the window knows no size, and a map made for it has none: every tile is drawn

@@ -501,20 +501,12 @@ class Walkthrough_Player : public Base_Set_Test {
         press_button(scene, pick);
         if (scene.tool_.atom_ != kind) ADD_FAILURE() << "the picker did not give the tool: " << where;
         rotate_tool_to(scene, a.rotation);
-        // The window lays fields only near its shrine. A city map may hold fields farther away,
-        // which no player can lay: rebuilt on the empty land, such a field is laid and given to its
-        // shrine as the map's reader does, and counted apart.
+        // The window lays fields only within three tiles of its shrine: a city map's field farther
+        // away is one that no player can lay.
         if (scene.free2build(kind, pos, a.rotation) == 0) {
+          ADD_FAILURE() << "the shrine's window does not lay " << where;
           drop_tool(scene);
           scene.close_popup();
-          if (scene.free2build(kind, pos, a.rotation) == 0) {
-            ADD_FAILURE() << "refused even without the window: " << where;
-            return;
-          }
-          Building* laid = scene.build(kind, pos, a.rotation, -1);
-          if (Shrine* shrine = window_shrine(scene, a.to); laid && shrine)
-            shrine->attach_agro(static_cast<Agro*>(laid));
-          beyond_reach_.push_back(where);
           return;
         }
         const Z_Point at = pos;
@@ -573,10 +565,6 @@ class Walkthrough_Player : public Base_Set_Test {
     }
   }
 
-  static Shrine* window_shrine(Tile_Scene& scene, Z_Point pos) {
-    Tile* tile = scene.tile_at(pos);
-    return tile ? dynamic_cast<Shrine*>(tile->building_) : nullptr;
-  }
   // Picks the kind from the build bar as the player does, turns it to the rotation and clicks the
   // tile on the map; whether the building stands there afterwards.
   bool build_by_hand(Tile_Scene& scene, A_Build_All* kind, Z_Point pos, int32_t rotation) {
@@ -817,8 +805,6 @@ class Walkthrough_Player : public Base_Set_Test {
   double clock_ = 0.0;
   // The rows are played by the hand rather than through the build tool's checks.
   bool by_hand_ = false;
-  // The fields of a city map rebuilt on the empty land that lie beyond their shrine's window.
-  std::vector<std::string> beyond_reach_;
 
   // What a player does for the guide's current page, through the signals, the wheel, the clicks
   // and the placing the player's own keys and mouse send: it never presses the exit button. One

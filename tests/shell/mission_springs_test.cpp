@@ -103,7 +103,7 @@ TEST_F(Mission_Springs, every_spring_of_every_mission_map_lies_on_its_map_in_bot
       EXPECT_EQ(springs_of(*scene), described.corners);
     }
   }
-  EXPECT_GE(springs, 7) << "the second mission's five springs and the third's two";
+  EXPECT_GE(springs, 9) << "the second mission's seven springs and the third's two";
 }
 
 // A spring has a ground of its own: every tile it touches shows the spring's ground in its corner,
@@ -157,6 +157,34 @@ TEST_F(Mission_Springs, where_the_guide_names_a_spring_the_empty_land_has_one_wa
     EXPECT_GT(by_springs.size(), 0u) << "no spring waters free land";
     EXPECT_LE(nearest, steps_to_road) << "the watered land nearest a road";
   }
+}
+
+// A player lays fields only from their farm's window, within three tiles of the farm: every field
+// that a mission's city holds lies there, as the walkthrough from the empty land lays them, and has
+// water, a spring's or a channel's.
+TEST_F(Mission_Springs, every_field_of_a_mission_city_lies_within_its_farms_window_and_has_water) {
+  constexpr int32_t window_reach = 3;
+  int32_t fields = 0;
+  for (const Waiting& w : missions_with_goals(whale_->game_data_->atom_system_)) {
+    SCOPED_TRACE(w.mission);
+    Tile_Scene* scene = start(w.mission);
+    if (!scene) continue;
+    for (const auto& [id, shrine] : scene->game_.shrines()) {
+      if (!shrine) continue;
+      for (const Agro_Entry& entry : shrine->fields_) {
+        const Building* field = entry.agro_;
+        ASSERT_NE(field, nullptr);
+        ++fields;
+        EXPECT_TRUE(footprints_within_reach(shrine->pos_, shrine->size_, window_reach, field->pos_, field->size_))
+            << "the field at " << field->pos_.x << " " << field->pos_.y << " lies beyond the window of "
+            << shrine->get_atom()->name() << " at " << shrine->pos_.x << " " << shrine->pos_.y;
+        const Tile* tile = scene->tile_at(field->pos_);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_GT(tile->water_, 0) << "a dry field at " << field->pos_.x << " " << field->pos_.y;
+      }
+    }
+  }
+  EXPECT_GE(fields, 37) << "the second mission's farm alone has 37";
 }
 
 }  // namespace
