@@ -49,7 +49,7 @@ bool A_Guide::post_link() {
   for (const auto& step : steps_) {
     for (const auto& record : step) {
       const std::string& e = record.first;
-      if (e != "tx" && e != "ta" && e != "im" && e != "co") {
+      if (e != "tx" && e != "ta" && e != "im" && e != "co" && e != "mk") {
         system_->error_wrong_format(name_, "data");
         return false;
       }

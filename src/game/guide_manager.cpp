@@ -23,6 +23,7 @@
 #include "data/z_stream.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
+#include "defs/a_grid.h"
 #include "defs/a_guide.h"
 #include "defs/a_hero_all.h"
 #include "defs/a_mission.h"
@@ -512,6 +513,7 @@ void Guide_Manager::refresh_markers() {
   delete_markers();
   create_building_markers();
   create_tile_markers();
+  create_ground_markers();
 }
 
 void Guide_Manager::create_building_markers() {
@@ -534,6 +536,27 @@ void Guide_Manager::create_building_markers() {
 void Guide_Manager::create_tile_markers() {
   if (!is_step("checkpoints")) return;
   for (Z_Point tile : tiles_) add_marker(tile, 0);
+}
+
+void Guide_Manager::create_ground_markers() {
+  Tile_Scene* map = tscene();
+  if (!map || !atom_ || step_ < 0 || static_cast<size_t>(step_) >= atom_->steps_.size()) return;
+  for (const auto& [element, ground] : atom_->steps_[static_cast<size_t>(step_)]) {
+    if (element != "mk") continue;
+    // The map as it stands, turned or not: the four tiles around each such corner are marked as
+    // one square of two by two, from the tile below the corner.
+    for (int32_t y = 0; y < map->grid_y_; ++y)
+      for (int32_t x = 0; x < map->grid_x_; ++x) {
+        const A_Grid* kind = map->grid_at({x, y}).atom_;
+        if (!kind || kind->name() != ground) continue;
+        const Z_Point below = grid_corner_tile({x, y}, 2);
+        for (int32_t i = 0; i < 2; ++i)
+          for (int32_t j = 0; j < 2; ++j) {
+            const Z_Point tile = tile_walk(tile_walk(below, 6, i), 0, j);
+            if (map->tile_at(tile)) add_marker(tile, marker_frame(i, j, 2, 2));
+          }
+      }
+  }
 }
 
 void Guide_Manager::rotate(const std::vector<Z_Point>& table, int32_t old_width, int32_t turn) {

@@ -82,6 +82,9 @@ class Guide_Manager {
   void refresh_markers();
   void create_building_markers();
   void create_tile_markers();
+  // A page's "mk" records name a ground: the tiles around every grid corner of that ground on the
+  // map are marked (the springs a page points to).
+  void create_ground_markers();
   void delete_markers();
   // Kind 0 keys, 1 screen edge, 2 middle button; pixels signed.
   void on_camera_move(int32_t pixels, int32_t kind);

@@ -461,6 +461,48 @@ TEST_F(Guide_Map, the_window_stands_clear_of_the_marked_places_as_the_view_moves
   m.exit();
 }
 
+// A page that names a ground marks the four tiles around every grid corner of that ground, one
+// square of two by two each (as a spring rises between four tiles), and only while it shows; the
+// guide's window stands clear of those marks, and steps aside when the view brings one under it.
+TEST_F(Guide_Map, a_page_naming_a_ground_marks_the_tiles_around_its_corners_and_the_window_keeps_clear) {
+  const std::vector<Z_Point> corners = {tile_grid_corner(at_ij(1, 1), 0), tile_grid_corner(at_ij(5, 2), 0)};
+  for (const Z_Point corner : corners) map_->grid_at(corner).atom_ = other_grid_;
+  A_Guide* g = guide({"continue", "continue", "continue"});
+  g->steps_[1].insert(g->steps_[1].begin(), {"mk", other_grid_->name()});
+  Guide_Manager& m = follow(g);
+  EXPECT_TRUE(m.markers_.empty());
+  m.next_step(false);
+  std::vector<Z_Point> marked, around;
+  for (const Z_Scene_Item* item : m.markers_) marked.push_back(static_cast<const Guide_Marker*>(item)->tile_);
+  for (const Z_Point corner : corners)
+    for (int32_t k = 0; k < 4; ++k) around.push_back(grid_corner_tile(corner, k));
+  auto by_place = [](Z_Point a, Z_Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; };
+  std::sort(marked.begin(), marked.end(), by_place);
+  std::sort(around.begin(), around.end(), by_place);
+  ASSERT_EQ(marked, around);
+  EXPECT_EQ(marker_frames(), (std::vector<int32_t>{1, 1, 2, 2, 3, 3, 4, 4})) << "two squares' frames";
+
+  map_->create_guide_item();
+  map_->refresh_guide_item();
+  Guide_Item& item = *map_->guide_item_;
+  auto covers_a_mark = [&] {
+    for (const Z_Scene_Item* marker : m.markers_)
+      if (item.bounds_.contains(map_->scene_to_screen(marker->position_))) return true;
+    return false;
+  };
+  EXPECT_FALSE(covers_a_mark());
+  const Z_Point mark = map_->scene_to_screen(m.markers_[0]->position_);
+  const Z_Point middle{(item.bounds_.left + item.bounds_.right) / 2, (item.bounds_.top + item.bounds_.bottom) / 2};
+  map_->offset_ = map_->offset_ + (mark - middle);
+  ASSERT_TRUE(covers_a_mark());
+  item.follow();
+  EXPECT_FALSE(covers_a_mark());
+
+  m.next_step(false);
+  EXPECT_TRUE(m.markers_.empty()) << "the next page marks nothing";
+  m.exit();
+}
+
 // A page that only asks to open an adviser page can be passed with a click on its Skip button;
 // a page that asks for something else keeps waiting on it, with no button.
 TEST_F(Guide_Map, pages_that_only_ask_to_open_a_page_can_be_skipped_with_a_click) {

@@ -9,6 +9,7 @@
 
 #include "campaign_walkthroughs.h"
 #include "defs/a_description.h"
+#include "defs/a_grid.h"
 #include "defs/a_mission.h"
 #include "defs/z_map_paths.h"
 #include "hud/hud_screens.h"
@@ -109,6 +110,50 @@ TEST_F(Campaign_Walkthrough, a_click_on_a_tile_builds_there_but_not_under_the_gu
   click(open, 1);
   ASSERT_NE(tile->building_, nullptr);
   EXPECT_EQ(tile->building_->atom_, kind);
+}
+
+// The second mission's farm page sends the player to the springs: it marks the four tiles around
+// each spring on the map, from either start, and the guide's window stands clear of the marks where
+// the map opens and when the view brings a spring under it.
+TEST_F(Campaign_Walkthrough, the_second_missions_farm_page_marks_the_springs_and_its_window_keeps_clear_of_them) {
+  for (const bool city : {true, false}) {
+    SCOPED_TRACE(city ? "city" : "empty land");
+    Tile_Scene* scene = start("base::mission.vl.2", city);
+    ASSERT_NE(scene, nullptr);
+    Guide_Manager& guide = scene->guide_manager_;
+    for (int k = 0; k < 8 && guide.atom() && !guide.is_step("farm_window"); ++k) guide.next_step(false);
+    ASSERT_TRUE(guide.is_step("farm_window"));
+    std::vector<Z_Point> springs, marked;
+    for (int32_t y = 0; y < scene->grid_y_; ++y)
+      for (int32_t x = 0; x < scene->grid_x_; ++x) {
+        const A_Grid* ground = scene->grid_at({x, y}).atom_;
+        if (!ground || ground->name() != "base::grid.spring") continue;
+        for (int32_t k = 0; k < 4; ++k) springs.push_back(grid_corner_tile({x, y}, k));
+      }
+    for (const Z_Scene_Item* mark : guide.markers_) marked.push_back(static_cast<const Guide_Marker*>(mark)->tile_);
+    auto by_place = [](Z_Point a, Z_Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; };
+    std::sort(springs.begin(), springs.end(), by_place);
+    std::sort(marked.begin(), marked.end(), by_place);
+    EXPECT_EQ(springs.size(), 28u) << "seven springs";
+    ASSERT_EQ(marked, springs);
+
+    ASSERT_NE(scene->guide_item_, nullptr);
+    Guide_Item& window = *scene->guide_item_;
+    auto covered_marks = [&] {
+      int32_t n = 0;
+      for (const Z_Scene_Item* mark : guide.markers_)
+        if (window.bounds_.contains(scene->scene_to_screen(mark->position_))) ++n;
+      return n;
+    };
+    EXPECT_EQ(covered_marks(), 0);
+    const Z_Point mark = scene->scene_to_screen(guide.markers_.front()->position_);
+    const Z_Point middle{(window.bounds_.left + window.bounds_.right) / 2,
+                         (window.bounds_.top + window.bounds_.bottom) / 2};
+    scene->offset_ = scene->offset_ + (mark - middle);
+    ASSERT_GT(covered_marks(), 0);
+    window.follow();
+    EXPECT_EQ(covered_marks(), 0);
+  }
 }
 
 // Every mission of the content with goals has its walkthroughs: one for every start the mission

@@ -13,7 +13,9 @@
 -- is "place <full kind>" waits for the player to place a building of that kind; "farm_window",
 -- "granary_window" and "bakery_window" wait for the player to open the window of a farm with its
 -- farmer and a watered field, of a granary within reach of a farm's carrier, or of a bakery with
--- its carrier; "market_route" for a market whose seller has a route.
+-- its carrier; "market_route" for a market whose seller has a route. A record { "mk", "<full grid
+-- name>" } marks, while its page shows, the tiles around every grid corner of that ground on the
+-- map (the springs a page sends the player to); the guide's window keeps clear of the marks.
 
 atom "guide.mission.vl.1" {
   data = {
@@ -36,7 +38,7 @@ atom "guide.mission.vl.2" {
   data = {
     { { "tx", "guide.vl2.welcome" }, { "im", "market.png" }, { "ta", "guide.vl2.house" }, { "co", "open_house" } },
     { { "tx", "guide.vl2.farm" }, { "tx", "guide.vl2.water" }, { "ta", "guide.vl2.farm_task" },
-      { "co", "farm_window" } },
+      { "mk", "base::grid.spring" }, { "co", "farm_window" } },
     { { "tx", "guide.vl2.granary" }, { "ta", "guide.vl2.granary_task" }, { "co", "granary_window" } },
     { { "tx", "guide.vl2.bakery" }, { "ta", "guide.vl2.bakery_task" }, { "co", "bakery_window" } },
     { { "tx", "guide.vl2.route" }, { "tx", "guide.vl2.route_how" }, { "ta", "guide.vl2.route_task" },

@@ -55,6 +55,15 @@ TEST(A_Guide, keeps_steps_buildings_and_tiles_and_links_its_buildings) {
   EXPECT_EQ(guide->guide_buildings_[1]->building_secondary_, "base::hut");
   EXPECT_TRUE(guide->guide_buildings_[1]->positions_.empty());
   EXPECT_TRUE(log.errors().empty());
+
+  // A page's mark of a ground is kept as written: the ground is a content set's, found on the map.
+  Registry marked;
+  A_Guide* marking =
+      load_guide(marked, guide_text_with("{ { { 'tx', 'a' }, { 'mk', 'base::grid.spring' }, { 'co', 'continue' } } }"));
+  ASSERT_NE(marking, nullptr);
+  ASSERT_TRUE(marked.link_atoms());
+  EXPECT_EQ(marking->steps_[0][1], (std::pair<std::string, std::string>{"mk", "base::grid.spring"}));
+  EXPECT_TRUE(log.errors().empty());
 }
 
 TEST(A_Guide, fingerprint_covers_the_records_as_written) {
