@@ -67,6 +67,9 @@ TEST_F(Campaign_Walkthrough, every_mission_is_won_by_the_players_hand_from_each_
           << "the guide still runs at page " << scene->guide_manager_.step_;
     }
   }
+  // What a player sets in a store's window is set there: the second mission's granary beside the
+  // farm, from both starts.
+  EXPECT_EQ(quotas_by_hand_, 2);
 }
 
 // Without a display the window knows no size, and a map made for it has none: every tile is drawn

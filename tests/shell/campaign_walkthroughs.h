@@ -31,10 +31,10 @@
 #include "defs/a_mission.h"
 #include "game/guide_manager.h"
 #include "game/tile.h"
-#include "game/transport_event.h"
 #include "hud/hud_bottom.h"
 #include "hud/hud_top.h"
 #include "hud/shrine_popup.h"
+#include "hud/warehouse_popup.h"
 
 inline constexpr int32_t ticks_per_year = 3600;
 
@@ -65,6 +65,10 @@ inline Action hire(int32_t tick, const char* job, int32_t x, int32_t y, int32_t 
 
 inline Action route(int32_t tick, int32_t x, int32_t y, int32_t slot, Z_Point to) {
   return {tick, Act::route, "", x, y, slot, to};
+}
+
+inline Action quota(int32_t tick, const char* goods, int32_t x, int32_t y, int32_t units) {
+  return {tick, Act::quota, goods, x, y, units};
 }
 
 // Names given to actions read from a file live as long as the program.
@@ -196,9 +200,12 @@ inline Walkthrough harbour() {
 // The second mission: the farm's carrier takes its wheat to granaries by the bakeries, four bakers
 // turn it into bread that their carriers bring back, and the mill's carrier keeps the cottages in
 // grain; a temple staffed from a few townhouses sends its priest past the cottages by the mill, and
-// a market's seller follows him with bread.
+// a market's seller follows him with bread. The granary beside the farm keeps its room for bread:
+// its window's arrows take its wheat quota down to none, so that the farm's wheat goes on to the
+// granaries by the bakeries, and the thirty loaves are stored sooner.
 inline Walkthrough valley_2() {
   Walkthrough w{"base::mission.vl.2", 5, {}};
+  w.plan.push_back(quota(0, "base::goods.wheat", 19, 18, 0));
   w.plan.push_back(hire(0, "base::hero.farmer", 17, 18, 2));
   w.plan.push_back(build(0, "base::warehouse.granary", 21, 18));
   w.plan.push_back(build(0, "base::shrine.bakery", 15, 18));
@@ -378,8 +385,16 @@ class Walkthrough_Player : public Base_Set_Test {
           ADD_FAILURE() << "no warehouse or goods: " << where;
           return;
         }
-        store->quota_.at(static_cast<size_t>(goods)) = a.rotation;
-        scene.game_.notify_transport(TET_goods_consumed, store->transport_id(), nullptr);
+        // The window's row arrows, released on as a click releases them.
+        Warehouse_Popup window(store, 1);
+        step_quota(*store, goods, a.rotation, [&](bool up) {
+          Z_Button* arrow = quota_arrow(window, goods, up);
+          if (!arrow) return;
+          Z_Dispatch_Scope scope;
+          Z_Mouse_Record rec{0, 0, left_button_code, 0};
+          arrow->mouse_up(rec);
+        });
+        if (quota_of(*store, goods) != a.rotation) ADD_FAILURE() << "the quota is not " << a.rotation << ": " << where;
         return;
       }
       case Act::field: {
@@ -479,10 +494,25 @@ class Walkthrough_Player : public Base_Set_Test {
         if (after && after->building_) ADD_FAILURE() << "not removed: " << where;
         return;
       }
-      case Act::quota:
-        // No walkthrough sets a quota; the warehouse window's buttons would.
-        ADD_FAILURE() << "no hand for a quota: " << where;
+      case Act::quota: {
+        // The store's window opened by a click on it, then its row's arrows clicked, one place's
+        // room a click, until the quota stands at the units.
+        const int32_t goods = goods_id(a.kind);
+        close_everything(scene);
+        click_tile(scene, pos);
+        auto* window = dynamic_cast<Warehouse_Popup*>(scene.popup_);
+        if (!window || goods < 0) {
+          ADD_FAILURE() << "no store window or goods: " << where;
+          if (scene.popup_) scene.close_popup();
+          return;
+        }
+        Warehouse& store = *window->warehouse_;
+        step_quota(store, goods, a.rotation, [&](bool up) { press_button(scene, quota_arrow(*window, goods, up)); });
+        if (quota_of(store, goods) != a.rotation) ADD_FAILURE() << "the quota is not " << a.rotation << ": " << where;
+        ++quotas_by_hand_;
+        scene.close_popup();
         return;
+      }
       case Act::field: {
         auto* kind = atom(a.kind);
         Shrine_Popup* window = open_shrine_window(scene, a.to);
@@ -565,6 +595,30 @@ class Walkthrough_Player : public Base_Set_Test {
     }
   }
 
+  // The store's quota of the goods; -1 for a goods it has no setting of.
+  static int32_t quota_of(const Warehouse& store, int32_t goods) {
+    return goods >= 0 && static_cast<size_t>(goods) < store.quota_.size() ? store.quota_[static_cast<size_t>(goods)]
+                                                                          : -1;
+  }
+  // Presses an arrow (up while the quota is short of the units, down while above) until the quota
+  // stands at the units or an arrow changes nothing.
+  template <class Press>
+  static void step_quota(const Warehouse& store, int32_t goods, int32_t units, Press press) {
+    for (int k = 0; k < 64 && quota_of(store, goods) != units; ++k) {
+      const int32_t before = quota_of(store, goods);
+      press(before < units);
+      if (quota_of(store, goods) == before) return;
+    }
+  }
+  // The quota arrow of the goods' row in a store's window: its buttons carry the goods and, alone
+  // among the row's buttons, a direction (1 up, 0 down).
+  static Z_Button* quota_arrow(Warehouse_Popup& window, int32_t goods, bool up) {
+    std::vector<Z_Button*> all;
+    buttons_of(window, all);
+    for (Z_Button* b : all)
+      if (b->action_.id == goods && b->action_.value == (up ? 1 : 0)) return b;
+    return nullptr;
+  }
   // Picks the kind from the build bar as the player does, turns it to the rotation and clicks the
   // tile on the map; whether the building stands there afterwards.
   bool build_by_hand(Tile_Scene& scene, A_Build_All* kind, Z_Point pos, int32_t rotation) {
@@ -805,6 +859,8 @@ class Walkthrough_Player : public Base_Set_Test {
   double clock_ = 0.0;
   // The rows are played by the hand rather than through the build tool's checks.
   bool by_hand_ = false;
+  // The quotas set by the hand through a store's window.
+  int32_t quotas_by_hand_ = 0;
 
   // What a player does for the guide's current page, through the signals, the wheel, the clicks
   // and the placing the player's own keys and mouse send: it never presses the exit button. One
