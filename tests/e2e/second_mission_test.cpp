@@ -1,12 +1,13 @@
-// The second mission's guide walked through on its empty land as a new player walks it, on the real
-// binary at 1920 x 1080: a hut placed and its window opened; a wheat farm placed, its farmer and
-// carrier hired in its window and its fields laid from the window's picker; a granary and a bakery
-// beside it, the bakery's carrier hired; a market whose bread seller gets a route from the plus
-// button and a click on a road tile; flower beds, a town house and a temple with its priest on a
-// route; the speed keys and the goods statistics; the mill, a point of its seller's route put on
-// the road and taken back with the minus button, and more huts at the top speed. Every step is
-// done by clicks and keys; the run follows the game's log (its guide pages, placements and where
-// the guide's window stands) and, for the route's point, the screen.
+// The second mission won from its empty land as a new player wins it, on the real binary at
+// 1920 x 1080: the guide walked through (a hut placed and its window opened; a wheat farm placed, its
+// farmers and carrier hired in its window and its fields laid from the window's picker; a granary and
+// a bakery beside it, the bakery's carrier hired; a market whose bread seller gets a route from the
+// plus button and a click on a road tile; flower beds, a town house and a temple with its priest on a
+// route; the speed keys and the goods statistics; the mill, a point of its seller's route put on the
+// road and taken back with the minus button), then the town built on at the top speed until the
+// victory: a second farm, more bakeries and granaries, and streets of huts and town houses. Every step
+// is done by clicks and keys; the run follows the game's log (its guide pages, placements, where the
+// guide's window stands and the victory) and, for the route's point, the screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,8 +33,12 @@ using vm_e2e::Picture;
 using vm_e2e::Screen_Driver;
 using vm_e2e::shows;
 
+const std::string mission = "base::mission.vl.2";
 // Seconds a step may take on a busy machine.
 constexpr double step_deadline = 60.0;
+// Game time the player waits for the town: at the top speed about forty seconds a year, and the
+// town wins in its fifth year.
+constexpr double play_deadline = 900.0;
 
 struct At {
   int x;
@@ -54,11 +59,13 @@ constexpr At above(At anchor, int side = 2) {
 // mission's five menus. A menu's cards stand 124 pixels apart, centred over its icon.
 constexpr int bar_icons = 6;
 constexpr At menu_icon(int i) { return {960 + 80 * i - 40 * (bar_icons - 1), 1080 - 20}; }
+constexpr int roads_menu = 1;
 constexpr int houses_menu = 2;
 constexpr int food_menu = 3;
 constexpr int religion_menu = 4;
 constexpr int storage_menu = 5;
 constexpr At card(int menu, int cards, int k) { return {menu_icon(menu).x + 124 * k - 62 * (cards - 1), 1080 - 102}; }
+constexpr At road_card = card(roads_menu, 1, 0);
 constexpr At peasant_card = card(houses_menu, 3, 0);
 constexpr At townhouse_card = card(houses_menu, 3, 1);
 constexpr At flowers_card = card(houses_menu, 3, 2);
@@ -82,19 +89,44 @@ constexpr At minus(int page) { return on_page(page, 91, 213); }
 constexpr At agro_button{198, 480};
 constexpr At agro_entry{190, 452};
 
-// The town: the main road runs from the west edge along rows 19 and 20. North of it the huts,
-// the temple, the mill and the farm with its fields; south of it the huts, the town houses, the
-// market, the bakery and the granary. The guide's window keeps to the right side of the screen
-// over rows 8 to 24 or so: what is clicked there stands west of its left edge, or below it.
-constexpr At farm{13, 18};
-constexpr At granary{16, 24};
-constexpr At bakery{14, 24};
-constexpr At market{12, 24};
-constexpr At temple{7, 24};
-constexpr At mill{10, 18};
+// The town. The main road runs from the west edge along rows 19 and 20; what stands north of it is
+// anchored on row 18, what stands south of it on row 23. Two streets run down from it to the south
+// east: the first settlers' huts line the eastern one, town houses the western one. The houses that
+// the market's, the temple's and the mill's walkers pass on their way to the road's west end (the
+// huts at its west end) rise to houses; the others stay as they are, which is all the population
+// needs, and leaves the bread to pile up in the granaries. North of the road two farms with two
+// farmers each work the fields around the springs. The guide's window keeps to the right side of the
+// screen over rows 8 to 24 or so: what is clicked there stands west of its left edge, or below it.
 constexpr At first_hut{1, 18};
-constexpr At townhouse{5, 24};
-constexpr At huts[] = {{3, 18}, {5, 18}, {7, 18}, {1, 24}, {3, 24}};
+constexpr At farm{13, 18};
+constexpr At granary{13, 23};
+constexpr At bakery{15, 23};
+constexpr At market{5, 23};
+constexpr At townhouse{4, 25};
+constexpr At temple{5, 18};
+constexpr At mill{7, 23};
+constexpr At second_farm{7, 18};
+constexpr At huts[] = {{3, 18}, {3, 23}, {1, 24}};
+constexpr At granaries[] = {{9, 24}, {11, 23}};
+constexpr At bakeries[] = {{10, 18}, {12, 25}, {6, 29}, {7, 31}};
+// A farm's fields: a drag from the tile farthest up its reach to the farm itself lays a field on every
+// free tile of its reach north of the road, the springs' water on all of them.
+constexpr At fields_from(At f) { return {f.x, f.y - 10}; }
+// The streets, each dragged from the main road down to its end.
+struct Line {
+  At from;
+  At to;
+};
+constexpr Line east_street{{9, 21}, {14, 31}};
+constexpr Line west_street{{1, 21}, {6, 31}};
+// Huts along both sides of the eastern street (a tree stands on one plot), town houses along the
+// western one.
+constexpr Line settlers[] = {{{10, 26}, {13, 32}}, {{13, 27}, {15, 31}}};
+constexpr Line townhouses{{2, 26}, {5, 32}};
+constexpr At last_townhouse{5, 27};
+// Flower beds behind the huts on both sides of the road's west end, clear of the tutorials' labels
+// down the left edge of the screen.
+constexpr At flowers[] = {{2, 15}, {3, 15}, {4, 15}, {0, 25}, {1, 26}};
 // A road tile clear of the building windows, where a point is put and taken back.
 constexpr At trial_road{5, 20};
 // A road tile at the west end, which the services' routes run to.
@@ -145,13 +177,30 @@ class Second_Mission_By_Hand : public ::testing::Test {
     ASSERT_TRUE(act_until([&] { return screen_.click(p.x, p.y); }, built)) << built << " " << screen_.keep();
     if (drop_tool) ASSERT_TRUE(key("Escape"));
   }
-  // A drag on the map from the first tile to the second: the game lays what its tool plans between.
+  // A drag on the map from the first tile to the second: the game lays what its tool plans between,
+  // the first tile's first. Escape then drops the tool.
   void drag(At from, At to, const std::string& kind) {
     const At a = tile(from.x, from.y), b = tile(to.x, to.y);
+    const std::string built = "Built " + kind + " at " + std::to_string(from.x) + " " + std::to_string(from.y);
     ASSERT_NO_FATAL_FAILURE(guide_off({a, b}));
-    ASSERT_TRUE(act_until([&] { return screen_.drag(a.x, a.y, b.x, b.y); }, "Built " + kind))
-        << kind << " " << screen_.keep();
+    ASSERT_TRUE(act_until([&] { return screen_.drag(a.x, a.y, b.x, b.y); }, built)) << built << " " << screen_.keep();
     ASSERT_TRUE(key("Escape"));
+  }
+  // A farm with its two farmers and its carrier, its fields laid from its window.
+  void farm_at(At at) {
+    ASSERT_NO_FATAL_FAILURE(open(at, "", 3));
+    ASSERT_NO_FATAL_FAILURE(hire_job(0, 0));
+    ASSERT_NO_FATAL_FAILURE(hire_job(1, 1));
+    ASSERT_NO_FATAL_FAILURE(hire_job(2, 0));
+    ASSERT_TRUE(click(agro_button));
+    ASSERT_TRUE(click(agro_entry));
+    ASSERT_NO_FATAL_FAILURE(drag(fields_from(at), at, "base::field.wheat"));
+  }
+  // The carrier hired in the second slot of the shrine's window.
+  void carrier_at(At at) {
+    ASSERT_NO_FATAL_FAILURE(open(at));
+    ASSERT_NO_FATAL_FAILURE(hire_job(1, 1));
+    ASSERT_NO_FATAL_FAILURE(close_window());
   }
   // The building's window, opened by a click on its picture until the guide turns to the page;
   // an empty page name only opens it.
@@ -242,29 +291,31 @@ class Second_Mission_By_Hand : public ::testing::Test {
   size_t from_ = 0;
 };
 
-TEST_F(Second_Mission_By_Hand, the_guide_is_walked_through_on_the_empty_land) {
+TEST_F(Second_Mission_By_Hand, the_empty_land_is_won_through_the_guide) {
   ASSERT_GE(await("<WARNING> Loading time: "), 0) << run_.errors();
   ASSERT_TRUE(vm_e2e::loading_gone(screen_));
   const auto started = std::chrono::steady_clock::now();
   from_ = 0;
   ASSERT_GE(await("Guide page 1 of 10: open_house"), 0) << screen_.keep();
 
-  // A hut by the road, and its window.
+  // A hut by the road; the eastern street and the first settlers' huts along it, so that the farm
+  // has its workers by the sowing; the hut's window.
   const std::string hut = "base::house.peasant";
   ASSERT_NO_FATAL_FAILURE(choose(houses_menu, peasant_card));
   ASSERT_NO_FATAL_FAILURE(place(first_hut, hut));
+  ASSERT_NO_FATAL_FAILURE(choose(roads_menu, road_card));
+  ASSERT_NO_FATAL_FAILURE(drag(east_street.from, east_street.to, "base::path.road"));
+  for (const Line& row : settlers) {
+    ASSERT_NO_FATAL_FAILURE(choose(houses_menu, peasant_card));
+    ASSERT_NO_FATAL_FAILURE(drag(row.from, row.to, hut));
+  }
   ASSERT_NO_FATAL_FAILURE(open(first_hut, "Guide page 2 of 10: farm_window"));
   ASSERT_NO_FATAL_FAILURE(close_window());
 
-  // The farm: its farmer and carrier hired, its fields laid from its window.
+  // The farm: its farmers and carrier hired, its fields laid from its window.
   ASSERT_NO_FATAL_FAILURE(choose(food_menu, farm_card));
   ASSERT_NO_FATAL_FAILURE(place(farm, "base::shrine.farm"));
-  ASSERT_NO_FATAL_FAILURE(open(farm, "", 3));
-  ASSERT_NO_FATAL_FAILURE(hire_job(0, 0));
-  ASSERT_NO_FATAL_FAILURE(hire_job(1, 1));
-  ASSERT_TRUE(click(agro_button));
-  ASSERT_TRUE(click(agro_entry));
-  ASSERT_NO_FATAL_FAILURE(drag({10, 9}, {13, 14}, "base::field.wheat"));
+  ASSERT_NO_FATAL_FAILURE(farm_at(farm));
   ASSERT_NO_FATAL_FAILURE(open(farm, "Guide page 3 of 10: granary_window", 3));
   ASSERT_NO_FATAL_FAILURE(close_window());
 
@@ -279,11 +330,16 @@ TEST_F(Second_Mission_By_Hand, the_guide_is_walked_through_on_the_empty_land) {
   ASSERT_NO_FATAL_FAILURE(place(bakery, "base::shrine.bakery"));
   ASSERT_NO_FATAL_FAILURE(open(bakery));
   ASSERT_NO_FATAL_FAILURE(hire_job(1, 1));
-  ASSERT_NO_FATAL_FAILURE(close_window());
-  ASSERT_NO_FATAL_FAILURE(open(bakery, "Guide page 5 of 10: market_route"));
+  // The window shows the carrier hired: the page turns while it stays open, or once it is opened
+  // again.
+  if (await("Guide page 5 of 10: market_route", 10.0) < 0)
+    ASSERT_NO_FATAL_FAILURE(open(bakery, "Guide page 5 of 10: market_route"));
   ASSERT_NO_FATAL_FAILURE(close_window());
 
-  // The market: its bread seller and carrier hired, and the seller's route to the road's west end.
+  // The western street; the market: its bread seller and carrier hired, and the seller's route to
+  // the road's west end.
+  ASSERT_NO_FATAL_FAILURE(choose(roads_menu, road_card));
+  ASSERT_NO_FATAL_FAILURE(drag(west_street.from, west_street.to, "base::path.road"));
   ASSERT_NO_FATAL_FAILURE(choose(food_menu, market_card));
   ASSERT_NO_FATAL_FAILURE(place(market, "base::market.bazaar"));
   ASSERT_NO_FATAL_FAILURE(open(market));
@@ -292,12 +348,12 @@ TEST_F(Second_Mission_By_Hand, the_guide_is_walked_through_on_the_empty_land) {
   ASSERT_NO_FATAL_FAILURE(route_to(0, west_road));
   ASSERT_GE(await("Guide page 6 of 10: place base::decor.flowers"), 0) << screen_.keep();
 
-  // Flower beds along the backs of the plots on both sides of the road, and a town house. The
+  // Flower beds behind the huts at the road's west end, and a town house on the western street. The
   // first bed turns the page before its placing is logged.
   ASSERT_NO_FATAL_FAILURE(choose(houses_menu, flowers_card));
   const size_t flowers_from = from_;
-  for (int x = 0; x <= 7; ++x) ASSERT_NO_FATAL_FAILURE(place({x, 25}, "base::decor.flowers", false));
-  for (int x = 2; x <= 9; ++x) ASSERT_NO_FATAL_FAILURE(place({x, 15}, "base::decor.flowers", x == 9));
+  for (const At at : flowers)
+    ASSERT_NO_FATAL_FAILURE(place(at, "base::decor.flowers", at.x == flowers[4].x && at.y == flowers[4].y));
   from_ = flowers_from;
   ASSERT_GE(await("Guide page 7 of 10: place base::house.citizen"), 0) << screen_.keep();
   ASSERT_NO_FATAL_FAILURE(choose(houses_menu, townhouse_card));
@@ -319,9 +375,10 @@ TEST_F(Second_Mission_By_Hand, the_guide_is_walked_through_on_the_empty_land) {
   ASSERT_TRUE(key("F3"));
   ASSERT_GE(await("Guide page 10 of 10: objectives"), 0) << screen_.keep();
   ASSERT_TRUE(key("F3"));
+  const double guided = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   // The mill, its carrier hired; a point of its grain seller's route put on the road and taken
-  // back, then the seller sent down the road; the huts on both sides.
+  // back, then the seller sent down the road; the huts at the road's west end.
   ASSERT_NO_FATAL_FAILURE(choose(food_menu, mill_card));
   ASSERT_NO_FATAL_FAILURE(place(mill, "base::shrine.mill"));
   ASSERT_NO_FATAL_FAILURE(open(mill));
@@ -329,14 +386,35 @@ TEST_F(Second_Mission_By_Hand, the_guide_is_walked_through_on_the_empty_land) {
   ASSERT_NO_FATAL_FAILURE(point_taken_back(0, trial_road));
   ASSERT_NO_FATAL_FAILURE(route_to(0, west_road));
   ASSERT_NO_FATAL_FAILURE(choose(houses_menu, peasant_card));
-  for (const At at : huts) ASSERT_NO_FATAL_FAILURE(place(at, hut, at.x == huts[4].x && at.y == huts[4].y));
+  for (const At at : huts) ASSERT_NO_FATAL_FAILURE(place(at, hut, at.x == huts[2].x && at.y == huts[2].y));
 
-  // The top speed, as a player waiting for the town to grow sets it.
+  // The top speed, as a player waiting for the town to grow sets it, and the rest of the town: the
+  // second farm, the granaries, the bakeries with their carriers and the town houses.
   ASSERT_TRUE(key("KP_Add"));
   ASSERT_TRUE(key("KP_Add"));
+  ASSERT_NO_FATAL_FAILURE(choose(food_menu, farm_card));
+  ASSERT_NO_FATAL_FAILURE(place(second_farm, "base::shrine.farm"));
+  ASSERT_NO_FATAL_FAILURE(farm_at(second_farm));
+  ASSERT_NO_FATAL_FAILURE(close_window());
+  ASSERT_NO_FATAL_FAILURE(choose(storage_menu, granary_card));
+  for (const At at : granaries) ASSERT_NO_FATAL_FAILURE(place(at, "base::warehouse.granary", at.x == granaries[1].x));
+  for (const At at : bakeries) {
+    ASSERT_NO_FATAL_FAILURE(choose(food_menu, bakery_card));
+    ASSERT_NO_FATAL_FAILURE(place(at, "base::shrine.bakery"));
+    ASSERT_NO_FATAL_FAILURE(carrier_at(at));
+  }
+  ASSERT_NO_FATAL_FAILURE(choose(houses_menu, townhouse_card));
+  ASSERT_NO_FATAL_FAILURE(place(last_townhouse, "base::house.citizen"));
+  ASSERT_NO_FATAL_FAILURE(choose(houses_menu, townhouse_card));
+  ASSERT_NO_FATAL_FAILURE(drag(townhouses.from, townhouses.to, "base::house.citizen"));
+  const double built = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
+  // The town grows; the guide closes when the objectives are met, and the victory follows.
+  ASSERT_GE(await("Guide ended: ", play_deadline), 0) << screen_.keep();
+  ASSERT_GE(await("Mission won: " + mission), 0) << screen_.keep();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cout << "The guide was walked through " << seconds << " seconds after the map opened.\n";
+  std::cout << "The guide was walked through " << guided << " seconds after the map opened, the town built by " << built
+            << " and the mission won " << seconds << " seconds after.\n";
   for (const std::string& line : run_.lines()) EXPECT_NE(line.rfind("<ERROR>", 0), 0u) << line;
 }
 
