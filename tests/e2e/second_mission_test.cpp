@@ -409,8 +409,12 @@ TEST_F(Second_Mission_By_Hand, the_empty_land_is_won_through_the_guide) {
   ASSERT_NO_FATAL_FAILURE(drag(townhouses.from, townhouses.to, "base::house.citizen"));
   const double built = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-  // The town grows; the guide closes when the objectives are met, and the victory follows.
-  ASSERT_GE(await("Guide ended: ", play_deadline), 0) << screen_.keep();
+  // The town grows, faster while E is held; the guide closes when the objectives are met, and the
+  // victory follows.
+  ASSERT_TRUE(screen_.key_down("e"));
+  const int ended = await("Guide ended: ", play_deadline);
+  ASSERT_TRUE(screen_.key_up("e"));
+  ASSERT_GE(ended, 0) << screen_.keep();
   ASSERT_GE(await("Mission won: " + mission), 0) << screen_.keep();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cout << "The guide was walked through " << guided << " seconds after the map opened, the town built by " << built
