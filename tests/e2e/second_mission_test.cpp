@@ -4,10 +4,11 @@
 // a bakery beside it, the bakery's carrier hired; a market whose bread seller gets a route from the
 // plus button and a click on a road tile; flower beds, a town house and a temple with its priest on a
 // route; the speed keys and the goods statistics; the mill, a point of its seller's route put on the
-// road and taken back with the minus button), then the town built on at the top speed until the
-// victory: a second farm, more bakeries and granaries, and streets of huts and town houses. Every step
-// is done by clicks and keys; the run follows the game's log (its guide pages, placements, where the
-// guide's window stands and the victory) and, for the route's point, the screen.
+// road and taken back with the minus button), then the town built on at the top speed (a second
+// farm, more bakeries and granaries, streets of huts and town houses) and E held until the victory.
+// Every step is done by clicks and keys; the run follows the game's log (its guide pages,
+// placements, where the guide's window stands and the victory) and, for the route's point, the
+// screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -36,8 +37,8 @@ using vm_e2e::shows;
 const std::string mission = "base::mission.vl.2";
 // Seconds a step may take on a busy machine.
 constexpr double step_deadline = 60.0;
-// Game time the player waits for the town: at the top speed about forty seconds a year, and the
-// town wins in its fifth year.
+// Seconds the player waits for the town, which wins in its fifth year: at the top speed a year takes
+// about forty seconds, and E held makes it faster as far as the machine keeps up.
 constexpr double play_deadline = 900.0;
 
 struct At {
