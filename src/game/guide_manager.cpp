@@ -831,6 +831,19 @@ void Guide_Item::build() {
   const Guide_Manager& guide = tscene()->guide_manager_;
   const A_Guide* atom = guide.atom();
   const bool page = atom && guide.step_ >= 0 && static_cast<size_t>(guide.step_) < atom->steps_.size();
+  // Objectives met before the guide's end: the victory waits for the guide, so every page offers
+  // its end in place of going on.
+  const bool met = page && guide.objectives_met_;
+  const auto add_button = [&](const std::string& value) {
+    button_ = value == "exit" ? 2 : 1;
+    button_bounds_ = {px(100), y + px(14), px(300), y + px(54)};
+    const std::string* label = nullptr;
+    if (d && d->locale_)
+      label = value == "exit" ? &d->locale_->guide_exit
+                              : (value == "continue" ? &d->locale_->guide_continue : &d->locale_->guide_skip);
+    if (label) lines_.push_back({*label, task_style, {px(200), y + px(24)}, true});
+    y += px(82);
+  };
   if (page) {
     for (const auto& [element, value] : atom->steps_[static_cast<size_t>(guide.step_)]) {
       if (element == "tx" || element == "ta") {
@@ -844,26 +857,20 @@ void Guide_Item::build() {
         }
         const int32_t height = static_cast<int32_t>(rows.size()) * line_height(style);
         y += height + (task ? px(16) : px(10));
-      } else if (element == "co" && (value == "continue" || value == "skip" || value == "exit" ||
-                                     (button_ == 0 && only_looks(value)))) {
-        button_ = value == "exit" ? 2 : 1;
-        button_bounds_ = {px(100), y + px(14), px(300), y + px(54)};
-        const std::string* label = nullptr;
-        if (d && d->locale_)
-          label = value == "exit" ? &d->locale_->guide_exit
-                                  : (value == "continue" ? &d->locale_->guide_continue : &d->locale_->guide_skip);
-        if (label) lines_.push_back({*label, task_style, {px(200), y + px(24)}, true});
-        y += px(82);
+      } else if (element == "co" && (value == "exit" || (!met && (value == "continue" || value == "skip" ||
+                                                                  (button_ == 0 && only_looks(value)))))) {
+        add_button(value);
       }
     }
   }
-  if (page && guide.objectives_met_) {
+  if (met) {
     const std::vector<std::string> rows = wrapped(guide_text("guide.objectives_met"), task_style, px(340));
     for (const std::string& row : rows) {
       lines_.push_back({row, task_style, {px(200), y}, true});
       y += line_height(task_style);
     }
     y += px(10);
+    if (button_ != 2) add_button("exit");
   }
   const int32_t height = page ? y + px(8) : px(55);
   const Z_Point size{px(window_width), height};

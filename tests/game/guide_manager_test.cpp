@@ -378,12 +378,13 @@ TEST_F(Guide_Map, the_pointer_drags_the_window_and_what_is_pressed_on_it_stays_t
 }
 
 // Objectives met while the guide still shows an earlier page: the victory waits for the guide's end,
-// and the window says so, once they are met and for as long as they stay met.
+// and the window says so, once they are met and for as long as they stay met, with the button that
+// ends the guide in place of the page's own; pressed, the guide ends and nothing holds the victory.
 TEST_F(Guide_Map, objectives_met_before_the_last_page_are_told_in_the_window) {
   A_Mission* goal = add<A_Mission>("base::mission.test_told");
   goal->target_population_ = 10;
   map_->mission_ = goal;
-  Guide_Manager& m = follow(guide({"pause", "objectives"}));
+  Guide_Manager& m = follow(guide({"continue", "pause", "objectives"}));
   map_->create_guide_item();
   map_->refresh_guide_item();
   const std::string told = guide_text("guide.objectives_met");
@@ -396,16 +397,31 @@ TEST_F(Guide_Map, objectives_met_before_the_last_page_are_told_in_the_window) {
   map_->game_.total_population_ = 9;
   m.update();
   EXPECT_FALSE(tells());
+  EXPECT_EQ(map_->guide_item_->button_, 1) << "the page's own button: continue";
   map_->game_.total_population_ = 10;
   m.update();
   EXPECT_EQ(m.step_, 0) << "the page is the player's to do";
   EXPECT_TRUE(m.objectives_met_);
   EXPECT_TRUE(tells());
+  EXPECT_EQ(map_->guide_item_->button_, 2) << "the guide's end in place of continue";
   map_->game_.total_population_ = 9;
   m.update();
   EXPECT_FALSE(tells());
+  EXPECT_EQ(map_->guide_item_->button_, 1);
+  // A page without a button of its own gets the one that ends the guide, and it does.
+  m.next_step(false);
+  map_->game_.total_population_ = 10;
+  m.update();
+  ASSERT_EQ(m.step_, 1);
+  Guide_Item& item = *map_->guide_item_;
+  ASSERT_EQ(item.button_, 2);
+  EXPECT_FALSE(map_->game_.victory_reached());
+  Z_Mouse_Record press{item.bounds_.left + (item.button_bounds_.left + item.button_bounds_.right) / 2,
+                       item.bounds_.top + (item.button_bounds_.top + item.button_bounds_.bottom) / 2, 228, 0};
+  item.mouse_up(press);
+  EXPECT_EQ(m.atom(), nullptr);
+  EXPECT_TRUE(map_->game_.victory_reached());
   map_->game_.total_population_ = 0;
-  m.exit();
   map_->mission_ = mission_;
 }
 
