@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "buildings/house.h"
 #include "campaign_walkthroughs.h"
 #include "defs/a_description.h"
 #include "defs/a_grid.h"
@@ -35,6 +36,31 @@ class Campaign_Walkthrough : public Walkthrough_Player {
     HUD_Screens::uninstall();
   }
 };
+
+// A founded city comes with its houses on roads joined to the map's edge: newcomers reach each one,
+// and no notice of a house without a way in stops the first minutes, while the guide allows no road.
+TEST_F(Campaign_Walkthrough, every_house_of_a_founded_city_is_reached_from_the_maps_edge) {
+  for (const Waiting& m : missions_with_goals(whale_->game_data_->atom_system_)) {
+    auto* kind = dynamic_cast<A_Mission*>(whale_->game_data_->atom_system_.find_atom(m.mission));
+    ASSERT_NE(kind, nullptr) << m.mission;
+    const std::string file = mission_file_name(*kind, true);
+    if (file.empty() || !whale_->local_device_->file_exists(file)) continue;
+    SCOPED_TRACE(m.mission);
+    Tile_Scene* scene = start(m.mission, true);
+    if (!scene) continue;
+    for (int32_t t = 0; t < ticks_per_year / 4; ++t) {
+      scene->tick();
+      if (scene->game_.paused_) scene->game_.set_paused(false);
+    }
+    int32_t houses = 0;
+    for (const auto& [id, house] : scene->game_.houses()) {
+      ++houses;
+      EXPECT_FALSE(house->cut_off_) << "the house at " << house->pos_.x << " " << house->pos_.y;
+    }
+    EXPECT_EQ(scene->game_.no_path_noticed_, 0);
+    if (m.mission == "base::mission.vl.1") EXPECT_GE(houses, 4);
+  }
+}
 
 // Every mission of the content with goals, from each start the mission screen offers (each map
 // file it finds), with the guide running and its rules on: the guide's pages are done as a player

@@ -131,11 +131,9 @@ struct Walkthrough {
   bool city = true;
 };
 
-// The first mission: the southern hamlet joined to the road from the west, and huts on both sides
-// of that road.
+// The first mission: huts on both sides of the road from the west, by the southern hamlet.
 inline Walkthrough valley_1() {
   Walkthrough w{"base::mission.vl.1", 2, {}};
-  for (const int32_t y : {22, 23}) w.plan.push_back(build(0, "base::path.road", 12, y));
   build_row(w.plan, 0, "base::house.peasant", 0, 18, 2, 19);
   build_row(w.plan, 0, "base::house.peasant", 1, 11, 2, 24);
   build_row(w.plan, 0, "base::house.peasant", 15, 19, 2, 24);
