@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,7 @@
 #include "hud/hud_info.h"
 #include "hud/hud_objectives.h"
 #include "hud/hud_pause.h"
+#include "sets/game_data.h"
 
 namespace {
 // A left release at (-1, -1), as a key or a right click sends it to a button.
@@ -217,6 +222,56 @@ TEST_F(Top_Bar, the_adviser_tooltips_name_their_keys) {
   EXPECT_GE(city.size(), 5u);
   EXPECT_EQ(city.substr(city.size() - 5), " [F2]") << city;
   EXPECT_EQ(tree.find(" ["), std::string::npos) << tree;
+}
+
+// Where a guide page names an adviser button by its place down the left side of the screen, the
+// button there shows that name and, when the page names one, that key.
+TEST_F(Top_Bar, the_guides_name_each_adviser_button_by_its_place_and_key) {
+  // The buttons' texts in English, and the default key bindings.
+  A_Locale* english = add<A_Locale>("::test_english");
+  const std::pair<const char*, std::string A_Locale::*> fields[] = {
+      {"adv_tutorial", &A_Locale::adv_tutorial}, {"adv_city", &A_Locale::adv_city},
+      {"adv_stats", &A_Locale::adv_stats},       {"adv_map", &A_Locale::adv_map},
+      {"adv_mission", &A_Locale::adv_mission},   {"adv_tree", &A_Locale::adv_tree}};
+  {
+    std::ifstream in(std::string(VM_SOURCE_DIR) + "/content/locale/english.txt");
+    for (std::string line; std::getline(in, line);)
+      for (const auto& [key, field] : fields)
+        if (line.rfind(std::string(key) + "\t", 0) == 0) english->*field = line.substr(line.find('\t') + 1);
+  }
+  Z_Signals bindings;
+  bindings.init(vm_test::make_temp_dir("controls") + "/controls.ini");
+  ui_services.signals = &bindings;
+  ASSERT_NE(Game_Data::instance_, nullptr);
+  Game_Data::instance_->locale_ = english;
+  end_map();
+  new_map({20, 40});
+  std::vector<std::string> tips;
+  for (Z_Button* b : top().adviser_buttons_) tips.push_back(b->tooltip_text_);
+  end_map();
+  Game_Data::instance_->locale_ = nullptr;
+  ui_services.signals = nullptr;
+  new_map({20, 40});
+
+  const std::regex told("the ([A-Z][A-Za-z ]*?) button, the (first|second|third|fourth|fifth|sixth) down the left side "
+                        "of the screen(, or (F[0-9]+))?");
+  const std::vector<std::string> places = {"first", "second", "third", "fourth", "fifth", "sixth"};
+  std::ifstream in(std::string(VM_SOURCE_DIR) + "/content/locale/english_dynamic.txt");
+  int named = 0;
+  for (std::string line; std::getline(in, line);) {
+    for (std::sregex_iterator it(line.begin(), line.end(), told), end; it != end; ++it) {
+      const std::smatch& m = *it;
+      const size_t place = static_cast<size_t>(std::find(places.begin(), places.end(), m[2].str()) - places.begin());
+      ASSERT_LT(place, tips.size()) << line;
+      ++named;
+      const std::string expected = m[1].str() + (m[4].matched ? " [" + m[4].str() + "]" : std::string());
+      if (m[4].matched)
+        EXPECT_EQ(tips[place], expected) << line;
+      else
+        EXPECT_EQ(tips[place].rfind(expected, 0), 0u) << tips[place] << " / " << line;
+    }
+  }
+  EXPECT_GE(named, 4);
 }
 
 TEST_F(Top_Bar, clicks_on_the_bar_pieces_stay_there_and_others_reach_the_map) {
