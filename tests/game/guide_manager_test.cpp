@@ -449,13 +449,8 @@ TEST_F(Guide_Map, the_window_stands_clear_of_the_marked_places_as_the_view_moves
   map_->create_guide_item();
   map_->refresh_guide_item();
   Guide_Item& item = *map_->guide_item_;
-  auto covers_a_mark = [&] {
-    for (const Z_Scene_Item* marker : m.markers_)
-      if (item.bounds_.contains(map_->scene_to_screen(marker->position_))) return true;
-    return false;
-  };
   const Z_Point screen = map_->size();
-  EXPECT_FALSE(covers_a_mark());
+  EXPECT_FALSE(window_covers_a_mark());
   EXPECT_GE(item.bounds_.left, 0);
   EXPECT_LE(item.bounds_.right, screen.x);
   // The view moved so that the first mark shows in the middle of the window.
@@ -463,9 +458,9 @@ TEST_F(Guide_Map, the_window_stands_clear_of_the_marked_places_as_the_view_moves
   const Z_Point middle{(item.bounds_.left + item.bounds_.right) / 2, (item.bounds_.top + item.bounds_.bottom) / 2};
   ASSERT_EQ(map_->zoom_, 1.0f);
   map_->offset_ = map_->offset_ + (mark - middle);
-  ASSERT_TRUE(covers_a_mark());
+  ASSERT_TRUE(window_covers_a_mark());
   item.follow();
-  EXPECT_FALSE(covers_a_mark());
+  EXPECT_FALSE(window_covers_a_mark());
   EXPECT_GE(item.bounds_.left, 0);
   EXPECT_LE(item.bounds_.right, screen.x);
   EXPECT_GE(item.bounds_.top, 0);
@@ -501,18 +496,13 @@ TEST_F(Guide_Map, a_page_naming_a_ground_marks_the_tiles_around_its_corners_and_
   map_->create_guide_item();
   map_->refresh_guide_item();
   Guide_Item& item = *map_->guide_item_;
-  auto covers_a_mark = [&] {
-    for (const Z_Scene_Item* marker : m.markers_)
-      if (item.bounds_.contains(map_->scene_to_screen(marker->position_))) return true;
-    return false;
-  };
-  EXPECT_FALSE(covers_a_mark());
+  EXPECT_FALSE(window_covers_a_mark());
   const Z_Point mark = map_->scene_to_screen(m.markers_[0]->position_);
   const Z_Point middle{(item.bounds_.left + item.bounds_.right) / 2, (item.bounds_.top + item.bounds_.bottom) / 2};
   map_->offset_ = map_->offset_ + (mark - middle);
-  ASSERT_TRUE(covers_a_mark());
+  ASSERT_TRUE(window_covers_a_mark());
   item.follow();
-  EXPECT_FALSE(covers_a_mark());
+  EXPECT_FALSE(window_covers_a_mark());
 
   m.next_step(false);
   EXPECT_TRUE(m.markers_.empty()) << "the next page marks nothing";

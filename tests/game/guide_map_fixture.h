@@ -64,6 +64,13 @@ class Guide_Map : public Map_Input_Test {
     std::sort(frames.begin(), frames.end());
     return frames;
   }
+  // Whether the guide's window lies over one of the page's marks on the screen.
+  bool window_covers_a_mark() const {
+    const Guide_Item& item = *map_->guide_item_;
+    for (const Z_Scene_Item* marker : map_->guide_manager_.markers_)
+      if (item.bounds_.contains(map_->scene_to_screen(marker->position_))) return true;
+    return false;
+  }
   // Goods of these names in the goods table, restored afterwards by the fixture's content reset.
   void goods(const std::vector<std::string>& names) {
     auto& table = game_data_->all_goods_;
