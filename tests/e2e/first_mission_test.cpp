@@ -241,7 +241,9 @@ TEST_F(First_Mission_By_Hand, the_empty_land_is_won_through_the_guide) {
   drag(tile(5, 24), tile(8, 30), hut);
   for (const int x : {2, 4, 6}) place(x, 19, hut);
   for (const int x : {13, 15, 17}) place(x, 24, hut);
-  if (!won()) ASSERT_TRUE(key("Escape"));  // drops the hut tool
+  if (!won()) {
+    ASSERT_TRUE(key("Escape"));  // drops the hut tool
+  }
 
   // The settlers come; the guide closes when the objectives are met, and the victory follows.
   ASSERT_GE(await("Guide ended: ", play_deadline), 0) << screen_.keep();

@@ -176,7 +176,9 @@ class Second_Mission_By_Hand : public ::testing::Test {
     const At p = tile(at.x, at.y);
     ASSERT_NO_FATAL_FAILURE(guide_off({p}));
     ASSERT_TRUE(act_until([&] { return screen_.click(p.x, p.y); }, built)) << built << " " << screen_.keep();
-    if (drop_tool) ASSERT_TRUE(key("Escape"));
+    if (drop_tool) {
+      ASSERT_TRUE(key("Escape"));
+    }
   }
   // A drag on the map from the first tile to the second: the game lays what its tool plans between,
   // the first tile's first. Escape then drops the tool.
@@ -243,7 +245,9 @@ class Second_Mission_By_Hand : public ::testing::Test {
   void hire_job(int page, int kind, int goods = -1) {
     ASSERT_TRUE(click(hire(page)));
     ASSERT_TRUE(click(kind_entry(page, kind)));
-    if (goods >= 0) ASSERT_TRUE(click(goods_entry(page, goods)));
+    if (goods >= 0) {
+      ASSERT_TRUE(click(goods_entry(page, goods)));
+    }
   }
   // The job's route: the plus button, then a click on the road tile; Escape ends the picking, and
   // again closes the window.
@@ -333,8 +337,9 @@ TEST_F(Second_Mission_By_Hand, the_empty_land_is_won_through_the_guide) {
   ASSERT_NO_FATAL_FAILURE(hire_job(1, 1));
   // The window shows the carrier hired: the page turns while it stays open, or once it is opened
   // again.
-  if (await("Guide page 5 of 10: market_route", 10.0) < 0)
+  if (await("Guide page 5 of 10: market_route", 10.0) < 0) {
     ASSERT_NO_FATAL_FAILURE(open(bakery, "Guide page 5 of 10: market_route"));
+  }
   ASSERT_NO_FATAL_FAILURE(close_window());
 
   // The western street; the market: its bread seller and carrier hired, and the seller's route to
