@@ -6,6 +6,12 @@
 
 bool is_white_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
+std::string replace_first(std::string text, const std::string& mark, const std::string& value) {
+  const size_t at = text.find(mark);
+  if (at != std::string::npos) text.replace(at, mark.size(), value);
+  return text;
+}
+
 std::string trim_left(const std::string& text) {
   size_t first = first_non_space(text);
   return first == std::string::npos ? std::string() : text.substr(first);

@@ -30,6 +30,10 @@ size_t first_non_space(const std::string& text);
 // U+FFFD; code points above the Basic Multilingual Plane become surrogate pairs.
 std::u16string utf8_to_wide(const std::string& text);
 
+// The text with the first `mark` in it (a "$NAME$" of a language's text) standing for `value`;
+// the text as it was when the mark is not in it.
+std::string replace_first(std::string text, const std::string& mark, const std::string& value);
+
 // The pixel width of a text in some text style.
 using Text_Width = std::function<int(const std::string& text)>;
 

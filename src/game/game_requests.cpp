@@ -6,6 +6,7 @@
 
 #include "core/z_check.h"
 #include "core/z_console.h"
+#include "core/z_text_utils.h"
 #include "defs/a_city.h"
 #include "defs/a_demand.h"
 #include "defs/a_goods_all.h"
@@ -108,13 +109,6 @@ void Game::update_demands() {
 }
 
 namespace {
-// The text with the first "$NAME$" mark given its value.
-std::string fill_mark(std::string text, const std::string& mark, const std::string& value) {
-  const size_t at = text.find(mark);
-  if (at != std::string::npos) text.replace(at, mark.size(), value);
-  return text;
-}
-
 std::string goods_name(int32_t goods_id) {
   const Game_Data* data = Game_Data::instance_;
   return data && goods_id >= 0 && static_cast<size_t>(goods_id) < data->all_goods_.size()
@@ -131,9 +125,9 @@ void Game::warn_due_dates(int32_t months_left) {
   for (const auto& [index, entry] : demands_) {
     if (entry.end_year_ != year_ || !entry.atom_.atom_) continue;
     const std::string key = months_left >= 12 ? "notice.demand_last_year" : "notice.demand_months_left";
-    std::string text = fill_mark(dynamic_interface_text(key), "$AMOUNT$", std::to_string(entry.atom_.value()));
+    std::string text = replace_first(dynamic_interface_text(key), "$AMOUNT$", std::to_string(entry.atom_.value()));
     text =
-        fill_mark(fill_mark(text, "$GOODS$", goods_name(entry.atom_.index())), "$MONTHS$", std::to_string(months_left));
+        replace_first(replace_first(text, "$GOODS$", goods_name(entry.atom_.index())), "$MONTHS$", std::to_string(months_left));
     screens->show_warning(text);
     return;
   }
@@ -142,9 +136,9 @@ void Game::warn_due_dates(int32_t months_left) {
     for (const auto& [id, request] : city.requests_map_) {
       if (request.end_year_ != year_) continue;
       std::string text =
-          fill_mark(dynamic_interface_text("notice.request_months_left"), "$MONTHS$", std::to_string(months_left));
-      text = fill_mark(text, "$CITY$", city.atom_ ? city.atom_->name_key_ : std::string());
-      text = fill_mark(fill_mark(text, "$AMOUNT$", std::to_string(request.amount_)), "$GOODS$",
+          replace_first(dynamic_interface_text("notice.request_months_left"), "$MONTHS$", std::to_string(months_left));
+      text = replace_first(text, "$CITY$", city.atom_ ? city.atom_->name_key_ : std::string());
+      text = replace_first(replace_first(text, "$AMOUNT$", std::to_string(request.amount_)), "$GOODS$",
                        goods_name(request.goods_));
       screens->show_warning(text);
       return;

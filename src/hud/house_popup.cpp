@@ -13,6 +13,7 @@
 #include "catalogues/a_font.h"
 #include "catalogues/a_locale.h"
 #include "catalogues/a_ui_texture.h"
+#include "core/z_text_utils.h"
 #include "defs/a_build_all.h"
 #include "defs/a_goods_all.h"
 #include "defs/a_house_level.h"
@@ -72,12 +73,6 @@ float storage_of(const House& house, const A_Goods_All* goods) {
 
 std::string limit_text(float limit) { return limit < 0.0f ? std::string("-  ") : decimal(limit); }
 
-// The text with its first mark standing for the value.
-std::string replace_first(std::string out, const std::string& mark, const std::string& value) {
-  const size_t at = out.find(mark);
-  if (at != std::string::npos) out.replace(at, mark.size(), value);
-  return out;
-}
 
 // The text of a language entry with its "$GOODS$" standing for a goods' name.
 std::string with_goods(std::string A_Locale::*member, const A_Goods_All* goods) {

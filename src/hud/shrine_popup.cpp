@@ -715,13 +715,9 @@ std::string missing_residents_text(const A_Hero_All& kind) {
     }
   if (houses.empty()) return {};
   std::string line = text(&A_Locale::hero_no_residents);
-  const auto fill = [&line](const std::string& mark, const std::string& value) {
-    const size_t at = line.find(mark);
-    if (at != std::string::npos) line.replace(at, mark.size(), value);
-  };
   // A resident kind has no display name of its own: its name text is the record's name key.
-  fill("$RESIDENT$", resident->name_key_);
-  fill("$HOUSE$", houses);
+  line = replace_first(line, "$RESIDENT$", resident->name_key_);
+  line = replace_first(line, "$HOUSE$", houses);
   return line;
 }
 

@@ -11,6 +11,7 @@
 #include "catalogues/a_ui_texture.h"
 #include "core/tiles_geometry_impl.h"
 #include "core/z_check.h"
+#include "core/z_text_utils.h"
 #include "core/z_var.h"
 #include "defs/a_city.h"
 #include "defs/a_event.h"
@@ -48,11 +49,6 @@ std::unique_ptr<T> anchored(std::unique_ptr<T> item, int h, int v) {
   item->v_align_ = v;
   item->apply_alignment();
   return item;
-}
-
-void replace_first(std::string& text, const std::string& what, const std::string& with) {
-  const size_t at = text.find(what);
-  if (at != std::string::npos) text.replace(at, what.size(), with);
 }
 
 // The city at an index of the running game's list; none outside it.
@@ -124,13 +120,13 @@ std::string Z_Item_Event::fill_text(const std::string& text, int type, const voi
   if (!data) return out;
   if (type == request) {
     const auto* notice = static_cast<const Request_Notice*>(data);
-    replace_first(out, "$CITY$", city_name(notice->city_));
-    replace_first(out, "$AMOUNT$", std::to_string(notice->amount_));
+    out = replace_first(out, "$CITY$", city_name(notice->city_));
+    out = replace_first(out, "$AMOUNT$", std::to_string(notice->amount_));
     const A_Goods_All* goods =
         Game_Data::instance_ && notice->goods_ >= 0 ? Game_Data::instance_->goods(notice->goods_) : nullptr;
-    replace_first(out, "$GOODS$", goods ? goods->name_key_ : std::string());
+    out = replace_first(out, "$GOODS$", goods ? goods->name_key_ : std::string());
   } else if (type == request_failed || type == prestige_reached) {
-    replace_first(out, "$CITY$", city_name(static_cast<const City*>(data)->id_));
+    out = replace_first(out, "$CITY$", city_name(static_cast<const City*>(data)->id_));
   }
   return out;
 }
@@ -261,7 +257,7 @@ void Z_Item_Event::refresh() {
   button->click_handler_ = action_handler<Z_Item_Event, &Z_Item_Event::on_button>();
 
   std::string label = event_ && !event_->buttons_.empty() ? event_->buttons_.front() : std::string();
-  replace_first(label, "$AMOUNT$", std::to_string(open->amount_));
+  label = replace_first(label, "$AMOUNT$", std::to_string(open->amount_));
   can_fulfil_ = stock_covers(*open);
   build_buttons(*button, can_fulfil_);
   if (const A_Font* fonts = styles()) {

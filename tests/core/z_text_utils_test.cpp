@@ -43,6 +43,14 @@ TEST(Text_Utils, trim_and_first_non_space) {
   EXPECT_EQ(first_non_space("  x"), 2u);
 }
 
+// A language's text with its marks filled one at a time: only the first of a mark, and a text
+// without the mark as it was.
+TEST(Text_Utils, replace_first_fills_the_first_mark) {
+  EXPECT_EQ(replace_first("$N$ of $N$", "$N$", "3"), "3 of $N$");
+  EXPECT_EQ(replace_first("no mark", "$N$", "3"), "no mark");
+  EXPECT_EQ(replace_first("$N$", "$N$", ""), "");
+}
+
 TEST(Text_Utils, utf8_to_wide) {
   // One wide character per code point of the Basic Multilingual Plane: 1-, 2- and 3-byte forms.
   EXPECT_EQ(utf8_to_wide("a\xC3\xA9\xE2\x82\xAC"), u"a\u00E9\u20AC");
